@@ -1,0 +1,54 @@
+// tavelin-cli: Tavelin without its window.
+#include <clocale>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "cli/command_line.h"
+#include "cli/romanize_command.h"
+
+namespace {
+
+constexpr const char* kHelp = R"(Usage: tavelin-cli COMMAND [OPTIONS] [ARGUMENTS]
+
+Tavelin makes romanized copies of Korean file names and MP3 tag texts. Hangul
+syllables (and Hanja, read as Hangul first) are spelled in Roman letters from
+three tables, with capitals and hyphens as the style flags say.
+
+Commands:
+  romanize [--style N] [TEXT...]
+      Romanize each TEXT, or each line of standard input when no TEXT is
+      given, and print one result line each.
+
+  help, --help
+      Show this text.
+
+Style flags (--style N, the sum of):
+  1  capital at the start of each word      (한글 -> Hangeul)
+  2  capital at the start of each syllable  (한글 -> HanGeul)
+  4  hyphen between syllables               (한글 -> han-geul)
+  The default is 3.
+
+Text is read and written in the locale's encoding (UTF-8 on usual systems).
+Exit status: 0 on success, 1 when some input could not be handled, 2 on a
+usage error.
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    using namespace tavelin::cli;
+    if (argc < 2) {
+        std::fputs(kHelp, stderr);
+        return kExitUsage;
+    }
+    const std::string_view command = argv[1];
+    if (command == "help" || command == "--help" || command == "-h") {
+        std::fputs(kHelp, stdout);
+        return kExitOk;
+    }
+    if (command == "romanize") return RunRomanize(argc - 2, argv + 2);
+    PrintError("unknown command \"" + std::string(command) + "\" (see tavelin-cli --help)");
+    return kExitUsage;
+}

@@ -1,0 +1,65 @@
+#include "engine/hanja_readings.h"
+
+namespace tavelin {
+namespace {
+
+struct ReadingRun {
+    std::uint16_t reading;
+    std::uint16_t count;
+};
+
+constexpr ReadingRun kRuns[] = {
+#include "engine/hanja_runs.inc"
+};
+
+constexpr std::array<HanjaReading, kHanjaCount> ExpandRuns() {
+    std::array<HanjaReading, kHanjaCount> rows{};
+    std::size_t row = 0;
+    for (const ReadingRun& run : kRuns) {
+        for (std::uint16_t i = 0; i < run.count; ++i, ++row) {
+            const auto lead = kHanjaFirstLead + row / kHanjaPerLead;
+            const auto trail = kHanjaFirstTrail + row % kHanjaPerLead;
+            rows[row] = {static_cast<std::uint16_t>(lead << 8 | trail), run.reading};
+        }
+    }
+    return rows;
+}
+
+constexpr std::size_t CountRows() {
+    std::size_t rows = 0;
+    for (const ReadingRun& run : kRuns) rows += run.count;
+    return rows;
+}
+static_assert(CountRows() == kHanjaCount, "the runs must cover the Hanja block exactly");
+
+}  // namespace
+
+constinit const std::array<HanjaReading, kHanjaCount> HanjaReadings = ExpandRuns();
+
+std::uint16_t HanjaReadingOf(unsigned char lead, unsigned char trail) {
+    if (lead < kHanjaFirstLead || lead > kHanjaLastLead || trail < kHanjaFirstTrail ||
+        trail > kHanjaLastTrail) {
+        return 0;
+    }
+    return HanjaReadings[(lead - kHanjaFirstLead) * kHanjaPerLead + (trail - kHanjaFirstTrail)]
+        .reading;
+}
+
+void ConvertHanjaToHangul(std::string& text) {
+    const std::size_t len = text.size();
+    for (std::size_t j = 0; j < len;) {
+        const auto lead = static_cast<unsigned char>(text[j]);
+        if (lead < 0x80 || j + 1 >= len) {
+            ++j;
+            continue;
+        }
+        const std::uint16_t reading = HanjaReadingOf(lead, static_cast<unsigned char>(text[j + 1]));
+        if (reading != 0) {
+            text[j] = static_cast<char>(reading >> 8);
+            text[j + 1] = static_cast<char>(reading & 0xFF);
+        }
+        j += 2;
+    }
+}
+
+}  // namespace tavelin

@@ -1,0 +1,68 @@
+#include "engine/jamo_tables.h"
+
+#include "platform/cp949.h"
+
+namespace tavelin {
+
+const std::array<std::u16string_view, kInitialCount> sound_label_1 = {
+    u"ㄱ", u"ㄲ", u"ㄴ", u"ㄷ", u"ㄸ", u"ㄹ", u"ㅁ", u"ㅂ", u"ㅃ", u"ㅅ",
+    u"ㅆ", u"ㅇ", u"ㅈ", u"ㅉ", u"ㅊ", u"ㅋ", u"ㅌ", u"ㅍ", u"ㅎ"};
+const std::array<std::u16string_view, kVowelCount> sound_label_2 = {
+    u"ㅏ", u"ㅐ", u"ㅑ", u"ㅒ", u"ㅓ", u"ㅔ", u"ㅕ", u"ㅖ", u"ㅗ", u"ㅘ", u"ㅙ",
+    u"ㅚ", u"ㅛ", u"ㅜ", u"ㅝ", u"ㅞ", u"ㅟ", u"ㅠ", u"ㅡ", u"ㅢ", u"ㅣ"};
+const std::array<std::u16string_view, kFinalCount> sound_label_3 = {
+    u"",   u"ㄱ", u"ㄲ", u"ㄳ", u"ㄴ", u"ㄵ", u"ㄶ", u"ㄷ", u"ㄹ", u"ㄺ",
+    u"ㄻ", u"ㄼ", u"ㄽ", u"ㄾ", u"ㄿ", u"ㅀ", u"ㅁ", u"ㅂ", u"ㅄ", u"ㅅ",
+    u"ㅆ", u"ㅇ", u"ㅈ", u"ㅊ", u"ㅋ", u"ㅌ", u"ㅍ", u"ㅎ"};
+
+namespace {
+
+// The national Romanization of Korean, each jamo spelled by itself (no sound changes).
+struct Tables {
+    InitialTable sound_1 = {u"g", u"kk", u"n", u"d", u"tt", u"r", u"m",  u"b", u"pp", u"s",
+                            u"ss", u"",  u"j", u"jj", u"ch", u"k", u"t", u"p", u"h"};
+    VowelTable sound_2 = {u"a",  u"ae", u"ya", u"yae", u"eo", u"e",  u"yeo",
+                          u"ye", u"o",  u"wa", u"wae", u"oe", u"yo", u"u",
+                          u"wo", u"we", u"wi", u"yu",  u"eu", u"ui", u"i"};
+    FinalTable sound_3 = {u"",   u"k",  u"kk", u"ks", u"n",  u"nj", u"nh", u"t",  u"l",  u"lk",
+                          u"lm", u"lp", u"ls", u"lt", u"lp", u"lh", u"m",  u"p",  u"ps", u"s",
+                          u"ss", u"ng", u"j",  u"ch", u"k",  u"t",  u"p",  u"h"};
+    ActiveSpellings spellings = Spell();
+
+    ActiveSpellings Spell() const {
+        ActiveSpellings result;
+        SpellInto(sound_1, result.initials);
+        SpellInto(sound_2, result.vowels);
+        SpellInto(sound_3, result.finals);
+        return result;
+    }
+
+    template <std::size_t N>
+    static void SpellInto(const std::array<std::u16string, N>& table,
+                          std::array<std::string, N>& out) {
+        for (std::size_t i = 0; i < N; ++i) out[i] = Utf16ToCp949(table[i], kRomanizedDefaultChar);
+    }
+};
+
+Tables& Active() {
+    static Tables tables;
+    return tables;
+}
+
+}  // namespace
+
+const InitialTable& active_sound_1() { return Active().sound_1; }
+const VowelTable& active_sound_2() { return Active().sound_2; }
+const FinalTable& active_sound_3() { return Active().sound_3; }
+const ActiveSpellings& active_spellings() { return Active().spellings; }
+
+void SetActiveTables(const InitialTable& sound_1, const VowelTable& sound_2,
+                     const FinalTable& sound_3) {
+    Tables& tables = Active();
+    tables.sound_1 = sound_1;
+    tables.sound_2 = sound_2;
+    tables.sound_3 = sound_3;
+    tables.spellings = tables.Spell();
+}
+
+}  // namespace tavelin

@@ -1,0 +1,42 @@
+// The romanization tables: one entry per initial consonant, vowel and final consonant, in
+// the order of the Unicode Hangul syllable composition, and the jamo labels that caption them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tavelin {
+
+inline constexpr std::size_t kInitialCount = 19;
+inline constexpr std::size_t kVowelCount = 21;
+inline constexpr std::size_t kFinalCount = 28;  // row 0: the syllable has no final
+
+using InitialTable = std::array<std::u16string, kInitialCount>;
+using VowelTable = std::array<std::u16string, kVowelCount>;
+using FinalTable = std::array<std::u16string, kFinalCount>;
+
+// Hangul Compatibility Jamo naming each row; the final table's row 0 has no label.
+extern const std::array<std::u16string_view, kInitialCount> sound_label_1;
+extern const std::array<std::u16string_view, kVowelCount> sound_label_2;
+extern const std::array<std::u16string_view, kFinalCount> sound_label_3;
+
+// The tables the romanizer reads: the built-in defaults until SetActiveTables replaces them.
+const InitialTable& active_sound_1();
+const VowelTable& active_sound_2();
+const FinalTable& active_sound_3();
+
+// Copies every entry whole; nothing is validated, trimmed or limited.
+void SetActiveTables(const InitialTable& sound_1, const VowelTable& sound_2,
+                     const FinalTable& sound_3);
+
+// The active tables as the CP949 text that the romanizer writes ("□" for what CP949 lacks).
+struct ActiveSpellings {
+    std::array<std::string, kInitialCount> initials;
+    std::array<std::string, kVowelCount> vowels;
+    std::array<std::string, kFinalCount> finals;
+};
+const ActiveSpellings& active_spellings();
+
+}  // namespace tavelin

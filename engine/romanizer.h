@@ -1,0 +1,19 @@
+// The one entry of the romanization engine.
+#pragma once
+
+#include <string>
+
+namespace tavelin {
+
+// Style flag word; bits above these three are ignored.
+inline constexpr unsigned STYLE_WORD_CAP = 1;        // capital at the start of each word
+inline constexpr unsigned STYLE_SYLLABLE_CAP = 2;    // capital at the start of each syllable
+inline constexpr unsigned STYLE_SYLLABLE_STRIP = 4;  // hyphen between adjacent syllables
+
+// Returns text (CP949) with every Hangul syllable spelled from the active tables, under the
+// style flags; every other character comes back byte for byte. Hanja are read as Hangul
+// first, and that rewrite is left in the caller's text (pass a copy to keep the original).
+// The whole string is the text: a zero byte is an ordinary character that ends a word.
+std::string RomanizeText(std::string& text, unsigned style);
+
+}  // namespace tavelin

@@ -1,0 +1,33 @@
+// Code page 949 (Korean, KS X 1001 with the extended Hangul syllables) <-> UTF-16.
+//
+// Bytes that do not form a CP949 character are never lost: each becomes the lone surrogate
+// U+DC00 + byte on the way in and the same byte again on the way out, so 8-bit text that is
+// not CP949 (a Latin-1 tag, say) survives a round trip byte for byte.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavelin {
+
+// "□": stands for characters that CP949 cannot hold in romanized text.
+inline constexpr std::string_view kRomanizedDefaultChar = "\xA1\xE0";
+// Stands for such characters in the options file and at the user-interface edges.
+inline constexpr std::string_view kPlainDefaultChar = "?";
+
+inline constexpr char16_t kByteEscapeBase = 0xDC00;
+
+// The character that the two bytes lead, trail form, or 0 when they form none.
+char16_t Cp949PairToUtf16(unsigned char lead, unsigned char trail);
+
+// Length in bytes (1 or 2) of the character, or of the lone byte, that starts text at pos.
+// A byte from 0x80 up starts a two-byte character only when the pair is a CP949 character.
+std::size_t Cp949CharLength(std::string_view text, std::size_t pos);
+
+std::u16string Cp949ToUtf16(std::string_view text);
+std::string Utf16ToCp949(std::u16string_view text, std::string_view default_char);
+
+// The longest prefix of text of at most max_bytes that ends at a character boundary.
+std::string_view Cp949Prefix(std::string_view text, std::size_t max_bytes);
+
+}  // namespace tavelin

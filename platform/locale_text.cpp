@@ -1,0 +1,84 @@
+#include "platform/locale_text.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <strings.h>
+
+#include <bit>
+#include <cerrno>
+
+#include "platform/cp949.h"
+#include "platform/utf8.h"
+
+namespace tavelin {
+namespace {
+
+constexpr const char* kUtf16Native = std::endian::native == std::endian::little ? "UTF-16LE"
+                                                                                : "UTF-16BE";
+
+const char* LocaleCodeset() {
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset == nullptr || *codeset == '\0' || strcasecmp(codeset, "ANSI_X3.4-1968") == 0 ||
+        strcasecmp(codeset, "ASCII") == 0 || strcasecmp(codeset, "UTF-8") == 0) {
+        return nullptr;  // UTF-8
+    }
+    return codeset;
+}
+
+// Strict conversion through iconv; nullopt on any byte it cannot convert.
+std::optional<std::string> Convert(const char* to, const char* from, std::string_view text) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string result;
+    char* in_ptr = const_cast<char*>(text.data());
+    std::size_t in_left = text.size();
+    char buffer[1024];
+    bool ok = true;
+    while (in_left > 0) {
+        char* out_ptr = buffer;
+        std::size_t out_left = sizeof buffer;
+        const std::size_t done = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+        result.append(buffer, static_cast<std::size_t>(out_ptr - buffer));
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            ok = false;
+            break;
+        }
+    }
+    iconv_close(cd);
+    if (!ok) return std::nullopt;
+    return result;
+}
+
+std::u16string BytesToUtf16(const std::string& bytes) {
+    std::u16string result(bytes.size() / sizeof(char16_t), u'\0');
+    bytes.copy(reinterpret_cast<char*>(result.data()), result.size() * sizeof(char16_t));
+    return result;
+}
+
+}  // namespace
+
+std::optional<std::string> LocaleToCp949(std::string_view text) {
+    const char* codeset = LocaleCodeset();
+    if (codeset == nullptr) {
+        bool valid = false;
+        std::u16string wide = Utf8ToUtf16(text, &valid);
+        if (!valid) return std::nullopt;
+        return Utf16ToCp949(wide, kPlainDefaultChar);
+    }
+    auto wide = Convert(kUtf16Native, codeset, text);
+    if (!wide) return std::nullopt;
+    return Utf16ToCp949(BytesToUtf16(*wide), kPlainDefaultChar);
+}
+
+std::string Cp949ToLocale(std::string_view text) {
+    const std::u16string wide = Cp949ToUtf16(text);
+    const char* codeset = LocaleCodeset();
+    if (codeset == nullptr) return Utf16ToUtf8(wide);
+    std::string target = std::string(codeset) + "//TRANSLIT";
+    auto converted = Convert(target.c_str(), kUtf16Native,
+                             std::string_view(reinterpret_cast<const char*>(wide.data()),
+                                              wide.size() * sizeof(char16_t)));
+    return converted ? *converted : Utf16ToUtf8(wide);
+}
+
+}  // namespace tavelin

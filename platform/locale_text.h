@@ -1,0 +1,15 @@
+// Text in the user's locale encoding (terminal input and output) <-> CP949.
+// A C or POSIX locale counts as UTF-8.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavelin {
+
+// nullopt when text is not valid in the locale's encoding.
+std::optional<std::string> LocaleToCp949(std::string_view text);
+std::string Cp949ToLocale(std::string_view text);
+
+}  // namespace tavelin

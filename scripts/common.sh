@@ -1,0 +1,35 @@
+# Shared by run.sh and test.sh: install what is missing, then build.
+set -euo pipefail
+
+TAVELIN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+TAVELIN_BUILD="${TAVELIN_BUILD:-$TAVELIN_ROOT/build}"
+
+# Everything the build, the program and the tests need on Debian 12.
+TAVELIN_PACKAGES=(
+    g++ cmake make pkg-config
+    libgtest-dev
+    libid3-3.8.3-dev libtinyxml-dev libwxgtk3.2-dev
+    xvfb xauth fonts-nanum xdg-utils
+)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+ensure_packages() {
+    local missing=()
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_tavelin() {
+    cmake -S "$TAVELIN_ROOT" -B "$TAVELIN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$TAVELIN_BUILD" -j "$(nproc)"
+}

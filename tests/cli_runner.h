@@ -1,0 +1,18 @@
+// Runs the built tavelin-cli as a whole process, the way a user or a script does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tavelin::test {
+
+struct CliResult {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "",
+                 const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"});
+
+}  // namespace tavelin::test

@@ -1,0 +1,153 @@
+#include "engine/romanizer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/jamo_tables.h"
+#include "tests/test_text.h"
+
+namespace tavelin {
+namespace {
+
+using test::Cp949;
+using test::Utf8;
+
+std::string Romanize(std::string_view utf8, unsigned style) {
+    std::string text = Cp949(utf8);
+    return Utf8(RomanizeText(text, style));
+}
+
+// Restores the built-in tables after a test that changes them.
+class RomanizerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        saved1_ = active_sound_1();
+        saved2_ = active_sound_2();
+        saved3_ = active_sound_3();
+    }
+    void TearDown() override { SetActiveTables(saved1_, saved2_, saved3_); }
+
+    InitialTable saved1_;
+    VowelTable saved2_;
+    FinalTable saved3_;
+};
+
+TEST(RomanizeText, WorkedExamplesForEveryFlagWord) {
+    const char* inputs[] = {"한글", "아이", "韓國", "서울 2007", "얘기"};
+    const char* expected[8][5] = {
+        {"hangeul", "ai", "hanguk", "seoul 2007", "yaegi"},
+        {"Hangeul", "Ai", "Hanguk", "Seoul 2007", "Yaegi"},
+        {"HanGeul", "AI", "HanGuk", "SeoUl 2007", "YaeGi"},
+        {"HanGeul", "AI", "HanGuk", "SeoUl 2007", "YaeGi"},
+        {"han-geul", "a-i", "han-guk", "seo-ul 2007", "yae-gi"},
+        {"Han-geul", "A-i", "Han-guk", "Seo-ul 2007", "Yae-gi"},
+        {"Han-Geul", "A-I", "Han-Guk", "Seo-Ul 2007", "Yae-Gi"},
+        {"Han-Geul", "A-I", "Han-Guk", "Seo-Ul 2007", "Yae-Gi"},
+    };
+    for (unsigned flags = 0; flags < 8; ++flags) {
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(Romanize(inputs[i], flags), expected[flags][i])
+                << inputs[i] << " flags " << flags;
+        }
+    }
+}
+
+struct Case {
+    std::string input;
+    unsigned flags;
+    std::string expected;
+};
+
+TEST(RomanizeText, EdgeCases) {
+    const Case cases[] = {
+        {"", 7, ""},
+        {"abc", 7, "abc"},
+        {"ㅋㅋ", 7, "ㅋㅋ"},
+        {"가", 0, "ga"},
+        {"힣", 0, "hih"},
+        {"힣", 1, "Hih"},
+        {"한 글", 1, "Han Geul"},
+        {"한 글", 4, "han geul"},
+        {"한-글", 1, "Han-Geul"},
+        {"한-글", 4, "han-geul"},
+        {"2007년 6월", 1, "2007Nyeon 6Wol"},
+        {"Mp3 가요", 5, "Mp3 Ga-yo"},
+        {"李", 0, "ri"},
+        {"李", 1, "Ri"},
+        {"大韓民國", 6, "Dae-Han-Min-Guk"},
+        {"닭", 0, "dalk"},
+        {"꽃", 0, "kkoch"},
+        {"가", 8, "ga"},
+        {"한글", 13, "Han-geul"},
+        {"똠", 0, "ttom"},  // extended syllable, trail byte 'c'
+        {"ㄱ가", 1, "ㄱGa"},
+        {"a가", 5, "aGa"},
+        {"가…나", 4, "ga…na"},                    // punctuation ends a word
+        {"\xEA\xB0\x80\xCC\x81", 0, "ga□"},  // a combining mark that CP949 lacks
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Romanize(c.input, c.flags), c.expected) << c.input << " flags " << c.flags;
+    }
+}
+
+TEST(RomanizeText, CallersTextKeepsTheHanjaRewrite) {
+    std::string text = "\xF9\xDB\xCF\xD0";  // 韓國
+    EXPECT_EQ(RomanizeText(text, 0), "hanguk");
+    EXPECT_EQ(text, "\xC7\xD1\xB1\xB9");  // 한국, four bytes as before
+}
+
+TEST(RomanizeText, BytesOutsideSyllablesComeBackUnchanged) {
+    // Lone lead bytes, a lead byte with an ASCII trail, stray high bytes, zeros, Latin-1.
+    const std::string zero(1, '\0');
+    std::string text = "\x81\x20\xB0\xA1\x80\xFF" + zero + "caf\xE9\x80\xB0";
+    EXPECT_EQ(RomanizeText(text, 0), "\x81\x20" "ga\x80\xFF" + zero + "caf\xE9\x80\xB0");
+}
+
+TEST(RomanizeText, ZeroSeparatedEntriesAreEachRomanized) {
+    std::string text = Cp949(std::string("한\0글", 7));
+    EXPECT_EQ(RomanizeText(text, 5), std::string("Han\0Geul", 8));
+}
+
+TEST_F(RomanizerTest, FinalRowZeroIsWrittenAfterSyllablesWithoutFinal) {
+    FinalTable finals = active_sound_3();
+    finals[0] = u"x";
+    SetActiveTables(active_sound_1(), active_sound_2(), finals);
+    EXPECT_EQ(Romanize("가", 0), "gax");
+    EXPECT_EQ(Romanize("각", 0), "gak");
+}
+
+TEST_F(RomanizerTest, EntriesOfAnyLengthAndKind) {
+    InitialTable initials = active_sound_1();
+    VowelTable vowels = active_sound_2();
+    FinalTable finals = active_sound_3();
+    initials[18] = std::u16string(500, u'h');  // ㅎ
+    vowels[0] = u"éaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa아";  // ㅏ
+    finals[4] = u"n\U0001F600";                         // ㄴ, a character CP949 lacks
+    initials[11] = u"";                                 // ㅇ
+    vowels[20] = u"";                                   // ㅣ
+    initials[0] = u"'g";                                // ㄱ
+    SetActiveTables(initials, vowels, finals);
+
+    const std::string many_h(500, 'h');
+    std::string long_run;
+    for (int i = 0; i < 1000; ++i) long_run += "한";
+    std::string text = Cp949(long_run);
+    const std::string result = RomanizeText(text, 7);
+    const std::string vowel = Utf16ToCp949(vowels[0], kRomanizedDefaultChar);
+    EXPECT_EQ(result.size(), 1000 * (500 + vowel.size() + 3) + 999);
+    EXPECT_EQ(result.substr(0, 2), "Hh");
+
+    EXPECT_EQ(Romanize("이", 3), "");        // both entries empty: nothing to capitalize
+    EXPECT_EQ(Romanize("기", 1), "'g");      // the capital leaves a non-letter alone
+    EXPECT_EQ(Romanize("한", 1).substr(500), Utf8(vowel) + "n□");
+}
+
+TEST_F(RomanizerTest, TablesAreCopiedWhole) {
+    InitialTable initials = active_sound_1();
+    initials[0] = u"  k ";
+    SetActiveTables(initials, active_sound_2(), active_sound_3());
+    EXPECT_EQ(active_sound_1()[0], u"  k ");
+    EXPECT_EQ(Romanize("가", 1), "  k a");
+}
+
+}  // namespace
+}  // namespace tavelin
