@@ -1,5 +1,7 @@
 #include "engine/jamo_tables.h"
 
+#include <algorithm>
+
 #include "platform/cp949.h"
 
 namespace tavelin {
@@ -19,13 +21,13 @@ namespace {
 
 // The national Romanization of Korean, each jamo spelled by itself (no sound changes).
 struct Tables {
-    InitialTable sound_1 = {u"g", u"kk", u"n", u"d", u"tt", u"r", u"m",  u"b", u"pp", u"s",
-                            u"ss", u"",  u"j", u"jj", u"ch", u"k", u"t", u"p", u"h"};
+    InitialTable sound_1 = {u"g",  u"kk", u"n", u"d",  u"tt", u"r", u"m", u"b", u"pp", u"s",
+                            u"ss", u"",   u"j", u"jj", u"ch", u"k", u"t", u"p", u"h"};
     VowelTable sound_2 = {u"a",  u"ae", u"ya", u"yae", u"eo", u"e",  u"yeo",
                           u"ye", u"o",  u"wa", u"wae", u"oe", u"yo", u"u",
                           u"wo", u"we", u"wi", u"yu",  u"eu", u"ui", u"i"};
-    FinalTable sound_3 = {u"",   u"k",  u"kk", u"ks", u"n",  u"nj", u"nh", u"t",  u"l",  u"lk",
-                          u"lm", u"lp", u"ls", u"lt", u"lp", u"lh", u"m",  u"p",  u"ps", u"s",
+    FinalTable sound_3 = {u"",   u"k",  u"kk", u"ks", u"n",  u"nj", u"nh", u"t", u"l",  u"lk",
+                          u"lm", u"lp", u"ls", u"lt", u"lp", u"lh", u"m",  u"p", u"ps", u"s",
                           u"ss", u"ng", u"j",  u"ch", u"k",  u"t",  u"p",  u"h"};
     ActiveSpellings spellings = Spell();
 
@@ -34,7 +36,16 @@ struct Tables {
         SpellInto(sound_1, result.initials);
         SpellInto(sound_2, result.vowels);
         SpellInto(sound_3, result.finals);
+        result.longest_syllable =
+            Longest(result.initials) + Longest(result.vowels) + Longest(result.finals) + 1;
         return result;
+    }
+
+    template <std::size_t N>
+    static std::size_t Longest(const std::array<std::string, N>& spellings) {
+        std::size_t longest = 0;
+        for (const std::string& s : spellings) longest = std::max(longest, s.size());
+        return longest;
     }
 
     template <std::size_t N>

@@ -36,6 +36,7 @@ struct ActiveSpellings {
     std::array<std::string, kInitialCount> initials;
     std::array<std::string, kVowelCount> vowels;
     std::array<std::string, kFinalCount> finals;
+    std::size_t longest_syllable = 0;  // bytes of the longest syllable, hyphen included
 };
 const ActiveSpellings& active_spellings();
 

@@ -2,23 +2,22 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
-#include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 
 namespace tavelin {
 namespace {
 
-constexpr const char* kUtf16Native = std::endian::native == std::endian::little ? "UTF-16LE"
-                                                                                : "UTF-16BE";
-constexpr unsigned kFirstLead = 0x81;
-constexpr unsigned kLastLead = 0xFE;
+constexpr const char* kUtf16Native =
+    std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
-// An iconv descriptor that closes itself; one per direction and thread, opened once.
+// An iconv descriptor that closes itself.
 class Iconv {
-public:
+  public:
     Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1)) {
             throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
@@ -30,50 +29,22 @@ public:
 
     iconv_t get() const { return cd_; }
 
-private:
+  private:
     iconv_t cd_;
 };
 
-// Every two-byte character of CP949, decoded once by iconv: index (lead - 0x81) * 256 + trail.
-class PairTable {
-public:
-    PairTable() {
-        Iconv decoder(kUtf16Native, "CP949");
-        for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
-            for (unsigned trail = 0; trail <= 0xFF; ++trail) {
-                char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                char16_t out[2] = {};
-                char* in_ptr = in;
-                char* out_ptr = reinterpret_cast<char*>(out);
-                std::size_t in_left = sizeof in;
-                std::size_t out_left = sizeof out;
-                iconv(decoder.get(), nullptr, nullptr, nullptr, nullptr);
-                const std::size_t done =
-                    iconv(decoder.get(), &in_ptr, &in_left, &out_ptr, &out_left);
-                if (done != static_cast<std::size_t>(-1) && in_left == 0 &&
-                    out_left == sizeof out - sizeof(char16_t)) {
-                    codes_[Index(lead, trail)] = out[0];
-                }
-            }
-        }
-    }
-
-    char16_t Get(unsigned lead, unsigned trail) const {
-        if (lead < kFirstLead || lead > kLastLead) return 0;
-        return codes_[Index(lead, trail)];
-    }
-
-private:
-    static std::size_t Index(unsigned lead, unsigned trail) {
-        return (lead - kFirstLead) * 256 + trail;
-    }
-
-    std::array<char16_t, (kLastLead - kFirstLead + 1) * 256> codes_{};
-};
-
-const PairTable& Pairs() {
-    static const PairTable table;
-    return table;
+char16_t DecodeWithIconv(const Iconv& decoder, unsigned lead, unsigned trail) {
+    char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    char16_t out[2] = {};
+    char* in_ptr = in;
+    char* out_ptr = reinterpret_cast<char*>(out);
+    std::size_t in_left = sizeof in;
+    std::size_t out_left = sizeof out;
+    iconv(decoder.get(), nullptr, nullptr, nullptr, nullptr);
+    const std::size_t done = iconv(decoder.get(), &in_ptr, &in_left, &out_ptr, &out_left);
+    const bool one_character = done != static_cast<std::size_t>(-1) && in_left == 0 &&
+                               out_left == sizeof out - sizeof(char16_t);
+    return one_character ? out[0] : 0;
 }
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -81,8 +52,22 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
-char16_t Cp949PairToUtf16(unsigned char lead, unsigned char trail) {
-    return Pairs().Get(lead, trail);
+// CP949 gives no character two codes, so the reverse table is the exact inverse.
+Cp949Table::Cp949Table() {
+    Iconv decoder(kUtf16Native, "CP949");
+    for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
+        for (unsigned trail = 0; trail <= 0xFF; ++trail) {
+            const char16_t code = DecodeWithIconv(decoder, lead, trail);
+            if (code == 0) continue;
+            codes_[(lead - kFirstLead) * 256 + trail] = code;
+            pairs_[code] = static_cast<std::uint16_t>(lead << 8 | trail);
+        }
+    }
+}
+
+const Cp949Table& Cp949Table::Instance() {
+    static const Cp949Table table;
+    return table;
 }
 
 std::size_t Cp949CharLength(std::string_view text, std::size_t pos) {
@@ -92,56 +77,50 @@ std::size_t Cp949CharLength(std::string_view text, std::size_t pos) {
 }
 
 std::u16string Cp949ToUtf16(std::string_view text) {
-    std::u16string result;
-    result.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[pos]);
+    const Cp949Table& table = Cp949Table::Instance();
+    std::u16string result(text.size(), u'\0');  // never more units than bytes
+    char16_t* out = result.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t pos = 0; pos < size;) {
+        const unsigned char byte = in[pos];
+        const char16_t code = byte >= 0x80 && pos + 1 < size ? table.Decode(byte, in[pos + 1]) : 0;
         if (byte < 0x80) {
-            result.push_back(byte);
+            *out++ = byte;
             ++pos;
-        } else if (Cp949CharLength(text, pos) == 2) {
-            result.push_back(Cp949PairToUtf16(byte, static_cast<unsigned char>(text[pos + 1])));
+        } else if (code != 0) {
+            *out++ = code;
             pos += 2;
         } else {
-            result.push_back(static_cast<char16_t>(kByteEscapeBase + byte));
+            *out++ = static_cast<char16_t>(kByteEscapeBase + byte);
             ++pos;
         }
     }
+    result.resize(static_cast<std::size_t>(out - result.data()));
     return result;
 }
 
 std::string Utf16ToCp949(std::u16string_view text, std::string_view default_char) {
-    thread_local Iconv encoder("CP949", kUtf16Native);
-    std::string result;
-    result.reserve(text.size() * 2);
-    iconv(encoder.get(), nullptr, nullptr, nullptr, nullptr);
-
-    std::size_t pos = 0;
-    char buffer[1024];
-    while (pos < text.size()) {
-        auto* in_ptr = reinterpret_cast<char*>(const_cast<char16_t*>(text.data() + pos));
-        std::size_t in_left = (text.size() - pos) * sizeof(char16_t);
-        char* out_ptr = buffer;
-        std::size_t out_left = sizeof buffer;
-        const std::size_t done = iconv(encoder.get(), &in_ptr, &in_left, &out_ptr, &out_left);
-        const int error = errno;
-        result.append(buffer, static_cast<std::size_t>(out_ptr - buffer));
-        pos = text.size() - in_left / sizeof(char16_t);
-        if (done != static_cast<std::size_t>(-1) || error == E2BIG) continue;
-
-        // EILSEQ or EINVAL: the unit at pos has no CP949 form.
+    const Cp949Table& table = Cp949Table::Instance();
+    std::string result(text.size() * std::max<std::size_t>(2, default_char.size()), '\0');
+    char* out = result.data();
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
         const char16_t unit = text[pos];
-        if (unit >= kByteEscapeBase + 0x80 && unit <= kByteEscapeBase + 0xFF) {
-            result.push_back(static_cast<char>(unit - kByteEscapeBase));
-            ++pos;
+        if (unit < 0x80) {
+            *out++ = static_cast<char>(unit);
+        } else if (const std::uint16_t pair = table.Encode(unit); pair != 0) {
+            *out++ = static_cast<char>(pair >> 8);
+            *out++ = static_cast<char>(pair & 0xFF);
+        } else if (unit >= kByteEscapeBase + 0x80 && unit <= kByteEscapeBase + 0xFF) {
+            *out++ = static_cast<char>(unit - kByteEscapeBase);
         } else {
-            result.append(default_char);
-            const bool pair = IsHighSurrogate(unit) && pos + 1 < text.size() &&
-                              IsLowSurrogate(text[pos + 1]);
-            pos += pair ? 2 : 1;
+            out = std::copy(default_char.begin(), default_char.end(), out);
+            if (IsHighSurrogate(unit) && pos + 1 < text.size() && IsLowSurrogate(text[pos + 1])) {
+                ++pos;
+            }
         }
-        iconv(encoder.get(), nullptr, nullptr, nullptr, nullptr);
     }
+    result.resize(static_cast<std::size_t>(out - result.data()));
     return result;
 }
 

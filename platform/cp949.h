@@ -5,6 +5,8 @@
 // not CP949 (a Latin-1 tag, say) survives a round trip byte for byte.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,8 +19,31 @@ inline constexpr std::string_view kPlainDefaultChar = "?";
 
 inline constexpr char16_t kByteEscapeBase = 0xDC00;
 
-// The character that the two bytes lead, trail form, or 0 when they form none.
-char16_t Cp949PairToUtf16(unsigned char lead, unsigned char trail);
+// Every two-byte character of CP949, decoded once by glibc iconv, and the way back.
+class Cp949Table {
+  public:
+    static const Cp949Table& Instance();
+
+    // The character that the two bytes lead, trail form, or 0 when they form none.
+    char16_t Decode(unsigned char lead, unsigned char trail) const {
+        return lead < kFirstLead ? 0 : codes_[(lead - kFirstLead) * 256u + trail];
+    }
+    // The two-byte code of a character (lead byte high), or 0 when CP949 has none.
+    std::uint16_t Encode(char16_t code) const { return pairs_[code]; }
+
+  private:
+    static constexpr unsigned kFirstLead = 0x81;
+    static constexpr unsigned kLastLead = 0xFF;  // 0xFF leads nothing; its row stays empty
+
+    Cp949Table();
+
+    std::array<char16_t, (kLastLead - kFirstLead + 1) * 256> codes_{};
+    std::array<std::uint16_t, 0x10000> pairs_{};
+};
+
+inline char16_t Cp949PairToUtf16(unsigned char lead, unsigned char trail) {
+    return Cp949Table::Instance().Decode(lead, trail);
+}
 
 // Length in bytes (1 or 2) of the character, or of the lone byte, that starts text at pos.
 // A byte from 0x80 up starts a two-byte character only when the pair is a CP949 character.

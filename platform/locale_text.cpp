@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <string>
 
 #include "platform/cp949.h"
 #include "platform/utf8.h"
@@ -13,16 +14,25 @@
 namespace tavelin {
 namespace {
 
-constexpr const char* kUtf16Native = std::endian::native == std::endian::little ? "UTF-16LE"
-                                                                                : "UTF-16BE";
+constexpr const char* kUtf16Native =
+    std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
-const char* LocaleCodeset() {
+const char* NonUtf8Codeset() {
     const char* codeset = nl_langinfo(CODESET);
     if (codeset == nullptr || *codeset == '\0' || strcasecmp(codeset, "ANSI_X3.4-1968") == 0 ||
         strcasecmp(codeset, "ASCII") == 0 || strcasecmp(codeset, "UTF-8") == 0) {
         return nullptr;  // UTF-8
     }
     return codeset;
+}
+
+// The locale's codeset, or nullptr for UTF-8. Read once: the program sets its locale at start.
+const char* LocaleCodeset() {
+    static const std::string codeset = [] {
+        const char* name = NonUtf8Codeset();
+        return std::string(name ? name : "");
+    }();
+    return codeset.empty() ? nullptr : codeset.c_str();
 }
 
 // Strict conversion through iconv; nullopt on any byte it cannot convert.
@@ -61,9 +71,9 @@ std::optional<std::string> LocaleToCp949(std::string_view text) {
     const char* codeset = LocaleCodeset();
     if (codeset == nullptr) {
         bool valid = false;
-        std::u16string wide = Utf8ToUtf16(text, &valid);
+        std::string converted = Utf8ToCp949(text, kPlainDefaultChar, &valid);
         if (!valid) return std::nullopt;
-        return Utf16ToCp949(wide, kPlainDefaultChar);
+        return converted;
     }
     auto wide = Convert(kUtf16Native, codeset, text);
     if (!wide) return std::nullopt;
@@ -71,9 +81,9 @@ std::optional<std::string> LocaleToCp949(std::string_view text) {
 }
 
 std::string Cp949ToLocale(std::string_view text) {
-    const std::u16string wide = Cp949ToUtf16(text);
     const char* codeset = LocaleCodeset();
-    if (codeset == nullptr) return Utf16ToUtf8(wide);
+    if (codeset == nullptr) return Cp949ToUtf8(text);
+    const std::u16string wide = Cp949ToUtf16(text);
     std::string target = std::string(codeset) + "//TRANSLIT";
     auto converted = Convert(target.c_str(), kUtf16Native,
                              std::string_view(reinterpret_cast<const char*>(wide.data()),

@@ -1,5 +1,8 @@
 #include "platform/utf8.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/cp949.h"
 
 namespace tavelin {
@@ -10,7 +13,8 @@ constexpr char16_t kReplacement = 0xFFFD;
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // Length of the valid UTF-8 sequence at pos and its code point, or 0 when there is none.
-std::size_t DecodeOne(std::string_view text, std::size_t pos, char32_t& code) {
+[[gnu::always_inline]] inline std::size_t DecodeOne(std::string_view text, std::size_t pos,
+                                                    char32_t& code) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     std::size_t length;
     char32_t min;
@@ -37,75 +41,139 @@ std::size_t DecodeOne(std::string_view text, std::size_t pos, char32_t& code) {
     return length;
 }
 
-void AppendUtf8(std::string& out, char32_t code) {
+char* WriteUtf8(char* out, char32_t code) {
     if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
+        *out++ = static_cast<char>(code);
     } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        *out++ = static_cast<char>(0xC0 | (code >> 6));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
     } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        *out++ = static_cast<char>(0xE0 | (code >> 12));
+        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        *out++ = static_cast<char>(0xF0 | (code >> 18));
+        *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (code & 0x3F));
     }
+    return out;
 }
 
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view text, bool* valid) {
-    std::u16string result;
-    result.reserve(text.size());
-    if (valid) *valid = true;
+    std::u16string result(text.size(), u'\0');  // never more units than bytes
+    char16_t* out = result.data();
+    bool all_valid = true;
     for (std::size_t pos = 0; pos < text.size();) {
-        char32_t code = 0;
-        const std::size_t length = DecodeOne(text, pos, code);
-        if (length == 0) {
-            if (valid) *valid = false;
-            result.push_back(static_cast<char16_t>(kByteEscapeBase + static_cast<unsigned char>(text[pos])));
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            *out++ = byte;
             ++pos;
             continue;
         }
-        if (code >= 0x10000) {
+        char32_t code = 0;
+        const std::size_t length = DecodeOne(text, pos, code);
+        if (length == 0) {
+            all_valid = false;
+            *out++ = static_cast<char16_t>(kByteEscapeBase + byte);
+            ++pos;
+        } else if (code >= 0x10000) {
             code -= 0x10000;
-            result.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            result.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+            *out++ = static_cast<char16_t>(0xD800 + (code >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+            pos += length;
         } else {
-            result.push_back(static_cast<char16_t>(code));
+            *out++ = static_cast<char16_t>(code);
+            pos += length;
         }
-        pos += length;
     }
+    if (valid) *valid = all_valid;
+    result.resize(static_cast<std::size_t>(out - result.data()));
     return result;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text) {
-    std::string result;
-    result.reserve(text.size() * 3);
+    std::string result(text.size() * 3, '\0');  // a surrogate pair takes 4 bytes for 2 units
+    char* out = result.data();
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
         const char16_t unit = text[pos];
-        if (unit >= 0xD800 && unit <= 0xDBFF && pos + 1 < text.size() && text[pos + 1] >= 0xDC00 &&
-            text[pos + 1] <= 0xDFFF) {
-            AppendUtf8(result, 0x10000 + ((unit - 0xD800) << 10) + (text[pos + 1] - 0xDC00));
+        if (unit < 0x80) {
+            *out++ = static_cast<char>(unit);
+        } else if (unit >= 0xD800 && unit <= 0xDBFF && pos + 1 < text.size() &&
+                   text[pos + 1] >= 0xDC00 && text[pos + 1] <= 0xDFFF) {
+            out = WriteUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (text[pos + 1] - 0xDC00));
             ++pos;
         } else if (unit >= kByteEscapeBase + 0x80 && unit <= kByteEscapeBase + 0xFF) {
-            result.push_back(static_cast<char>(unit - kByteEscapeBase));
+            *out++ = static_cast<char>(unit - kByteEscapeBase);
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            AppendUtf8(result, kReplacement);
+            out = WriteUtf8(out, kReplacement);
         } else {
-            AppendUtf8(result, unit);
+            out = WriteUtf8(out, unit);
         }
     }
+    result.resize(static_cast<std::size_t>(out - result.data()));
+    return result;
+}
+
+// The same as Utf16ToCp949(Utf8ToUtf16(text)), without the UTF-16 text in between: file names
+// and terminal lines take this road, and it is the hot one.
+std::string Utf8ToCp949(std::string_view text, std::string_view default_char, bool* valid) {
+    const Cp949Table& table = Cp949Table::Instance();
+    std::string result(text.size() * std::max<std::size_t>(1, default_char.size()), '\0');
+    char* out = result.data();
+    bool all_valid = true;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        char32_t code = 0;
+        const std::size_t length = byte < 0x80 ? 1 : DecodeOne(text, pos, code);
+        if (byte < 0x80) {
+            *out++ = static_cast<char>(byte);
+        } else if (length == 0) {  // an escaped byte goes back out as itself
+            all_valid = false;
+            *out++ = static_cast<char>(byte);
+        } else if (const std::uint16_t pair =
+                       code < 0x10000 ? table.Encode(static_cast<char16_t>(code)) : 0;
+                   pair != 0) {
+            *out++ = static_cast<char>(pair >> 8);
+            *out++ = static_cast<char>(pair & 0xFF);
+        } else {
+            out = std::copy(default_char.begin(), default_char.end(), out);
+        }
+        pos += length == 0 ? 1 : length;
+    }
+    if (valid) *valid = all_valid;
+    result.resize(static_cast<std::size_t>(out - result.data()));
+    return result;
+}
+
+// The same as Utf16ToUtf8(Cp949ToUtf16(text)).
+std::string Cp949ToUtf8(std::string_view text) {
+    const Cp949Table& table = Cp949Table::Instance();
+    std::string result(text.size() * 2, '\0');  // a two-byte character takes at most 3 bytes
+    char* out = result.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const unsigned char byte = in[pos];
+        const char16_t code =
+            byte >= 0x80 && pos + 1 < text.size() ? table.Decode(byte, in[pos + 1]) : 0;
+        if (code != 0) {
+            out = WriteUtf8(out, code);
+            pos += 2;
+        } else {  // ASCII, or a lone byte that goes out as itself
+            *out++ = static_cast<char>(byte);
+            ++pos;
+        }
+    }
+    result.resize(static_cast<std::size_t>(out - result.data()));
     return result;
 }
 
 std::string SystemNameToCp949(std::string_view name) {
-    return Utf16ToCp949(Utf8ToUtf16(name), kPlainDefaultChar);
+    return Utf8ToCp949(name, kPlainDefaultChar);
 }
 
-std::string Cp949ToSystemName(std::string_view path) { return Utf16ToUtf8(Cp949ToUtf16(path)); }
+std::string Cp949ToSystemName(std::string_view path) { return Cp949ToUtf8(path); }
 
 }  // namespace tavelin

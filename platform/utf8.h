@@ -13,6 +13,11 @@ namespace tavelin {
 std::u16string Utf8ToUtf16(std::string_view text, bool* valid = nullptr);
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// UTF-8 <-> CP949 in one step; the same as going through UTF-16.
+std::string Utf8ToCp949(std::string_view text, std::string_view default_char,
+                        bool* valid = nullptr);
+std::string Cp949ToUtf8(std::string_view text);
+
 // File-system names (UTF-8) <-> the program's CP949 paths.
 std::string SystemNameToCp949(std::string_view name);
 std::string Cp949ToSystemName(std::string_view path);

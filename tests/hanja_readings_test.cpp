@@ -88,21 +88,24 @@ TEST_P(ConvertHanja, RewritesInPlaceKeepingTheLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConvertHanja,
-    testing::Values(
-        ConvertCase{"Korea", "\xF9\xDB\xCF\xD0", "\xC7\xD1\xB1\xB9"},  // 韓國 -> 한국
-        ConvertCase{"FirstCode", "\xCA\xA1", "\xB0\xA1"},              // -> 가
-        ConvertCase{"LastCode", "\xFD\xFE", "\xC8\xFA"},               // -> 힐
-        ConvertCase{"LiReadsRi", "\xD7\xDD", "\xB8\xAE"},              // 李 -> 리
-        ConvertCase{"LiDuplicateReadsI", "\xEC\xB0", "\xC0\xCC"},      // 李 -> 이
-        ConvertCase{"GeumAndGim", "\xD0\xDD\xD1\xD1", "\xB1\xDD\xB1\xE8"},  // 金金 -> 금김
-        ConvertCase{"SingleBytesStepByOne", "a\xF9\xDB" "b", "a\xC7\xD1" "b"},
-        ConvertCase{"ExtendedSyllableUntouched", "\x8C\x63", "\x8C\x63"},  // 똠
-        ConvertCase{"HangulUntouched", "\xC7\xD1\xB1\xDB", "\xC7\xD1\xB1\xDB"},
-        ConvertCase{"AsciiUntouched", "abc", "abc"},
-        ConvertCase{"Empty", "", ""},
-        ConvertCase{"LoneLeadAtEnd", "\xF9\xDB\xB0", "\xC7\xD1\xB0"},
-        // The trail byte CA of 개 is never read as the lead of the Hanja CA A1.
-        ConvertCase{"StaysInStep", "\xB0\xCA\xA1", "\xB0\xCA\xA1"}),
+    testing::Values(ConvertCase{"Korea", "\xF9\xDB\xCF\xD0", "\xC7\xD1\xB1\xB9"},  // 韓國 -> 한국
+                    ConvertCase{"FirstCode", "\xCA\xA1", "\xB0\xA1"},              // -> 가
+                    ConvertCase{"LastCode", "\xFD\xFE", "\xC8\xFA"},               // -> 힐
+                    ConvertCase{"LiReadsRi", "\xD7\xDD", "\xB8\xAE"},              // 李 -> 리
+                    ConvertCase{"LiDuplicateReadsI", "\xEC\xB0", "\xC0\xCC"},      // 李 -> 이
+                    ConvertCase{"GeumAndGim", "\xD0\xDD\xD1\xD1",
+                                "\xB1\xDD\xB1\xE8"},  // 金金 -> 금김
+                    ConvertCase{"SingleBytesStepByOne",
+                                "a\xF9\xDB"
+                                "b",
+                                "a\xC7\xD1"
+                                "b"},
+                    ConvertCase{"ExtendedSyllableUntouched", "\x8C\x63", "\x8C\x63"},  // 똠
+                    ConvertCase{"HangulUntouched", "\xC7\xD1\xB1\xDB", "\xC7\xD1\xB1\xDB"},
+                    ConvertCase{"AsciiUntouched", "abc", "abc"}, ConvertCase{"Empty", "", ""},
+                    ConvertCase{"LoneLeadAtEnd", "\xF9\xDB\xB0", "\xC7\xD1\xB0"},
+                    // The trail byte CA of 개 is never read as the lead of the Hanja CA A1.
+                    ConvertCase{"StaysInStep", "\xB0\xCA\xA1", "\xB0\xCA\xA1"}),
     [](const auto& param_info) { return param_info.param.name; });
 
 }  // namespace

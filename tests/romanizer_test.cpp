@@ -18,7 +18,7 @@ std::string Romanize(std::string_view utf8, unsigned style) {
 
 // Restores the built-in tables after a test that changes them.
 class RomanizerTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved1_ = active_sound_1();
         saved2_ = active_sound_2();
@@ -81,7 +81,7 @@ TEST(RomanizeText, EdgeCases) {
         {"똠", 0, "ttom"},  // extended syllable, trail byte 'c'
         {"ㄱ가", 1, "ㄱGa"},
         {"a가", 5, "aGa"},
-        {"가…나", 4, "ga…na"},                    // punctuation ends a word
+        {"가…나", 4, "ga…na"},               // punctuation ends a word
         {"\xEA\xB0\x80\xCC\x81", 0, "ga□"},  // a combining mark that CP949 lacks
     };
     for (const Case& c : cases) {
@@ -99,7 +99,10 @@ TEST(RomanizeText, BytesOutsideSyllablesComeBackUnchanged) {
     // Lone lead bytes, a lead byte with an ASCII trail, stray high bytes, zeros, Latin-1.
     const std::string zero(1, '\0');
     std::string text = "\x81\x20\xB0\xA1\x80\xFF" + zero + "caf\xE9\x80\xB0";
-    EXPECT_EQ(RomanizeText(text, 0), "\x81\x20" "ga\x80\xFF" + zero + "caf\xE9\x80\xB0");
+    EXPECT_EQ(RomanizeText(text, 0),
+              "\x81\x20"
+              "ga\x80\xFF" +
+                  zero + "caf\xE9\x80\xB0");
 }
 
 TEST(RomanizeText, ZeroSeparatedEntriesAreEachRomanized) {
@@ -119,12 +122,12 @@ TEST_F(RomanizerTest, EntriesOfAnyLengthAndKind) {
     InitialTable initials = active_sound_1();
     VowelTable vowels = active_sound_2();
     FinalTable finals = active_sound_3();
-    initials[18] = std::u16string(500, u'h');  // ㅎ
+    initials[18] = std::u16string(500, u'h');            // ㅎ
     vowels[0] = u"éaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa아";  // ㅏ
-    finals[4] = u"n\U0001F600";                         // ㄴ, a character CP949 lacks
-    initials[11] = u"";                                 // ㅇ
-    vowels[20] = u"";                                   // ㅣ
-    initials[0] = u"'g";                                // ㄱ
+    finals[4] = u"n\U0001F600";                          // ㄴ, a character CP949 lacks
+    initials[11] = u"";                                  // ㅇ
+    vowels[20] = u"";                                    // ㅣ
+    initials[0] = u"'g";                                 // ㄱ
     SetActiveTables(initials, vowels, finals);
 
     const std::string many_h(500, 'h');
@@ -136,8 +139,8 @@ TEST_F(RomanizerTest, EntriesOfAnyLengthAndKind) {
     EXPECT_EQ(result.size(), 1000 * (500 + vowel.size() + 3) + 999);
     EXPECT_EQ(result.substr(0, 2), "Hh");
 
-    EXPECT_EQ(Romanize("이", 3), "");        // both entries empty: nothing to capitalize
-    EXPECT_EQ(Romanize("기", 1), "'g");      // the capital leaves a non-letter alone
+    EXPECT_EQ(Romanize("이", 3), "");    // both entries empty: nothing to capitalize
+    EXPECT_EQ(Romanize("기", 1), "'g");  // the capital leaves a non-letter alone
     EXPECT_EQ(Romanize("한", 1).substr(500), Utf8(vowel) + "n□");
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "platform/cp949.h"
+
 namespace tavelin {
 namespace {
 
@@ -29,6 +33,29 @@ TEST(Utf8, SystemNamesReachCp949AndBack) {
     EXPECT_EQ(Cp949ToSystemName(SystemNameToCp949("/tmp/caf\xE9")), "/tmp/caf\xE9");
     // A character that CP949 lacks is shown as "?".
     EXPECT_EQ(SystemNameToCp949("\U0001F600.txt"), "?.txt");
+}
+
+// The one-step conversions must agree with the road through UTF-16 on any bytes.
+TEST(Utf8, OneStepConversionsAgreeWithTheRoadThroughUtf16) {
+    std::mt19937 rng(949);
+    const std::string samples[] = {"한글",     "\xF0\x9F\x98\x80", "a",
+                                   "\xC3\xA9", "\xB0\xA1",         "\x8C\x63"};
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const int length = std::uniform_int_distribution<int>(0, 12)(rng);
+        for (int i = 0; i < length; ++i) {
+            if (rng() % 3 == 0) {
+                text += static_cast<char>(rng() % 256);
+            } else {
+                text += samples[rng() % std::size(samples)];
+            }
+        }
+        bool valid_one = false, valid_two = false;
+        EXPECT_EQ(Utf8ToCp949(text, "?", &valid_one),
+                  Utf16ToCp949(Utf8ToUtf16(text, &valid_two), "?"));
+        EXPECT_EQ(valid_one, valid_two);
+        EXPECT_EQ(Cp949ToUtf8(text), Utf16ToUtf8(Cp949ToUtf16(text)));
+    }
 }
 
 }  // namespace
