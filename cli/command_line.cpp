@@ -1,14 +1,46 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
+#include "engine/jamo_tables.h"
+#include "platform/folders.h"
 #include "platform/locale_text.h"
 
 namespace tavelin::cli {
 
 void PrintError(std::string_view message) {
     std::fprintf(stderr, "tavelin-cli: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+std::optional<int> ParseOptions(int argc, char** argv, std::span<const OptionSpec> specs) {
+    int i = 0;
+    for (; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") return i + 1;
+        if (!arg.starts_with("--")) break;
+        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) {
+            return arg.substr(2) == s.name;
+        });
+        if (spec == specs.end()) {
+            PrintError("unknown option " + std::string(arg) + " (see tavelin-cli --help)");
+            return std::nullopt;
+        }
+        std::string_view value;
+        if (!spec->value_name.empty()) {
+            if (i + 1 >= argc) {
+                PrintError(std::string(arg) + " needs " + std::string(spec->value_name));
+                return std::nullopt;
+            }
+            value = argv[++i];
+        }
+        if (const auto error = spec->apply(value)) {
+            PrintError(std::string(arg) + " " + *error);
+            return std::nullopt;
+        }
+    }
+    return i;
 }
 
 std::optional<unsigned> ParseStyle(std::string_view text) {
@@ -18,6 +50,24 @@ std::optional<unsigned> ParseStyle(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+std::string DefaultOptionsPath() { return ProgramFolder() + "/options.xml"; }
+
+OptionSpec OptionsFileSpec(std::string& path) {
+    return {"options", "a path", [&path](std::string_view value) -> std::optional<std::string> {
+                const auto converted = LocaleToCp949(value);
+                if (!converted) return "needs a path in the locale's encoding";
+                path = *converted;
+                return std::nullopt;
+            }};
+}
+
+COptions LoadOptions(const std::string& path) {
+    COptions options;
+    options.Load(path);
+    SetActiveTables(options.sound_1, options.sound_2, options.sound_3);
+    return options;
 }
 
 void PrintLine(std::string_view cp949) {

@@ -1,9 +1,13 @@
 // Small helpers shared by the verbs of tavelin-cli.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <span>
+
 #include <string>
 #include <string_view>
+#include "settings/options.h"
 
 namespace tavelin::cli {
 
@@ -11,11 +15,32 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
+// One option of a verb: "--name VALUE" when value_name is set, else the flag "--name".
+// apply returns an error message, or nothing when the value is good.
+struct OptionSpec {
+    std::string_view name;
+    std::string_view value_name;
+    std::function<std::optional<std::string>(std::string_view value)> apply;
+};
+
+// Reads the options in front of the verb's operands ("--" ends them). Returns the index of
+// the first operand, or nullopt after printing what was wrong.
+std::optional<int> ParseOptions(int argc, char** argv, std::span<const OptionSpec> specs);
+
 // Prints "tavelin-cli: message" on standard error.
 void PrintError(std::string_view message);
 
 // A style flag word given as a decimal number, or nullopt.
 std::optional<unsigned> ParseStyle(std::string_view text);
+
+// The options file in the program's folder, or the one given with --options.
+std::string DefaultOptionsPath();
+
+// "--options PATH": a path in the locale's encoding, stored as CP949.
+OptionSpec OptionsFileSpec(std::string& path);
+
+// Loads the options file at path (CP949) and makes its tables active.
+COptions LoadOptions(const std::string& path);
 
 // Writes CP949 text to standard output in the locale's encoding, with a line end.
 void PrintLine(std::string_view cp949);

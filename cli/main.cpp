@@ -16,18 +16,23 @@ syllables (and Hanja, read as Hangul first) are spelled in Roman letters from
 three tables, with capitals and hyphens as the style flags say.
 
 Commands:
-  romanize [--style N] [TEXT...]
+  romanize [--style N] [--options PATH] [TEXT...]
       Romanize each TEXT, or each line of standard input when no TEXT is
       given, and print one result line each.
 
   help, --help
       Show this text.
 
-Style flags (--style N, the sum of):
-  1  capital at the start of each word      (한글 -> Hangeul)
-  2  capital at the start of each syllable  (한글 -> HanGeul)
-  4  hyphen between syllables               (한글 -> han-geul)
-  The default is 3.
+Options:
+  --options PATH  the options file to use; by default options.xml in the
+                  program's folder, as the window program keeps it. Its
+                  style switches and romanization tables apply.
+  --style N       style flags, overriding those of the options file:
+                  the sum of
+                    1  capital at the start of each word      (한글 -> Hangeul)
+                    2  capital at the start of each syllable  (한글 -> HanGeul)
+                    4  hyphen between syllables               (한글 -> han-geul)
+                  Without an options file the style is 3.
 
 Text is read and written in the locale's encoding (UTF-8 on usual systems).
 Exit status: 0 on success, 1 when some input could not be handled, 2 on a

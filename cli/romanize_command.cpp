@@ -11,9 +11,6 @@
 namespace tavelin::cli {
 namespace {
 
-// The switches' defaults: capitals at words and syllables, no hyphens.
-constexpr unsigned kDefaultStyle = STYLE_WORD_CAP | STYLE_SYLLABLE_CAP;
-
 bool RomanizeAndPrint(std::string_view input, unsigned style, std::string_view where) {
     std::optional<std::string> text = LocaleToCp949(input);
     if (!text) {
@@ -27,44 +24,35 @@ bool RomanizeAndPrint(std::string_view input, unsigned style, std::string_view w
 }  // namespace
 
 int RunRomanize(int argc, char** argv) {
-    unsigned style = kDefaultStyle;
-    int first_text = argc;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--") {
-            first_text = i + 1;
-            break;
-        } else if (arg == "--style") {
-            if (i + 1 >= argc) {
-                PrintError("--style needs a number");
-                return kExitUsage;
-            }
-            const auto parsed = ParseStyle(argv[++i]);
-            if (!parsed) {
-                PrintError("--style needs a number, not \"" + std::string(argv[i]) + "\"");
-                return kExitUsage;
-            }
-            style = *parsed;
-        } else if (arg.starts_with("--")) {
-            PrintError("unknown option " + std::string(arg) + " (see tavelin-cli --help)");
-            return kExitUsage;
-        } else {
-            first_text = i;
-            break;
-        }
-    }
+    std::optional<unsigned> style;
+    std::string options_path = DefaultOptionsPath();
+    const OptionSpec specs[] = {
+        {"style", "a number",
+         [&](std::string_view value) -> std::optional<std::string> {
+             style = ParseStyle(value);
+             if (!style) return "needs a number, not \"" + std::string(value) + "\"";
+             return std::nullopt;
+         }},
+        OptionsFileSpec(options_path),
+    };
+    const std::optional<int> first_text = ParseOptions(argc, argv, specs);
+    if (!first_text) return kExitUsage;
+
+    const COptions options = LoadOptions(options_path);
+    const unsigned flags = style.value_or(options.GetStyleFlags());
 
     bool ok = true;
-    if (first_text < argc) {
-        for (int i = first_text; i < argc && ok; ++i) {
-            ok = RomanizeAndPrint(argv[i], style, "argument " + std::to_string(i - first_text + 1));
+    if (*first_text < argc) {
+        for (int i = *first_text; i < argc && ok; ++i) {
+            ok =
+                RomanizeAndPrint(argv[i], flags, "argument " + std::to_string(i - *first_text + 1));
         }
     } else {
         std::ios::sync_with_stdio(false);
         std::string line;
         for (long number = 1; ok && std::getline(std::cin, line); ++number) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            ok = RomanizeAndPrint(line, style, "line " + std::to_string(number));
+            ok = RomanizeAndPrint(line, flags, "line " + std::to_string(number));
         }
     }
     std::fflush(stdout);

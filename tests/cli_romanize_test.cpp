@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/cli_runner.h"
+#include "tests/temp_dir.h"
 
 namespace tavelin {
 namespace {
@@ -44,6 +47,7 @@ TEST(CliRomanize, BadInputGetsAClearMessage) {
         {{"romanize", "--style", "-1"}, "", 2, "--style needs a number"},
         {{"romanize", "--style"}, "", 2, "--style needs a number"},
         {{"romanize", "--bogus"}, "", 2, "unknown option --bogus"},
+        {{"romanize", "--options"}, "", 2, "--options needs a path"},
         {{"frobnicate"}, "", 2, "unknown command"},
     };
     for (const BadInput& c : cases) {
@@ -51,6 +55,29 @@ TEST(CliRomanize, BadInputGetsAClearMessage) {
         EXPECT_EQ(result.exit_code, c.exit_code) << c.message;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
+}
+
+const char* const kHyphensNoCapitals =
+    "<Options><Default word_cap=\"0\" syllable_cap=\"0\" syllable_strip=\"1\" />"
+    "<OutDir></OutDir><sound_1><s00>k</s00></sound_1><sound_2 /><sound_3 /></Options>";
+
+TEST(CliRomanize, TakesStyleAndTablesFromTheOptionsFile) {
+    test::TempDir dir;
+    test::WriteFile(dir / "my options.xml", kHyphensNoCapitals);
+    const std::string path = (dir / "my options.xml").string();
+    EXPECT_EQ(RunCli({"romanize", "--options", path, "한글"}).out, "han-keul\n");
+    EXPECT_EQ(RunCli({"romanize", "--options", path, "--style", "1", "한글"}).out, "Hankeul\n");
+    // A missing options file leaves the defaults.
+    EXPECT_EQ(RunCli({"romanize", "--options", (dir / "none.xml").string(), "한글"}).out,
+              "HanGeul\n");
+}
+
+TEST(CliRomanize, ReadsTheOptionsFileBesideTheProgram) {
+    test::TempDir dir;
+    std::filesystem::copy_file(TAVELIN_CLI_PATH, dir / "tavelin-cli");
+    test::WriteFile(dir / "options.xml", kHyphensNoCapitals);
+    const auto result = test::RunCliAt((dir / "tavelin-cli").string(), {"romanize", "한글"});
+    EXPECT_EQ(result.out, "han-keul\n");
 }
 
 TEST(CliRomanize, HelpExplainsTheCommands) {

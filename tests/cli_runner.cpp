@@ -19,6 +19,11 @@ void Check(bool ok, const char* what) {
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input,
                  const std::vector<std::string>& env) {
+    return RunCliAt(TAVELIN_CLI_PATH, args, input, env);
+}
+
+CliResult RunCliAt(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& input, const std::vector<std::string>& env) {
     int in[2], out[2], err[2];
     Check(pipe(in) == 0 && pipe(out) == 0 && pipe(err) == 0, "pipe");
     const pid_t pid = fork();
@@ -28,13 +33,13 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input,
         dup2(out[1], 1);
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-        std::vector<char*> argv{const_cast<char*>(TAVELIN_CLI_PATH)};
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         std::vector<char*> envp;
         for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
-        execve(TAVELIN_CLI_PATH, argv.data(), envp.data());
+        execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(in[0]);

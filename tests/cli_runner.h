@@ -15,4 +15,9 @@ struct CliResult {
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "",
                  const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"});
 
+// The same with a copy of the program at another place.
+CliResult RunCliAt(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& input = "",
+                   const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"});
+
 }  // namespace tavelin::test

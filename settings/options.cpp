@@ -1,0 +1,158 @@
+#include "settings/options.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/romanizer.h"
+#include "platform/cp949.h"
+#include "platform/file_io.h"
+#include "platform/folders.h"
+#include "platform/message_box.h"
+#include "platform/utf8.h"
+
+namespace tavelin {
+namespace {
+
+constexpr const char* kDocumentName = "options.xml";
+constexpr const char* kRoot = "Options";
+constexpr const char* kDefault = "Default";
+constexpr const char* kOutDir = "OutDir";
+constexpr const char* kFirstRow = "s00";
+constexpr const char* kTableNames[] = {"sound_1", "sound_2", "sound_3"};
+
+// TinyXML parses nested elements recursively, so a document of many thousands of nested
+// elements would overflow the stack. An options file holds about 150 tags; a file with more
+// markup than this is not one and is treated as malformed.
+constexpr std::size_t kMostTags = 1024;
+
+struct Switch {
+    const char* name;
+    bool COptions::*field;
+    bool default_value;
+};
+
+constexpr Switch kSwitches[] = {
+    {"file_name", &COptions::file_name, true},
+    {"id3", &COptions::id3, true},
+    {"word_cap", &COptions::word_cap, true},
+    {"syllable_cap", &COptions::syllable_cap, true},
+    {"syllable_strip", &COptions::syllable_strip, false},
+};
+
+// Element text is CP949 taken byte for byte: the legacy encoding keeps TinyXML from reading
+// it as UTF-8, where a lead byte E0-EF would swallow the "<" of the closing tag.
+bool Parse(TiXmlDocument& document, const std::string& xml) {
+    if (std::count(xml.begin(), xml.end(), '<') > static_cast<std::ptrdiff_t>(kMostTags)) {
+        return false;
+    }
+    document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    return !document.Error();
+}
+
+std::u16string ElementText(const TiXmlElement& element) {
+    const char* text = element.GetText();
+    return Cp949ToUtf16(text ? text : "");
+}
+
+// Replaces the value of the element's first child, or appends a text node when it has none.
+void SetElementText(TiXmlElement& element, const std::u16string& value) {
+    const std::string text = Utf16ToCp949(value, kPlainDefaultChar);
+    if (TiXmlNode* child = element.FirstChild()) {
+        child->SetValue(text);
+    } else {
+        element.LinkEndChild(new TiXmlText(text));
+    }
+}
+
+// Rows are taken by position from the first "s00" on, whatever the later ones are named.
+template <std::size_t N>
+void ReadRows(const TiXmlElement& table, std::array<std::u16string, N>& rows) {
+    const TiXmlElement* row = table.FirstChildElement(kFirstRow);
+    for (std::size_t i = 0; i < N && row != nullptr; ++i, row = row->NextSiblingElement()) {
+        rows[i] = ElementText(*row);
+    }
+}
+
+template <std::size_t N>
+void WriteRows(TiXmlElement& table, const std::array<std::u16string, N>& rows) {
+    TiXmlElement* row = table.FirstChildElement(kFirstRow);
+    for (std::size_t i = 0; i < N && row != nullptr; ++i, row = row->NextSiblingElement()) {
+        SetElementText(*row, rows[i]);
+    }
+}
+
+}  // namespace
+
+std::u16string DefaultOutDir() { return Cp949ToUtf16(HomeFolder() + "/TAVELIN.FILES"); }
+
+COptions::COptions()
+    : OutDir(DefaultOutDir()),
+      sound_1(active_sound_1()),
+      sound_2(active_sound_2()),
+      sound_3(active_sound_3()) {}
+
+unsigned COptions::GetStyleFlags() const {
+    return (word_cap ? STYLE_WORD_CAP : 0u) | (syllable_cap ? STYLE_SYLLABLE_CAP : 0u) |
+           (syllable_strip ? STYLE_SYLLABLE_STRIP : 0u);
+}
+
+bool COptions::Load(const std::string& path) {
+    const std::optional<std::string> xml = ReadWholeFile(path);
+    TiXmlDocument document;
+    if (!xml || xml->empty() || !Parse(document, *xml)) return false;
+
+    const TiXmlElement* root = document.FirstChildElement(kRoot);
+    if (root == nullptr) return true;
+    const TiXmlElement* defaults = root->FirstChildElement(kDefault);
+    if (defaults == nullptr) return false;
+
+    for (const Switch& s : kSwitches) {
+        const char* value = defaults->Attribute(s.name);
+        this->*s.field = value != nullptr ? std::atoi(value) != 0 : s.default_value;
+    }
+
+    // Everything after Default is found among its following siblings only.
+    const TiXmlElement* out_dir = defaults->NextSiblingElement(kOutDir);
+    if (out_dir == nullptr) return false;
+    OutDir = ElementText(*out_dir);
+
+    // A missing table stops the load; the tables before it stay read.
+    auto read_table = [defaults](const char* name, auto& rows) {
+        const TiXmlElement* table = defaults->NextSiblingElement(name);
+        if (table != nullptr) ReadRows(*table, rows);
+        return table != nullptr;
+    };
+    return read_table(kTableNames[0], sound_1) && read_table(kTableNames[1], sound_2) &&
+           read_table(kTableNames[2], sound_3);
+}
+
+bool COptions::Save(const std::string& path) const {
+    TiXmlDocument document(kDocumentName);
+    document.Parse(DEFAULT_OPTIONS_XML, nullptr, TIXML_ENCODING_LEGACY);
+    if (document.Error()) {
+        char text[512];
+        std::snprintf(text, sizeof text, "XML Error in %s: %s\n", document.Value(),
+                      document.ErrorDesc());
+        ShowMessageBox("Error", text);
+        return false;
+    }
+
+    TiXmlElement* defaults = document.FirstChildElement(kRoot)->FirstChildElement(kDefault);
+    for (const Switch& s : kSwitches) defaults->SetAttribute(s.name, this->*s.field ? 1 : 0);
+    SetElementText(*defaults->NextSiblingElement(kOutDir), OutDir);
+    WriteRows(*defaults->NextSiblingElement(kTableNames[0]), sound_1);
+    WriteRows(*defaults->NextSiblingElement(kTableNames[1]), sound_2);
+    WriteRows(*defaults->NextSiblingElement(kTableNames[2]), sound_3);
+
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    printer.SetLineBreak("\r\n");
+    document.Accept(&printer);
+    ReplaceFile(path, std::string_view(printer.CStr(), printer.Size()));
+    return true;
+}
+
+}  // namespace tavelin

@@ -1,0 +1,48 @@
+// Everything the user can set, and the options file "options.xml" that keeps it.
+#pragma once
+
+#include <string>
+
+#include "engine/jamo_tables.h"
+
+namespace tavelin {
+
+class COptions {
+  public:
+    // Switches on but syllable_strip, OutDir in the home folder, and the tables as the engine
+    // has them active at this moment (the built-in defaults before any SetActiveTables).
+    COptions();
+
+    // The style flag word of the three style switches (STYLE_WORD_CAP and the rest).
+    unsigned GetStyleFlags() const;
+
+    // Fills the record from the file at path (CP949). Whatever the file does not supply keeps
+    // its value. False when the file cannot be read or parsed, or lacks Default, OutDir or a
+    // table; true otherwise, also for a file whose root is not Options (nothing is read then).
+    bool Load(const std::string& path);
+
+    // Writes the whole record to path. False only when the built-in document fails to parse
+    // (shown in a message box); a file that cannot be written is not reported and keeps its
+    // old content.
+    bool Save(const std::string& path) const;
+
+    bool operator==(const COptions&) const = default;
+
+    bool file_name = true;
+    bool id3 = true;
+    bool word_cap = true;
+    bool syllable_cap = true;
+    bool syllable_strip = false;
+    std::u16string OutDir;
+    InitialTable sound_1;
+    VowelTable sound_2;
+    FinalTable sound_3;
+};
+
+// The built-in options document from which every save starts; its values are placeholders.
+extern const char* const DEFAULT_OPTIONS_XML;
+
+// The default output folder: "TAVELIN.FILES" in the user's home folder.
+std::u16string DefaultOutDir();
+
+}  // namespace tavelin
