@@ -1,0 +1,38 @@
+// The log through which a conversion reports, one line per step.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace tavelin {
+
+// Where log lines go once a front end takes the log over (the window's log list).
+class LogSink {
+  public:
+    virtual ~LogSink() = default;
+    // line: CP949, at most kMaxLogLine bytes, no line end.
+    virtual void AddLine(std::string_view line) = 0;
+};
+
+inline constexpr std::size_t kMaxLogLine = 255;
+
+class ConversionLog {
+  public:
+    // Lines go to standard output (in the locale's encoding) until a sink takes them.
+    void SetSink(LogSink* sink) { sink_ = sink; }
+
+    // A printf-style line in CP949; a line longer than kMaxLogLine bytes is cut at the last
+    // CP949 character boundary that fits.
+    [[gnu::format(printf, 2, 3)]] void LogLine(const char* format, ...);
+
+    // Logs "<what> failed with error <errno>: <system text>". Call it right after the failed
+    // call, before anything else can change errno.
+    void ReportLastError(const char* what);
+
+  private:
+    void Add(std::string_view line);
+
+    LogSink* sink_ = nullptr;
+};
+
+}  // namespace tavelin

@@ -1,0 +1,82 @@
+#include "tests/id3_reader.h"
+
+#include <algorithm>
+
+namespace tavelin::test {
+namespace {
+
+std::uint32_t BigEndian(const std::string& s, std::size_t pos, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i) value = value << 8 | static_cast<unsigned char>(s[pos + i]);
+    return value;
+}
+
+std::uint32_t SyncSafeValue(const std::string& s, std::size_t pos) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i)
+        value = value << 7 | (static_cast<unsigned char>(s[pos + i]) & 0x7F);
+    return value;
+}
+
+std::string Trimmed(const std::string& field) { return field.substr(0, field.find('\0')); }
+
+}  // namespace
+
+const Id3v2Frame* ParsedId3v2::Find(const std::string& id) const {
+    const auto it =
+        std::find_if(frames.begin(), frames.end(), [&](const Id3v2Frame& f) { return f.id == id; });
+    return it == frames.end() ? nullptr : &*it;
+}
+
+int ParsedId3v2::Count(const std::string& id) const {
+    return static_cast<int>(std::count_if(frames.begin(), frames.end(),
+                                          [&](const Id3v2Frame& f) { return f.id == id; }));
+}
+
+std::optional<ParsedId3v2> ReadId3v2(const std::string& file) {
+    if (file.size() < 10 || file.compare(0, 3, "ID3") != 0) return std::nullopt;
+    ParsedId3v2 tag;
+    tag.version = file[3];
+    tag.size = 10 + SyncSafeValue(file, 6);
+    const std::size_t end = std::min(tag.size, file.size());
+    const std::size_t id_length = tag.version == 2 ? 3 : 4;
+    const std::size_t header = tag.version == 2 ? 6 : 10;
+    for (std::size_t pos = 10; pos + header <= end && file[pos] != '\0';) {
+        const std::uint32_t size = tag.version == 2   ? BigEndian(file, pos + 3, 3)
+                                   : tag.version == 4 ? SyncSafeValue(file, pos + 4)
+                                                      : BigEndian(file, pos + 4, 4);
+        if (pos + header + size > end) break;
+        tag.frames.push_back({file.substr(pos, id_length), file.substr(pos + header, size)});
+        pos += header + size;
+    }
+    return tag;
+}
+
+int CountLeadingId3v2Tags(const std::string& file) {
+    int count = 0;
+    for (std::size_t pos = 0; pos + 10 <= file.size() && file.compare(pos, 3, "ID3") == 0;) {
+        ++count;
+        pos += 10 + SyncSafeValue(file, pos + 6);
+    }
+    return count;
+}
+
+std::optional<Id3v1Fields> ReadId3v1(const std::string& file) {
+    if (file.size() < 128 || file.compare(file.size() - 128, 3, "TAG") != 0) return std::nullopt;
+    const std::string tag = file.substr(file.size() - 128);
+    Id3v1Fields f;
+    f.title = Trimmed(tag.substr(3, 30));
+    f.artist = Trimmed(tag.substr(33, 30));
+    f.album = Trimmed(tag.substr(63, 30));
+    f.year = Trimmed(tag.substr(93, 4));
+    if (tag[125] == '\0' && tag[126] != '\0') {
+        f.comment = Trimmed(tag.substr(97, 28));
+        f.track = static_cast<unsigned char>(tag[126]);
+    } else {
+        f.comment = Trimmed(tag.substr(97, 30));
+    }
+    f.genre = static_cast<unsigned char>(tag[127]);
+    return f;
+}
+
+}  // namespace tavelin::test

@@ -1,0 +1,283 @@
+#include "conversion/id3_tags.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/romanizer.h"
+#include "tests/captured_log.h"
+#include "tests/id3_reader.h"
+#include "tests/mp3_builder.h"
+#include "tests/temp_dir.h"
+#include "tests/test_text.h"
+
+namespace tavelin {
+namespace {
+
+using namespace test;
+using namespace std::string_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr unsigned kCaps = STYLE_WORD_CAP | STYLE_SYLLABLE_CAP;
+
+class Id3TagsTest : public testing::Test {
+  protected:
+    // Writes the copy, converts its tags and returns its bytes afterwards.
+    std::string Convert(const std::string& content, unsigned style = kCaps) {
+        WriteFile(dir_ / "copy.mp3", content);
+        ConvertId3Tags(Cp949Path(dir_ / "copy.mp3"), style, captured_.log);
+        return ReadFile(dir_ / "copy.mp3");
+    }
+    const std::vector<std::string>& lines() const { return captured_.lines; }
+
+    TempDir dir_;
+    CapturedLog captured_;
+};
+
+std::string Text(const ParsedId3v2& tag, const std::string& id) {
+    const Id3v2Frame* frame = tag.Find(id);
+    return frame != nullptr ? frame->data : "(missing " + id + ")";
+}
+
+TEST_F(Id3TagsTest, CopyWithoutTagsGainsAnEmptyId3v1Tag) {
+    const std::string audio = MpegAudio();
+    const std::string copy = Convert(audio);
+    EXPECT_THAT(lines(), IsEmpty());
+    ASSERT_EQ(copy.size(), audio.size() + 128);
+    EXPECT_EQ(copy.substr(0, audio.size()), audio);
+    EXPECT_EQ(copy.substr(audio.size()), "TAG" + std::string(124, '\0') + "\xFF");
+}
+
+TEST_F(Id3TagsTest, Id3v1OnlyIsLoggedTwiceAndGainsAnId3v2Tag) {
+    Id3v1Fields v1{Cp949("서울"), Cp949("가수"), Cp949("앨범"), "2007", Cp949("좋은 노래"), 5, 17};
+    const std::string audio = MpegAudio();
+    const std::string copy = Convert(audio + Id3v1Tag(v1));
+
+    EXPECT_THAT(
+        lines(),
+        ElementsAre(
+            "mp3 ID3V1 tag TIT2 : 서울 --> SeoUl", "mp3 ID3V1 tag TPE1 : 가수 --> GaSu",
+            "mp3 ID3V1 tag TALB : 앨범 --> AelBeom", "mp3 ID3V1 tag TYER : 2007 --> 2007",
+            "mp3 ID3V1 tag TRCK : 5 --> 5", "mp3 ID3V1 tag COMM : 좋은 노래 --> JohEun NoRae",
+            "mp3 ID3V1 tag TCON : (17) --> (17)", "mp3 ID3V2 tag TIT2 : SeoUl --> SeoUl",
+            "mp3 ID3V2 tag TPE1 : GaSu --> GaSu", "mp3 ID3V2 tag TALB : AelBeom --> AelBeom",
+            "mp3 ID3V2 tag TYER : 2007 --> 2007", "mp3 ID3V2 tag TRCK : 5 --> 5",
+            "mp3 ID3V2 tag COMM : JohEun NoRae --> JohEun NoRae",
+            "mp3 ID3V2 tag TCON : (17) --> (17)"));
+
+    const auto v2 = ReadId3v2(copy);
+    ASSERT_TRUE(v2);
+    EXPECT_EQ(v2->version, 3);
+    EXPECT_EQ(Text(*v2, "TIT2"), Latin1Text("SeoUl"));
+    EXPECT_EQ(Text(*v2, "TPE1"), Latin1Text("GaSu"));
+    EXPECT_NE(copy.find(audio), std::string::npos);
+    const auto written = ReadId3v1(copy);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->title, "SeoUl");
+    EXPECT_EQ(written->comment, "JohEun NoRae");
+    EXPECT_EQ(written->track, 5);
+    EXPECT_EQ(written->genre, 17);
+}
+
+TEST_F(Id3TagsTest, Id3v23OnlyIsLoggedOnceAndGainsAnId3v1Tag) {
+    const std::string audio = MpegAudio();
+    const std::string copy = Convert(
+        Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("한글"))}, {"TRCK", Latin1Text("5")}}) + audio);
+    EXPECT_THAT(lines(), ElementsAre("mp3 ID3V2 tag TIT2 : 한글 --> HanGeul",
+                                     "mp3 ID3V2 tag TRCK : 5 --> 5"));
+    const auto v2 = ReadId3v2(copy);
+    ASSERT_TRUE(v2);
+    EXPECT_EQ(Text(*v2, "TIT2"), Latin1Text("HanGeul"));
+    const auto v1 = ReadId3v1(copy);
+    ASSERT_TRUE(v1);
+    EXPECT_EQ(v1->title, "HanGeul");
+    EXPECT_EQ(v1->track, 5);
+    EXPECT_EQ(copy.substr(v2->size, audio.size()), audio);
+}
+
+// id3lib fills an ID3v1 field from a UTF-16 frame with raw bytes of the UTF-16 text.
+TEST_F(Id3TagsTest, Utf16FramesKeepTheirTextAndNeverReachId3v1AsUtf16) {
+    const std::string artist = Utf16Text(u"한글 가수");
+    const std::string comment = Utf16Comment("kor", u"", u"좋은 노래");
+    const std::string copy = Convert(
+        Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("제목"))}, {"TPE1", artist}, {"COMM", comment}}) +
+        MpegAudio());
+    EXPECT_THAT(lines(), ElementsAre("mp3 ID3V2 tag TIT2 : 제목 --> JeMok"));
+
+    const auto v2 = ReadId3v2(copy);
+    ASSERT_TRUE(v2);
+    ASSERT_TRUE(v2->Find("TPE1"));
+    EXPECT_EQ(Utf16Strings(v2->Find("TPE1")->data.substr(1)),
+              std::vector<std::u16string>{u"한글 가수"});
+    EXPECT_EQ(v2->Find("COMM")->data.substr(0, 4), std::string("\x01kor", 4));
+    EXPECT_EQ(Utf16Strings(v2->Find("COMM")->data.substr(4)),
+              (std::vector<std::u16string>{u"", u"좋은 노래"}));
+    const auto v1 = ReadId3v1(copy);
+    ASSERT_TRUE(v1);
+    EXPECT_EQ(v1->title, "JeMok");
+    EXPECT_EQ(v1->artist, "HanGeul GaSu");
+    EXPECT_EQ(v1->comment, "JohEun NoRae");
+}
+
+TEST_F(Id3TagsTest, FramesWithoutTextComeThroughUntouched) {
+    const std::string png = "\x89PNG\r\n\x1A\n" + std::string(300, '\x7F');
+    const std::vector<Id3v2Frame> others = {
+        {"APIC", Picture("image/png", Cp949("표지"), png)},
+        {"WXXX", Latin1Described(Cp949("누리집"), "http://example.com/")},
+        {"PRIV", "owner\0\x01\x02\x03"s},
+    };
+    std::vector<Id3v2Frame> frames = others;
+    frames.push_back({"TIT2", Latin1Text(Cp949("노래"))});
+    const std::string copy = Convert(Id3v2Tag(3, frames) + MpegAudio());
+    EXPECT_THAT(lines(), ElementsAre("mp3 ID3V2 tag TIT2 : 노래 --> NoRae"));
+    const auto v2 = ReadId3v2(copy);
+    ASSERT_TRUE(v2);
+    for (const Id3v2Frame& frame : others) EXPECT_EQ(Text(*v2, frame.id), frame.data) << frame.id;
+}
+
+TEST_F(Id3TagsTest, OnlyTheTextChangesInDescribedFrames) {
+    const std::string copy =
+        Convert(Id3v2Tag(3, {{"COMM", Latin1Comment("kor", Cp949("설명"), Cp949("가사"))},
+                             {"TXXX", Latin1Described(Cp949("분위기"), Cp949("밝음"))},
+                             {"USLT", Latin1Comment("kor", Cp949("노랫말"), Cp949("하나 둘"))}}) +
+                MpegAudio());
+    EXPECT_THAT(lines(), ElementsAre("mp3 ID3V2 tag COMM : 가사 --> GaSa",
+                                     "mp3 ID3V2 tag TXXX : 밝음 --> BalkEum",
+                                     "mp3 ID3V2 tag USLT : 하나 둘 --> HaNa Dul"));
+    const auto v2 = ReadId3v2(copy);
+    ASSERT_TRUE(v2);
+    EXPECT_EQ(Text(*v2, "COMM"), Latin1Comment("kor", Cp949("설명"), "GaSa"));
+    EXPECT_EQ(Text(*v2, "TXXX"), Latin1Described(Cp949("분위기"), "BalkEum"));
+    EXPECT_EQ(Text(*v2, "USLT"), Latin1Comment("kor", Cp949("노랫말"), "HaNa Dul"));
+}
+
+TEST_F(Id3TagsTest, Id3v22FramesAreLoggedUnderTheirThreeCharacterIds) {
+    const std::string copy = Convert(
+        Id3v2Tag(2, {{"TT2", Latin1Text(Cp949("봄날"))}, {"TP1", Latin1Text(Cp949("가수"))}}) +
+        MpegAudio());
+    EXPECT_THAT(lines(), ElementsAre("mp3 ID3V2 tag TT2 : 봄날 --> BomNal",
+                                     "mp3 ID3V2 tag TP1 : 가수 --> GaSu"));
+    // id3lib writes what it read from a 2.2 tag back as a 2.3 tag; no frame is lost.
+    const auto v2 = ReadId3v2(copy);
+    ASSERT_TRUE(v2);
+    EXPECT_EQ(v2->version, 3);
+    EXPECT_EQ(Text(*v2, "TIT2"), Latin1Text("BomNal"));
+    EXPECT_EQ(Text(*v2, "TPE1"), Latin1Text("GaSu"));
+}
+
+TEST_F(Id3TagsTest, LongTextsAreConvertedWhole) {
+    std::string korean;  // 150 syllables: 300 bytes
+    std::string expected;
+    for (int i = 0; i < 150; ++i) korean += Cp949("가"), expected += "Ga";
+    const std::string text255 = std::string(253, 'x') + Cp949("나");
+    const std::string copy = Convert(
+        Id3v2Tag(3, {{"COMM", Latin1Comment("kor", "", korean)}, {"TIT2", Latin1Text(text255)}}) +
+        MpegAudio());
+    const auto v2 = ReadId3v2(copy);
+    ASSERT_TRUE(v2);
+    EXPECT_EQ(Text(*v2, "COMM"), Latin1Comment("kor", "", expected));
+    EXPECT_EQ(Text(*v2, "TIT2"), Latin1Text(std::string(253, 'x') + "Na"));
+    const auto v1 = ReadId3v1(copy);
+    ASSERT_TRUE(v1);
+    EXPECT_EQ(v1->comment, expected.substr(0, 30));
+    ASSERT_EQ(lines().size(), 2u);
+    EXPECT_EQ(Cp949(lines()[0]).size(), kMaxLogLine);  // the log line is cut, the text is not
+}
+
+TEST_F(Id3TagsTest, ZeroSeparatedEntriesAreEachConverted) {
+    const std::string entries = Cp949("작곡\0홍길동\0편곡\0"s);
+    const std::string copy = Convert(Id3v2Tag(3, {{"IPLS", Latin1Text(entries)}}) + MpegAudio(), 0);
+    EXPECT_THAT(
+        lines(),
+        ElementsAre("mp3 ID3V2 tag IPLS : 작곡/홍길동/편곡 --> jakgok/honggildong/pyeongok"));
+    const auto v2 = ReadId3v2(copy);
+    ASSERT_TRUE(v2);
+    EXPECT_EQ(Text(*v2, "IPLS"), Latin1Text("jakgok\0honggildong\0pyeongok\0"s));
+}
+
+TEST_F(Id3TagsTest, HanjaShowTheirReadingsBeforeTheArrow) {
+    Id3v1Fields v1;
+    v1.title = "\xF9\xDB\xCF\xD0";  // 韓國
+    const std::string copy = Convert(MpegAudio() + Id3v1Tag(v1), STYLE_WORD_CAP);
+    ASSERT_FALSE(lines().empty());
+    EXPECT_EQ(lines()[0], "mp3 ID3V1 tag TIT2 : 한국 --> Hanguk");
+    EXPECT_EQ(ReadId3v1(copy)->title, "Hanguk");
+}
+
+TEST_F(Id3TagsTest, TheFileNamesStyleReachesTheTags) {
+    const std::string copy = Convert(
+        Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("서울"))}}) + MpegAudio(), STYLE_SYLLABLE_STRIP);
+    EXPECT_EQ(Text(*ReadId3v2(copy), "TIT2"), Latin1Text("seo-ul"));
+}
+
+TEST_F(Id3TagsTest, CopyWithBothTagsEndsWithOneId3v2Tag) {
+    Id3v1Fields v1{Cp949("옛 제목"), Cp949("옛 가수"), "", "1999", "", 0, 255};
+    const std::string copy = Convert(Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("새 제목"))},
+                                                  {"TPE1", Latin1Text(Cp949("새 가수"))},
+                                                  {"TALB", Latin1Text(Cp949("음반"))}}) +
+                                     MpegAudio() + Id3v1Tag(v1));
+    EXPECT_THAT(lines(), ElementsAre("mp3 ID3V1 tag TIT2 : 옛 제목 --> Yes JeMok",
+                                     "mp3 ID3V1 tag TPE1 : 옛 가수 --> Yes GaSu",
+                                     "mp3 ID3V1 tag TYER : 1999 --> 1999",
+                                     "mp3 ID3V2 tag TIT2 : 새 제목 --> Sae JeMok",
+                                     "mp3 ID3V2 tag TPE1 : 새 가수 --> Sae GaSu",
+                                     "mp3 ID3V2 tag TALB : 음반 --> EumBan"));
+    EXPECT_EQ(CountLeadingId3v2Tags(copy), 1);
+    const auto v2 = ReadId3v2(copy);
+    ASSERT_TRUE(v2);
+    for (const char* id : {"TIT2", "TPE1", "TALB"}) EXPECT_EQ(v2->Count(id), 1) << id;
+    EXPECT_EQ(Text(*v2, "TIT2"), Latin1Text("Sae JeMok"));
+    const auto written = ReadId3v1(copy);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->title, "Sae JeMok");
+    EXPECT_EQ(written->album, "EumBan");
+}
+
+TEST_F(Id3TagsTest, Id3v24TagComesThroughByteForByte) {
+    const std::string v24 =
+        Id3v2Tag(4, {{"TIT2", Latin1Text(Cp949("제목"))}, {"TDRC", Latin1Text("2007")}}, 64);
+    Id3v1Fields v1;
+    v1.title = Cp949("제목");
+    const std::string audio = MpegAudio();
+    const std::string copy = Convert(v24 + audio + Id3v1Tag(v1));
+    EXPECT_THAT(lines(), ElementsAre("mp3 ID3V1 tag TIT2 : 제목 --> JeMok"));
+    EXPECT_EQ(copy.substr(0, v24.size() + audio.size()), v24 + audio);
+    EXPECT_EQ(ReadId3v1(copy)->title, "JeMok");
+    EXPECT_EQ(copy.size(), v24.size() + audio.size() + 128);
+}
+
+// Files that are not what their name says, or broken ones, go through the step whole.
+TEST_F(Id3TagsTest, BrokenFilesGoThroughWithoutHarm) {
+    std::mt19937 rng(949);
+    auto random_bytes = [&rng](std::size_t n) {
+        std::string bytes(n, '\0');
+        for (char& c : bytes) c = static_cast<char>(rng());
+        return bytes;
+    };
+    const std::string tag = Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("제목"))}});
+    std::string past_end = tag;
+    past_end.replace(6, 4, SyncSafe(1 << 20));  // the size points far past the end
+    std::string bad_frame = tag;
+    bad_frame.replace(14, 4, std::string("\x7F\xFF\xFF\xFF", 4));  // a frame larger than the tag
+    const std::string files[] = {
+        "",
+        "just some text, not audio\n",
+        tag.substr(0, 15),
+        past_end + MpegAudio(1),
+        bad_frame + MpegAudio(1),
+        "ID3\x03\x00\x00\x00\x00\x00",
+        "TAG",
+        random_bytes(1000),
+        "ID3\x03\x00\x00" + random_bytes(2000),
+        random_bytes(500) + "TAG" + random_bytes(125),
+    };
+    for (const std::string& file : files) {
+        Convert(file);  // must return; the checks are ASan's and valgrind's
+    }
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace tavelin
