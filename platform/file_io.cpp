@@ -7,30 +7,11 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/unique_fd.h"
 #include "platform/utf8.h"
 
 namespace tavelin {
 namespace {
-
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return fd_; }
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
 
 bool WriteAll(int fd, std::string_view content) {
     while (!content.empty()) {
@@ -45,7 +26,7 @@ bool WriteAll(int fd, std::string_view content) {
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-    Descriptor file(open(Cp949ToSystemName(path).c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd file(open(Cp949ToSystemName(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) return std::nullopt;
     std::string content;
     char buffer[65536];
@@ -61,7 +42,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 bool ReplaceFile(const std::string& path, std::string_view content) {
     const std::string target = Cp949ToSystemName(path);
     std::string temp_name = target + ".XXXXXX";
-    Descriptor temp(mkostemp(temp_name.data(), O_CLOEXEC));
+    UniqueFd temp(mkostemp(temp_name.data(), O_CLOEXEC));
     if (temp.get() < 0) return false;
 
     struct stat old {};

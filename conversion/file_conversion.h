@@ -1,0 +1,34 @@
+// The romanized copy of one listed file.
+#pragma once
+
+#include <string>
+
+#include "conversion/conversion_log.h"
+
+namespace tavelin {
+
+// Where a listed file's copy goes. All strings CP949.
+struct TargetPlan {
+    std::string file_name;    // after the source path's last "/", as listed
+    std::string target_name;  // romanized, or file_name when names are not converted
+    std::string target_path;  // output folder + "/" + target_name
+    bool usable = false;      // false for "", ".", ".." or a name holding "/"
+};
+
+TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
+                      unsigned style);
+
+// Copies source into out_dir under its (romanized) name, never overwriting, makes the copy
+// writable and, for a name ending in ".mp3" in any case, romanizes its tags. Logs the name
+// line, a failure, and the tag lines. True when the copy was made.
+bool ConvertFile(const std::string& source, const std::string& out_dir, bool convert_name,
+                 bool convert_tags, unsigned style, ConversionLog& log);
+
+// Whether a CP949 file name ends in ".mp3", compared without regard to ASCII case.
+bool HasMp3Extension(const std::string& file_name);
+
+// ASCII letters lowered one character at a time; a two-byte character is left whole, even
+// when its trail byte is an ASCII capital.
+std::string Cp949AsciiLower(const std::string& text);
+
+}  // namespace tavelin

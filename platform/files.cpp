@@ -1,0 +1,95 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/unique_fd.h"
+#include "platform/utf8.h"
+
+namespace tavelin {
+namespace {
+
+bool CopyWithReadWrite(int from, int to) {
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        ssize_t n = read(from, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = write(to, buffer.data() + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) return false;
+            done += w;
+        }
+    }
+}
+
+// The kernel copies without the data passing through the program where it can.
+bool CopyContent(int from, int to, off_t size) {
+    off_t left = size;
+    while (left > 0) {
+        const ssize_t n = copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(left), 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+            return CopyWithReadWrite(from, to);
+        }
+        if (n < 0) return false;
+        if (n == 0) break;  // the file shrank meanwhile: take what follows by reading
+        left -= n;
+    }
+    return CopyWithReadWrite(from, to);  // whatever grew past the size seen at the start
+}
+
+}  // namespace
+
+bool CopyFileExclusive(const std::string& source, const std::string& target) {
+    UniqueFd from(open(Cp949ToSystemName(source).c_str(), O_RDONLY | O_CLOEXEC));
+    if (from.get() < 0) return false;
+    struct stat st {};
+    if (fstat(from.get(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+
+    const std::string target_name = Cp949ToSystemName(target);
+    UniqueFd to(open(target_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (to.get() < 0) return false;
+
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    const bool copied = CopyContent(from.get(), to.get(), st.st_size) &&
+                        fchmod(to.get(), st.st_mode & 0777) == 0 &&
+                        futimens(to.get(), times) == 0 && to.Close();
+    if (!copied) {
+        const int saved = errno;
+        unlink(target_name.c_str());
+        errno = saved;
+    }
+    return copied;
+}
+
+bool ClearReadOnly(const std::string& path) {
+    const std::string name = Cp949ToSystemName(path);
+    struct stat st {};
+    if (stat(name.c_str(), &st) != 0) return false;
+    return chmod(name.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool CreateFolder(const std::string& path) {
+    return mkdir(Cp949ToSystemName(path).c_str(), 0777) == 0;
+}
+
+std::optional<std::uint64_t> FileSize(const std::string& path) {
+    struct stat st {};
+    if (stat(Cp949ToSystemName(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+}  // namespace tavelin

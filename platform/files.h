@@ -1,0 +1,24 @@
+// File operations on CP949 paths. Each sets errno when it fails.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tavelin {
+
+// Copies source to a new file target; an existing target is never touched. The copy keeps
+// the source's permission bits and modification time. After a failure no part of the target
+// is left behind. A source that is a folder fails with EISDIR.
+bool CopyFileExclusive(const std::string& source, const std::string& target);
+
+// A file is read-only when its owner lacks write permission; this gives it back (u+w).
+bool ClearReadOnly(const std::string& path);
+
+// Creates the last level of path (mode 0777 under the umask).
+bool CreateFolder(const std::string& path);
+
+// The size of a regular file, or nothing.
+std::optional<std::uint64_t> FileSize(const std::string& path);
+
+}  // namespace tavelin

@@ -1,0 +1,84 @@
+#include "conversion/conversion_run.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/captured_log.h"
+#include "tests/mp3_builder.h"
+#include "tests/source_files.h"
+
+namespace tavelin {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class ConversionRunTest : public testing::Test {
+  protected:
+    ConversionRunTest() : sources_(dir_) { options_.OutDir = Utf8ToUtf16((dir_ / "out").string()); }
+    void TearDown() override { EXPECT_TRUE(sources_.Untouched()); }
+
+    TempDir dir_;
+    SourceFiles sources_;
+    COptions options_;
+    CapturedLog captured_;
+};
+
+TEST_F(ConversionRunTest, EmptyListOnlyCreatesTheOutputFolder) {
+    const RunSummary summary = RunConversion({}, options_, captured_.log);
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "out"));
+    EXPECT_THAT(captured_.lines, IsEmpty());
+    EXPECT_EQ(summary.copied + summary.failed, 0u);
+}
+
+TEST_F(ConversionRunTest, SecondOfThreeAlreadyConvertedFailsAndTheRunGoesOn) {
+    const std::vector<std::string> entries = {
+        sources_.Add("하나.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("첫째"))}}) + MpegAudio(1)),
+        sources_.Add("둘.txt", "2"),
+        sources_.Add("셋.txt", "3"),
+    };
+    RunConversion({entries[1]}, options_, captured_.log);
+    captured_.lines.clear();
+
+    std::vector<std::pair<std::size_t, bool>> done;
+    const RunSummary summary =
+        RunConversion(entries, options_, captured_.log,
+                      [&](std::size_t i, bool copied) { done.emplace_back(i, copied); });
+    EXPECT_THAT(captured_.lines,
+                ElementsAre("하나.mp3 --> HaNa.mp3", "mp3 ID3V2 tag TIT2 : 첫째 --> CheosJjae",
+                            "둘.txt --> Dul.txt", "CopyFile() failed with error 17: File exists",
+                            "셋.txt --> Ses.txt"));
+    EXPECT_EQ(summary.copied, 2u);
+    EXPECT_EQ(summary.failed, 1u);
+    EXPECT_THAT(done, ElementsAre(std::pair<std::size_t, bool>{0, true},
+                                  std::pair<std::size_t, bool>{1, false},
+                                  std::pair<std::size_t, bool>{2, true}));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "HaNa.mp3"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "Ses.txt"));
+}
+
+TEST_F(ConversionRunTest, BothSwitchesOffLogsNothingForGoodCopies) {
+    options_.file_name = options_.id3 = false;
+    const RunSummary summary =
+        RunConversion({sources_.Add("노래.mp3", MpegAudio(1)), sources_.Add("글.txt", "x")},
+                      options_, captured_.log);
+    EXPECT_THAT(captured_.lines, IsEmpty());
+    EXPECT_EQ(summary.copied, 2u);
+    EXPECT_EQ(ReadFile(dir_ / "out" / "노래.mp3"), MpegAudio(1));
+}
+
+TEST_F(ConversionRunTest, OutputFolderThatCannotBeMadeFailsEveryCopy) {
+    options_.OutDir = Utf8ToUtf16((dir_ / "no" / "such" / "folder").string());
+    const RunSummary summary = RunConversion(
+        {sources_.Add("a.txt", "a"), sources_.Add("b.txt", "b")}, options_, captured_.log);
+    EXPECT_EQ(summary.failed, 2u);
+    EXPECT_THAT(
+        captured_.lines,
+        ElementsAre("a.txt --> a.txt", "CopyFile() failed with error 2: No such file or directory",
+                    "b.txt --> b.txt",
+                    "CopyFile() failed with error 2: No such file or directory"));
+}
+
+}  // namespace
+}  // namespace tavelin

@@ -1,0 +1,209 @@
+#include "conversion/file_conversion.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/jamo_tables.h"
+#include "engine/romanizer.h"
+#include "tests/captured_log.h"
+#include "tests/id3_reader.h"
+#include "tests/mp3_builder.h"
+#include "tests/source_files.h"
+
+namespace tavelin {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr unsigned kCaps = STYLE_WORD_CAP | STYLE_SYLLABLE_CAP;
+
+class FileConversionTest : public testing::Test {
+  protected:
+    FileConversionTest() : sources_(dir_) { std::filesystem::create_directory(out()); }
+    void TearDown() override { EXPECT_TRUE(sources_.Untouched()); }
+
+    std::filesystem::path out() const { return dir_ / "out"; }
+    std::string out_cp949() const { return Cp949Path(out()); }
+    bool Convert(const std::string& source, bool names = true, bool tags = true,
+                 unsigned style = kCaps) {
+        return ConvertFile(source, out_cp949(), names, tags, style, captured_.log);
+    }
+    const std::vector<std::string>& lines() const { return captured_.lines; }
+
+    TempDir dir_;
+    SourceFiles sources_;
+    CapturedLog captured_;
+};
+
+TEST_F(FileConversionTest, CopiesUnderTheRomanizedName) {
+    const std::string source = sources_.Add("한글 노래.txt", "content");
+    EXPECT_TRUE(Convert(source));
+    EXPECT_THAT(lines(), ElementsAre("한글 노래.txt --> HanGeul NoRae.txt"));
+    EXPECT_EQ(ReadFile(out() / "HanGeul NoRae.txt"), "content");
+}
+
+TEST_F(FileConversionTest, NameLineShowsHanjaAsListed) {
+    const std::string source = sources_.Add("韓國.txt", "x");
+    EXPECT_TRUE(Convert(source));
+    EXPECT_THAT(lines(), ElementsAre("韓國.txt --> HanGuk.txt"));
+}
+
+TEST_F(FileConversionTest, SecondConversionFailsWithoutTouchingTheFirstCopy) {
+    const std::string source = sources_.Add("가.txt", "first");
+    EXPECT_TRUE(Convert(source));
+    WriteFile(out() / "Ga.txt", "first copy, changed by the user");
+    EXPECT_FALSE(Convert(source));
+    EXPECT_THAT(lines(), ElementsAre("가.txt --> Ga.txt", "가.txt --> Ga.txt",
+                                     "CopyFile() failed with error 17: File exists"));
+    EXPECT_EQ(ReadFile(out() / "Ga.txt"), "first copy, changed by the user");
+}
+
+TEST_F(FileConversionTest, NamesThatRomanizeAlikeMeetAtOneTarget) {
+    std::filesystem::create_directory(sources_.folder() / "other");
+    const std::string a = sources_.Add("가.txt", "a");
+    const std::string b = sources_.Add("other/가.txt", "b");
+    EXPECT_TRUE(Convert(a));
+    EXPECT_FALSE(Convert(b));
+    EXPECT_EQ(lines().back(), "CopyFile() failed with error 17: File exists");
+    EXPECT_EQ(ReadFile(out() / "Ga.txt"), "a");
+}
+
+TEST_F(FileConversionTest, NameConversionOffKeepsTheNameAndLogsNothing) {
+    const std::string source = sources_.Add("한글.txt", "x");
+    EXPECT_TRUE(Convert(source, false));
+    EXPECT_THAT(lines(), IsEmpty());
+    EXPECT_EQ(ReadFile(out() / "한글.txt"), "x");
+}
+
+TEST_F(FileConversionTest, EntryWithoutSeparatorIsFoundInTheCurrentFolder) {
+    sources_.Add("나.txt", "here");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(sources_.folder());
+    const bool copied = Convert(Cp949("나.txt"));
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(copied);
+    EXPECT_THAT(lines(), ElementsAre("나.txt --> Na.txt"));
+    EXPECT_EQ(ReadFile(out() / "Na.txt"), "here");
+}
+
+TEST_F(FileConversionTest, ReadOnlySourceGivesAWritableCopyWithItsTime) {
+    const std::string source = sources_.Add("다.txt", "x");
+    chmod((sources_.folder() / "다.txt").c_str(), 0444);
+    EXPECT_TRUE(Convert(source));
+    struct stat st {};
+    ASSERT_EQ(stat((out() / "Da.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1'000'000'000);
+}
+
+TEST_F(FileConversionTest, OnlyNamesEndingInMp3InAnyCaseReachTheTagStep) {
+    struct Case {
+        std::string name;
+        bool tags;
+        bool tag_step;
+    };
+    const Case cases[] = {
+        {"노래.mp3", true, true},       {"노래2.MP3", true, true},  {"노래3.Mp3", true, true},
+        {"노래4.mp3.txt", true, false}, {"노래5.mp4", true, false}, {"노래6.mp3", false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string audio = MpegAudio(1);
+        const std::string source = sources_.Add(c.name, audio);
+        ASSERT_TRUE(Convert(source, false, c.tags));
+        // The tag step always leaves an ID3v1 tag behind.
+        EXPECT_EQ(ReadFile(out() / c.name).size(), audio.size() + (c.tag_step ? 128 : 0)) << c.name;
+    }
+}
+
+TEST_F(FileConversionTest, Mp3InTheFolderNameDoesNotMakeAnMp3) {
+    std::filesystem::create_directory(dir_ / "songs.mp3");
+    const std::string source = sources_.Add("가사.txt", "lyrics");
+    EXPECT_TRUE(
+        ConvertFile(source, Cp949Path(dir_ / "songs.mp3"), true, true, kCaps, captured_.log));
+    EXPECT_EQ(ReadFile(dir_ / "songs.mp3" / "GaSa.txt"), "lyrics");
+}
+
+// 갂 (81 41) is an extended syllable whose trail byte is "A".
+TEST_F(FileConversionTest, ExtendedSyllableWithCapitalTrailByteReachesTheTagStep) {
+    EXPECT_EQ(Cp949AsciiLower("\x81\x41.MP3"), "\x81\x41.mp3");
+    std::filesystem::create_directory(out() / "갂");
+    const std::string audio = MpegAudio(1);
+    const std::string source = sources_.Add("갂.MP3", audio);
+    EXPECT_TRUE(ConvertFile(source, Cp949Path(out() / "갂"), false, true, kCaps, captured_.log));
+    EXPECT_EQ(ReadFile(out() / "갂" / "갂.MP3").size(), audio.size() + 128);
+}
+
+TEST_F(FileConversionTest, RomanizedMp3NameKeepsItsCapitalsAfterTheTagStep) {
+    const std::string source =
+        sources_.Add("봄.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄"))}}) + MpegAudio(1));
+    EXPECT_TRUE(Convert(source));
+    EXPECT_THAT(lines(), ElementsAre("봄.mp3 --> Bom.mp3", "mp3 ID3V2 tag TIT2 : 봄 --> Bom"));
+    EXPECT_TRUE(std::filesystem::exists(out() / "Bom.mp3"));
+}
+
+TEST_F(FileConversionTest, OutputFolderEndingInASeparatorStillWorks) {
+    const std::string source = sources_.Add("라.txt", "x");
+    EXPECT_TRUE(ConvertFile(source, out_cp949() + "/", true, true, kCaps, captured_.log));
+    EXPECT_EQ(ReadFile(out() / "Ra.txt"), "x");
+}
+
+TEST_F(FileConversionTest, FailuresGiveOneLineWithTheSystemsText) {
+    std::filesystem::create_directory(sources_.folder() / "폴더");
+    struct Case {
+        std::string source;
+        std::string out;
+        std::string line;
+    };
+    const Case cases[] = {
+        {Cp949Path(sources_.folder() / "폴더"), out_cp949(),
+         "CopyFile() failed with error 21: Is a directory"},
+        {Cp949Path(sources_.folder() / "없음.txt"), out_cp949(),
+         "CopyFile() failed with error 2: No such file or directory"},
+        {sources_.Add("마.txt", "x"), Cp949Path(dir_ / "missing" / "out"),
+         "CopyFile() failed with error 2: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        captured_.lines.clear();
+        EXPECT_FALSE(ConvertFile(c.source, c.out, false, true, kCaps, captured_.log));
+        EXPECT_THAT(lines(), ElementsAre(c.line)) << c.source;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out()), {}), 0);
+}
+
+// User tables can spell names that name no file.
+TEST_F(FileConversionTest, UnusableRomanizedNamesAreNotCopied) {
+    const InitialTable initials = active_sound_1();
+    const VowelTable vowels = active_sound_2();
+    struct Case {
+        std::u16string initial;
+        std::string expected_line;
+    };
+    const Case cases[] = {
+        {u".", "CopyFile() not tried: \".\" is not a usable file name"},
+        {u"..", "CopyFile() not tried: \"..\" is not a usable file name"},
+        {u"a/b", "CopyFile() not tried: \"a/b\" is not a usable file name"},
+        {u"", "CopyFile() not tried: \"\" is not a usable file name"},
+    };
+    const std::string source = sources_.Add("가", "x");
+    for (const Case& c : cases) {
+        InitialTable changed = initials;
+        VowelTable no_vowel = vowels;
+        changed[0] = c.initial;  // ㄱ
+        no_vowel[0] = u"";       // ㅏ
+        SetActiveTables(changed, no_vowel, active_sound_3());
+        captured_.lines.clear();
+        EXPECT_FALSE(Convert(source, true, true, 0));
+        ASSERT_EQ(lines().size(), 2u);
+        EXPECT_EQ(lines()[1], c.expected_line);
+    }
+    SetActiveTables(initials, vowels, active_sound_3());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out()), {}), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 2);
+}
+
+}  // namespace
+}  // namespace tavelin
