@@ -7,6 +7,7 @@
 #include "engine/jamo_tables.h"
 #include "platform/folders.h"
 #include "platform/locale_text.h"
+#include "platform/utf8.h"
 
 namespace tavelin::cli {
 
@@ -56,9 +57,7 @@ std::string DefaultOptionsPath() { return ProgramFolder() + "/options.xml"; }
 
 OptionSpec OptionsFileSpec(std::string& path) {
     return {"options", "a path", [&path](std::string_view value) -> std::optional<std::string> {
-                const auto converted = LocaleToCp949(value);
-                if (!converted) return "needs a path in the locale's encoding";
-                path = *converted;
+                path = SystemNameToCp949(value);
                 return std::nullopt;
             }};
 }

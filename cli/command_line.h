@@ -36,7 +36,7 @@ std::optional<unsigned> ParseStyle(std::string_view text);
 // The options file in the program's folder, or the one given with --options.
 std::string DefaultOptionsPath();
 
-// "--options PATH": a path in the locale's encoding, stored as CP949.
+// "--options PATH": a file-system name, stored as CP949.
 OptionSpec OptionsFileSpec(std::string& path);
 
 // Loads the options file at path (CP949) and makes its tables active.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/command_line.h"
+#include "cli/convert_command.h"
 #include "cli/romanize_command.h"
 
 namespace {
@@ -19,6 +20,17 @@ Commands:
   romanize [--style N] [--options PATH] [TEXT...]
       Romanize each TEXT, or each line of standard input when no TEXT is
       given, and print one result line each.
+
+  convert [--options PATH] [--out DIR] [--dry-run] FILE...
+      Copy each FILE into the output folder under its romanized name, in
+      order, never overwriting a file; MP3 copies get their ID3 tag texts
+      romanized. Sources are only read. Each step is a line on standard
+      output, and a summary line ends the run. Name and tag conversion,
+      style and output folder come from the options file.
+        --out DIR   the output folder for this run (the options file keeps
+                    its own)
+        --dry-run   print each name line and target path; touch nothing
+      Exit status 0 when every copy was made, 1 otherwise.
 
   help, --help
       Show this text.
@@ -54,6 +66,7 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
     if (command == "romanize") return RunRomanize(argc - 2, argv + 2);
+    if (command == "convert") return RunConvert(argc - 2, argv + 2);
     PrintError("unknown command \"" + std::string(command) + "\" (see tavelin-cli --help)");
     return kExitUsage;
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tavelin::cli {
+
+// tavelin-cli convert [--options PATH] [--out DIR] [--dry-run] FILE...
+int RunConvert(int argc, char** argv);
+
+}  // namespace tavelin::cli

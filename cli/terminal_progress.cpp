@@ -1,0 +1,60 @@
+#include "cli/terminal_progress.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <numeric>
+
+#include "platform/locale_text.h"
+
+namespace tavelin::cli {
+
+std::string HumanSize(std::uint64_t bytes) {
+    const char* units[] = {"B", "KB", "MB", "GB", "TB"};
+    double value = static_cast<double>(bytes);
+    std::size_t unit = 0;
+    while (value >= 1000 && unit + 1 < std::size(units)) value /= 1000, ++unit;
+    char text[32];
+    std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", value, units[unit]);
+    return text;
+}
+
+TerminalProgress::TerminalProgress(std::vector<std::uint64_t> file_sizes)
+    : enabled_(isatty(STDERR_FILENO) == 1),
+      sizes_(std::move(file_sizes)),
+      total_bytes_(std::accumulate(sizes_.begin(), sizes_.end(), std::uint64_t{0})) {
+    Draw();
+}
+
+TerminalProgress::~TerminalProgress() {
+    if (enabled_) std::fputc('\n', stderr);
+}
+
+void TerminalProgress::AddLine(std::string_view line) {
+    Erase();
+    const std::string text = Cp949ToLocale(line) + '\n';
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    Draw();
+}
+
+void TerminalProgress::FileDone(std::size_t index) {
+    ++done_files_;
+    if (index < sizes_.size()) done_bytes_ += sizes_[index];
+    Draw();
+}
+
+void TerminalProgress::Draw() {
+    if (!enabled_) return;
+    std::fprintf(stderr, "\r%zu of %zu files, %s of %s\033[K", done_files_, sizes_.size(),
+                 HumanSize(done_bytes_).c_str(), HumanSize(total_bytes_).c_str());
+    std::fflush(stderr);
+}
+
+void TerminalProgress::Erase() {
+    if (!enabled_) return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace tavelin::cli

@@ -1,0 +1,36 @@
+// The run's log lines on standard output, and, when standard error is a terminal, a
+// progress line there that steps aside for each log line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "conversion/conversion_log.h"
+
+namespace tavelin::cli {
+
+class TerminalProgress : public LogSink {
+  public:
+    // file_sizes: the bytes of each listed file, in list order.
+    explicit TerminalProgress(std::vector<std::uint64_t> file_sizes);
+    ~TerminalProgress() override;
+
+    void AddLine(std::string_view line) override;
+    void FileDone(std::size_t index);
+
+  private:
+    void Draw();
+    void Erase();
+
+    bool enabled_;
+    std::vector<std::uint64_t> sizes_;
+    std::uint64_t total_bytes_ = 0;
+    std::uint64_t done_bytes_ = 0;
+    std::size_t done_files_ = 0;
+};
+
+// "1.5 MB", "300 B".
+std::string HumanSize(std::uint64_t bytes);
+
+}  // namespace tavelin::cli

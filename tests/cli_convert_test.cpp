@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/cli_runner.h"
+#include "tests/id3_reader.h"
+#include "tests/mp3_builder.h"
+#include "tests/source_files.h"
+#include "tests/test_text.h"
+
+namespace tavelin {
+namespace {
+
+using namespace test;
+
+class CliConvertTest : public testing::Test {
+  protected:
+    CliConvertTest() : sources_(dir_) {}
+    void TearDown() override { EXPECT_TRUE(sources_.Untouched()); }
+
+    std::string Source(const std::string& name, const std::string& content) {
+        sources_.Add(name, content);
+        return (sources_.folder() / name).string();
+    }
+    std::string out() const { return (dir_ / "out").string(); }
+
+    TempDir dir_;
+    SourceFiles sources_;
+};
+
+TEST_F(CliConvertTest, MakesRomanizedCopiesOfKoreanNamedFiles) {
+    const std::string song =
+        Source("봄날 노래.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄날"))}}) + MpegAudio(1));
+    const std::string text = Source("가사.txt", "lyrics");
+    const auto result = RunCli({"convert", "--out", out(), song, text});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "봄날 노래.mp3 --> BomNal NoRae.mp3\n"
+              "mp3 ID3V2 tag TIT2 : 봄날 --> BomNal\n"
+              "가사.txt --> GaSa.txt\n"
+              "2 copied, 0 failed\n");
+    EXPECT_EQ(ReadFile(dir_ / "out" / "GaSa.txt"), "lyrics");
+    const auto tag = ReadId3v2(ReadFile(dir_ / "out" / "BomNal NoRae.mp3"));
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->Find("TIT2")->data, Latin1Text("BomNal"));
+}
+
+TEST_F(CliConvertTest, SecondRunReportsEveryExistingCopyAndFails) {
+    const std::string a = Source("가.txt", "a");
+    const std::string b = Source("나.txt", "b");
+    RunCli({"convert", "--out", out(), a});
+    const auto result = RunCli({"convert", "--out", out(), a, b});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.out,
+              "가.txt --> Ga.txt\n"
+              "CopyFile() failed with error 17: File exists\n"
+              "나.txt --> Na.txt\n"
+              "1 copied, 1 failed\n");
+}
+
+TEST_F(CliConvertTest, DryRunTouchesNothing) {
+    const std::string a = Source("한글.txt", "a");
+    const auto result = RunCli({"convert", "--dry-run", "--out", out(), a});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "한글.txt --> HanGeul.txt\n    " + out() + "/HanGeul.txt\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
+}
+
+TEST_F(CliConvertTest, SwitchesComeFromTheOptionsFileAndOutIsNotSaved) {
+    const std::string options = (dir_ / "options.xml").string();
+    const std::string xml = "<Options><Default file_name=\"0\" id3=\"0\" /><OutDir>" +
+                            (dir_ / "saved").string() +
+                            "</OutDir><sound_1/><sound_2/><sound_3/></Options>";
+    WriteFile(options, xml);
+    const std::string song = Source("노래.mp3", MpegAudio(1));
+    const auto result = RunCli({"convert", "--options", options, "--out", out(), song});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "1 copied, 0 failed\n");
+    EXPECT_EQ(ReadFile(dir_ / "out" / "노래.mp3"), MpegAudio(1));  // no tag step
+    EXPECT_EQ(ReadFile(options), xml);
+    // Without --out the options file's folder is used.
+    EXPECT_EQ(RunCli({"convert", "--options", options, song}).exit_code, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "saved" / "노래.mp3"));
+}
+
+TEST_F(CliConvertTest, UsageErrors) {
+    EXPECT_EQ(RunCli({"convert"}).exit_code, 2);
+    EXPECT_EQ(RunCli({"convert", "--out"}).exit_code, 2);
+    EXPECT_EQ(RunCli({"convert", "--frobnicate", "x"}).exit_code, 2);
+}
+
+}  // namespace
+}  // namespace tavelin
