@@ -25,13 +25,17 @@ std::string SystemErrorText(int code) {
 void ConversionLog::LogLine(const char* format, ...) {
     va_list args;
     va_start(args, format);
+    LogLineV(format, args);
+    va_end(args);
+}
+
+void ConversionLog::LogLineV(const char* format, va_list args) {
     va_list measure;
     va_copy(measure, args);
     const int length = std::vsnprintf(nullptr, 0, format, measure);
     va_end(measure);
     std::string line(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
     std::vsnprintf(line.data(), line.size() + 1, format, args);
-    va_end(args);
     Add(Cp949Prefix(line, kMaxLogLine));
 }
 

@@ -1,6 +1,7 @@
 // The log through which a conversion reports, one line per step.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <string_view>
 
@@ -24,6 +25,7 @@ class ConversionLog {
     // A printf-style line in CP949; a line longer than kMaxLogLine bytes is cut at the last
     // CP949 character boundary that fits.
     [[gnu::format(printf, 2, 3)]] void LogLine(const char* format, ...);
+    void LogLineV(const char* format, va_list args);
 
     // Logs "<what> failed with error <errno>: <system text>". Call it right after the failed
     // call, before anything else can change errno.

@@ -1,0 +1,21 @@
+// Dialog templates: each control's kind, id, text and place in dialog units, in tab order.
+#pragma once
+
+namespace tavelin::res {
+
+enum class ControlKind { kDefaultButton, kButton, kStatic, kList, kReadOnlyEdit, kPlaceholder };
+
+struct ControlTemplate {
+    ControlKind kind;
+    int id;            // -1: none
+    const char* text;  // UTF-8
+    int x, y, width, height;
+};
+
+struct DialogTemplate {
+    int id;
+    const char* caption;  // UTF-8
+    int width, height;
+};
+
+}  // namespace tavelin::res

@@ -1,0 +1,57 @@
+// The two windows of Tavelin: the main window (102) and the options window (129).
+// Ids 1 and 2 are the dialog's OK and Cancel (wxID_OK and wxID_CANCEL in the window code).
+#pragma once
+
+#include "res/dialog_template.h"
+
+namespace tavelin::res {
+
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+inline constexpr int IDD_TAVELIN_DIALOG = 102;
+inline constexpr int IDR_MAINFRAME = 128;  // the application icon
+inline constexpr int IDD_OPTION_DIALOG = 129;
+
+inline constexpr int IDC_LIST_FILES = 1002;
+inline constexpr int IDC_ADD = 1003;
+inline constexpr int IDC_REMOVE = 1004;
+inline constexpr int IDC_SETTINGS = 1005;
+inline constexpr int IDC_START = 1006;
+inline constexpr int IDC_LIST_LOG = 1007;
+inline constexpr int IDC_EDIT_OUTDIR = 1008;
+inline constexpr int IDC_OUTPUT_FOLDER = 1009;
+inline constexpr int IDC_OPEN_FOLDER = 1010;
+inline constexpr int IDC_OPTION_TREE = 1010;
+
+inline constexpr DialogTemplate kMainDialog = {IDD_TAVELIN_DIALOG, "Tavelin", 419, 255};
+
+using K = ControlKind;
+inline constexpr ControlTemplate kMainControls[] = {
+    {K::kDefaultButton, IDOK, "종료", 336, 162, 78, 16},
+    {K::kStatic, -1, "한글 부분을 로마자로 변환할 파일 목록", 6, 6, 132, 8},
+    {K::kList, IDC_LIST_FILES, "", 6, 18, 408, 90},
+    {K::kButton, IDC_ADD, "추가", 6, 114, 50, 14},
+    {K::kButton, IDC_REMOVE, "제거", 66, 114, 50, 14},
+    {K::kButton, IDC_SETTINGS, "변환 설정", 198, 162, 50, 14},
+    {K::kButton, IDC_START, "변환 시작", 6, 162, 174, 14},
+    {K::kList, IDC_LIST_LOG, "", 6, 186, 408, 66},
+    {K::kReadOnlyEdit, IDC_EDIT_OUTDIR, "", 234, 114, 132, 14},
+    {K::kButton, IDC_OUTPUT_FOLDER, "출력 폴더", 180, 114, 50, 14},
+    {K::kStatic, -1, "# Drag && Drop 으로도 추가가 가능합니다", 6, 132, 132, 8},
+    {K::kButton, IDC_OPEN_FOLDER, "폴더 열기", 366, 114, 50, 14},
+};
+
+inline constexpr DialogTemplate kOptionDialog = {IDD_OPTION_DIALOG, "옵션", 187, 351};
+
+inline constexpr ControlTemplate kOptionControls[] = {
+    {K::kDefaultButton, IDOK, "확인", 6, 330, 50, 14},
+    {K::kButton, IDCANCEL, "취소", 132, 330, 50, 14},
+    {K::kPlaceholder, IDC_OPTION_TREE, "", 6, 6, 174, 318},
+};
+
+// String table.
+inline constexpr int IDS_ABOUTBOX = 101;
+inline constexpr const char* kAboutBoxText = "Tavelin 정보(&A)...";
+
+}  // namespace tavelin::res

@@ -1,0 +1,193 @@
+#include "ui/option_dlg.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+
+#include <functional>
+
+#include "ui/wx_text.h"
+
+namespace tavelin {
+namespace {
+
+// Shows the window modally on record, lets act look and change, then closes it with the
+// given button (or the close box) and returns the result and the window's record.
+struct Outcome {
+    int result;
+    COptions options;
+};
+
+Outcome RunWindow(const COptions& record, const std::function<void(COptionDlg&)>& act,
+                  int close_with) {
+    COptionDlg dialog(nullptr);
+    dialog.m_options = record;
+    dialog.CallAfter([&] {
+        act(dialog);
+        if (close_with == wxID_CLOSE) {
+            dialog.Close();
+        } else {
+            wxCommandEvent click(wxEVT_BUTTON, close_with);
+            click.SetEventObject(dialog.FindWindow(close_with));
+            dialog.FindWindow(close_with)->GetEventHandler()->ProcessEvent(click);
+        }
+    });
+    const int result = dialog.ShowModal();
+    return {result, dialog.m_options};
+}
+
+COptions KoreanRecord() {
+    COptions record;
+    record.syllable_strip = true;
+    record.word_cap = false;
+    record.sound_1[0] = u"ㄱ가";
+    record.sound_2[0] = u"아\u674E";  // a Hanja too
+    record.sound_3[27] = u"똠 & <x>";
+    return record;
+}
+
+TEST(OptionDlg, RowsAndIdsInOrder) {
+    std::vector<std::pair<int, wxString>> rows;
+    std::vector<int> parents;
+    RunWindow(
+        COptions(),
+        [&](COptionDlg& d) {
+            for (COptionTreeItem* item : d.m_tree.Items()) {
+                rows.emplace_back(item->GetCtrlID(), item->GetLabelText());
+                parents.push_back(item->GetParent() ? item->GetParent()->GetCtrlID() : 0);
+            }
+        },
+        wxID_CANCEL);
+
+    std::vector<int> expected_ids = {50001, 1, 2, 3, 4, 5, 50002};
+    for (int i = 0; i < 19; ++i) expected_ids.push_back(100 + i);
+    expected_ids.push_back(50003);
+    for (int i = 0; i < 21; ++i) expected_ids.push_back(200 + i);
+    expected_ids.push_back(50004);
+    for (int i = 0; i < 28; ++i) expected_ids.push_back(300 + i);
+    for (int id : {50005, -1, -1, -1, 50006, -1, -1, -1, -1, -1, -1}) expected_ids.push_back(id);
+    std::vector<int> ids;
+    for (const auto& row : rows) ids.push_back(row.first);
+    EXPECT_EQ(ids, expected_ids);
+
+    EXPECT_EQ(rows[0].second, wxString::FromUTF8("변환 옵션"));
+    EXPECT_EQ(rows[1].second, "file name");
+    EXPECT_EQ(rows[5].second, "han-geul");
+    EXPECT_EQ(rows[7].second, wxString::FromUTF8("ㄱ"));
+    EXPECT_EQ(rows[6 + 1 + 19 + 1 + 21 + 1].second, wxString());  // id 300: no label
+    EXPECT_EQ(rows[6 + 1 + 19 + 1 + 21 + 1].first, 300);
+    EXPECT_EQ(rows[6 + 1 + 19 + 1 + 21 + 1 + 28].second,
+              wxString::FromUTF8("프로그램 정보 ( 버전 : 1.0c )"));
+    EXPECT_EQ(parents[1], 50001);
+    EXPECT_EQ(parents[7], 50002);
+    EXPECT_EQ(parents.back(), 0);  // the last top-level row
+}
+
+TEST(OptionDlg, TablesStartCollapsedAndTheRestExpanded) {
+    RunWindow(
+        COptions(),
+        [](COptionDlg& d) {
+            for (int id : {50001, 50005, 50006})
+                EXPECT_TRUE(d.m_tree.FindItem(id)->IsExpanded()) << id;
+            for (int id : {50002, 50003, 50004})
+                EXPECT_FALSE(d.m_tree.FindItem(id)->IsExpanded()) << id;
+        },
+        wxID_CANCEL);
+}
+
+TEST(OptionDlg, DefaultRecordShowsTheFirstFourSwitchesOn) {
+    RunWindow(
+        COptions(),
+        [](COptionDlg& d) {
+            for (int id = 1; id <= 5; ++id) {
+                auto* box = dynamic_cast<COptionTreeItemCheckBox*>(d.m_tree.FindItem(id));
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->GetCheck(), id != 5) << id;
+            }
+        },
+        wxID_CANCEL);
+}
+
+TEST(OptionDlg, OkWithoutChangesGivesBackAnEqualRecord) {
+    const COptions record = KoreanRecord();
+    const Outcome outcome = RunWindow(
+        record, [](COptionDlg&) {}, wxID_OK);
+    EXPECT_EQ(outcome.result, wxID_OK);
+    EXPECT_EQ(outcome.options, record);
+}
+
+TEST(OptionDlg, OkReadsChangedRowsBack) {
+    const Outcome outcome = RunWindow(
+        KoreanRecord(),
+        [](COptionDlg& d) {
+            dynamic_cast<COptionTreeItemEdit*>(d.m_tree.FindItem(100))->SetEditText("");
+            dynamic_cast<COptionTreeItemEdit*>(d.m_tree.FindItem(327))->SetEditText("\xC7\xD1 h");
+            dynamic_cast<COptionTreeItemCheckBox*>(d.m_tree.FindItem(1))->SetCheck(false);
+            dynamic_cast<COptionTreeItemCheckBox*>(d.m_tree.FindItem(3))->SetCheck(true);
+        },
+        wxID_OK);
+    EXPECT_EQ(outcome.options.sound_1[0], u"");
+    EXPECT_EQ(outcome.options.sound_3[27], u"한 h");
+    EXPECT_FALSE(outcome.options.file_name);
+    EXPECT_TRUE(outcome.options.word_cap);
+}
+
+TEST(OptionDlg, CancelAndTheCloseBoxLeaveTheRecord) {
+    for (int close_with : {wxID_CANCEL, wxID_CLOSE}) {
+        const COptions record = KoreanRecord();
+        const Outcome outcome = RunWindow(
+            record,
+            [](COptionDlg& d) {
+                dynamic_cast<COptionTreeItemEdit*>(d.m_tree.FindItem(100))->SetEditText("zz");
+                dynamic_cast<COptionTreeItemCheckBox*>(d.m_tree.FindItem(2))->SetCheck(false);
+            },
+            close_with);
+        EXPECT_EQ(outcome.result, wxID_CANCEL);
+        EXPECT_EQ(outcome.options, record);
+    }
+}
+
+TEST(OptionDlg, EscapeClosesWithCancel) {
+    COptionDlg dialog(nullptr);
+    dialog.CallAfter([&] {
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(&dialog);
+        dialog.GetEventHandler()->ProcessEvent(escape);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+}
+
+TEST(OptionDlg, LinkRowsOpenTheirTargetAndTheWindowStays) {
+    std::vector<wxString> opened;
+    COptionTree::LinkOpener() = [&](const wxString& target) {
+        opened.push_back(target);
+        return true;
+    };
+    RunWindow(
+        COptions(),
+        [&](COptionDlg& d) {
+            for (COptionTreeItem* item : d.m_tree.Items()) {
+                if (item->GetLabelText() == wxString::FromUTF8("로마자"))
+                    d.m_tree.ActivateItem(item);
+            }
+            EXPECT_TRUE(d.IsModal());
+        },
+        wxID_CANCEL);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].StartsWith("https://www.korean.go.kr/"));
+}
+
+TEST(OptionDlg, OkWithoutAGridClosesWithoutReadingRows) {
+    COptionDlg dialog(nullptr);
+    dialog.m_options.OutDir = u"/kept";
+    dialog.ReadRows();  // no grid yet: nothing to read, nothing lost
+    EXPECT_EQ(dialog.m_options.OutDir, u"/kept");
+    EXPECT_EQ(dialog.m_options, [] {
+        COptions o;
+        o.OutDir = u"/kept";
+        return o;
+    }());
+}
+
+}  // namespace
+}  // namespace tavelin

@@ -1,0 +1,75 @@
+// Shows a window in a given state for a few seconds, so that docs/screenshots.sh can take
+// its picture:  tavelin_screenshot main|main-after-run|options
+#include <wx/app.h>
+#include <wx/timer.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/jamo_tables.h"
+#include "platform/utf8.h"
+#include "tests/mp3_builder.h"
+#include "ui/option_dlg.h"
+#include "ui/tavelin_dlg.h"
+#include "ui/wx_text.h"
+
+namespace {
+
+constexpr int kShowMilliseconds = 4000;
+
+void Write(const std::filesystem::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+class ScreenshotApp : public wxApp {
+  public:
+    bool OnInit() override {
+        const std::string mode = argc > 1 ? std::string(argv[1].utf8_str()) : "main";
+        if (mode == "options") {
+            auto* dialog = new tavelin::COptionDlg(nullptr);
+            dialog->Show();
+            dialog->InitDialog();
+            SetTopWindow(dialog);
+        } else {
+            auto* dialog = new tavelin::CTavelinDlg();
+            dialog->Show();
+            dialog->InitDialog();
+            SetTopWindow(dialog);
+            if (mode == "main-after-run") FillAndRun(*dialog);
+        }
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { GetTopWindow()->Destroy(); });
+        timer_.StartOnce(kShowMilliseconds);
+        return true;
+    }
+
+  private:
+    void FillAndRun(tavelin::CTavelinDlg& dialog) {
+        using namespace tavelin::test;
+        const auto folder = std::filesystem::temp_directory_path() / "tavelin-screenshot";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "음악");
+        const auto song = [](const char* title) {
+            return Id3v2Tag(3,
+                            {{"TIT2", Latin1Text(tavelin::WxToCp949(wxString::FromUTF8(title)))}}) +
+                   MpegAudio(1);
+        };
+        Write(folder / "음악" / "봄날.mp3", song("봄날"));
+        Write(folder / "음악" / "서울의 달.mp3", song("서울의 달"));
+        Write(folder / "음악" / "大韓民國 만세.txt", "text");
+        for (const char* name : {"봄날.mp3", "서울의 달.mp3", "大韓民國 만세.txt"}) {
+            dialog.OnDropFiles(
+                wxArrayString(1, wxString::FromUTF8((folder / "음악" / name).string())));
+        }
+        dialog.m_options.OutDir = tavelin::Utf8ToUtf16((folder / "로마자").string());
+        dialog.m_editOutDir->ChangeValue(tavelin::Utf16ToWx(dialog.m_options.OutDir));
+        dialog.OnStartConversion();
+        dialog.m_listFiles->SetSelection(1);
+    }
+
+    wxTimer timer_;
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP(ScreenshotApp);

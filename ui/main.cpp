@@ -1,0 +1,3 @@
+#include "ui/tavelin_app.h"
+
+wxIMPLEMENT_APP(tavelin::CTavelinApp);

@@ -1,0 +1,207 @@
+#include "ui/option_dlg.h"
+
+#include <wx/button.h>
+
+#include "platform/cp949.h"
+#include "res/templates.h"
+#include "ui/dialog_builder.h"
+#include "ui/wx_text.h"
+
+#ifndef TAVELIN_MAKER_EMAIL
+#define TAVELIN_MAKER_EMAIL ""
+#endif
+#ifndef TAVELIN_HOMEPAGE
+#define TAVELIN_HOMEPAGE ""
+#endif
+
+namespace tavelin {
+namespace {
+
+constexpr int kSwitchesCategory = 50001;
+constexpr int kInitialsCategory = 50002;
+constexpr int kVowelsCategory = 50003;
+constexpr int kFinalsCategory = 50004;
+constexpr int kProgramCategory = 50005;
+constexpr int kCreditsCategory = 50006;
+constexpr int kReadOnlyRow = -1;
+
+constexpr long kTreeStyle = 0x50000000;  // child, visible
+constexpr long kTreeOptions = 0x19;      // description pane, shaded margin and categories
+constexpr long kCheckBoxOptions = 0x400;
+constexpr long kLinkOptions = 0x40000;
+const wxColour kLinkColour(0, 0, 255);
+const wxColour kLinkHoverColour(150, 0, 150);
+const wxColour kLinkVisitedColour(255, 0, 255);
+
+wxString U8(const char* text) { return wxString::FromUTF8(text); }
+
+}  // namespace
+
+struct LinkRow {
+    const char* label;
+    const char* info;
+    std::string target;
+};
+
+namespace {
+
+struct SwitchRow {
+    int id;
+    const char* label;
+    const char* info;
+    bool COptions::*field;
+};
+
+const SwitchRow kSwitchRows[] = {
+    {1, "file name", "파일 이름을 로마자로 변환한다.", &COptions::file_name},
+    {2, "ID3 tag", "mp3 파일 ID3 tag의 내용을 로마자로 변환한다.", &COptions::id3},
+    {3, "Hangeul", "단어의 첫 로마자를 대문자로 처리한다. 예) Hangeul", &COptions::word_cap},
+    {4, "HanGeul", "문자의 첫 로마자를 대문자로 처리한다. 예) HanGeul", &COptions::syllable_cap},
+    {5, "han-geul", "문자 사이에 라인 넣기. 예) han-geul", &COptions::syllable_strip},
+};
+
+// An empty address gives an empty link, not a "mailto:" of nobody.
+std::string MailTarget(const std::string& address) {
+    return address.empty() ? "" : "mailto:" + address;
+}
+
+const LinkRow kProgramLinks[] = {
+    {"이메일", "", MailTarget(TAVELIN_MAKER_EMAIL)},
+    {"홈페이지", "", TAVELIN_HOMEPAGE},
+};
+
+const LinkRow kCreditLinks[] = {
+    {"기능요청", "ID3 tag 변환 기능을 요청해 주신 분께 감사드립니다.", TAVELIN_HOMEPAGE},
+    {"로마자", "국어의 로마자 표기법을 참고하였습니다. (음운변화등 기타 특수 변환 미적용)",
+     "https://www.korean.go.kr/front_eng/roman/roman_01.do"},
+    {"id3 tag", "https://id3.org/", "https://id3lib.sourceforge.net/"},
+    {"OptionTree", "wxPropertyGrid: Jaakko Salli, wxWidgets",
+     "https://docs.wxwidgets.org/3.2/overview_propgrid.html"},
+    {"tinyXml", "XML 파서", "http://www.grinninglizard.com/tinyxml/"},
+};
+
+template <typename Item>
+Item* Insert(COptionTree& tree, COptionTreeItem* parent, int id, const wxString& label,
+             const wxString& info) {
+    auto* item = static_cast<Item*>(tree.InsertItem(std::make_unique<Item>(), parent));
+    item->SetCtrlID(id);
+    item->SetLabelText(label);
+    item->SetInfoText(info);
+    return item;
+}
+
+COptionTreeItem* Category(COptionTree& tree, int id, const char* label, const char* info) {
+    return Insert<COptionTreeItem>(tree, nullptr, id, U8(label), U8(info));
+}
+
+}  // namespace
+
+COptionDlg::COptionDlg(wxWindow* parent)
+    : wxDialog(parent, res::IDD_OPTION_DIALOG, wxString(), wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
+    BuildDialog(*this, res::kOptionDialog, res::kOptionControls, &m_gridRect);
+    Bind(wxEVT_INIT_DIALOG, &COptionDlg::OnInit, this);
+    Bind(wxEVT_BUTTON, &COptionDlg::OnOkClicked, this, wxID_OK);
+}
+
+void COptionDlg::OnInit(wxInitDialogEvent& event) {
+    event.Skip();
+    if (!m_tree.IsCreated()) OnInitDialog();
+}
+
+bool COptionDlg::OnInitDialog() {
+    if (!m_tree.Create(kTreeStyle, m_gridRect, this, kTreeOptions, res::IDC_OPTION_TREE)) {
+        return false;
+    }
+    COptionTree& tree = m_tree;
+    AddSwitchRows(Category(tree, kSwitchesCategory, "변환 옵션", ""));
+    AddTableRows(1, sound_label_1, m_options.sound_1, tree,
+                 Category(tree, kInitialsCategory, "초성 변환표", "한글 초성의 로마자 변환표"));
+    AddTableRows(2, sound_label_2, m_options.sound_2, tree,
+                 Category(tree, kVowelsCategory, "중성 변환표", "한글 중성의 로마자 변환표"));
+    AddTableRows(3, sound_label_3, m_options.sound_3, tree,
+                 Category(tree, kFinalsCategory, "종성 변환표", "한글 종성의 로마자 변환표"));
+    AddInformationRows();
+
+    for (int id : {kInitialsCategory, kVowelsCategory, kFinalsCategory}) {
+        tree.Expand(tree.FindItem(id), false);
+    }
+    for (int id : {kSwitchesCategory, kProgramCategory, kCreditsCategory}) {
+        tree.Expand(tree.FindItem(id), true);
+    }
+    tree.Refresh();
+    return true;
+}
+
+void COptionDlg::AddSwitchRows(COptionTreeItem* parent) {
+    for (const SwitchRow& row : kSwitchRows) {
+        auto* item =
+            Insert<COptionTreeItemCheckBox>(m_tree, parent, row.id, U8(row.label), U8(row.info));
+        if (item->CreateCheckBoxItem(false, kCheckBoxOptions)) {
+            item->SetCheckText("Checked", "UnChecked");
+            item->SetCheck(m_options.*row.field);
+        }
+    }
+}
+
+void COptionDlg::AddInformationRows() {
+    COptionTreeItem* program =
+        Category(m_tree, kProgramCategory, "프로그램 정보 ( 버전 : 1.0c )", "");
+    auto* date = Insert<COptionTreeItemStatic>(m_tree, program, kReadOnlyRow, U8("갱신일"),
+                                               U8("이 프로그램의 배포판을 갱신한 날짜입니다."));
+    date->SetStaticText(U8("2007년 6월 13일"));
+    date->CreateStaticItem(0);
+    AddLinkRows(kProgramLinks, program);
+    AddLinkRows(kCreditLinks, Category(m_tree, kCreditsCategory, "제작 참고", ""));
+    Insert<COptionTreeItem>(m_tree, nullptr, kReadOnlyRow, U8("Tavelin"), U8(""));
+}
+
+void COptionDlg::AddLinkRows(std::span<const LinkRow> rows, COptionTreeItem* parent) {
+    for (const LinkRow& row : rows) {
+        auto* link = Insert<COptionTreeItemHyperLink>(m_tree, parent, kReadOnlyRow, U8(row.label),
+                                                      U8(row.info));
+        link->CreateHyperlinkItem(kLinkOptions, wxString::FromUTF8(row.target), kLinkColour,
+                                  kLinkHoverColour, kLinkVisitedColour);
+    }
+}
+
+template <std::size_t N>
+void COptionDlg::AddTableRows(int table, const std::array<std::u16string_view, N>& labels,
+                              const std::array<std::u16string, N>& values, COptionTree& grid,
+                              COptionTreeItem* parent) {
+    for (std::size_t i = 0; i < N; ++i) {
+        auto* item = Insert<COptionTreeItemEdit>(grid, parent, table * 100 + static_cast<int>(i),
+                                                 Utf16ToWx(labels[i]), wxString());
+        if (item->CreateEditItem(0, 0)) {
+            item->SetEditText(Utf16ToCp949(values[i], kPlainDefaultChar));
+        }
+    }
+}
+
+template <std::size_t N>
+void COptionDlg::ReadTableRows(int table, std::array<std::u16string, N>& values,
+                               const COptionTree& grid) {
+    for (std::size_t i = 0; i < N; ++i) {
+        const auto* item = dynamic_cast<const COptionTreeItemEdit*>(
+            grid.FindItem(table * 100 + static_cast<int>(i)));
+        if (item != nullptr) values[i] = Cp949ToUtf16(item->GetEditText());
+    }
+}
+
+void COptionDlg::ReadRows() {
+    if (!m_tree.IsCreated()) return;
+    for (const SwitchRow& row : kSwitchRows) {
+        const auto* item = dynamic_cast<const COptionTreeItemCheckBox*>(m_tree.FindItem(row.id));
+        if (item != nullptr) m_options.*row.field = item->GetCheck();
+    }
+    ReadTableRows(1, m_options.sound_1, m_tree);
+    ReadTableRows(2, m_options.sound_2, m_tree);
+    ReadTableRows(3, m_options.sound_3, m_tree);
+}
+
+void COptionDlg::OnOkClicked(wxCommandEvent&) {
+    ReadRows();
+    EndModal(wxID_OK);
+}
+
+}  // namespace tavelin

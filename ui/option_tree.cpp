@@ -1,0 +1,164 @@
+#include "ui/option_tree.h"
+
+#include <wx/propgrid/props.h>
+#include <wx/utils.h>
+
+#include "ui/wx_text.h"
+
+namespace tavelin {
+
+COptionTreeItem::COptionTreeItem() : COptionTreeItem(new wxPropertyCategory()) {}
+
+COptionTreeItem::COptionTreeItem(wxPGProperty* property) : property_(property) {}
+
+void COptionTreeItem::SetLabelText(const wxString& label) { property_->SetLabel(label); }
+wxString COptionTreeItem::GetLabelText() const { return property_->GetLabel(); }
+void COptionTreeItem::SetInfoText(const wxString& info) { property_->SetHelpString(info); }
+wxString COptionTreeItem::GetInfoText() const { return property_->GetHelpString(); }
+bool COptionTreeItem::IsExpanded() const { return property_->IsExpanded(); }
+
+COptionTreeItemCheckBox::COptionTreeItemCheckBox()
+    : COptionTreeItem(new wxBoolProperty(wxString(), wxPG_LABEL, false)) {}
+
+bool COptionTreeItemCheckBox::CreateCheckBoxItem(bool checked, long /*options*/) {
+    GetProperty()->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
+    SetCheck(checked);
+    return true;
+}
+
+void COptionTreeItemCheckBox::SetCheckText(const wxString&, const wxString&) {
+    // The value column shows the box alone: state texts are never drawn.
+}
+
+void COptionTreeItemCheckBox::SetCheck(bool checked) { GetProperty()->SetValue(checked); }
+bool COptionTreeItemCheckBox::GetCheck() const { return GetProperty()->GetValue().GetBool(); }
+
+COptionTreeItemEdit::COptionTreeItemEdit() : COptionTreeItem(new wxStringProperty()) {}
+
+bool COptionTreeItemEdit::CreateEditItem(long, long) { return true; }
+void COptionTreeItemEdit::SetEditText(const std::string& cp949) {
+    GetProperty()->SetValue(Cp949ToWx(cp949));
+}
+std::string COptionTreeItemEdit::GetEditText() const {
+    return WxToCp949(GetProperty()->GetValueAsString());
+}
+
+COptionTreeItemStatic::COptionTreeItemStatic() : COptionTreeItem(new wxStringProperty()) {}
+
+void COptionTreeItemStatic::SetStaticText(const wxString& text) { GetProperty()->SetValue(text); }
+bool COptionTreeItemStatic::CreateStaticItem(long) {
+    GetProperty()->ChangeFlag(wxPG_PROP_READONLY, true);
+    return true;
+}
+
+COptionTreeItemHyperLink::COptionTreeItemHyperLink() : COptionTreeItem(new wxStringProperty()) {}
+
+bool COptionTreeItemHyperLink::CreateHyperlinkItem(long, const wxString& target,
+                                                   const wxColour& normal, const wxColour& hover,
+                                                   const wxColour&) {
+    target_ = target;
+    normal_ = normal;
+    hover_ = hover;
+    GetProperty()->SetValue(target);
+    GetProperty()->ChangeFlag(wxPG_PROP_READONLY, true);
+    SetHover(false);
+    return true;
+}
+
+void COptionTreeItemHyperLink::SetHover(bool hover) {
+    GetProperty()->SetTextColour(hover ? hover_ : normal_, wxPG_DONT_RECURSE);
+}
+
+COptionTree::COptionTree() = default;
+COptionTree::~COptionTree() = default;
+
+bool COptionTree::Create(long style, const wxRect& rect, wxWindow* parent, long options, int id) {
+    const long grid_style =
+        wxPG_SPLITTER_AUTO_CENTER | ((options & kShowInfoWindow) ? wxPG_DESCRIPTION : 0);
+    manager_ = new wxPropertyGridManager(parent, id, rect.GetPosition(), rect.GetSize(),
+                                         grid_style | (style & wxBORDER_MASK));
+    if (options & kShowInfoWindow) manager_->SetDescBoxHeight(kInfoWindowHeight);
+    manager_->AddPage();
+    manager_->GetGrid()->Bind(wxEVT_MOTION, &COptionTree::OnMouseMove, this);
+    manager_->GetGrid()->Bind(wxEVT_LEFT_UP, &COptionTree::OnMouseUp, this);
+    return true;
+}
+
+COptionTreeItem* COptionTree::InsertItem(std::unique_ptr<COptionTreeItem> item,
+                                         COptionTreeItem* parent) {
+    // Names only tell the grid's rows apart; the window finds rows by id.
+    item->property_->SetName(wxString::Format("row%d", next_name_++));
+    if (parent != nullptr) {
+        manager_->AppendIn(parent->property_, item->property_);
+    } else {
+        manager_->Append(item->property_);
+    }
+    item->parent_ = parent;
+    items_.push_back(std::move(item));
+    return items_.back().get();
+}
+
+COptionTreeItem* COptionTree::FindItem(int id) const {
+    for (const auto& item : items_) {
+        if (item->GetCtrlID() == id) return item.get();
+    }
+    return nullptr;
+}
+
+void COptionTree::Expand(COptionTreeItem* item, bool expand) {
+    if (item == nullptr) return;
+    if (expand) {
+        manager_->Expand(item->property_);
+    } else {
+        manager_->Collapse(item->property_);
+    }
+}
+
+void COptionTree::Refresh() {
+    manager_->GetGrid()->Refresh();
+    manager_->Layout();
+}
+
+std::vector<COptionTreeItem*> COptionTree::Items() const {
+    std::vector<COptionTreeItem*> items;
+    for (const auto& item : items_) items.push_back(item.get());
+    return items;
+}
+
+std::function<bool(const wxString&)>& COptionTree::LinkOpener() {
+    static std::function<bool(const wxString&)> opener = [](const wxString& target) {
+        return wxLaunchDefaultBrowser(target);
+    };
+    return opener;
+}
+
+void COptionTree::ActivateItem(COptionTreeItem* item) {
+    auto* link = dynamic_cast<COptionTreeItemHyperLink*>(item);
+    if (link != nullptr && !link->GetTarget().empty()) LinkOpener()(link->GetTarget());
+}
+
+COptionTreeItem* COptionTree::ItemOf(wxPGProperty* property) const {
+    for (const auto& item : items_) {
+        if (item->property_ == property) return item.get();
+    }
+    return nullptr;
+}
+
+void COptionTree::OnMouseMove(wxMouseEvent& event) {
+    event.Skip();
+    auto* link = dynamic_cast<COptionTreeItemHyperLink*>(
+        ItemOf(manager_->GetGrid()->HitTest(event.GetPosition()).GetProperty()));
+    if (link == hovered_) return;
+    if (hovered_ != nullptr) hovered_->SetHover(false);
+    if (link != nullptr) link->SetHover(true);
+    hovered_ = link;
+    manager_->GetGrid()->SetCursor(link != nullptr ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
+    manager_->GetGrid()->Refresh();
+}
+
+void COptionTree::OnMouseUp(wxMouseEvent& event) {
+    event.Skip();
+    ActivateItem(ItemOf(manager_->GetGrid()->HitTest(event.GetPosition()).GetProperty()));
+}
+
+}  // namespace tavelin

@@ -1,0 +1,22 @@
+#include "ui/wx_text.h"
+
+#include "platform/cp949.h"
+#include "platform/utf8.h"
+
+namespace tavelin {
+
+wxString Cp949ToWx(std::string_view text) { return wxString::FromUTF8(Cp949ToUtf8(text)); }
+
+std::string WxToCp949(const wxString& text) {
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return Utf8ToCp949(std::string_view(utf8.data(), utf8.length()), kPlainDefaultChar);
+}
+
+wxString Utf16ToWx(std::u16string_view text) { return wxString::FromUTF8(Utf16ToUtf8(text)); }
+
+std::u16string WxToUtf16(const wxString& text) {
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return Utf8ToUtf16(std::string_view(utf8.data(), utf8.length()));
+}
+
+}  // namespace tavelin

@@ -1,0 +1,18 @@
+// The window framework's text at the program's edge: wxString <-> CP949 and UTF-16.
+#pragma once
+
+#include <wx/string.h>
+
+#include <string>
+#include <string_view>
+
+namespace tavelin {
+
+wxString Cp949ToWx(std::string_view text);
+// Characters that CP949 cannot hold become "?".
+std::string WxToCp949(const wxString& text);
+
+wxString Utf16ToWx(std::u16string_view text);
+std::u16string WxToUtf16(const wxString& text);
+
+}  // namespace tavelin
