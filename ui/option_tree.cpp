@@ -77,8 +77,18 @@ bool COptionTree::Create(long style, const wxRect& rect, wxWindow* parent, long 
         wxPG_SPLITTER_AUTO_CENTER | ((options & kShowInfoWindow) ? wxPG_DESCRIPTION : 0);
     manager_ = new wxPropertyGridManager(parent, id, rect.GetPosition(), rect.GetSize(),
                                          grid_style | (style & wxBORDER_MASK));
-    if (options & kShowInfoWindow) manager_->SetDescBoxHeight(kInfoWindowHeight);
     manager_->AddPage();
+    if (options & kShowInfoWindow) {
+        // GTK lays the grid out only once it is shown; sizing the pane before gives it a
+        // negative width.
+        manager_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            event.Skip();
+            if (!desc_box_sized_ && event.GetSize().x > 0) {
+                desc_box_sized_ = true;
+                manager_->CallAfter([this] { manager_->SetDescBoxHeight(kInfoWindowHeight); });
+            }
+        });
+    }
     manager_->GetGrid()->Bind(wxEVT_MOTION, &COptionTree::OnMouseMove, this);
     manager_->GetGrid()->Bind(wxEVT_LEFT_UP, &COptionTree::OnMouseUp, this);
     return true;

@@ -120,6 +120,7 @@ class COptionTree {
     std::vector<std::unique_ptr<COptionTreeItem>> items_;
     COptionTreeItemHyperLink* hovered_ = nullptr;
     int next_name_ = 0;
+    bool desc_box_sized_ = false;
 };
 
 }  // namespace tavelin

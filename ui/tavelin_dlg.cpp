@@ -30,6 +30,13 @@ wxArrayString ShowOpenDialog(wxWindow* owner) {
     return paths;
 }
 
+std::optional<wxString> ShowFolderDialog(wxWindow* owner) {
+    wxDirDialog dialog(owner, wxString::FromUTF8("경로 선택"), wxString(),
+                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return dialog.GetPath();
+}
+
 }  // namespace
 
 void OpenFolderInFileManager(const std::string& folder) {
@@ -41,6 +48,7 @@ CTavelinDlg::CTavelinDlg()
     : wxDialog(nullptr, res::IDD_TAVELIN_DIALOG, wxString(), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       m_chooseFiles(ShowOpenDialog),
+      m_chooseFolder(ShowFolderDialog),
       m_openFolder(OpenFolderInFileManager) {
     const auto controls = BuildDialog(*this, res::kMainDialog, res::kMainControls);
     m_listFiles = static_cast<wxListBox*>(controls.at(res::IDC_LIST_FILES));
@@ -88,7 +96,7 @@ void CTavelinDlg::ShowOutDir() { m_editOutDir->ChangeValue(Utf16ToWx(m_options.O
 
 void CTavelinDlg::AddLine(std::string_view line) {
     m_listLog->Append(Cp949ToWx(line));
-    m_listLog->Update();  // a long run shows each line as it comes
+    if (m_listLog->IsShownOnScreen()) m_listLog->Update();  // a long run shows each line
 }
 
 void CTavelinDlg::LogLine(const char* format, ...) {
@@ -124,10 +132,8 @@ void CTavelinDlg::OnRemoveFile() {
 }
 
 void CTavelinDlg::OnOutputFolder() {
-    wxDirDialog dialog(this, wxString::FromUTF8("경로 선택"), wxString(),
-                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-    if (dialog.ShowModal() == wxID_OK) {
-        m_options.OutDir = WxToUtf16(dialog.GetPath());
+    if (const std::optional<wxString> folder = m_chooseFolder(this)) {
+        m_options.OutDir = WxToUtf16(*folder);
         m_options.Save(OptionsPath());
     }
     ShowOutDir();

@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "conversion/conversion_log.h"
@@ -42,9 +43,10 @@ class CTavelinDlg : public wxDialog, private LogSink {
     wxListBox* m_listLog = nullptr;
     wxTextCtrl* m_editOutDir = nullptr;
 
-    // Seams for what leaves the program: the Open dialog's choice (GTK's hooked file dialog
-    // returns no paths) and the file manager started on a folder.
+    // Seams for what leaves the program: the Open and folder dialogs' choices (GTK's dialogs
+    // return no paths when a test answers them) and the file manager started on a folder.
     std::function<wxArrayString(wxWindow* owner)> m_chooseFiles;
+    std::function<std::optional<wxString>(wxWindow* owner)> m_chooseFolder;
     std::function<void(const std::string& folder)> m_openFolder;
 
   private:

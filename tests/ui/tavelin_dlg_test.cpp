@@ -1,0 +1,253 @@
+#include "ui/tavelin_dlg.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <wx/dirdlg.h>
+#include <wx/testing.h>
+
+#include <functional>
+
+#include "engine/jamo_tables.h"
+#include "platform/utf8.h"
+#include "tests/mp3_builder.h"
+#include "tests/source_files.h"
+#include "ui/option_dlg.h"
+#include "ui/wx_text.h"
+
+namespace tavelin {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+
+// Answers the options window as a user would: it builds its rows, edit changes them, and
+// OK reads them back.
+class ConfirmOptions : public wxExpectModalBase<COptionDlg, ConfirmOptions> {
+public:
+    explicit ConfirmOptions(std::function<void(COptionDlg&)> edit) : edit_(std::move(edit)) {}
+
+protected:
+    int OnInvoked(COptionDlg* dialog) const override {
+        dialog->OnInitDialog();
+        edit_(*dialog);
+        dialog->ReadRows();
+        return wxID_OK;
+    }
+
+private:
+    std::function<void(COptionDlg&)> edit_;
+};
+
+std::vector<wxString> Entries(const wxListBox& list) {
+    std::vector<wxString> entries;
+    for (const wxString& s : list.GetStrings()) entries.push_back(s);
+    return entries;
+}
+
+class TavelinDlgTest : public testing::Test {
+protected:
+    TavelinDlgTest() : sources_(dir_) {
+        // The program folder of a test is a temporary one: nothing lands beside the binary.
+        window_->m_strProgramDir = Cp949Path(dir_.path());
+        window_->m_options.OutDir = Utf8ToUtf16((dir_ / "out").string());
+        window_->m_openFolder = [this](const std::string& folder) { opened_.push_back(folder); };
+        window_->InitDialog();
+    }
+    ~TavelinDlgTest() override {
+        window_->Destroy();
+        SetActiveTables(saved1_, saved2_, saved3_);
+    }
+    void TearDown() override { EXPECT_TRUE(sources_.Untouched()); }
+
+    wxString Add(const std::string& name, const std::string& content) {
+        sources_.Add(name, content);
+        return wxString::FromUTF8((sources_.folder() / name).string());
+    }
+    bool OptionsFileExists() const { return std::filesystem::exists(dir_ / "options.xml"); }
+
+    InitialTable saved1_ = active_sound_1();
+    VowelTable saved2_ = active_sound_2();
+    FinalTable saved3_ = active_sound_3();
+    TempDir dir_;
+    SourceFiles sources_;
+    CTavelinDlg* window_ = new CTavelinDlg();
+    std::vector<std::string> opened_;
+};
+
+TEST_F(TavelinDlgTest, StartsWithTheFocusOnTheExitButtonWhichIsTheDefault) {
+    wxWindow* exit = window_->FindWindow(wxID_OK);
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(window_->GetDefaultItem(), exit);
+    window_->CallAfter([this, exit] {
+        EXPECT_EQ(wxWindow::FindFocus(), exit);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(exit);
+        exit->GetEventHandler()->ProcessEvent(click);
+    });
+    EXPECT_EQ(window_->ShowModal(), wxID_OK);
+    EXPECT_FALSE(OptionsFileExists());  // closing saves nothing
+}
+
+TEST_F(TavelinDlgTest, AddedFilesStandInOrderAndTwiceWhenAddedTwice) {
+    const wxString a = Add("가.txt", "a"), b = Add("나.txt", "b");
+    window_->m_chooseFiles = [&](wxWindow*) {
+        wxArrayString paths;
+        paths.Add(a);
+        paths.Add(b);
+        return paths;
+    };
+    window_->OnAddFiles();
+    window_->OnAddFiles();
+    EXPECT_THAT(Entries(*window_->m_listFiles), ElementsAre(a, b, a, b));
+    window_->m_chooseFiles = [](wxWindow*) { return wxArrayString(); };  // cancelled
+    window_->OnAddFiles();
+    EXPECT_EQ(window_->m_listFiles->GetCount(), 4u);
+}
+
+TEST_F(TavelinDlgTest, DroppedFilesAndFoldersAreAppended) {
+    const wxString file = Add("노래.mp3", "x");
+    const wxString folder = wxString::FromUTF8(sources_.folder().string());
+    auto* names = new wxString[2]{file, folder};  // the event deletes the array
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 2, names);
+    window_->GetEventHandler()->ProcessEvent(drop);
+    EXPECT_THAT(Entries(*window_->m_listFiles), ElementsAre(file, folder));
+}
+
+TEST_F(TavelinDlgTest, RemoveKeepsTheSelectionWhereTheUserExpectsIt) {
+    for (const char* name : {"a", "b", "c", "d"}) window_->OnDropFiles(wxArrayString(1, name));
+    wxListBox& list = *window_->m_listFiles;
+    window_->OnRemoveFile();  // nothing selected: nothing happens
+    EXPECT_EQ(list.GetCount(), 4u);
+
+    list.SetSelection(1);  // middle: the next entry takes the selection
+    window_->OnRemoveFile();
+    EXPECT_THAT(Entries(list), ElementsAre("a", "c", "d"));
+    EXPECT_EQ(list.GetSelection(), 1);
+
+    list.SetSelection(0);  // first
+    window_->OnRemoveFile();
+    EXPECT_THAT(Entries(list), ElementsAre("c", "d"));
+    EXPECT_EQ(list.GetSelection(), 0);
+
+    list.SetSelection(1);  // last: no selection is left
+    window_->OnRemoveFile();
+    EXPECT_THAT(Entries(list), ElementsAre("c"));
+    EXPECT_EQ(list.GetSelection(), wxNOT_FOUND);
+}
+
+TEST_F(TavelinDlgTest, ChosenOutputFolderIsShownAndSaved) {
+    std::filesystem::create_directory(dir_ / "출력");
+    const wxString folder = wxString::FromUTF8((dir_ / "출력").string());
+    window_->m_chooseFolder = [&](wxWindow*) { return std::optional<wxString>(folder); };
+    window_->OnOutputFolder();
+    EXPECT_EQ(window_->m_editOutDir->GetValue(), folder);
+    COptions saved;
+    EXPECT_TRUE(saved.Load(window_->OptionsPath()));
+    EXPECT_EQ(Utf16ToWx(saved.OutDir), folder);
+}
+
+TEST_F(TavelinDlgTest, CancelledFolderDialogChangesNothing) {
+    const std::u16string before = window_->m_options.OutDir;
+    window_->m_chooseFolder = [](wxWindow*) { return std::optional<wxString>(); };
+    window_->OnOutputFolder();
+    EXPECT_EQ(window_->m_options.OutDir, before);
+    EXPECT_FALSE(OptionsFileExists());
+}
+
+TEST_F(TavelinDlgTest, CancelledOptionsWindowWritesNothing) {
+    const COptions before = window_->m_options;
+    wxTEST_DIALOG(window_->OnSettings(), wxExpectDismissableModal<COptionDlg>(wxID_CANCEL));
+    EXPECT_EQ(window_->m_options, before);
+    EXPECT_FALSE(OptionsFileExists());
+}
+
+TEST_F(TavelinDlgTest, ConfirmedOptionsAreActiveAtOnceAndSaved) {
+    wxTEST_DIALOG(window_->OnSettings(), ConfirmOptions([](COptionDlg& d) {
+                      // ㄱ spelled "k", hyphens between syllables, no capitals
+                      dynamic_cast<COptionTreeItemEdit*>(d.m_tree.FindItem(100))->SetEditText("k");
+                      for (int id : {3, 4}) {
+                          dynamic_cast<COptionTreeItemCheckBox*>(d.m_tree.FindItem(id))->SetCheck(false);
+                      }
+                      dynamic_cast<COptionTreeItemCheckBox*>(d.m_tree.FindItem(5))->SetCheck(true);
+                  }));
+    EXPECT_EQ(active_sound_1()[0], u"k");
+    EXPECT_EQ(window_->m_options.GetStyleFlags(), 4u);
+    COptions saved;
+    EXPECT_TRUE(saved.Load(window_->OptionsPath()));
+    EXPECT_EQ(saved, window_->m_options);
+
+    window_->OnDropFiles(wxArrayString(1, Add("가.txt", "x")));
+    window_->OnStartConversion();
+    EXPECT_EQ(window_->m_listLog->GetString(0), wxString::FromUTF8("가.txt --> ka.txt"));
+}
+
+TEST_F(TavelinDlgTest, RunOfThreeFilesWhoseSecondWasConvertedLogsInOrder) {
+    const wxString first =
+        Add("하나.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(WxToCp949(wxString::FromUTF8("첫째")))}}) +
+                          MpegAudio(1));
+    const wxString second = Add("둘.txt", "2");
+    const wxString third = Add("셋.txt", "3");
+    window_->OnDropFiles(wxArrayString(1, second));
+    window_->OnStartConversion();
+    window_->m_listFiles->Clear();
+    for (const wxString& f : {first, second, third}) window_->OnDropFiles(wxArrayString(1, f));
+    window_->OnStartConversion();
+
+    std::vector<std::string> log;
+    for (const wxString& line : window_->m_listLog->GetStrings()) log.emplace_back(line.utf8_str());
+    EXPECT_THAT(log, ElementsAre("둘.txt --> Dul.txt", "하나.mp3 --> HaNa.mp3",
+                                 "mp3 ID3V2 tag TIT2 : 첫째 --> CheosJjae", "둘.txt --> Dul.txt",
+                                 "CopyFile() failed with error 17: File exists",
+                                 "셋.txt --> Ses.txt"));
+    EXPECT_EQ(window_->m_listFiles->GetCount(), 3u);  // the list stays as it was
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "Ses.txt"));
+}
+
+TEST_F(TavelinDlgTest, RootFolderAsOutputFolderGivesWorkingTargets) {
+    window_->m_chooseFolder = [](wxWindow*) { return std::optional<wxString>("/"); };
+    window_->OnOutputFolder();
+    EXPECT_EQ(window_->m_options.OutDir, u"/");
+    EXPECT_EQ(window_->m_editOutDir->GetValue(), "/");
+}
+
+// The folder dialog itself, answered through wxWidgets' modal-dialog test support.
+TEST_F(TavelinDlgTest, FolderDialogIsShownWithItsTitle) {
+    class Check : public wxExpectModalBase<wxDirDialog, Check> {
+    protected:
+        int OnInvoked(wxDirDialog* dialog) const override {
+            EXPECT_EQ(dialog->GetMessage(), wxString::FromUTF8("경로 선택"));
+            return wxID_CANCEL;
+        }
+    };
+    wxTEST_DIALOG(window_->OnOutputFolder(), Check());
+    EXPECT_FALSE(OptionsFileExists());
+}
+
+TEST_F(TavelinDlgTest, OpenFolderHandsTheFolderOverAsOneArgument) {
+    window_->m_options.OutDir = u"/tmp/a folder; with \"quotes\"";
+    window_->OnOpenFolder();
+    EXPECT_THAT(opened_, ElementsAre("/tmp/a folder; with \"quotes\""));
+}
+
+TEST(TavelinDlg, LinesBeforeTheWindowIsReadyGoToStandardOutput) {
+    auto* window = new CTavelinDlg();
+    testing::internal::CaptureStdout();
+    window->LogLine("%s", "early");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "early\n");
+    EXPECT_EQ(window->m_listLog->GetCount(), 0u);
+    window->InitDialog();
+    window->LogLine("%s --> %s", "a", "b");
+    EXPECT_EQ(window->m_listLog->GetString(0), "a --> b");
+    window->Destroy();
+}
+
+TEST(TavelinDlg, StartupFindsTheProgramFolder) {
+    auto* window = new CTavelinDlg();
+    window->LoadStartupOptions();
+    EXPECT_EQ(window->m_strProgramDir + "/tavelin_ui_tests",
+              SystemNameToCp949(std::filesystem::read_symlink("/proc/self/exe").string()));
+    window->Destroy();
+}
+
+}  // namespace
+}  // namespace tavelin
