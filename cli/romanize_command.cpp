@@ -1,8 +1,10 @@
 #include "cli/romanize_command.h"
 
-#include <iostream>
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "engine/romanizer.h"
@@ -19,6 +21,62 @@ bool RomanizeAndPrint(std::string_view input, unsigned style, std::string_view w
     }
     PrintLine(RomanizeText(*text, style));
     return true;
+}
+
+std::string WithoutCarriageReturns(std::string_view block) {
+    std::string lines;
+    lines.reserve(block.size());
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        if (block[i] == '\r' && i + 1 < block.size() && block[i + 1] == '\n') continue;
+        lines += block[i];
+    }
+    return lines;
+}
+
+// Whole lines, each ending in "\n". A line end ends a word for the romanizer, as the end of a
+// line of its own does, so a block of lines romanized at once gives what its lines give one
+// by one; on bad input the lines go one by one to find it.
+bool RomanizeLines(std::string_view block, unsigned style, long& line_number) {
+    std::optional<std::string> text = LocaleToCp949(WithoutCarriageReturns(block));
+    if (!text) {
+        for (std::size_t start = 0; start < block.size(); ++line_number) {
+            const std::size_t end = block.find('\n', start);
+            std::string_view line = block.substr(start, end - start);
+            if (line.ends_with('\r')) line.remove_suffix(1);
+            if (!RomanizeAndPrint(line, style, "line " + std::to_string(line_number))) return false;
+            start = end + 1;
+        }
+        return true;
+    }
+    const std::string out = Cp949ToLocale(RomanizeText(*text, style));
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    line_number += std::count(block.begin(), block.end(), '\n');
+    return true;
+}
+
+bool RomanizeStandardInput(unsigned style) {
+    // Small enough that the romanizer's buffers for a block stay below malloc's mmap
+    // threshold: larger blocks spend their time in page faults.
+    constexpr std::size_t kBlock = 1 << 14;
+    std::string pending;
+    long line_number = 1;
+    std::vector<char> buffer(kBlock);
+    for (;;) {
+        const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), stdin);
+        pending.append(buffer.data(), n);
+        if (n == 0) {
+            if (pending.empty()) return true;
+            pending += '\n';  // the last line had no line end
+            return RomanizeLines(pending, style, line_number);
+        }
+        const std::size_t lines_end = pending.rfind('\n');
+        if (lines_end == std::string::npos) continue;
+        if (!RomanizeLines(std::string_view(pending).substr(0, lines_end + 1), style,
+                           line_number)) {
+            return false;
+        }
+        pending.erase(0, lines_end + 1);
+    }
 }
 
 }  // namespace
@@ -48,12 +106,7 @@ int RunRomanize(int argc, char** argv) {
                 RomanizeAndPrint(argv[i], flags, "argument " + std::to_string(i - *first_text + 1));
         }
     } else {
-        std::ios::sync_with_stdio(false);
-        std::string line;
-        for (long number = 1; ok && std::getline(std::cin, line); ++number) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            ok = RomanizeAndPrint(line, flags, "line " + std::to_string(number));
-        }
+        ok = RomanizeStandardInput(flags);
     }
     std::fflush(stdout);
     return ok ? kExitOk : kExitFailed;

@@ -1,6 +1,7 @@
 #include "engine/jamo_tables.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/cp949.h"
 
@@ -36,8 +37,15 @@ struct Tables {
         SpellInto(sound_1, result.initials);
         SpellInto(sound_2, result.vowels);
         SpellInto(sound_3, result.finals);
-        result.longest_syllable =
-            Longest(result.initials) + Longest(result.vowels) + Longest(result.finals) + 1;
+        const std::size_t longest[] = {Longest(result.initials), Longest(result.vowels),
+                                       Longest(result.finals)};
+        result.longest_syllable = longest[0] + longest[1] + longest[2] + 1;
+        result.packed = *std::max_element(std::begin(longest), std::end(longest)) <= kPackedBytes;
+        if (result.packed) {
+            Pack(result.initials, result.packed_initials);
+            Pack(result.vowels, result.packed_vowels);
+            Pack(result.finals, result.packed_finals);
+        }
         return result;
     }
 
@@ -46,6 +54,18 @@ struct Tables {
         std::size_t longest = 0;
         for (const std::string& s : spellings) longest = std::max(longest, s.size());
         return longest;
+    }
+
+    template <std::size_t N>
+    static void Pack(const std::array<std::string, N>& spellings,
+                     std::array<PackedSpelling, N>& out) {
+        for (std::size_t i = 0; i < N; ++i) {
+            std::string capital = spellings[i];
+            if (!capital.empty() && capital[0] >= 'a' && capital[0] <= 'z') capital[0] -= 'a' - 'A';
+            std::memcpy(&out[i].bytes, spellings[i].data(), spellings[i].size());
+            std::memcpy(&out[i].capital, capital.data(), capital.size());
+            out[i].size = static_cast<std::uint8_t>(spellings[i].size());
+        }
     }
 
     template <std::size_t N>

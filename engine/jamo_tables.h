@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,12 +32,27 @@ const FinalTable& active_sound_3();
 void SetActiveTables(const InitialTable& sound_1, const VowelTable& sound_2,
                      const FinalTable& sound_3);
 
+// An entry of up to 8 bytes packed into one word, with its capitalized form, so that the
+// romanizer writes it with one store whatever its length.
+struct PackedSpelling {
+    std::uint64_t bytes = 0;
+    std::uint64_t capital = 0;  // first letter a-z made a capital
+    std::uint8_t size = 0;
+};
+inline constexpr std::size_t kPackedBytes = 8;
+
 // The active tables as the CP949 text that the romanizer writes ("□" for what CP949 lacks).
 struct ActiveSpellings {
     std::array<std::string, kInitialCount> initials;
     std::array<std::string, kVowelCount> vowels;
     std::array<std::string, kFinalCount> finals;
     std::size_t longest_syllable = 0;  // bytes of the longest syllable, hyphen included
+
+    // The same when every entry fits a word (the default tables do).
+    bool packed = false;
+    std::array<PackedSpelling, kInitialCount> packed_initials;
+    std::array<PackedSpelling, kVowelCount> packed_vowels;
+    std::array<PackedSpelling, kFinalCount> packed_finals;
 };
 const ActiveSpellings& active_spellings();
 

@@ -1,6 +1,8 @@
 #include "engine/romanizer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/hanja_readings.h"
 #include "engine/jamo_tables.h"
@@ -16,99 +18,91 @@ constexpr unsigned kFinalsPerVowel = 28;
 // Bytes of output per byte of input that the default tables never exceed (8 per syllable).
 constexpr std::size_t kUsualGrowth = 4;
 
-// The result, written through a pointer. It always has room for the rest of the input byte for
-// byte, so only a syllable checks for room; it grows only for tables longer than the defaults.
-class Output {
-  public:
-    explicit Output(std::size_t expected) : text_(expected, '\0'), end_(0) {}
-
-    void Reserve(std::size_t more) {
-        if (end_ + more > text_.size()) text_.resize(std::max(text_.size() * 2, end_ + more));
+// Writes an entry at out and returns the end. The capital changes a first letter a-z only;
+// any other first character stays as it is.
+char* PutEntry(char* out, const std::string& entry, bool capital) {
+    const std::size_t size = entry.size();
+    const char* bytes = entry.data();
+    for (std::size_t i = 0; i < size; ++i) out[i] = bytes[i];
+    if (capital && size > 0 && bytes[0] >= 'a' && bytes[0] <= 'z') {
+        out[0] = static_cast<char>(bytes[0] - 'a' + 'A');
     }
-    void Put(char c) { text_[end_++] = c; }
-    void Put(const std::string& s) {
-        for (const char c : s) text_[end_++] = c;  // entries are short: no call to memcpy
-    }
-    char& At(std::size_t pos) { return text_[pos]; }
-    std::size_t Size() const { return end_; }
+    return out + size;
+}
 
-    std::string Take() {
-        text_.resize(end_);
-        return std::move(text_);
-    }
-
-  private:
-    std::string text_;
-    std::size_t end_;
-};
-
-class SyllableWriter {
-  public:
-    SyllableWriter(Output& out, unsigned style)
-        : out_(out), spellings_(active_spellings()), style_(style) {}
-
-    // remaining: input bytes after this syllable.
-    void Syllable(char16_t syllable, std::size_t remaining) {
-        out_.Reserve(spellings_.longest_syllable + remaining);
-        if (previous_syllable_ && (style_ & STYLE_SYLLABLE_STRIP)) out_.Put('-');
-
-        const unsigned s = syllable - kFirstSyllable;
-        const std::string& initial = spellings_.initials[s / kSyllablesPerInitial];
-        const std::string& vowel = spellings_.vowels[s % kSyllablesPerInitial / kFinalsPerVowel];
-        const std::string& final = spellings_.finals[s % kFinalsPerVowel];
-
-        const bool capital =
-            (style_ & STYLE_SYLLABLE_CAP) || ((style_ & STYLE_WORD_CAP) && !previous_syllable_);
-        // An empty initial (ㅇ) hands the capital on to the vowel.
-        PutEntry(initial, capital);
-        PutEntry(vowel, capital && initial.empty());
-        out_.Put(final);
-        previous_syllable_ = true;
-    }
-
-    void Other(const char* bytes, std::size_t length) {
-        for (std::size_t i = 0; i < length; ++i) out_.Put(bytes[i]);
-        previous_syllable_ = false;
-    }
-
-  private:
-    // The capital changes a first letter a-z only; any other first character stays as it is.
-    void PutEntry(const std::string& entry, bool capital) {
-        const std::size_t start = out_.Size();
-        out_.Put(entry);
-        if (capital && !entry.empty() && entry[0] >= 'a' && entry[0] <= 'z') {
-            out_.At(start) = static_cast<char>(entry[0] - 'a' + 'A');
-        }
-    }
-
-    Output& out_;
-    const ActiveSpellings& spellings_;
-    unsigned style_;
-    bool previous_syllable_ = false;
-};
+// The same with packed entries: one store each, then a step by the entry's length. The
+// buffer keeps kPackedBytes of room past every syllable for the stores.
+char* PutPacked(char* out, const PackedSpelling& entry, bool capital) {
+    const std::uint64_t bytes = capital ? entry.capital : entry.bytes;
+    std::memcpy(out, &bytes, sizeof bytes);
+    return out + entry.size;
+}
 
 }  // namespace
 
 std::string RomanizeText(std::string& text, unsigned style) {
     ConvertHanjaToHangul(text);
 
-    Output result(text.size() * kUsualGrowth + 1);
-    SyllableWriter writer(result, style);
+    const ActiveSpellings& spellings = active_spellings();
     const Cp949Table& cp949 = Cp949Table::Instance();
+    const bool hyphens = style & STYLE_SYLLABLE_STRIP;
+    const bool syllable_cap = style & STYLE_SYLLABLE_CAP;
+    const bool word_cap = style & STYLE_WORD_CAP;
+
+    // The result is written through a local pointer (the compiler keeps it in a register).
+    // It always has room for the rest of the input byte for byte, so only a syllable checks
+    // for room; it grows only for tables longer than the defaults.
+    std::string result(text.size() * kUsualGrowth + 1, '\0');
+    char* out = result.data();
+    char* limit = out + result.size();
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
+    bool previous_syllable = false;
+
     for (std::size_t pos = 0; pos < size;) {
+        const unsigned char lead = in[pos];
         // A pair that is no CP949 character leaves its first byte alone, as the decoder does.
-        const char16_t c =
-            in[pos] >= 0x80 && pos + 1 < size ? cp949.Decode(in[pos], in[pos + 1]) : 0;
-        if (c >= kFirstSyllable && c <= kLastSyllable) {
-            writer.Syllable(c, size - pos - 2);
-        } else {
-            writer.Other(text.data() + pos, c != 0 ? 2 : 1);
+        const char16_t c = lead >= 0x80 && pos + 1 < size ? cp949.Decode(lead, in[pos + 1]) : 0;
+        if (c < kFirstSyllable || c > kLastSyllable) {
+            *out++ = static_cast<char>(lead);
+            if (c != 0) *out++ = static_cast<char>(in[++pos]);
+            ++pos;
+            previous_syllable = false;
+            continue;
         }
-        pos += c != 0 ? 2 : 1;
+        pos += 2;
+
+        const std::size_t room = spellings.longest_syllable + kPackedBytes + (size - pos);
+        if (static_cast<std::size_t>(limit - out) < room) {
+            const std::size_t written = static_cast<std::size_t>(out - result.data());
+            result.resize(std::max(result.size() * 2, written + room));
+            out = result.data() + written;
+            limit = result.data() + result.size();
+        }
+
+        *out = '-';
+        out += previous_syllable && hyphens;
+        const unsigned s = c - kFirstSyllable;
+        const unsigned initial = s / kSyllablesPerInitial;
+        const unsigned vowel = s % kSyllablesPerInitial / kFinalsPerVowel;
+        const unsigned final = s % kFinalsPerVowel;
+        const bool capital = syllable_cap || (word_cap && !previous_syllable);
+        // An empty initial (ㅇ) hands the capital on to the vowel.
+        if (spellings.packed) {
+            const PackedSpelling& first = spellings.packed_initials[initial];
+            out = PutPacked(out, first, capital);
+            out = PutPacked(out, spellings.packed_vowels[vowel], capital && first.size == 0);
+            out = PutPacked(out, spellings.packed_finals[final], false);
+        } else {
+            const std::string& first = spellings.initials[initial];
+            out = PutEntry(out, first, capital);
+            out = PutEntry(out, spellings.vowels[vowel], capital && first.empty());
+            out = PutEntry(out, spellings.finals[final], false);
+        }
+        previous_syllable = true;
     }
-    return result.Take();
+    result.resize(static_cast<std::size_t>(out - result.data()));
+    return result;
 }
 
 }  // namespace tavelin

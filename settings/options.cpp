@@ -84,6 +84,20 @@ void WriteRows(TiXmlElement& table, const std::array<std::u16string, N>& rows) {
     }
 }
 
+// The file's layout: four-space indents and CR LF line ends.
+std::string PrintDocument(const TiXmlDocument& document) {
+    // GCC 12 at -O3 takes TiXmlPrinter's inlined string copies for reads of uninitialized
+    // memory; they are not.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    printer.SetLineBreak("\r\n");
+    document.Accept(&printer);
+    return std::string(printer.CStr(), printer.Size());
+#pragma GCC diagnostic pop
+}
+
 }  // namespace
 
 std::u16string DefaultOutDir() { return Cp949ToUtf16(HomeFolder() + "/TAVELIN.FILES"); }
@@ -147,11 +161,7 @@ bool COptions::Save(const std::string& path) const {
     WriteRows(*defaults->NextSiblingElement(kTableNames[1]), sound_2);
     WriteRows(*defaults->NextSiblingElement(kTableNames[2]), sound_3);
 
-    TiXmlPrinter printer;
-    printer.SetIndent("    ");
-    printer.SetLineBreak("\r\n");
-    document.Accept(&printer);
-    ReplaceFile(path, std::string_view(printer.CStr(), printer.Size()));
+    ReplaceFile(path, PrintDocument(document));
     return true;
 }
 

@@ -22,6 +22,28 @@ TEST(CliRomanize, RomanizesEachLineOfStandardInput) {
     EXPECT_EQ(result.out, "Seo-ul 2007\nYae-gi\n\nabc\n");
 }
 
+// Input is handled in blocks of lines; what comes out must be what the lines give one by one.
+TEST(CliRomanize, LongInputGivesOneResultPerLine) {
+    std::string input, expected;
+    for (int i = 0; i < 3000; ++i) {
+        input += "한글 " + std::to_string(i) + (i % 2 ? "\r\n" : "\n");
+        expected += "HanGeul " + std::to_string(i) + "\n";
+    }
+    input += "끝";  // no line end
+    expected += "Kkeut\n";
+    const auto result = RunCli({"romanize"}, input);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, expected);
+
+    std::string bad = input;
+    const std::size_t line_2500 = bad.find("한글 2499");
+    bad.insert(line_2500, "\xFF");
+    const auto failed = RunCli({"romanize"}, bad);
+    EXPECT_EQ(failed.exit_code, 1);
+    EXPECT_EQ(failed.out, expected.substr(0, expected.find("HanGeul 2499")));
+    EXPECT_NE(failed.err.find("line 2500 is not valid text"), std::string::npos) << failed.err;
+}
+
 TEST(CliRomanize, PosixLocaleCountsAsUtf8) {
     const auto result = RunCli({"romanize", "--style", "0", "한글"}, "", {"LC_ALL=C"});
     EXPECT_EQ(result.out, "hangeul\n");
