@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/id3v2_inspection.h"
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
 #include "platform/utf8.h"
@@ -32,17 +33,6 @@ struct ReleaseIterator {
 };
 using FrameIterator = std::unique_ptr<ID3_Tag::Iterator, ReleaseIterator>;
 using ConstFrameIterator = std::unique_ptr<ID3_Tag::ConstIterator, ReleaseIterator>;
-
-// The major version byte of the ID3v2 tag at the start of the file, or 0 when it has none.
-int Id3v2Version(const std::string& system_path) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(system_path.c_str(), "rb"), std::fclose);
-    unsigned char header[4] = {};
-    if (!file || std::fread(header, 1, sizeof header, file.get()) != sizeof header) return 0;
-    return std::equal(header, header + 3, "ID3") ? header[3] : 0;
-}
-
-// id3lib reads versions 2.2 and 2.3 and would write any other back without it.
-bool Id3libReads(int version) { return version == 0 || version == 2 || version == 3; }
 
 // An 8-bit text in full, zero bytes (IPLS's separators) and all.
 std::string Latin1Text(const ID3_Field& field) {
@@ -165,9 +155,10 @@ void ConvertId3Tags(const std::string& copy_path, unsigned style, ConversionLog&
         tag.Link(system_path.c_str(), ID3TT_ID3V1);
         ConvertFrames(tag, style, kId3v1Line, log);
         // With ID3TT_ALL, id3lib would write a second ID3v2 tag in front of the copy's own.
-        tag.Update(Id3v2Version(system_path) != 0 ? ID3TT_ID3V1 : ID3TT_ALL);
+        tag.Update(InspectId3v2(system_path).version != 0 ? ID3TT_ID3V1 : ID3TT_ALL);
     }
-    if (!Id3libReads(Id3v2Version(system_path))) return;  // keep that tag byte for byte
+    // A tag that id3lib cannot read, or could crash on, is kept byte for byte.
+    if (!InspectId3v2(system_path).safe_for_id3lib) return;
     ID3_Tag tag;
     tag.Link(system_path.c_str(), ID3TT_ID3V2);
     ConvertFrames(tag, style, kId3v2Line, log);

@@ -1,0 +1,19 @@
+// A look at the ID3v2 tag at the start of a file before id3lib is given it.
+#pragma once
+
+#include <string>
+
+namespace tavelin {
+
+struct Id3v2Inspection {
+    int version = 0;              // major version; 0 when the file has no ID3v2 tag
+    bool safe_for_id3lib = true;  // false: leave the tag to nobody, byte for byte
+};
+
+// id3lib reads versions 2.2 and 2.3 only, and it crashes on some damaged tags (a compressed
+// frame whose data does not inflate frees a wild pointer). A tag is safe when its version is
+// 2.2 or 2.3, its size fits the file, and its frames lie inside it, neither compressed nor
+// encrypted. system_path: the file system's name.
+Id3v2Inspection InspectId3v2(const std::string& system_path);
+
+}  // namespace tavelin

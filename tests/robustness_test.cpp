@@ -1,0 +1,200 @@
+// Random input at scale, with fixed seeds: nothing crashes, and what must hold holds.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "conversion/file_conversion.h"
+#include "engine/hanja_readings.h"
+#include "engine/jamo_tables.h"
+#include "engine/romanizer.h"
+#include "platform/cp949.h"
+#include "settings/options.h"
+#include "tests/captured_log.h"
+#include "tests/mp3_builder.h"
+#include "tests/source_files.h"
+#include "tests/test_text.h"
+
+namespace tavelin {
+namespace {
+
+using namespace test;
+
+constexpr char16_t kFirstSyllable = 0xAC00;
+constexpr char16_t kLastSyllable = 0xD7A3;
+
+// The romanizer as its description reads: decode the Hanja-free text to UTF-16, spell each
+// syllable from the UTF-16 tables, keep every other character.
+std::string ModelRomanize(std::string text, unsigned style) {
+    ConvertHanjaToHangul(text);
+    auto encode = [](const std::u16string& s) { return Utf16ToCp949(s, kRomanizedDefaultChar); };
+    std::string out;
+    bool previous = false;
+    for (char16_t c : Cp949ToUtf16(text)) {
+        if (c < kFirstSyllable || c > kLastSyllable) {
+            out += encode(std::u16string(1, c));
+            previous = false;
+            continue;
+        }
+        if (previous && (style & STYLE_SYLLABLE_STRIP)) out += '-';
+        const unsigned s = c - kFirstSyllable;
+        std::u16string initial = active_sound_1()[s / 588];
+        std::u16string vowel = active_sound_2()[s % 588 / 28];
+        const bool capital = (style & (STYLE_WORD_CAP | STYLE_SYLLABLE_CAP)) &&
+                             !(previous && !(style & STYLE_SYLLABLE_CAP));
+        std::u16string& target = initial.empty() ? vowel : initial;
+        if (capital && !target.empty() && target[0] >= u'a' && target[0] <= u'z') target[0] -= 32;
+        out += encode(initial) + encode(vowel) + encode(active_sound_3()[s % 28]);
+        previous = true;
+    }
+    return out;
+}
+
+std::u16string RandomEntry(std::mt19937& rng) {
+    static const std::u16string pieces[] = {u"",  u"a",      u"k",  u"ng", u"yae", u"'",
+                                            u"-", u"한",     u"Ä",  u"x y", u"\U0001F600",
+                                            u"Z", u"\xDC99", u"아", u"/",  u"."};
+    std::u16string entry;
+    const int count = std::uniform_int_distribution<int>(0, 3)(rng);
+    for (int i = 0; i < count; ++i) entry += pieces[rng() % std::size(pieces)];
+    if (rng() % 50 == 0) entry += std::u16string(rng() % 40, u'w');  // now and then a long one
+    return entry;
+}
+
+std::string RandomText(std::mt19937& rng) {
+    std::string text;
+    const int length = std::uniform_int_distribution<int>(0, 64)(rng);
+    while (static_cast<int>(text.size()) < length) {
+        switch (rng() % 6) {
+            case 0: text += static_cast<char>(rng() % 128); break;                  // ASCII
+            case 1: text += static_cast<char>(0x80 + rng() % 128); break;           // stray high
+            case 2: text += Cp949("한글똠"); break;                                  // syllables
+            case 3: text += {static_cast<char>(0xCA + rng() % 52), static_cast<char>(0xA1 + rng() % 94)}; break;
+            default: text += {static_cast<char>(rng()), static_cast<char>(rng())}; break;
+        }
+    }
+    return text;
+}
+
+TEST(Robustness, RandomTextAndTablesRomanizeAsTheModelSays) {
+    const InitialTable saved1 = active_sound_1();
+    const VowelTable saved2 = active_sound_2();
+    const FinalTable saved3 = active_sound_3();
+    std::mt19937 rng(20070613);
+    int mismatches = 0;
+    for (int round = 0; round < 100'000; ++round) {
+        if (round % 1000 == 0) {
+            InitialTable initials;
+            VowelTable vowels;
+            FinalTable finals;
+            for (auto& e : initials) e = RandomEntry(rng);
+            for (auto& e : vowels) e = RandomEntry(rng);
+            for (auto& e : finals) e = RandomEntry(rng);
+            SetActiveTables(initials, vowels, finals);
+        }
+        const std::string input = RandomText(rng);
+        const unsigned style = rng() % 16;
+        std::string text = input;
+        const std::string result = RomanizeText(text, style);
+        std::string hanja_read = input;
+        ConvertHanjaToHangul(hanja_read);
+        if (text != hanja_read || result != ModelRomanize(input, style)) {
+            if (++mismatches <= 3) ADD_FAILURE() << "round " << round << " style " << style;
+        }
+    }
+    SetActiveTables(saved1, saved2, saved3);
+    EXPECT_EQ(mismatches, 0);
+}
+
+// Loading from two records that differ in every value: a value the file supplies is the same
+// in both results; a value it does not supply is each record's own.
+TEST(Robustness, MutatedOptionsFilesKeepWhatWasNotRead) {
+    TempDir dir;
+    COptions first;
+    first.OutDir = u"/first";
+    first.sound_1[3] = u"d";
+    COptions second;
+    second.file_name = second.id3 = second.word_cap = second.syllable_cap = false;
+    second.syllable_strip = true;
+    second.OutDir = u"/second";
+    for (auto& e : second.sound_1) e = u"2";
+    for (auto& e : second.sound_2) e = u"2";
+    for (auto& e : second.sound_3) e = u"2";
+
+    COptions written;
+    written.OutDir = u"/written/음악";
+    written.sound_3[0] = u"x";
+    written.Save(Cp949Path(dir / "valid.xml"));
+    const std::string valid = ReadFile(dir / "valid.xml");
+
+    std::mt19937 rng(129);
+    const std::string noise = "<>/=\"& \r\nsS0Options";
+    for (int round = 0; round < 3000; ++round) {
+        std::string mutated = valid;
+        for (int edits = 1 + rng() % 4; edits > 0; --edits) {
+            const std::size_t at = rng() % mutated.size();
+            switch (rng() % 3) {
+                case 0: mutated[at] = noise[rng() % noise.size()]; break;
+                case 1: mutated.erase(at, 1 + rng() % 30); break;
+                default: mutated.insert(at, valid.substr(rng() % valid.size(), rng() % 60)); break;
+            }
+        }
+        WriteFile(dir / "options.xml", mutated);
+        COptions a = first, b = second;
+        const bool loaded_a = a.Load(Cp949Path(dir / "options.xml"));
+        const bool loaded_b = b.Load(Cp949Path(dir / "options.xml"));
+        ASSERT_EQ(loaded_a, loaded_b) << mutated;
+
+        auto same_or_kept = [](const auto& got_a, const auto& got_b, const auto& start_a,
+                               const auto& start_b) {
+            return got_a == got_b || (got_a == start_a && got_b == start_b);
+        };
+        bool ok = same_or_kept(a.file_name, b.file_name, first.file_name, second.file_name) &&
+                  same_or_kept(a.syllable_strip, b.syllable_strip, first.syllable_strip,
+                               second.syllable_strip) &&
+                  same_or_kept(a.OutDir, b.OutDir, first.OutDir, second.OutDir);
+        for (std::size_t i = 0; i < kInitialCount; ++i) {
+            ok = ok && same_or_kept(a.sound_1[i], b.sound_1[i], first.sound_1[i], second.sound_1[i]);
+        }
+        for (std::size_t i = 0; i < kFinalCount; ++i) {
+            ok = ok && same_or_kept(a.sound_3[i], b.sound_3[i], first.sound_3[i], second.sound_3[i]);
+        }
+        ASSERT_TRUE(ok) << mutated;
+    }
+}
+
+TEST(Robustness, MutatedMp3sGoThroughTheTagStepAndTheSourceStays) {
+    TempDir dir;
+    SourceFiles sources(dir);
+    Id3v1Fields v1{Cp949("제목"), Cp949("가수"), Cp949("앨범"), "2007", Cp949("설명"), 3, 12};
+    const std::string tagged =
+        Id3v2Tag(3,
+                 {{"TIT2", Latin1Text(Cp949("봄날"))},
+                  {"TPE1", Utf16Text(u"가수")},
+                  {"COMM", Latin1Comment("kor", Cp949("설명"), Cp949("긴 설명"))},
+                  {"APIC", Picture("image/png", "", std::string(200, '\x42'))},
+                  {"IPLS", Latin1Text(Cp949("작곡") + '\0' + Cp949("홍길동"))},
+                  {"TXXX", Latin1Described("a", "b")}},
+                 64) +
+        MpegAudio(2) + Id3v1Tag(v1);
+
+    std::mt19937 rng(102);
+    CapturedLog captured;
+    for (int round = 0; round < 400; ++round) {
+        std::string mutated = tagged;
+        for (int edits = 1 + rng() % 6; edits > 0; --edits) {
+            const std::size_t at = rng() % std::min<std::size_t>(mutated.size(), 400);
+            if (rng() % 4 == 0) {
+                mutated.resize(std::max<std::size_t>(at, 1));  // a truncated file
+            } else {
+                mutated[at] = static_cast<char>(rng());
+            }
+        }
+        const std::string name = "m" + std::to_string(round) + ".mp3";
+        const std::string source = sources.Add(name, mutated);
+        ConvertFile(source, Cp949Path(dir.path()), false, true, 3, captured.log);
+    }
+    EXPECT_TRUE(sources.Untouched());
+}
+
+}  // namespace
+}  // namespace tavelin
