@@ -42,8 +42,7 @@ const std::string kTag23 = Id3v2Tag(3, {{"TIT2", kTitle}, {"TPE1", kTitle}}, 16)
 INSTANTIATE_TEST_SUITE_P(
     Cases, InspectId3v2Test,
     testing::Values(
-        Case{"NoTag", MpegAudio(1), 0, true},
-        Case{"EmptyFile", "", 0, true},
+        Case{"NoTag", MpegAudio(1), 0, true}, Case{"EmptyFile", "", 0, true},
         Case{"Version23", kTag23 + MpegAudio(1), 3, true},
         Case{"Version22", Id3v2Tag(2, {{"TT2", kTitle}}) + MpegAudio(1), 2, true},
         Case{"Version24", Id3v2Tag(4, {{"TIT2", kTitle}}) + MpegAudio(1), 4, false},
@@ -55,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
              Id3v2Tag(3, {{"TIT2", kTitle}}).replace(14, 4, "\0\0\x10\0"s) + MpegAudio(1), 3,
              false},
         Case{"TagPastTheFile", kTag23.substr(0, 20), 3, false},
-        Case{"SizeNotSyncSafe", std::string(kTag23).replace(6, 1, "\x80") + MpegAudio(1), 3,
-             false},
+        Case{"SizeNotSyncSafe", std::string(kTag23).replace(6, 1, "\x80") + MpegAudio(1), 3, false},
         Case{"GarbageFrameId", Id3v2Tag(3, {{"T\x01T2", kTitle}}) + MpegAudio(1), 3, false},
         Case{"Unsynchronised",
              "ID3\x03\0\x80"s + SyncSafe(13) + "TIT2\0\0\0\x02\0\0\0\xFF\0"s + MpegAudio(1), 3,

@@ -11,6 +11,8 @@
 #include "settings/options.h"
 #include "tests/captured_log.h"
 #include "tests/mp3_builder.h"
+#include "tests/options_invariant.h"
+#include "tests/romanize_model.h"
 #include "tests/source_files.h"
 #include "tests/test_text.h"
 
@@ -19,40 +21,10 @@ namespace {
 
 using namespace test;
 
-constexpr char16_t kFirstSyllable = 0xAC00;
-constexpr char16_t kLastSyllable = 0xD7A3;
-
-// The romanizer as its description reads: decode the Hanja-free text to UTF-16, spell each
-// syllable from the UTF-16 tables, keep every other character.
-std::string ModelRomanize(std::string text, unsigned style) {
-    ConvertHanjaToHangul(text);
-    auto encode = [](const std::u16string& s) { return Utf16ToCp949(s, kRomanizedDefaultChar); };
-    std::string out;
-    bool previous = false;
-    for (char16_t c : Cp949ToUtf16(text)) {
-        if (c < kFirstSyllable || c > kLastSyllable) {
-            out += encode(std::u16string(1, c));
-            previous = false;
-            continue;
-        }
-        if (previous && (style & STYLE_SYLLABLE_STRIP)) out += '-';
-        const unsigned s = c - kFirstSyllable;
-        std::u16string initial = active_sound_1()[s / 588];
-        std::u16string vowel = active_sound_2()[s % 588 / 28];
-        const bool capital = (style & (STYLE_WORD_CAP | STYLE_SYLLABLE_CAP)) &&
-                             !(previous && !(style & STYLE_SYLLABLE_CAP));
-        std::u16string& target = initial.empty() ? vowel : initial;
-        if (capital && !target.empty() && target[0] >= u'a' && target[0] <= u'z') target[0] -= 32;
-        out += encode(initial) + encode(vowel) + encode(active_sound_3()[s % 28]);
-        previous = true;
-    }
-    return out;
-}
-
 std::u16string RandomEntry(std::mt19937& rng) {
-    static const std::u16string pieces[] = {u"",  u"a",      u"k",  u"ng", u"yae", u"'",
-                                            u"-", u"한",     u"Ä",  u"x y", u"\U0001F600",
-                                            u"Z", u"\xDC99", u"아", u"/",  u"."};
+    static const std::u16string pieces[] = {u"",       u"a",  u"k", u"ng",  u"yae",        u"'",
+                                            u"-",      u"한", u"Ä", u"x y", u"\U0001F600", u"Z",
+                                            u"\xDC99", u"아", u"/", u"."};
     std::u16string entry;
     const int count = std::uniform_int_distribution<int>(0, 3)(rng);
     for (int i = 0; i < count; ++i) entry += pieces[rng() % std::size(pieces)];
@@ -65,11 +37,22 @@ std::string RandomText(std::mt19937& rng) {
     const int length = std::uniform_int_distribution<int>(0, 64)(rng);
     while (static_cast<int>(text.size()) < length) {
         switch (rng() % 6) {
-            case 0: text += static_cast<char>(rng() % 128); break;                  // ASCII
-            case 1: text += static_cast<char>(0x80 + rng() % 128); break;           // stray high
-            case 2: text += Cp949("한글똠"); break;                                  // syllables
-            case 3: text += {static_cast<char>(0xCA + rng() % 52), static_cast<char>(0xA1 + rng() % 94)}; break;
-            default: text += {static_cast<char>(rng()), static_cast<char>(rng())}; break;
+            case 0:
+                text += static_cast<char>(rng() % 128);
+                break;  // ASCII
+            case 1:
+                text += static_cast<char>(0x80 + rng() % 128);
+                break;  // stray high
+            case 2:
+                text += Cp949("한글똠");
+                break;  // syllables
+            case 3:
+                text +=
+                    {static_cast<char>(0xCA + rng() % 52), static_cast<char>(0xA1 + rng() % 94)};
+                break;
+            default:
+                text += {static_cast<char>(rng()), static_cast<char>(rng())};
+                break;
         }
     }
     return text;
@@ -105,21 +88,8 @@ TEST(Robustness, RandomTextAndTablesRomanizeAsTheModelSays) {
     EXPECT_EQ(mismatches, 0);
 }
 
-// Loading from two records that differ in every value: a value the file supplies is the same
-// in both results; a value it does not supply is each record's own.
 TEST(Robustness, MutatedOptionsFilesKeepWhatWasNotRead) {
     TempDir dir;
-    COptions first;
-    first.OutDir = u"/first";
-    first.sound_1[3] = u"d";
-    COptions second;
-    second.file_name = second.id3 = second.word_cap = second.syllable_cap = false;
-    second.syllable_strip = true;
-    second.OutDir = u"/second";
-    for (auto& e : second.sound_1) e = u"2";
-    for (auto& e : second.sound_2) e = u"2";
-    for (auto& e : second.sound_3) e = u"2";
-
     COptions written;
     written.OutDir = u"/written/음악";
     written.sound_3[0] = u"x";
@@ -133,32 +103,19 @@ TEST(Robustness, MutatedOptionsFilesKeepWhatWasNotRead) {
         for (int edits = 1 + rng() % 4; edits > 0; --edits) {
             const std::size_t at = rng() % mutated.size();
             switch (rng() % 3) {
-                case 0: mutated[at] = noise[rng() % noise.size()]; break;
-                case 1: mutated.erase(at, 1 + rng() % 30); break;
-                default: mutated.insert(at, valid.substr(rng() % valid.size(), rng() % 60)); break;
+                case 0:
+                    mutated[at] = noise[rng() % noise.size()];
+                    break;
+                case 1:
+                    mutated.erase(at, 1 + rng() % 30);
+                    break;
+                default:
+                    mutated.insert(at, valid.substr(rng() % valid.size(), rng() % 60));
+                    break;
             }
         }
         WriteFile(dir / "options.xml", mutated);
-        COptions a = first, b = second;
-        const bool loaded_a = a.Load(Cp949Path(dir / "options.xml"));
-        const bool loaded_b = b.Load(Cp949Path(dir / "options.xml"));
-        ASSERT_EQ(loaded_a, loaded_b) << mutated;
-
-        auto same_or_kept = [](const auto& got_a, const auto& got_b, const auto& start_a,
-                               const auto& start_b) {
-            return got_a == got_b || (got_a == start_a && got_b == start_b);
-        };
-        bool ok = same_or_kept(a.file_name, b.file_name, first.file_name, second.file_name) &&
-                  same_or_kept(a.syllable_strip, b.syllable_strip, first.syllable_strip,
-                               second.syllable_strip) &&
-                  same_or_kept(a.OutDir, b.OutDir, first.OutDir, second.OutDir);
-        for (std::size_t i = 0; i < kInitialCount; ++i) {
-            ok = ok && same_or_kept(a.sound_1[i], b.sound_1[i], first.sound_1[i], second.sound_1[i]);
-        }
-        for (std::size_t i = 0; i < kFinalCount; ++i) {
-            ok = ok && same_or_kept(a.sound_3[i], b.sound_3[i], first.sound_3[i], second.sound_3[i]);
-        }
-        ASSERT_TRUE(ok) << mutated;
+        ASSERT_TRUE(LoadKeepsWhatItDoesNotRead(Cp949Path(dir / "options.xml"))) << mutated;
     }
 }
 

@@ -1,0 +1,48 @@
+// libFuzzer: RomanizeText on any bytes with tables and style taken from the input; the result
+// must be what the plain UTF-16 model gives.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/jamo_tables.h"
+#include "tests/romanize_model.h"
+
+namespace {
+
+const std::u16string kPieces[] = {u"",           u"a",      u"ng", u"yae",
+                                  u"'",          u"-",      u"한", u"Ä",
+                                  u"\U0001F600", u"\xDC99", u"/",  u"wwwwwwwwwwwwwwwwwwww"};
+
+template <std::size_t N>
+void FillTable(std::array<std::u16string, N>& table, const std::uint8_t*& data, std::size_t& size) {
+    for (auto& entry : table) {
+        entry.clear();
+        if (size == 0) continue;
+        const std::uint8_t pick = *data++;
+        --size;
+        entry = kPieces[pick % std::size(kPieces)] + kPieces[(pick / 16) % std::size(kPieces)];
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace tavelin;
+    if (size < 2) return 0;
+    const unsigned style = data[0];
+    const bool own_tables = data[1] & 1;
+    data += 2, size -= 2;
+    InitialTable initials;
+    VowelTable vowels;
+    FinalTable finals;
+    if (own_tables) {
+        FillTable(initials, data, size);
+        FillTable(vowels, data, size);
+        FillTable(finals, data, size);
+        SetActiveTables(initials, vowels, finals);
+    }
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    std::string text = input;
+    if (RomanizeText(text, style) != test::ModelRomanize(input, style)) std::abort();
+    return 0;
+}

@@ -1,0 +1,28 @@
+// libFuzzer: the tag step on any file named .mp3.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "conversion/id3_tags.h"
+
+namespace {
+
+class Quiet : public tavelin::LogSink {
+    void AddLine(std::string_view) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string path = "/tmp/tavelin-fuzz-tags-" + std::to_string(getpid()) + ".mp3";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+    Quiet quiet;
+    tavelin::ConversionLog log;
+    log.SetSink(&quiet);
+    tavelin::ConvertId3Tags(path, 3, log);
+    return 0;
+}

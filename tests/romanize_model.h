@@ -1,0 +1,40 @@
+// The romanizer as its description reads it, for checking the fast one against.
+#pragma once
+
+#include <string>
+
+#include "engine/hanja_readings.h"
+#include "engine/jamo_tables.h"
+#include "engine/romanizer.h"
+#include "platform/cp949.h"
+
+namespace tavelin::test {
+
+// The romanizer as its description reads: decode the Hanja-free text to UTF-16, spell each
+// syllable from the UTF-16 tables, keep every other character.
+inline std::string ModelRomanize(std::string text, unsigned style) {
+    ConvertHanjaToHangul(text);
+    auto encode = [](const std::u16string& s) { return Utf16ToCp949(s, kRomanizedDefaultChar); };
+    std::string out;
+    bool previous = false;
+    for (char16_t c : Cp949ToUtf16(text)) {
+        if (c < 0xAC00 || c > 0xD7A3) {
+            out += encode(std::u16string(1, c));
+            previous = false;
+            continue;
+        }
+        if (previous && (style & STYLE_SYLLABLE_STRIP)) out += '-';
+        const unsigned s = c - 0xAC00;
+        std::u16string initial = active_sound_1()[s / 588];
+        std::u16string vowel = active_sound_2()[s % 588 / 28];
+        const bool capital = (style & (STYLE_WORD_CAP | STYLE_SYLLABLE_CAP)) &&
+                             !(previous && !(style & STYLE_SYLLABLE_CAP));
+        std::u16string& target = initial.empty() ? vowel : initial;
+        if (capital && !target.empty() && target[0] >= u'a' && target[0] <= u'z') target[0] -= 32;
+        out += encode(initial) + encode(vowel) + encode(active_sound_3()[s % 28]);
+        previous = true;
+    }
+    return out;
+}
+
+}  // namespace tavelin::test
