@@ -74,14 +74,22 @@ bool CopyFileExclusive(const std::string& source, const std::string& target) {
 }
 
 bool ClearReadOnly(const std::string& path) {
-    const std::string name = Cp949ToSystemName(path);
-    struct stat st {};
-    if (stat(name.c_str(), &st) != 0) return false;
-    return chmod(name.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+    const std::optional<unsigned> permissions = FilePermissions(path);
+    return permissions && SetFilePermissions(path, *permissions | S_IWUSR);
 }
 
 bool CreateFolder(const std::string& path) {
     return mkdir(Cp949ToSystemName(path).c_str(), 0777) == 0;
+}
+
+std::optional<unsigned> FilePermissions(const std::string& path) {
+    struct stat st {};
+    if (stat(Cp949ToSystemName(path).c_str(), &st) != 0) return std::nullopt;
+    return st.st_mode & 0777;
+}
+
+bool SetFilePermissions(const std::string& path, unsigned permissions) {
+    return chmod(Cp949ToSystemName(path).c_str(), permissions & 0777) == 0;
 }
 
 std::optional<std::uint64_t> FileSize(const std::string& path) {

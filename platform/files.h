@@ -18,6 +18,10 @@ bool ClearReadOnly(const std::string& path);
 // Creates the last level of path (mode 0777 under the umask).
 bool CreateFolder(const std::string& path);
 
+// A file's permission bits (0777), or nothing; and setting them.
+std::optional<unsigned> FilePermissions(const std::string& path);
+bool SetFilePermissions(const std::string& path, unsigned permissions);
+
 // The size of a regular file, or nothing.
 std::optional<std::uint64_t> FileSize(const std::string& path);
 

@@ -145,6 +145,20 @@ TEST_F(FileConversionTest, RomanizedMp3NameKeepsItsCapitalsAfterTheTagStep) {
     EXPECT_TRUE(std::filesystem::exists(out() / "Bom.mp3"));
 }
 
+// id3lib rewrites a copy whose tag grows through a new file beside it; the copy must come
+// out of that with its own permissions.
+TEST_F(FileConversionTest, CopyKeepsItsPermissionsWhenId3libRewritesIt) {
+    const std::string source = sources_.Add(
+        "비밀.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("비밀 노래"))}}) + MpegAudio(1));
+    chmod((sources_.folder() / "비밀.mp3").c_str(), 0640);
+    EXPECT_TRUE(Convert(source));
+    struct stat st {};
+    ASSERT_EQ(stat((out() / "BiMil.mp3").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(ReadId3v2(ReadFile(out() / "BiMil.mp3"))->Find("TIT2")->data,
+              Latin1Text("BiMil NoRae"));
+}
+
 TEST_F(FileConversionTest, OutputFolderEndingInASeparatorStillWorks) {
     const std::string source = sources_.Add("라.txt", "x");
     EXPECT_TRUE(ConvertFile(source, out_cp949() + "/", true, true, kCaps, captured_.log));
