@@ -88,6 +88,19 @@ TEST_F(TavelinDlgTest, StartsWithTheFocusOnTheExitButtonWhichIsTheDefault) {
     EXPECT_FALSE(OptionsFileExists());  // closing saves nothing
 }
 
+TEST_F(TavelinDlgTest, EscapeAndTheCloseBoxEndTheWindowWithoutSaving) {
+    window_->CallAfter([this] {
+        wxKeyEvent escape(wxEVT_CHAR_HOOK);
+        escape.m_keyCode = WXK_ESCAPE;
+        escape.SetEventObject(window_);
+        window_->GetEventHandler()->ProcessEvent(escape);
+    });
+    EXPECT_NE(window_->ShowModal(), wxID_NONE);
+    window_->CallAfter([this] { window_->Close(); });
+    EXPECT_NE(window_->ShowModal(), wxID_NONE);
+    EXPECT_FALSE(OptionsFileExists());
+}
+
 TEST_F(TavelinDlgTest, AddedFilesStandInOrderAndTwiceWhenAddedTwice) {
     const wxString a = Add("가.txt", "a"), b = Add("나.txt", "b");
     window_->m_chooseFiles = [&](wxWindow*) {
