@@ -1,13 +1,19 @@
 #include "conversion/file_conversion.h"
 
 #include "conversion/id3_tags.h"
+#include "conversion/id3v2_inspection.h"
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/utf8.h"
 
 namespace tavelin {
 namespace {
+
+// Padding given to a copy's ID3v2 tag. id3lib keeps a tag's size when the new one fits and
+// is less than 4 KB smaller, so the room stays below that.
+constexpr std::uint32_t kTagGrowthRoom = 1024;
 
 // The position after the last separator, searched character by character.
 std::size_t FileNameStart(const std::string& path) {
@@ -64,15 +70,22 @@ bool ConvertFile(const std::string& source, const std::string& out_dir, bool con
                     plan.target_name.c_str());
         return false;
     }
-    if (!CopyFileExclusive(source, plan.target_path)) {
+    // The tag step writes tag data into any file it is given: only names ending in ".mp3".
+    const bool tag_step = convert_tags && HasMp3Extension(plan.target_name);
+    // Romanized texts are longer than their Korean originals. With room to grow in the
+    // copy's ID3v2 tag, id3lib updates the tag in place instead of writing the whole copy
+    // again: the copy's tag gets that room as padding.
+    const std::optional<PaddedId3v2> padded =
+        tag_step ? Id3v2WithPadding(Cp949ToSystemName(source), kTagGrowthRoom) : std::nullopt;
+    const bool copied =
+        padded ? CopyFileExclusive(source, plan.target_path, padded->tag, padded->replaces)
+               : CopyFileExclusive(source, plan.target_path);
+    if (!copied) {
         log.ReportLastError("CopyFile()");
         return false;
     }
     ClearReadOnly(plan.target_path);
-    // The tag step writes tag data into any file it is given: only names ending in ".mp3".
-    if (convert_tags && HasMp3Extension(plan.target_name)) {
-        ConvertId3Tags(plan.target_path, style, log);
-    }
+    if (tag_step) ConvertId3Tags(plan.target_path, style, log);
     return true;
 }
 

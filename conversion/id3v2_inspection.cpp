@@ -44,7 +44,8 @@ bool FramesAreSafe(std::string_view frames, int version) {
         }
         const std::uint32_t size = BigEndian(frames, pos + id_size, version == 2 ? 3 : 4);
         if (size > frames.size() - pos - header_size) return false;
-        if (version == 3 && (static_cast<unsigned char>(frames[pos + 9]) & kCompressedOrEncrypted)) {
+        if (version == 3 &&
+            (static_cast<unsigned char>(frames[pos + 9]) & kCompressedOrEncrypted)) {
             return false;
         }
         pos += header_size + size;
@@ -52,40 +53,74 @@ bool FramesAreSafe(std::string_view frames, int version) {
     return true;
 }
 
-}  // namespace
+// The tag at the start of the file as it stands: header and body, with what it looks like.
+struct RawTag {
+    std::string header;
+    std::string body;
+    Id3v2Inspection inspection;
+};
 
-Id3v2Inspection InspectId3v2(const std::string& system_path) {
-    Id3v2Inspection result;
+RawTag ReadTag(const std::string& system_path) {
+    RawTag raw;
+    Id3v2Inspection& result = raw.inspection;
     File file(std::fopen(system_path.c_str(), "rb"), std::fclose);
-    std::string header(kHeaderSize, '\0');
-    if (!file || std::fread(header.data(), 1, kHeaderSize, file.get()) != kHeaderSize ||
-        header.compare(0, 3, "ID3") != 0) {
-        return result;
+    raw.header.assign(kHeaderSize, '\0');
+    if (!file || std::fread(raw.header.data(), 1, kHeaderSize, file.get()) != kHeaderSize ||
+        raw.header.compare(0, 3, "ID3") != 0) {
+        return raw;
     }
-    result.version = static_cast<unsigned char>(header[3]);
+    result.version = static_cast<unsigned char>(raw.header[3]);
     result.safe_for_id3lib = false;
-    if (result.version != 2 && result.version != 3) return result;
+    if (result.version != 2 && result.version != 3) return raw;
 
     std::uint32_t size = 0;
-    for (int i = 6; i < 10; ++i) {
-        const auto byte = static_cast<unsigned char>(header[i]);
-        if (byte & 0x80) return result;  // not a sync-safe size
+    for (std::size_t i = 6; i < kHeaderSize; ++i) {
+        const auto byte = static_cast<unsigned char>(raw.header[i]);
+        if (byte & 0x80) return raw;  // not a sync-safe size
         size = size << 7 | byte;
     }
-    std::string tag(size, '\0');
-    if (std::fread(tag.data(), 1, size, file.get()) != size) return result;  // past the end
+    raw.body.assign(size, '\0');
+    if (std::fread(raw.body.data(), 1, size, file.get()) != size) return raw;  // past the end
 
-    const auto flags = static_cast<unsigned char>(header[5]);
-    if (flags & kUnsynchronised) tag = Resynchronised(tag);
+    const auto flags = static_cast<unsigned char>(raw.header[5]);
+    const std::string tag = (flags & kUnsynchronised) ? Resynchronised(raw.body) : raw.body;
     std::string_view frames(tag);
     if (result.version == 3 && (flags & kExtendedHeader)) {
-        if (frames.size() < 4) return result;
+        if (frames.size() < 4) return raw;
         const std::uint32_t extended = BigEndian(frames, 0, 4) + 4;
-        if (extended > frames.size()) return result;
+        if (extended > frames.size()) return raw;
         frames.remove_prefix(extended);
     }
     result.safe_for_id3lib = FramesAreSafe(frames, result.version);
-    return result;
+    return raw;
+}
+
+std::string SyncSafe(std::uint32_t size) {
+    std::string bytes;
+    for (int shift = 21; shift >= 0; shift -= 7) bytes += static_cast<char>((size >> shift) & 0x7F);
+    return bytes;
+}
+
+}  // namespace
+
+Id3v2Inspection InspectId3v2(const std::string& system_path) {
+    return ReadTag(system_path).inspection;
+}
+
+std::optional<PaddedId3v2> Id3v2WithPadding(const std::string& system_path, std::uint32_t padding) {
+    RawTag raw = ReadTag(system_path);
+    const auto flags = static_cast<unsigned char>(raw.header[5]);
+    constexpr std::uint32_t kLargestSize = (1u << 28) - 1;
+    if (raw.inspection.version == 0 || !raw.inspection.safe_for_id3lib ||
+        (flags & kExtendedHeader) || raw.body.size() > kLargestSize - padding) {
+        return std::nullopt;
+    }
+    PaddedId3v2 padded;
+    padded.replaces = static_cast<std::uint32_t>(kHeaderSize + raw.body.size());
+    padded.tag = raw.header.substr(0, 6) +
+                 SyncSafe(static_cast<std::uint32_t>(raw.body.size()) + padding) + raw.body +
+                 std::string(padding, '\0');
+    return padded;
 }
 
 }  // namespace tavelin

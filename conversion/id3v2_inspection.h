@@ -1,6 +1,8 @@
 // A look at the ID3v2 tag at the start of a file before id3lib is given it.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tavelin {
@@ -11,9 +13,18 @@ struct Id3v2Inspection {
 };
 
 // id3lib reads versions 2.2 and 2.3 only, and it crashes on some damaged tags (a compressed
-// frame whose data does not inflate frees a wild pointer). A tag is safe when its version is
-// 2.2 or 2.3, its size fits the file, and its frames lie inside it, neither compressed nor
-// encrypted. system_path: the file system's name.
+// frame whose data does not inflate). A tag is safe when its version is 2.2 or 2.3, its size
+// fits the file, and its frames lie inside it, neither compressed nor encrypted.
+// system_path: the file system's name.
 Id3v2Inspection InspectId3v2(const std::string& system_path);
+
+// The file's ID3v2 tag with `padding` more zero bytes after its frames, and the size of the
+// tag it stands in for. Nothing when the tag is not safe for id3lib or has an extended
+// header (whose padding field would then be wrong).
+struct PaddedId3v2 {
+    std::string tag;
+    std::uint32_t replaces = 0;
+};
+std::optional<PaddedId3v2> Id3v2WithPadding(const std::string& system_path, std::uint32_t padding);
 
 }  // namespace tavelin

@@ -5,25 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
 
 #include "platform/unique_fd.h"
 #include "platform/utf8.h"
 
 namespace tavelin {
-namespace {
-
-bool WriteAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t n = write(fd, content.data(), content.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        content.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-}  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     UniqueFd file(open(Cp949ToSystemName(path).c_str(), O_RDONLY | O_CLOEXEC));

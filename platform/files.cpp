@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -20,11 +21,8 @@ bool CopyWithReadWrite(int from, int to) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = write(to, buffer.data() + done, static_cast<std::size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0) return false;
-            done += w;
+        if (!WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
+            return false;
         }
     }
 }
@@ -33,9 +31,11 @@ bool CopyWithReadWrite(int from, int to) {
 bool CopyContent(int from, int to, off_t size) {
     off_t left = size;
     while (left > 0) {
-        const ssize_t n = copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(left), 0);
+        const ssize_t n =
+            copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(left), 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+        if (n < 0 &&
+            (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
             return CopyWithReadWrite(from, to);
         }
         if (n < 0) return false;
@@ -48,6 +48,11 @@ bool CopyContent(int from, int to, off_t size) {
 }  // namespace
 
 bool CopyFileExclusive(const std::string& source, const std::string& target) {
+    return CopyFileExclusive(source, target, {}, 0);
+}
+
+bool CopyFileExclusive(const std::string& source, const std::string& target, std::string_view head,
+                       std::uint64_t replaced) {
     UniqueFd from(open(Cp949ToSystemName(source).c_str(), O_RDONLY | O_CLOEXEC));
     if (from.get() < 0) return false;
     struct stat st {};
@@ -58,13 +63,16 @@ bool CopyFileExclusive(const std::string& source, const std::string& target) {
     }
 
     const std::string target_name = Cp949ToSystemName(target);
-    UniqueFd to(open(target_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    UniqueFd to(
+        open(target_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
     if (to.get() < 0) return false;
 
+    const auto skipped = static_cast<off_t>(std::min<std::uint64_t>(replaced, st.st_size));
     const timespec times[2] = {st.st_atim, st.st_mtim};
-    const bool copied = CopyContent(from.get(), to.get(), st.st_size) &&
-                        fchmod(to.get(), st.st_mode & 0777) == 0 &&
-                        futimens(to.get(), times) == 0 && to.Close();
+    const bool copied =
+        WriteAll(to.get(), head) && lseek(from.get(), skipped, SEEK_SET) == skipped &&
+        CopyContent(from.get(), to.get(), st.st_size - skipped) &&
+        fchmod(to.get(), st.st_mode & 0777) == 0 && futimens(to.get(), times) == 0 && to.Close();
     if (!copied) {
         const int saved = errno;
         unlink(target_name.c_str());

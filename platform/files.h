@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavelin {
 
@@ -11,6 +12,10 @@ namespace tavelin {
 // the source's permission bits and modification time. After a failure no part of the target
 // is left behind. A source that is a folder fails with EISDIR.
 bool CopyFileExclusive(const std::string& source, const std::string& target);
+
+// The same, with head written in place of the source's first `replaced` bytes.
+bool CopyFileExclusive(const std::string& source, const std::string& target, std::string_view head,
+                       std::uint64_t replaced);
 
 // A file is read-only when its owner lacks write permission; this gives it back (u+w).
 bool ClearReadOnly(const std::string& path);

@@ -145,18 +145,38 @@ TEST_F(FileConversionTest, RomanizedMp3NameKeepsItsCapitalsAfterTheTagStep) {
     EXPECT_TRUE(std::filesystem::exists(out() / "Bom.mp3"));
 }
 
-// id3lib rewrites a copy whose tag grows through a new file beside it; the copy must come
-// out of that with its own permissions.
+// id3lib rewrites a copy whose tag outgrows its room through a new file beside it; the copy
+// must come out of that with its own permissions.
 TEST_F(FileConversionTest, CopyKeepsItsPermissionsWhenId3libRewritesIt) {
+    std::string lyrics;  // 1,500 bytes of Korean, 3,000 romanized: more than the tag's room
+    for (int i = 0; i < 250; ++i) lyrics += Cp949("비밀노");
     const std::string source = sources_.Add(
-        "비밀.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("비밀 노래"))}}) + MpegAudio(1));
+        "비밀.mp3", Id3v2Tag(3, {{"USLT", Latin1Comment("kor", "", lyrics)}}) + MpegAudio(1));
     chmod((sources_.folder() / "비밀.mp3").c_str(), 0640);
     EXPECT_TRUE(Convert(source));
     struct stat st {};
     ASSERT_EQ(stat((out() / "BiMil.mp3").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    EXPECT_EQ(ReadId3v2(ReadFile(out() / "BiMil.mp3"))->Find("TIT2")->data,
-              Latin1Text("BiMil NoRae"));
+    const std::string& text = ReadId3v2(ReadFile(out() / "BiMil.mp3"))->Find("USLT")->data;
+    EXPECT_EQ(text.size(), 5 + 250 * std::string("BiMilNo").size());
+}
+
+// The copy's tag gets room to grow, so that id3lib need not write the whole copy again.
+TEST_F(FileConversionTest, Mp3CopyIsUpdatedInItsOwnRoom) {
+    const std::string tag = Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄날 노래"))}});
+    const std::string audio = MpegAudio(2);
+    Id3v1Fields v1;
+    v1.title = Cp949("봄날");
+    const std::string source = sources_.Add("봄.mp3", tag + audio + Id3v1Tag(v1));
+    EXPECT_TRUE(Convert(source));
+    const std::string copy = ReadFile(out() / "Bom.mp3");
+    const auto written = ReadId3v2(copy);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->size, tag.size() + 1024);
+    EXPECT_EQ(written->Find("TIT2")->data, Latin1Text("BomNal NoRae"));
+    EXPECT_EQ(copy.substr(written->size, audio.size()), audio);
+    EXPECT_EQ(copy.size(), written->size + audio.size() + 128);
+    EXPECT_EQ(ReadId3v1(copy)->title, "BomNal NoRae");
 }
 
 TEST_F(FileConversionTest, OutputFolderEndingInASeparatorStillWorks) {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <random>
 
 #include "engine/romanizer.h"
@@ -233,6 +235,22 @@ TEST_F(Id3TagsTest, CopyWithBothTagsEndsWithOneId3v2Tag) {
     ASSERT_TRUE(written);
     EXPECT_EQ(written->title, "Sae JeMok");
     EXPECT_EQ(written->album, "EumBan");
+}
+
+// id3lib updates a tag in place when the new one fits, and writes the whole file again
+// through a new one when it does not.
+TEST_F(Id3TagsTest, TagWithRoomToGrowIsUpdatedInPlace) {
+    for (const std::size_t padding : {0, 1024}) {
+        WriteFile(dir_ / "copy.mp3",
+                  Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄날"))}}, padding) + MpegAudio(1));
+        struct stat before {
+        }, after{};
+        stat((dir_ / "copy.mp3").c_str(), &before);
+        ConvertId3Tags(Cp949Path(dir_ / "copy.mp3"), kCaps, captured_.log);
+        stat((dir_ / "copy.mp3").c_str(), &after);
+        EXPECT_EQ(after.st_ino == before.st_ino, padding > 0) << padding;
+        EXPECT_EQ(Text(*ReadId3v2(ReadFile(dir_ / "copy.mp3")), "TIT2"), Latin1Text("BomNal"));
+    }
 }
 
 TEST_F(Id3TagsTest, Id3v24TagComesThroughByteForByte) {

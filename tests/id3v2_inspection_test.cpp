@@ -61,6 +61,31 @@ INSTANTIATE_TEST_SUITE_P(
              true}),
     [](const auto& param_info) { return param_info.param.name; });
 
+TEST(Id3v2WithPadding, GivesTheTagRoomAfterItsFrames) {
+    TempDir dir;
+    WriteFile(dir / "a.mp3", kTag23 + MpegAudio(1));
+    const auto padded = Id3v2WithPadding((dir / "a.mp3").string(), 100);
+    ASSERT_TRUE(padded);
+    EXPECT_EQ(padded->replaces, kTag23.size());
+    const auto tag = ReadId3v2(padded->tag);
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->size, kTag23.size() + 100);
+    EXPECT_EQ(tag->frames.size(), 2u);
+    EXPECT_EQ(padded->tag.substr(10, kTag23.size() - 10), kTag23.substr(10));
+    EXPECT_EQ(padded->tag.substr(kTag23.size()), std::string(100, '\0'));
+}
+
+TEST(Id3v2WithPadding, LeavesOtherTagsAlone) {
+    TempDir dir;
+    const std::string extended =
+        "ID3\x03\0\x40"s + SyncSafe(14) + "\0\0\0\x06\0\0\0\0\0\0" + "\0\0\0\0" + MpegAudio(1);
+    for (const std::string& file : {MpegAudio(1), Id3v2Tag(4, {{"TIT2", kTitle}}) + MpegAudio(1),
+                                    WithFrameFlags(kTag23, '\x80') + MpegAudio(1), extended}) {
+        WriteFile(dir / "a.mp3", file);
+        EXPECT_FALSE(Id3v2WithPadding((dir / "a.mp3").string(), 100));
+    }
+}
+
 // Found by the robustness test: id3lib crashes on a compressed frame whose data does not
 // inflate. The tag is kept as it is and the ID3v1 tag is still written.
 TEST(Id3v2Inspection, CompressedFrameWithGarbageIsLeftAlone) {
