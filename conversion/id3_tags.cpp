@@ -3,7 +3,6 @@
 #include <id3/tag.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string_view>
