@@ -157,8 +157,9 @@ TEST_F(FileConversionTest, CopyKeepsItsPermissionsWhenId3libRewritesIt) {
     struct stat st {};
     ASSERT_EQ(stat((out() / "BiMil.mp3").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
-    const std::string& text = ReadId3v2(ReadFile(out() / "BiMil.mp3"))->Find("USLT")->data;
-    EXPECT_EQ(text.size(), 5 + 250 * std::string("BiMilNo").size());
+    const auto tag = ReadId3v2(ReadFile(out() / "BiMil.mp3"));
+    ASSERT_TRUE(tag && tag->Find("USLT"));
+    EXPECT_EQ(tag->Find("USLT")->data.size(), 5 + 250 * std::string("BiMilNo").size());
 }
 
 // The copy's tag gets room to grow, so that id3lib need not write the whole copy again.
