@@ -187,10 +187,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return param_info.param.name; });
 
 TEST(Options, ConstructionGivesTheDefaults) {
+    const char* home = std::getenv("HOME");
+    const std::string saved_home = home ? home : "";
+    setenv("HOME", "/home/한글 사용자/", 1);
     const COptions options;
+    if (home)
+        setenv("HOME", saved_home.c_str(), 1);
+    else
+        unsetenv("HOME");
     EXPECT_TRUE(options.file_name && options.id3 && options.word_cap && options.syllable_cap);
     EXPECT_FALSE(options.syllable_strip);
-    EXPECT_EQ(options.OutDir, Utf8ToUtf16(std::string(std::getenv("HOME")) + "/TAVELIN.FILES"));
+    EXPECT_EQ(options.OutDir, u"/home/한글 사용자/TAVELIN.FILES");
     EXPECT_EQ(options.sound_1, active_sound_1());
     EXPECT_EQ(options.sound_2[6], u"yeo");
     EXPECT_EQ(options.sound_3[21], u"ng");
