@@ -1,4 +1,4 @@
-// What a load must do with any file: what the file supplies, it supplies to every record;
+// Records for options tests, and what a load must do with any file: what the file supplies, it supplies to every record;
 // what it does not, each record keeps.
 #pragma once
 
@@ -8,17 +8,23 @@
 
 namespace tavelin::test {
 
+// A record whose every value differs from the defaults, to see what a load changes.
+inline COptions ChangedOptions() {
+    COptions options;
+    options.file_name = options.id3 = options.word_cap = options.syllable_cap = false;
+    options.syllable_strip = true;
+    options.OutDir = u"/before";
+    for (auto& e : options.sound_1) e = u"b1";
+    for (auto& e : options.sound_2) e = u"b2";
+    for (auto& e : options.sound_3) e = u"b3";
+    return options;
+}
+
 // Loads path into two records that differ in every value and compares the results.
 inline bool LoadKeepsWhatItDoesNotRead(const std::string& path) {
     COptions first;
     first.OutDir = u"/first";
-    COptions second;
-    second.file_name = second.id3 = second.word_cap = second.syllable_cap = false;
-    second.syllable_strip = true;
-    second.OutDir = u"/second";
-    for (auto& e : second.sound_1) e = u"2";
-    for (auto& e : second.sound_2) e = u"2";
-    for (auto& e : second.sound_3) e = u"2";
+    const COptions second = ChangedOptions();
 
     COptions a = first, b = second;
     if (a.Load(path) != b.Load(path)) return false;

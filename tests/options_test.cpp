@@ -8,6 +8,7 @@
 #include <random>
 
 #include "engine/romanizer.h"
+#include "tests/options_invariant.h"
 #include "tests/temp_dir.h"
 #include "tests/test_text.h"
 
@@ -21,17 +22,7 @@ using test::WriteFile;
 
 std::string FixturePath(const char* name) { return std::string(TAVELIN_FIXTURES) + "/" + name; }
 
-// A record whose every value differs from the defaults, to see what a load changes.
-COptions Changed() {
-    COptions options;
-    options.file_name = options.id3 = options.word_cap = options.syllable_cap = false;
-    options.syllable_strip = true;
-    options.OutDir = u"/before";
-    for (auto& e : options.sound_1) e = u"b1";
-    for (auto& e : options.sound_2) e = u"b2";
-    for (auto& e : options.sound_3) e = u"b3";
-    return options;
-}
+COptions Changed() { return test::ChangedOptions(); }
 
 std::string Rows(std::size_t count, const std::string& prefix) {
     std::string rows;
