@@ -53,25 +53,24 @@ bool FramesAreSafe(std::string_view frames, int version) {
     return true;
 }
 
-// The tag at the start of the file as it stands: header and body, with what it looks like.
+// One tag read from the file's current position: header, body, and whether id3lib may
+// have it.
 struct RawTag {
     std::string header;
     std::string body;
-    Id3v2Inspection inspection;
+    int version = 0;  // 0: no tag here
+    bool safe = false;
 };
 
-RawTag ReadTag(const std::string& system_path) {
+RawTag ReadOneTag(FILE* file) {
     RawTag raw;
-    Id3v2Inspection& result = raw.inspection;
-    File file(std::fopen(system_path.c_str(), "rb"), std::fclose);
     raw.header.assign(kHeaderSize, '\0');
-    if (!file || std::fread(raw.header.data(), 1, kHeaderSize, file.get()) != kHeaderSize ||
+    if (std::fread(raw.header.data(), 1, kHeaderSize, file) != kHeaderSize ||
         raw.header.compare(0, 3, "ID3") != 0) {
         return raw;
     }
-    result.version = static_cast<unsigned char>(raw.header[3]);
-    result.safe_for_id3lib = false;
-    if (result.version != 2 && result.version != 3) return raw;
+    raw.version = static_cast<unsigned char>(raw.header[3]);
+    if (raw.version != 2 && raw.version != 3) return raw;
 
     std::uint32_t size = 0;
     for (std::size_t i = 6; i < kHeaderSize; ++i) {
@@ -80,19 +79,47 @@ RawTag ReadTag(const std::string& system_path) {
         size = size << 7 | byte;
     }
     raw.body.assign(size, '\0');
-    if (std::fread(raw.body.data(), 1, size, file.get()) != size) return raw;  // past the end
+    if (std::fread(raw.body.data(), 1, size, file) != size) return raw;  // past the end
 
     const auto flags = static_cast<unsigned char>(raw.header[5]);
     const std::string tag = (flags & kUnsynchronised) ? Resynchronised(raw.body) : raw.body;
     std::string_view frames(tag);
-    if (result.version == 3 && (flags & kExtendedHeader)) {
+    if (raw.version == 3 && (flags & kExtendedHeader)) {
         if (frames.size() < 4) return raw;
         const std::uint32_t extended = BigEndian(frames, 0, 4) + 4;
         if (extended > frames.size()) return raw;
         frames.remove_prefix(extended);
     }
-    result.safe_for_id3lib = FramesAreSafe(frames, result.version);
+    raw.safe = FramesAreSafe(frames, raw.version);
     return raw;
+}
+
+// The first tag, and whether id3lib may have all of them: it reads tags that follow each
+// other at the start of a file as one.
+struct LeadingTags {
+    RawTag first;
+    bool more = false;
+    bool safe = true;
+};
+
+LeadingTags ReadLeadingTags(const std::string& system_path) {
+    LeadingTags tags;
+    File file(std::fopen(system_path.c_str(), "rb"), std::fclose);
+    if (!file) return tags;
+    tags.first = ReadOneTag(file.get());
+    if (tags.first.version == 0) return tags;
+    tags.safe = tags.first.safe;
+    while (tags.safe) {
+        const long next = std::ftell(file.get());
+        const RawTag following = ReadOneTag(file.get());
+        if (following.version == 0) {
+            std::fseek(file.get(), next, SEEK_SET);
+            break;
+        }
+        tags.more = true;
+        tags.safe = following.safe;
+    }
+    return tags;
 }
 
 std::string SyncSafe(std::uint32_t size) {
@@ -104,15 +131,17 @@ std::string SyncSafe(std::uint32_t size) {
 }  // namespace
 
 Id3v2Inspection InspectId3v2(const std::string& system_path) {
-    return ReadTag(system_path).inspection;
+    const LeadingTags tags = ReadLeadingTags(system_path);
+    return {tags.first.version, tags.safe};
 }
 
 std::optional<PaddedId3v2> Id3v2WithPadding(const std::string& system_path, std::uint32_t padding) {
-    RawTag raw = ReadTag(system_path);
+    const LeadingTags tags = ReadLeadingTags(system_path);
+    const RawTag& raw = tags.first;
     const auto flags = static_cast<unsigned char>(raw.header[5]);
     constexpr std::uint32_t kLargestSize = (1u << 28) - 1;
-    if (raw.inspection.version == 0 || !raw.inspection.safe_for_id3lib ||
-        (flags & kExtendedHeader) || raw.body.size() > kLargestSize - padding) {
+    if (raw.version == 0 || !tags.safe || tags.more || (flags & kExtendedHeader) ||
+        raw.body.size() > kLargestSize - padding) {
         return std::nullopt;
     }
     PaddedId3v2 padded;

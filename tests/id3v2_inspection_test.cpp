@@ -56,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TagPastTheFile", kTag23.substr(0, 20), 3, false},
         Case{"SizeNotSyncSafe", std::string(kTag23).replace(6, 1, "\x80") + MpegAudio(1), 3, false},
         Case{"GarbageFrameId", Id3v2Tag(3, {{"T\x01T2", kTitle}}) + MpegAudio(1), 3, false},
+        Case{"SecondTagWithCompressedFrame", kTag23 + WithFrameFlags(kTag23, '\x80') + MpegAudio(1),
+             3, false},
+        Case{"TwoSafeTags", kTag23 + kTag23 + MpegAudio(1), 3, true},
         Case{"Unsynchronised",
              "ID3\x03\0\x80"s + SyncSafe(13) + "TIT2\0\0\0\x02\0\0\0\xFF\0"s + MpegAudio(1), 3,
              true}),
@@ -80,18 +83,21 @@ TEST(Id3v2WithPadding, LeavesOtherTagsAlone) {
     const std::string extended =
         "ID3\x03\0\x40"s + SyncSafe(14) + "\0\0\0\x06\0\0\0\0\0\0" + "\0\0\0\0" + MpegAudio(1);
     for (const std::string& file : {MpegAudio(1), Id3v2Tag(4, {{"TIT2", kTitle}}) + MpegAudio(1),
+                                    kTag23 + kTag23 + MpegAudio(1),
                                     WithFrameFlags(kTag23, '\x80') + MpegAudio(1), extended}) {
         WriteFile(dir / "a.mp3", file);
         EXPECT_FALSE(Id3v2WithPadding((dir / "a.mp3").string(), 100));
     }
 }
 
-// Found by the robustness test: id3lib crashes on a compressed frame whose data does not
-// inflate. The tag is kept as it is and the ID3v1 tag is still written.
-TEST(Id3v2Inspection, CompressedFrameWithGarbageIsLeftAlone) {
+// Found by the robustness test and the fuzzer: id3lib crashes, or asks for gigabytes, on a
+// compressed frame whose data does not inflate, also in a second tag that follows the first
+// (id3lib reads the two as one). The tags are kept as they are; the ID3v1 tag is written.
+class BrokenFixture : public testing::TestWithParam<const char*> {};
+
+TEST_P(BrokenFixture, IsLeftAlone) {
     TempDir dir;
-    const std::string original =
-        ReadFile(std::string(TAVELIN_FIXTURES) + "/compressed-frame-garbage.mp3");
+    const std::string original = ReadFile(std::string(TAVELIN_FIXTURES) + "/" + GetParam());
     const std::size_t tag_size = ReadId3v2(original)->size;
     WriteFile(dir / "copy.mp3", original);
     CapturedLog captured;
@@ -102,6 +108,10 @@ TEST(Id3v2Inspection, CompressedFrameWithGarbageIsLeftAlone) {
     EXPECT_TRUE(ReadId3v1(copy));
     EXPECT_TRUE(captured.lines.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenFixture,
+                         testing::Values("compressed-frame-garbage.mp3",
+                                         "second-tag-compressed-frame.mp3"));
 
 }  // namespace
 }  // namespace tavelin
