@@ -11,9 +11,10 @@
 namespace tavelin {
 namespace {
 
-// Padding given to a copy's ID3v2 tag. id3lib keeps a tag's size when the new one fits and
-// is less than 4 KB smaller, so the room stays below that.
-constexpr std::uint32_t kTagGrowthRoom = 1024;
+// Padding given to a copy's ID3v2 tag: room for the romanized texts of a usual tag. Each
+// byte costs too: id3lib's ID3v1 pass reads everything in front of the audio byte by byte
+// (about 7 us a byte), while a rewrite costs about 2.5 ms per MB of the copy.
+constexpr std::uint32_t kTagGrowthRoom = 256;
 
 // The position after the last separator, searched character by character.
 std::size_t FileNameStart(const std::string& path) {

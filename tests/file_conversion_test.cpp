@@ -148,7 +148,7 @@ TEST_F(FileConversionTest, RomanizedMp3NameKeepsItsCapitalsAfterTheTagStep) {
 // id3lib rewrites a copy whose tag outgrows its room through a new file beside it; the copy
 // must come out of that with its own permissions.
 TEST_F(FileConversionTest, CopyKeepsItsPermissionsWhenId3libRewritesIt) {
-    std::string lyrics;  // 1,500 bytes of Korean, 3,000 romanized: more than the tag's room
+    std::string lyrics;  // 1,500 bytes of Korean, 1,750 romanized: more than the tag's room
     for (int i = 0; i < 250; ++i) lyrics += Cp949("비밀노");
     const std::string source = sources_.Add(
         "비밀.mp3", Id3v2Tag(3, {{"USLT", Latin1Comment("kor", "", lyrics)}}) + MpegAudio(1));
@@ -173,7 +173,7 @@ TEST_F(FileConversionTest, Mp3CopyIsUpdatedInItsOwnRoom) {
     const std::string copy = ReadFile(out() / "Bom.mp3");
     const auto written = ReadId3v2(copy);
     ASSERT_TRUE(written);
-    EXPECT_EQ(written->size, tag.size() + 1024);
+    EXPECT_EQ(written->size, tag.size() + 256);
     EXPECT_EQ(written->Find("TIT2")->data, Latin1Text("BomNal NoRae"));
     EXPECT_EQ(copy.substr(written->size, audio.size()), audio);
     EXPECT_EQ(copy.size(), written->size + audio.size() + 128);
