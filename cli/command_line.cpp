@@ -15,28 +15,28 @@ void PrintError(std::string_view message) {
     std::fprintf(stderr, "tavelin-cli: %.*s\n", static_cast<int>(message.size()), message.data());
 }
 
-std::optional<int> ParseOptions(int argc, char** argv, std::span<const OptionSpec> specs) {
+std::optional<int> ParseOptions(int argc, char** argv, std::span<const CliOption> known_options) {
     int i = 0;
     for (; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--") return i + 1;
         if (!arg.starts_with("--")) break;
-        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) {
-            return arg.substr(2) == s.name;
-        });
-        if (spec == specs.end()) {
+        const auto option =
+            std::find_if(known_options.begin(), known_options.end(),
+                         [&](const CliOption& known) { return arg.substr(2) == known.name; });
+        if (option == known_options.end()) {
             PrintError("unknown option " + std::string(arg) + " (see tavelin-cli --help)");
             return std::nullopt;
         }
         std::string_view value;
-        if (!spec->value_name.empty()) {
+        if (!option->value_name.empty()) {
             if (i + 1 >= argc) {
-                PrintError(std::string(arg) + " needs " + std::string(spec->value_name));
+                PrintError(std::string(arg) + " needs " + std::string(option->value_name));
                 return std::nullopt;
             }
             value = argv[++i];
         }
-        if (const auto error = spec->apply(value)) {
+        if (const auto error = option->apply(value)) {
             PrintError(std::string(arg) + " " + *error);
             return std::nullopt;
         }
@@ -55,7 +55,7 @@ std::optional<unsigned> ParseStyle(std::string_view text) {
 
 std::string DefaultOptionsPath() { return ProgramFolder() + "/options.xml"; }
 
-OptionSpec OptionsFileSpec(std::string& path) {
+CliOption OptionsFileOption(std::string& path) {
     return {"options", "a path", [&path](std::string_view value) -> std::optional<std::string> {
                 path = SystemNameToCp949(value);
                 return std::nullopt;

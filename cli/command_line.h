@@ -17,7 +17,7 @@ inline constexpr int kExitUsage = 2;
 
 // One option of a verb: "--name VALUE" when value_name is set, else the flag "--name".
 // apply returns an error message, or nothing when the value is good.
-struct OptionSpec {
+struct CliOption {
     std::string_view name;
     std::string_view value_name;
     std::function<std::optional<std::string>(std::string_view value)> apply;
@@ -25,7 +25,7 @@ struct OptionSpec {
 
 // Reads the options in front of the verb's operands ("--" ends them). Returns the index of
 // the first operand, or nullopt after printing what was wrong.
-std::optional<int> ParseOptions(int argc, char** argv, std::span<const OptionSpec> specs);
+std::optional<int> ParseOptions(int argc, char** argv, std::span<const CliOption> known_options);
 
 // Prints "tavelin-cli: message" on standard error.
 void PrintError(std::string_view message);
@@ -37,7 +37,7 @@ std::optional<unsigned> ParseStyle(std::string_view text);
 std::string DefaultOptionsPath();
 
 // "--options PATH": a file-system name, stored as CP949.
-OptionSpec OptionsFileSpec(std::string& path);
+CliOption OptionsFileOption(std::string& path);
 
 // Loads the options file at path (CP949) and makes its tables active.
 COptions LoadOptions(const std::string& path);

@@ -42,8 +42,8 @@ int RunConvert(int argc, char** argv) {
     std::string options_path = DefaultOptionsPath();
     std::optional<std::string> out_dir;
     bool dry_run = false;
-    const OptionSpec specs[] = {
-        OptionsFileSpec(options_path),
+    const CliOption known_options[] = {
+        OptionsFileOption(options_path),
         {"out", "a folder",
          [&](std::string_view value) -> std::optional<std::string> {
              out_dir = SystemNameToCp949(value);
@@ -55,7 +55,7 @@ int RunConvert(int argc, char** argv) {
              return std::nullopt;
          }},
     };
-    const std::optional<int> first_file = ParseOptions(argc, argv, specs);
+    const std::optional<int> first_file = ParseOptions(argc, argv, known_options);
     if (!first_file) return kExitUsage;
     if (*first_file >= argc) {
         PrintError("convert needs at least one FILE (see tavelin-cli --help)");

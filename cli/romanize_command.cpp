@@ -84,16 +84,16 @@ bool RomanizeStandardInput(unsigned style) {
 int RunRomanize(int argc, char** argv) {
     std::optional<unsigned> style;
     std::string options_path = DefaultOptionsPath();
-    const OptionSpec specs[] = {
+    const CliOption known_options[] = {
         {"style", "a number",
          [&](std::string_view value) -> std::optional<std::string> {
              style = ParseStyle(value);
              if (!style) return "needs a number, not \"" + std::string(value) + "\"";
              return std::nullopt;
          }},
-        OptionsFileSpec(options_path),
+        OptionsFileOption(options_path),
     };
-    const std::optional<int> first_text = ParseOptions(argc, argv, specs);
+    const std::optional<int> first_text = ParseOptions(argc, argv, known_options);
     if (!first_text) return kExitUsage;
 
     const COptions options = LoadOptions(options_path);
