@@ -11,7 +11,6 @@
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
-#include "platform/utf8.h"
 
 namespace tavelin {
 namespace {

@@ -6,11 +6,9 @@
 #include <wx/utils.h>
 
 #include <cstdarg>
-#include <cstdio>
 
 #include "conversion/conversion_run.h"
 #include "engine/jamo_tables.h"
-#include "platform/cp949.h"
 #include "platform/folders.h"
 #include "platform/utf8.h"
 #include "res/tavelin.xpm"
