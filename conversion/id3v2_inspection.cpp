@@ -1,5 +1,6 @@
 #include "conversion/id3v2_inspection.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -11,7 +12,13 @@ namespace {
 constexpr std::size_t kHeaderSize = 10;
 constexpr unsigned char kUnsynchronised = 0x80;
 constexpr unsigned char kExtendedHeader = 0x40;
+constexpr unsigned char kExperimental = 0x20;
 constexpr unsigned char kCompressedOrEncrypted = 0x80 | 0x40;  // second flag byte, 2.3
+// Header flags a tag may carry: 2.3 defines three; in 2.2, 0x40 means a compressed tag.
+constexpr unsigned char kKnownFlags23 = kUnsynchronised | kExtendedHeader | kExperimental;
+constexpr unsigned char kKnownFlags22 = kUnsynchronised;
+// A 2.3 extended header is 6 bytes, or 10 with a CRC.
+constexpr std::uint32_t kExtendedHeaderSizes[] = {6, 10};
 
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 
@@ -81,14 +88,19 @@ RawTag ReadOneTag(FILE* file) {
     raw.body.assign(size, '\0');
     if (std::fread(raw.body.data(), 1, size, file) != size) return raw;  // past the end
 
+    // Flags it does not know make id3lib misjudge where the tag ends.
     const auto flags = static_cast<unsigned char>(raw.header[5]);
+    if (flags & ~(raw.version == 3 ? kKnownFlags23 : kKnownFlags22)) return raw;
     const std::string tag = (flags & kUnsynchronised) ? Resynchronised(raw.body) : raw.body;
     std::string_view frames(tag);
     if (raw.version == 3 && (flags & kExtendedHeader)) {
         if (frames.size() < 4) return raw;
-        const std::uint32_t extended = BigEndian(frames, 0, 4) + 4;
-        if (extended > frames.size()) return raw;
-        frames.remove_prefix(extended);
+        const std::uint32_t extended = BigEndian(frames, 0, 4);
+        if (std::ranges::find(kExtendedHeaderSizes, extended) == std::end(kExtendedHeaderSizes) ||
+            extended + 4 > frames.size()) {
+            return raw;
+        }
+        frames.remove_prefix(extended + 4);
     }
     raw.safe = FramesAreSafe(frames, raw.version);
     return raw;

@@ -59,6 +59,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SecondTagWithCompressedFrame", kTag23 + WithFrameFlags(kTag23, '\x80') + MpegAudio(1),
              3, false},
         Case{"TwoSafeTags", kTag23 + kTag23 + MpegAudio(1), 3, true},
+        Case{"UnknownHeaderFlag", std::string(kTag23).replace(5, 1, "\x10") + MpegAudio(1), 3,
+             false},
+        Case{"CompressedVersion22Tag",
+             std::string(Id3v2Tag(2, {{"TT2", kTitle}})).replace(5, 1, "\x40") + MpegAudio(1), 2,
+             false},
+        Case{"ExtendedHeader",
+             "ID3\x03\0\x40"s + SyncSafe(10 + 11) + "\0\0\0\x06\0\0\0\0\0\0"s +
+                 "TIT2\0\0\0\x01\0\0\0"s + MpegAudio(1),
+             3, true},
+        Case{"ExtendedHeaderOfOddSize",
+             "ID3\x03\0\x40"s + SyncSafe(8 + 11) + "\0\0\0\x04\0\0\0\0"s + "TIT2\0\0\0\x01\0\0\0"s +
+                 MpegAudio(1),
+             3, false},
         Case{"Unsynchronised",
              "ID3\x03\0\x80"s + SyncSafe(13) + "TIT2\0\0\0\x02\0\0\0\xFF\0"s + MpegAudio(1), 3,
              true}),
@@ -81,7 +94,7 @@ TEST(Id3v2WithPadding, GivesTheTagRoomAfterItsFrames) {
 TEST(Id3v2WithPadding, LeavesOtherTagsAlone) {
     TempDir dir;
     const std::string extended =
-        "ID3\x03\0\x40"s + SyncSafe(14) + "\0\0\0\x06\0\0\0\0\0\0" + "\0\0\0\0" + MpegAudio(1);
+        "ID3\x03\0\x40"s + SyncSafe(14) + "\0\0\0\x06\0\0\0\0\0\0"s + "\0\0\0\0"s + MpegAudio(1);
     for (const std::string& file : {MpegAudio(1), Id3v2Tag(4, {{"TIT2", kTitle}}) + MpegAudio(1),
                                     kTag23 + kTag23 + MpegAudio(1),
                                     WithFrameFlags(kTag23, '\x80') + MpegAudio(1), extended}) {
@@ -111,7 +124,8 @@ TEST_P(BrokenFixture, IsLeftAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenFixture,
                          testing::Values("compressed-frame-garbage.mp3",
-                                         "second-tag-compressed-frame.mp3"));
+                                         "second-tag-compressed-frame.mp3",
+                                         "unknown-header-flags-hide-a-compressed-frame.mp3"));
 
 }  // namespace
 }  // namespace tavelin
