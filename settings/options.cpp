@@ -87,14 +87,18 @@ void WriteRows(TiXmlElement& table, const std::array<std::u16string, N>& rows) {
 std::string PrintDocument(const TiXmlDocument& document) {
     // GCC 12 at -O3 takes TiXmlPrinter's inlined string copies for reads of uninitialized
     // memory; they are not.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
     TiXmlPrinter printer;
     printer.SetIndent("    ");
     printer.SetLineBreak("\r\n");
     document.Accept(&printer);
     return std::string(printer.CStr(), printer.Size());
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 }
 
 }  // namespace
