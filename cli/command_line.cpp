@@ -69,10 +69,4 @@ COptions LoadOptions(const std::string& path) {
     return options;
 }
 
-void PrintLine(std::string_view cp949) {
-    const std::string text = Cp949ToLocale(cp949);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-}
-
 }  // namespace tavelin::cli

@@ -42,7 +42,4 @@ CliOption OptionsFileOption(std::string& path);
 // Loads the options file at path (CP949) and makes its tables active.
 COptions LoadOptions(const std::string& path);
 
-// Writes CP949 text to standard output in the locale's encoding, with a line end.
-void PrintLine(std::string_view cp949);
-
 }  // namespace tavelin::cli

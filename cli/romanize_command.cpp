@@ -19,7 +19,7 @@ bool RomanizeAndPrint(std::string_view input, unsigned style, std::string_view w
         PrintError(std::string(where) + " is not valid text in the locale's encoding");
         return false;
     }
-    PrintLine(RomanizeText(*text, style));
+    PrintLocaleLine(RomanizeText(*text, style));
     return true;
 }
 

@@ -32,8 +32,7 @@ TerminalProgress::~TerminalProgress() {
 
 void TerminalProgress::AddLine(std::string_view line) {
     Erase();
-    const std::string text = Cp949ToLocale(line) + '\n';
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    PrintLocaleLine(line);
     std::fflush(stdout);
     Draw();
 }

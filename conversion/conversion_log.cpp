@@ -50,9 +50,7 @@ void ConversionLog::Add(std::string_view line) {
         sink_->AddLine(line);
         return;
     }
-    std::string text = Cp949ToLocale(line);
-    text += '\n';
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    PrintLocaleLine(line);
 }
 
 }  // namespace tavelin

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "platform/cp949.h"
@@ -78,6 +79,12 @@ std::optional<std::string> LocaleToCp949(std::string_view text) {
     auto wide = Convert(kUtf16Native, codeset, text);
     if (!wide) return std::nullopt;
     return Utf16ToCp949(BytesToUtf16(*wide), kPlainDefaultChar);
+}
+
+void PrintLocaleLine(std::string_view cp949) {
+    std::string text = Cp949ToLocale(cp949);
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 std::string Cp949ToLocale(std::string_view text) {

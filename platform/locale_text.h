@@ -12,4 +12,7 @@ namespace tavelin {
 std::optional<std::string> LocaleToCp949(std::string_view text);
 std::string Cp949ToLocale(std::string_view text);
 
+// Writes a CP949 line to standard output in the locale's encoding, with a line end.
+void PrintLocaleLine(std::string_view cp949);
+
 }  // namespace tavelin
