@@ -1,10 +1,11 @@
 #include "platform/cp949.h"
 
+#include "platform/iconv_handle.h"
+
 #include <iconv.h>
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -12,28 +13,7 @@
 namespace tavelin {
 namespace {
 
-constexpr const char* kUtf16Native =
-    std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
-
-// An iconv descriptor that closes itself.
-class Iconv {
-  public:
-    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-            throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-        }
-    }
-    ~Iconv() { iconv_close(cd_); }
-    Iconv(const Iconv&) = delete;
-    Iconv& operator=(const Iconv&) = delete;
-
-    iconv_t get() const { return cd_; }
-
-  private:
-    iconv_t cd_;
-};
-
-char16_t DecodeWithIconv(const Iconv& decoder, unsigned lead, unsigned trail) {
+char16_t DecodeWithIconv(const IconvHandle& decoder, unsigned lead, unsigned trail) {
     char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
     char16_t out[2] = {};
     char* in_ptr = in;
@@ -54,7 +34,8 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // CP949 gives no character two codes, so the reverse table is the exact inverse.
 Cp949Table::Cp949Table() {
-    Iconv decoder(kUtf16Native, "CP949");
+    const IconvHandle decoder(kUtf16Native, "CP949");
+    if (!decoder.valid()) throw std::runtime_error("iconv cannot convert CP949 to UTF-16");
     for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
         for (unsigned trail = 0; trail <= 0xFF; ++trail) {
             const char16_t code = DecodeWithIconv(decoder, lead, trail);

@@ -4,19 +4,16 @@
 #include <langinfo.h>
 #include <strings.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "platform/cp949.h"
+#include "platform/iconv_handle.h"
 #include "platform/utf8.h"
 
 namespace tavelin {
 namespace {
-
-constexpr const char* kUtf16Native =
-    std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
 const char* NonUtf8Codeset() {
     const char* codeset = nl_langinfo(CODESET);
@@ -38,8 +35,8 @@ const char* LocaleCodeset() {
 
 // Strict conversion through iconv; nullopt on any byte it cannot convert.
 std::optional<std::string> Convert(const char* to, const char* from, std::string_view text) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    const IconvHandle cd(to, from);
+    if (!cd.valid()) return std::nullopt;
     std::string result;
     char* in_ptr = const_cast<char*>(text.data());
     std::size_t in_left = text.size();
@@ -48,14 +45,13 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
     while (in_left > 0) {
         char* out_ptr = buffer;
         std::size_t out_left = sizeof buffer;
-        const std::size_t done = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+        const std::size_t done = iconv(cd.get(), &in_ptr, &in_left, &out_ptr, &out_left);
         result.append(buffer, static_cast<std::size_t>(out_ptr - buffer));
         if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
             ok = false;
             break;
         }
     }
-    iconv_close(cd);
     if (!ok) return std::nullopt;
     return result;
 }
