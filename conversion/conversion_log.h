@@ -3,7 +3,9 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavelin {
 
@@ -35,6 +37,18 @@ class ConversionLog {
     void Add(std::string_view line);
 
     LogSink* sink_ = nullptr;
+};
+
+// Lines held back until it is known that they belong in the log.
+class HeldLines : public LogSink {
+  public:
+    void AddLine(std::string_view line) override { lines_.emplace_back(line); }
+    void ReplayInto(ConversionLog& log) const {
+        for (const std::string& line : lines_) log.LogLine("%s", line.c_str());
+    }
+
+  private:
+    std::vector<std::string> lines_;
 };
 
 }  // namespace tavelin

@@ -3,6 +3,7 @@
 #include "conversion/file_conversion.h"
 #include "platform/cp949.h"
 #include "platform/files.h"
+#include "platform/new_file.h"
 
 namespace tavelin {
 
@@ -14,6 +15,7 @@ RunSummary RunConversion(const std::vector<std::string>& entries, const COptions
                          ConversionLog& log, const FileDone& file_done) {
     // An existing folder is simply used; one that cannot be made fails every copy.
     CreateFolder(OutputFolder(options));
+    RemoveStaleTempFiles(OutputFolder(options));
     RunSummary summary;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const bool copied = ConvertFile(entries[i], OutputFolder(options), options.file_name,

@@ -1,29 +1,17 @@
 #include "conversion/file_conversion.h"
 
+#include <cerrno>
+#include <string_view>
+
 #include "conversion/id3_tags.h"
-#include "conversion/id3v2_inspection.h"
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
+#include "platform/file_systems.h"
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "platform/utf8.h"
 
 namespace tavelin {
 namespace {
-
-// Padding given to a copy's ID3v2 tag: room for the romanized texts of a usual tag. Each
-// byte costs too: id3lib's ID3v1 pass reads everything in front of the audio byte by byte
-// (about 7 us a byte), while a rewrite costs about 2.5 ms per MB of the copy.
-constexpr std::uint32_t kTagGrowthRoom = 256;
-
-// The position after the last separator, searched character by character.
-std::size_t FileNameStart(const std::string& path) {
-    std::size_t start = 0;
-    for (std::size_t pos = 0; pos < path.size(); pos += Cp949CharLength(path, pos)) {
-        if (path[pos] == kPathSeparator) start = pos + 1;
-    }
-    return start;
-}
 
 // User tables can spell a name that names no file in the output folder.
 bool IsUsableFileName(const std::string& name) {
@@ -31,7 +19,39 @@ bool IsUsableFileName(const std::string& name) {
            name.find(kPathSeparator) == std::string::npos;
 }
 
+bool IsRefusedByWindows(char c) {
+    return (c >= '\x01' && c < ' ') || std::string_view("\\:*?\"<>|").find(c) != std::string_view::npos;
+}
+
+// Writes the copy: for an MP3 with its tags romanized, else byte for byte. Tag lines are held
+// back until the copy stands, so that a failed copy logs its failure and nothing after it.
+bool MakeCopy(const SourceFile& source, const std::string& target, bool tag_step, unsigned style,
+              ConversionLog& log) {
+    if (!tag_step) return WriteCopy(source, target, {});
+    const std::optional<SourceTags> tags = ReadSourceTags(source);
+    if (!tags) return false;
+    HeldLines tag_lines;
+    ConversionLog held;
+    held.SetSink(&tag_lines);
+    const ConvertedTags converted = ConvertId3Tags(*tags, style, held);
+    const auto size = static_cast<std::uint64_t>(source.status().st_size);
+    const CopyLayout layout{converted.id3v2, tags->id3v2.size(), size - tags->id3v1.size(),
+                            converted.id3v1};
+    if (!WriteCopy(source, target, layout)) return false;
+    tag_lines.ReplayInto(log);
+    return true;
+}
+
 }  // namespace
+
+std::string WindowsSafeName(const std::string& name) {
+    std::string safe = name;
+    for (std::size_t pos = 0; pos < safe.size(); pos += Cp949CharLength(safe, pos)) {
+        if (IsRefusedByWindows(safe[pos])) safe[pos] = '_';
+    }
+    while (!safe.empty() && (safe.back() == '.' || safe.back() == ' ')) safe.pop_back();
+    return safe;
+}
 
 std::string Cp949AsciiLower(const std::string& text) {
     std::string lower = text;
@@ -55,6 +75,7 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
     } else {
         plan.target_name = plan.file_name;
     }
+    if (HasWindowsNameRules(out_dir)) plan.target_name = WindowsSafeName(plan.target_name);
     plan.target_path = out_dir + kPathSeparator + plan.target_name;
     plan.usable = IsUsableFileName(plan.target_name);
     return plan;
@@ -63,7 +84,7 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
 bool ConvertFile(const std::string& source, const std::string& out_dir, bool convert_name,
                  bool convert_tags, unsigned style, ConversionLog& log) {
     const TargetPlan plan = PlanTarget(source, out_dir, convert_name, style);
-    if (convert_name) {
+    if (convert_name || plan.target_name != plan.file_name) {
         log.LogLine("%s --> %s", plan.file_name.c_str(), plan.target_name.c_str());
     }
     if (!plan.usable) {
@@ -71,23 +92,16 @@ bool ConvertFile(const std::string& source, const std::string& out_dir, bool con
                     plan.target_name.c_str());
         return false;
     }
-    // The tag step writes tag data into any file it is given: only names ending in ".mp3".
-    const bool tag_step = convert_tags && HasMp3Extension(plan.target_name);
-    // Romanized texts are longer than their Korean originals. With room to grow in the
-    // copy's ID3v2 tag, id3lib updates the tag in place instead of writing the whole copy
-    // again: the copy's tag gets that room as padding.
-    const std::optional<PaddedId3v2> padded =
-        tag_step ? Id3v2WithPadding(Cp949ToSystemName(source), kTagGrowthRoom) : std::nullopt;
-    const bool copied =
-        padded ? CopyFileExclusive(source, plan.target_path, padded->tag, padded->replaces)
-               : CopyFileExclusive(source, plan.target_path);
-    if (!copied) {
-        log.ReportLastError("CopyFile()");
-        return false;
+    SourceFile file;
+    if (PathExists(plan.target_path)) {
+        errno = EEXIST;  // checked first, so that a file already converted costs nothing
+    } else if (file.Open(source)) {
+        // The tag step writes tag data into any file it is given: only names ending in ".mp3".
+        const bool tag_step = convert_tags && file.IsRegular() && HasMp3Extension(plan.target_name);
+        if (MakeCopy(file, plan.target_path, tag_step, style, log)) return true;
     }
-    ClearReadOnly(plan.target_path);
-    if (tag_step) ConvertId3Tags(plan.target_path, style, log);
-    return true;
+    log.ReportLastError("CopyFile()");
+    return false;
 }
 
 }  // namespace tavelin

@@ -10,7 +10,8 @@ namespace tavelin {
 // Where a listed file's copy goes. All strings CP949.
 struct TargetPlan {
     std::string file_name;    // after the source path's last "/", as listed
-    std::string target_name;  // romanized, or file_name when names are not converted
+    std::string target_name;  // romanized, or file_name when names are not converted; on a
+                              // FAT, exFAT or NTFS output folder, as WindowsSafeName makes it
     std::string target_path;  // output folder + "/" + target_name
     bool usable = false;      // false for "", ".", ".." or a name holding "/"
 };
@@ -19,10 +20,16 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
                       unsigned style);
 
 // Copies source into out_dir under its (romanized) name, never overwriting, makes the copy
-// writable and, for a name ending in ".mp3" in any case, romanizes its tags. Logs the name
-// line, a failure, and the tag lines. True when the copy was made.
+// writable and, for a name ending in ".mp3" in any case, romanizes its tags. The copy is
+// written once and appears under its name only when whole. Logs the name line (also when
+// the name was made safe for the output folder), a failure, and the tag lines. True when the
+// copy was made.
 bool ConvertFile(const std::string& source, const std::string& out_dir, bool convert_name,
                  bool convert_tags, unsigned style, ConversionLog& log);
+
+// The name with each character that FAT, exFAT and NTFS refuse (\ : * ? " < > | and control
+// characters) as "_", and without trailing dots and spaces, which they drop.
+std::string WindowsSafeName(const std::string& name);
 
 // Whether a CP949 file name ends in ".mp3", compared without regard to ASCII case.
 bool HasMp3Extension(const std::string& file_name);

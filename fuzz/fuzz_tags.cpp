@@ -1,4 +1,4 @@
-// libFuzzer: the tag step on any file named .mp3.
+// libFuzzer: the tag step on any bytes.
 #include <unistd.h>
 
 #include <cstdint>
@@ -23,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Quiet quiet;
     tavelin::ConversionLog log;
     log.SetSink(&quiet);
-    tavelin::ConvertId3Tags(path, 3, log);
+    tavelin::SourceFile file;
+    if (!file.Open(path)) return 0;
+    if (const auto tags = tavelin::ReadSourceTags(file)) tavelin::ConvertId3Tags(*tags, 3, log);
     return 0;
 }

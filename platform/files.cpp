@@ -1,103 +1,117 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <vector>
 
+#include "platform/folders.h"
+#include "platform/new_file.h"
 #include "platform/unique_fd.h"
 #include "platform/utf8.h"
 
 namespace tavelin {
 namespace {
 
-bool CopyWithReadWrite(int from, int to) {
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        ssize_t n = read(from, buffer.data(), buffer.size());
+constexpr std::size_t kCopyBlock = 1 << 20;
+
+// Reads from the current position; a pipe or a device has no other.
+bool CopyWithReadWrite(int from, int to, std::uint64_t length) {
+    std::vector<char> buffer(kCopyBlock);
+    while (length > 0) {
+        const ssize_t n = read(from, buffer.data(), std::min<std::uint64_t>(buffer.size(), length));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;
         if (!WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
             return false;
         }
+        length -= static_cast<std::uint64_t>(n);
     }
+    return true;
 }
 
-// The kernel copies without the data passing through the program where it can.
-bool CopyContent(int from, int to, off_t size) {
-    off_t left = size;
-    while (left > 0) {
-        const ssize_t n =
-            copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(left), 0);
+// The kernel copies without the data passing through the program where it can. Stops early
+// at the end of the source.
+bool CopyRange(int from, int to, std::uint64_t offset, std::uint64_t length) {
+    auto position = static_cast<off_t>(offset);
+    while (length > 0) {
+        const std::size_t chunk = std::min<std::uint64_t>(length, 1u << 30);
+        const ssize_t n = copy_file_range(from, &position, to, nullptr, chunk, 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 &&
-            (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
-            return CopyWithReadWrite(from, to);
+        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                      errno == EOPNOTSUPP || errno == ESPIPE)) {
+            if (lseek(from, position, SEEK_SET) != position && position != 0) return false;
+            return CopyWithReadWrite(from, to, length);
         }
         if (n < 0) return false;
-        if (n == 0) break;  // the file shrank meanwhile: take what follows by reading
-        left -= n;
+        if (n == 0) return true;
+        length -= static_cast<std::uint64_t>(n);
     }
-    return CopyWithReadWrite(from, to);  // whatever grew past the size seen at the start
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t start = FileNameStart(path);
+    return start == 0 ? "." : path.substr(0, start - 1);
 }
 
 }  // namespace
 
-bool CopyFileExclusive(const std::string& source, const std::string& target) {
-    return CopyFileExclusive(source, target, {}, 0);
+SourceFile::~SourceFile() {
+    if (fd_ >= 0) close(fd_);
 }
 
-bool CopyFileExclusive(const std::string& source, const std::string& target, std::string_view head,
-                       std::uint64_t replaced) {
-    UniqueFd from(open(Cp949ToSystemName(source).c_str(), O_RDONLY | O_CLOEXEC));
-    if (from.get() < 0) return false;
-    struct stat st {};
-    if (fstat(from.get(), &st) != 0) return false;
-    if (S_ISDIR(st.st_mode)) {
+bool SourceFile::Open(const std::string& path) {
+    fd_ = open(Cp949ToSystemName(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    if (fstat(fd_, &status_) != 0) return false;
+    if (S_ISDIR(status_.st_mode)) {
         errno = EISDIR;
         return false;
     }
-
-    const std::string target_name = Cp949ToSystemName(target);
-    UniqueFd to(
-        open(target_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR));
-    if (to.get() < 0) return false;
-
-    const auto skipped = static_cast<off_t>(std::min<std::uint64_t>(replaced, st.st_size));
-    const timespec times[2] = {st.st_atim, st.st_mtim};
-    const bool copied =
-        WriteAll(to.get(), head) && lseek(from.get(), skipped, SEEK_SET) == skipped &&
-        CopyContent(from.get(), to.get(), st.st_size - skipped) &&
-        fchmod(to.get(), st.st_mode & 0777) == 0 && futimens(to.get(), times) == 0 && to.Close();
-    if (!copied) {
-        const int saved = errno;
-        unlink(target_name.c_str());
-        errno = saved;
-    }
-    return copied;
+    return true;
 }
 
-bool ClearReadOnly(const std::string& path) {
-    const std::optional<unsigned> permissions = FilePermissions(path);
-    return permissions && SetFilePermissions(path, *permissions | S_IWUSR);
+std::optional<std::string> SourceFile::Read(std::uint64_t offset, std::size_t length) const {
+    std::string bytes(length, '\0');
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n =
+            pread(fd_, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+bool WriteCopy(const SourceFile& source, const std::string& target, const CopyLayout& layout) {
+    NewFile copy;
+    if (!copy.Create(FolderOf(target))) return false;
+    const std::uint64_t length = layout.to > layout.from ? layout.to - layout.from : 0;
+    if (!WriteAll(copy.fd(), layout.head) ||
+        !CopyRange(source.fd(), copy.fd(), layout.from, length) ||
+        !WriteAll(copy.fd(), layout.tail)) {
+        return false;
+    }
+    const struct stat& st = source.status();
+    copy.KeepModeAndTimes((st.st_mode & 0777) | S_IWUSR, st.st_atim, st.st_mtim);
+    return copy.Publish(target);
+}
+
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return lstat(Cp949ToSystemName(path).c_str(), &st) == 0;
 }
 
 bool CreateFolder(const std::string& path) {
     return mkdir(Cp949ToSystemName(path).c_str(), 0777) == 0;
-}
-
-std::optional<unsigned> FilePermissions(const std::string& path) {
-    struct stat st {};
-    if (stat(Cp949ToSystemName(path).c_str(), &st) != 0) return std::nullopt;
-    return st.st_mode & 0777;
-}
-
-bool SetFilePermissions(const std::string& path, unsigned permissions) {
-    return chmod(Cp949ToSystemName(path).c_str(), permissions & 0777) == 0;
 }
 
 std::optional<std::uint64_t> FileSize(const std::string& path) {

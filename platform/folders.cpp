@@ -6,9 +6,18 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/cp949.h"
 #include "platform/utf8.h"
 
 namespace tavelin {
+
+std::size_t FileNameStart(std::string_view path) {
+    std::size_t start = 0;
+    for (std::size_t pos = 0; pos < path.size(); pos += Cp949CharLength(path, pos)) {
+        if (path[pos] == kPathSeparator) start = pos + 1;
+    }
+    return start;
+}
 
 std::string ProgramFolder() {
     std::error_code error;

@@ -7,7 +7,7 @@ TAVELIN_BUILD="${TAVELIN_BUILD:-$TAVELIN_ROOT/build}"
 # Everything the build, the program and the tests need on Debian 12.
 TAVELIN_PACKAGES=(
     g++ cmake make pkg-config
-    libgtest-dev libgmock-dev
+    libgtest-dev libgmock-dev zlib1g-dev
     libid3-3.8.3-dev libtinyxml-dev libwxgtk3.2-dev
     xvfb xauth fonts-nanum xdg-utils
 )

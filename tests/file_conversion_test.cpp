@@ -145,9 +145,7 @@ TEST_F(FileConversionTest, RomanizedMp3NameKeepsItsCapitalsAfterTheTagStep) {
     EXPECT_TRUE(std::filesystem::exists(out() / "Bom.mp3"));
 }
 
-// id3lib rewrites a copy whose tag outgrows its room through a new file beside it; the copy
-// must come out of that with its own permissions.
-TEST_F(FileConversionTest, CopyKeepsItsPermissionsWhenId3libRewritesIt) {
+TEST_F(FileConversionTest, CopyKeepsItsPermissionsWhenItsTagGrows) {
     std::string lyrics;  // 1,500 bytes of Korean, 1,750 romanized: more than the tag's room
     for (int i = 0; i < 250; ++i) lyrics += Cp949("비밀노");
     const std::string source = sources_.Add(
@@ -162,8 +160,8 @@ TEST_F(FileConversionTest, CopyKeepsItsPermissionsWhenId3libRewritesIt) {
     EXPECT_EQ(tag->Find("USLT")->data.size(), 5 + 250 * std::string("BiMilNo").size());
 }
 
-// The copy's tag gets room to grow, so that id3lib need not write the whole copy again.
-TEST_F(FileConversionTest, Mp3CopyIsUpdatedInItsOwnRoom) {
+// The copy is the new tags around the source's own bytes between them.
+TEST_F(FileConversionTest, Mp3CopyIsItsNewTagsAroundTheSourcesAudio) {
     const std::string tag = Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄날 노래"))}});
     const std::string audio = MpegAudio(2);
     Id3v1Fields v1;
@@ -173,7 +171,8 @@ TEST_F(FileConversionTest, Mp3CopyIsUpdatedInItsOwnRoom) {
     const std::string copy = ReadFile(out() / "Bom.mp3");
     const auto written = ReadId3v2(copy);
     ASSERT_TRUE(written);
-    EXPECT_EQ(written->size, tag.size() + 256);
+    EXPECT_EQ(written->size, tag.size() + std::string("BomNal NoRae").size() -
+                                 Cp949("봄날 노래").size());
     EXPECT_EQ(written->Find("TIT2")->data, Latin1Text("BomNal NoRae"));
     EXPECT_EQ(copy.substr(written->size, audio.size()), audio);
     EXPECT_EQ(copy.size(), written->size + audio.size() + 128);

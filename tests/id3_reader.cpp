@@ -33,15 +33,31 @@ int ParsedId3v2::Count(const std::string& id) const {
                                           [&](const Id3v2Frame& f) { return f.id == id; }));
 }
 
-std::optional<ParsedId3v2> ReadId3v2(const std::string& file) {
-    if (file.size() < 10 || file.compare(0, 3, "ID3") != 0) return std::nullopt;
+// An unsynchronised tag's bytes with each zero that follows an FF taken out.
+std::string Resynchronised(const std::string& bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        out += bytes[i];
+        if (bytes[i] == '\xFF' && i + 1 < bytes.size() && bytes[i + 1] == '\0') ++i;
+    }
+    return out;
+}
+
+std::optional<ParsedId3v2> ReadId3v2(const std::string& bytes) {
+    if (bytes.size() < 10 || bytes.compare(0, 3, "ID3") != 0) return std::nullopt;
     ParsedId3v2 tag;
-    tag.version = file[3];
-    tag.size = 10 + SyncSafeValue(file, 6);
-    const std::size_t end = std::min(tag.size, file.size());
+    tag.version = bytes[3];
+    tag.flags = static_cast<unsigned char>(bytes[5]);
+    tag.size = 10 + SyncSafeValue(bytes, 6);
+    std::string file = bytes.substr(0, 10);
+    const std::string body = bytes.substr(10, tag.size - 10);
+    file += (tag.flags & 0x80) && tag.version < 4 ? Resynchronised(body) : body;
+    const std::size_t end = file.size();
+    std::size_t start = 10;
+    if ((tag.flags & 0x40) && tag.version == 3) start += 4 + BigEndian(file, 10, 4);
     const std::size_t id_length = tag.version == 2 ? 3 : 4;
     const std::size_t header = tag.version == 2 ? 6 : 10;
-    for (std::size_t pos = 10; pos + header <= end && file[pos] != '\0';) {
+    for (std::size_t pos = start; pos + header <= end && file[pos] != '\0';) {
         const std::uint32_t size = tag.version == 2   ? BigEndian(file, pos + 3, 3)
                                    : tag.version == 4 ? SyncSafeValue(file, pos + 4)
                                                       : BigEndian(file, pos + 4, 4);

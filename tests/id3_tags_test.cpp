@@ -1,5 +1,7 @@
 #include "conversion/id3_tags.h"
 
+#include "conversion/file_conversion.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -26,11 +28,15 @@ constexpr unsigned kCaps = STYLE_WORD_CAP | STYLE_SYLLABLE_CAP;
 
 class Id3TagsTest : public testing::Test {
   protected:
-    // Writes the copy, converts its tags and returns its bytes afterwards.
+    // Converts a source with these bytes and returns the bytes of its copy.
     std::string Convert(const std::string& content, unsigned style = kCaps) {
-        WriteFile(dir_ / "copy.mp3", content);
-        ConvertId3Tags(Cp949Path(dir_ / "copy.mp3"), style, captured_.log);
-        return ReadFile(dir_ / "copy.mp3");
+        WriteFile(dir_ / "song.mp3", content);
+        std::filesystem::remove_all(dir_ / "out");
+        std::filesystem::create_directory(dir_ / "out");
+        EXPECT_TRUE(ConvertFile(Cp949Path(dir_ / "song.mp3"), Cp949Path(dir_ / "out"), false,
+                                true, style, captured_.log));
+        EXPECT_EQ(ReadFile(dir_ / "song.mp3"), content);
+        return ReadFile(dir_ / "out" / "song.mp3");
     }
     const std::vector<std::string>& lines() const { return captured_.lines; }
 
@@ -129,6 +135,10 @@ TEST_F(Id3TagsTest, FramesWithoutTextComeThroughUntouched) {
         {"APIC", Picture("image/png", Cp949("표지"), png)},
         {"WXXX", Latin1Described(Cp949("누리집"), "http://example.com/")},
         {"PRIV", "owner\0\x01\x02\x03"s},
+        {"POPM", "rater@example.com\0\xC4"s},  // no play counter: it must not gain one
+        {"TCMP", Latin1Text("1")},                // unknown to id3lib
+        {"TT2\0"s, Latin1Text(Cp949("제목"))},   // a 2.2 id inside a 2.3 tag, as one player writes
+        {"TP1 ", Latin1Text(Cp949("가수"))},
     };
     std::vector<Id3v2Frame> frames = others;
     frames.push_back({"TIT2", Latin1Text(Cp949("노래"))});
@@ -155,18 +165,130 @@ TEST_F(Id3TagsTest, OnlyTheTextChangesInDescribedFrames) {
     EXPECT_EQ(Text(*v2, "USLT"), Latin1Comment("kor", Cp949("노랫말"), "HaNa Dul"));
 }
 
-TEST_F(Id3TagsTest, Id3v22FramesAreLoggedUnderTheirThreeCharacterIds) {
-    const std::string copy = Convert(
-        Id3v2Tag(2, {{"TT2", Latin1Text(Cp949("봄날"))}, {"TP1", Latin1Text(Cp949("가수"))}}) +
-        MpegAudio());
-    EXPECT_THAT(lines(), ElementsAre("mp3 ID3V2 tag TT2 : 봄날 --> BomNal",
-                                     "mp3 ID3V2 tag TP1 : 가수 --> GaSu"));
-    // id3lib writes what it read from a 2.2 tag back as a 2.3 tag; no frame is lost.
+// A 2.2 tag as one well-known music player writes it, with frames id3lib does not know (TCP,
+// TST, TSA, TSP, TS2, TSC), after which id3lib would have read nothing more.
+TEST_F(Id3TagsTest, Id3v22TagKeepsItsVersionAndEveryFrameInOrder) {
+    const std::string picture = "JPG\x03"s + Cp949("표지") + "\0"s + "\xFF\xD8\xFF\xE0\0\x10JFIF\0"s +
+                                std::string(200, '\xAB');
+    struct Frame {
+        std::string id;
+        std::string data;
+        std::string converted;  // empty: byte for byte
+    };
+    const Frame frames[] = {
+        {"TT2", Latin1Text(Cp949("봄날\0"s)), Latin1Text("BomNal\0"s)},
+        {"TP1", Latin1Text(Cp949("가수")), Latin1Text("GaSu")},
+        {"TP2", Latin1Text("Various"), ""},
+        {"TCM", Latin1Text("Composer"), ""},
+        {"TAL", Latin1Text(Cp949("앨범")), Latin1Text("AelBeom")},
+        {"TT1", Latin1Text("Group"), ""},
+        {"TRK", Latin1Text("3/12"), ""},
+        {"TPA", Latin1Text("1/1"), ""},
+        {"TYE", Latin1Text("2007"), ""},
+        {"TBP", Latin1Text("120"), ""},
+        {"TCO", Latin1Text("(24)"), ""},
+        {"COM", Latin1Comment("eng", "", Cp949("좋은 노래")), Latin1Comment("eng", "", "JohEun NoRae")},
+        {"TCP", Latin1Text("1"), ""},
+        {"ULT", Latin1Comment("kor", "", Cp949("하나 둘")), Latin1Comment("kor", "", "HaNa Dul")},
+        {"PIC", "\0"s + picture, ""},
+        {"RVA", "\x03\x10\x01\x02\x03\x04"s, ""},
+        {"COM", Latin1Comment("eng", "iTunPGAP", "0"), ""},
+        {"TT3", Latin1Text(Cp949("부제")), Latin1Text("BuJe")},
+        {"TST", Latin1Text(Cp949("봄날")), ""},
+        {"TSA", Latin1Text(Cp949("앨범")), ""},
+        {"TSP", Latin1Text(Cp949("가수")), ""},
+        {"TS2", Latin1Text("Various"), ""},
+        {"TSC", Latin1Text("Composer"), ""},
+    };
+    std::vector<Id3v2Frame> source;
+    for (const Frame& frame : frames) source.push_back({frame.id, frame.data});
+    const std::string audio = MpegAudio();
+    const std::string copy = Convert(Id3v2Tag(2, source, 32) + audio);
+
     const auto v2 = ReadId3v2(copy);
     ASSERT_TRUE(v2);
-    EXPECT_EQ(v2->version, 3);
-    EXPECT_EQ(Text(*v2, "TIT2"), Latin1Text("BomNal"));
-    EXPECT_EQ(Text(*v2, "TPE1"), Latin1Text("GaSu"));
+    EXPECT_EQ(v2->version, 2);
+    ASSERT_EQ(v2->frames.size(), std::size(frames));
+    for (std::size_t i = 0; i < std::size(frames); ++i) {
+        EXPECT_EQ(v2->frames[i].id, frames[i].id);
+        EXPECT_EQ(v2->frames[i].data,
+                  frames[i].converted.empty() ? frames[i].data : frames[i].converted)
+            << frames[i].id;
+    }
+    EXPECT_EQ(copy.substr(v2->size, audio.size()), audio);
+    EXPECT_THAT(lines(), testing::Contains("mp3 ID3V2 tag TT2 : 봄날 --> BomNal"));
+    EXPECT_THAT(lines(), testing::Contains("mp3 ID3V2 tag TT3 : 부제 --> BuJe"));
+    EXPECT_EQ(lines().size(), 15u);  // every frame of the list of texts, none of the others
+    const auto v1 = ReadId3v1(copy);
+    ASSERT_TRUE(v1);
+    EXPECT_EQ(v1->title, "BomNal");
+    EXPECT_EQ(v1->artist, "GaSu");
+    EXPECT_EQ(v1->year, "2007");
+    EXPECT_EQ(v1->track, 3);
+    EXPECT_EQ(v1->genre, 24);
+}
+
+// A text's terminating zero byte ends it; zero bytes between entries separate them.
+TEST_F(Id3TagsTest, TerminatorStaysAndIsNoEntry) {
+    const std::string copy =
+        Convert(Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄날\0"s))},
+                             {"TPE1", Latin1Text(Cp949("가수\0다른 가수\0"s))}}) +
+                MpegAudio());
+    EXPECT_THAT(lines(), ElementsAre("mp3 ID3V2 tag TIT2 : 봄날 --> BomNal",
+                                     "mp3 ID3V2 tag TPE1 : 가수/다른 가수 --> GaSu/DaReun GaSu"));
+    const auto v2 = ReadId3v2(copy);
+    ASSERT_TRUE(v2);
+    EXPECT_EQ(Text(*v2, "TIT2"), Latin1Text("BomNal\0"s));
+    EXPECT_EQ(Text(*v2, "TPE1"), Latin1Text("GaSu\0DaReun GaSu\0"s));
+}
+
+// The flags of the tag's header stay; its bytes are unsynchronised again, and a CRC in the
+// extended header fits the new frames.
+TEST_F(Id3TagsTest, UnsynchronisedTagAndExtendedHeaderConvert) {
+    const std::string png = "\x89PNG\xFF\xE0\xFF\x00\xFF"s;
+    const std::string frames = std::string("TIT2") + "\0\0\0\x05\0\0"s + Latin1Text(Cp949("봄날")) +
+                               "APIC" + "\0\0\0"s + static_cast<char>(Picture("image/png", "", png).size()) +
+                               "\0\0"s + Picture("image/png", "", png);
+    struct Case {
+        const char* name;
+        std::string header_flags;
+        std::string extended;
+    };
+    const Case cases[] = {
+        {"unsynchronised", "\x80", ""},
+        {"extended header", "\x40", "\0\0\0\x06\0\0\0\0\0\x10"s},
+        {"both, with a CRC", "\xC0", "\0\0\0\x0A\x80\0\0\0\0\x10\x12\x34\x56\x78"s},
+    };
+    for (const Case& c : cases) {
+        std::string body = c.extended + frames + std::string(16, '\0');
+        if (c.header_flags[0] & 0x80) {
+            std::string unsynchronised;
+            for (std::size_t i = 0; i < body.size(); ++i) {
+                unsynchronised += body[i];
+                if (body[i] == '\xFF' && (i + 1 == body.size() || body[i + 1] == '\0' ||
+                                          static_cast<unsigned char>(body[i + 1]) >= 0xE0)) {
+                    unsynchronised += '\0';
+                }
+            }
+            body = unsynchronised;
+        }
+        captured_.lines.clear();
+        const std::string copy =
+            Convert("ID3\x03\0"s + c.header_flags + SyncSafe(body.size()) + body + MpegAudio());
+        EXPECT_THAT(lines(), ElementsAre("mp3 ID3V2 tag TIT2 : 봄날 --> BomNal")) << c.name;
+        const auto v2 = ReadId3v2(copy);
+        ASSERT_TRUE(v2) << c.name;
+        EXPECT_EQ(v2->flags, static_cast<unsigned char>(c.header_flags[0])) << c.name;
+        EXPECT_EQ(Text(*v2, "TIT2"), Latin1Text("BomNal")) << c.name;
+        EXPECT_EQ(Text(*v2, "APIC"), Picture("image/png", "", png)) << c.name;
+        if (c.header_flags[0] & 0x80) {
+            const std::string tag = copy.substr(10, v2->size - 10);
+            for (std::size_t i = 0; i + 1 < tag.size(); ++i) {
+                EXPECT_FALSE(tag[i] == '\xFF' && static_cast<unsigned char>(tag[i + 1]) >= 0xE0)
+                    << c.name << " at " << i;
+            }
+        }
+    }
 }
 
 TEST_F(Id3TagsTest, LongTextsAreConvertedWhole) {
@@ -235,22 +357,6 @@ TEST_F(Id3TagsTest, CopyWithBothTagsEndsWithOneId3v2Tag) {
     ASSERT_TRUE(written);
     EXPECT_EQ(written->title, "Sae JeMok");
     EXPECT_EQ(written->album, "EumBan");
-}
-
-// id3lib updates a tag in place when the new one fits, and writes the whole file again
-// through a new one when it does not.
-TEST_F(Id3TagsTest, TagWithRoomToGrowIsUpdatedInPlace) {
-    for (const std::size_t padding : {0, 1024}) {
-        WriteFile(dir_ / "copy.mp3",
-                  Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄날"))}}, padding) + MpegAudio(1));
-        struct stat before {
-        }, after{};
-        stat((dir_ / "copy.mp3").c_str(), &before);
-        ConvertId3Tags(Cp949Path(dir_ / "copy.mp3"), kCaps, captured_.log);
-        stat((dir_ / "copy.mp3").c_str(), &after);
-        EXPECT_EQ(after.st_ino == before.st_ino, padding > 0) << padding;
-        EXPECT_EQ(Text(*ReadId3v2(ReadFile(dir_ / "copy.mp3")), "TIT2"), Latin1Text("BomNal"));
-    }
 }
 
 TEST_F(Id3TagsTest, Id3v24TagComesThroughByteForByte) {

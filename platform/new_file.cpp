@@ -1,0 +1,188 @@
+#include "platform/new_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "platform/folders.h"
+#include "platform/utf8.h"
+
+namespace tavelin {
+namespace {
+
+constexpr std::string_view kTempPrefix = ".tavelin-";
+constexpr std::string_view kTempSuffix = ".part";
+
+// The temporary name in hand, for the signal handler: plain memory and a lock-free flag are
+// all a handler may touch.
+char g_temp_path[PATH_MAX];
+std::atomic<bool> g_temp_path_set{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void RememberTempPath(const std::string& path) {
+    if (path.size() >= sizeof g_temp_path) return;
+    std::memcpy(g_temp_path, path.c_str(), path.size() + 1);
+    g_temp_path_set.store(true);
+}
+
+void ForgetTempPath() { g_temp_path_set.store(false); }
+
+extern "C" void RemoveTempFileAndDie(int signal_number) {
+    if (g_temp_path_set.load()) unlink(g_temp_path);
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigaction(signal_number, &fallback, nullptr);
+    raise(signal_number);
+}
+
+bool NoSuchFeature(int error) {
+    return error == EOPNOTSUPP || error == EINVAL || error == ENOSYS || error == EISDIR ||
+           error == EPERM;
+}
+
+// Publishes a nameless file: through /proc as any user may, else by its descriptor, which
+// needs CAP_DAC_READ_SEARCH.
+bool LinkNameless(int fd, const std::string& name) {
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno != ENOENT) return false;
+    return linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// Renames without replacing: atomically where the file system can, else by a check, which
+// leaves a moment in which another program's new file could be replaced.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (!NoSuchFeature(errno)) return false;
+    if (link(from.c_str(), to.c_str()) == 0) {
+        unlink(from.c_str());
+        return true;
+    }
+    if (!NoSuchFeature(errno)) return false;
+    struct stat st {};
+    if (lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string FolderSystemName(const std::string& folder) {
+    return folder.empty() ? std::string(1, kPathSeparator) : Cp949ToSystemName(folder);
+}
+
+// The process id in a temporary name of ours, or 0.
+pid_t TempFileOwner(std::string_view name) {
+    if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return 0;
+    name.remove_prefix(kTempPrefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos) return 0;
+    pid_t pid = 0;
+    for (const char c : name.substr(0, dash)) {
+        if (c < '0' || c > '9' || pid > 100'000'000) return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+}  // namespace
+
+std::string TempFilePrefix() {
+    return std::string(kTempPrefix) + std::to_string(getpid()) + "-";
+}
+
+NewFile::~NewFile() { Discard(); }
+
+bool NewFile::Create(const std::string& folder) {
+    Discard();
+    const std::string folder_name = FolderSystemName(folder);
+    fd_ = open(folder_name.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd_ >= 0) return true;
+    if (!NoSuchFeature(errno)) return false;
+
+    std::string name = folder_name + (folder_name.ends_with(kPathSeparator) ? "" : "/") +
+                       TempFilePrefix() + "XXXXXX" + std::string(kTempSuffix);
+    fd_ = mkostemps(name.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
+    if (fd_ < 0) return false;
+    temp_name_ = name;
+    RememberTempPath(temp_name_);
+    return true;
+}
+
+void NewFile::KeepModeAndTimes(mode_t mode, const timespec& atime, const timespec& mtime) {
+    const int saved = errno;
+    fchmod(fd_, mode);
+    const timespec times[2] = {atime, mtime};
+    futimens(fd_, times);
+    errno = saved;
+}
+
+bool NewFile::Publish(const std::string& target) {
+    const std::string name = Cp949ToSystemName(target);
+    bool published;
+    if (temp_name_.empty()) {
+        published = LinkNameless(fd_, name);
+        const int saved = errno;
+        // A late write error shows at close: the file is then not to be trusted.
+        if (close(std::exchange(fd_, -1)) != 0 && published) {
+            unlink(name.c_str());
+            return false;
+        }
+        errno = saved;
+    } else {
+        published = close(std::exchange(fd_, -1)) == 0 && RenameNoReplace(temp_name_, name);
+    }
+    if (!published) {
+        Discard();
+        return false;
+    }
+    temp_name_.clear();
+    ForgetTempPath();
+    return true;
+}
+
+void NewFile::Discard() {
+    const int saved = errno;
+    if (fd_ >= 0) close(std::exchange(fd_, -1));
+    if (!temp_name_.empty()) {
+        unlink(temp_name_.c_str());
+        temp_name_.clear();
+        ForgetTempPath();
+    }
+    errno = saved;
+}
+
+void RemoveStaleTempFiles(const std::string& folder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(FolderSystemName(folder).c_str()),
+                                                  closedir);
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir.get())) {
+        const pid_t owner = TempFileOwner(entry->d_name);
+        if (owner <= 0 || owner == getpid()) continue;
+        if (kill(owner, 0) != 0 && errno == ESRCH) unlinkat(dirfd(dir.get()), entry->d_name, 0);
+    }
+}
+
+void InstallTempFileCleanup() {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        sigaction(signal_number, nullptr, &current);
+        if (current.sa_handler != SIG_DFL) continue;  // ignored, or handled by the front end
+        struct sigaction action {};
+        action.sa_handler = RemoveTempFileAndDie;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal_number, &action, nullptr);
+    }
+}
+
+}  // namespace tavelin

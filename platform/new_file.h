@@ -1,0 +1,51 @@
+// A file that appears under its name only when it is complete.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+
+namespace tavelin {
+
+// Written nameless in its folder (O_TMPFILE) or, where the file system has no such files,
+// under a hidden temporary name; Publish gives it its final name without ever replacing a
+// file. Until then a failure, the destructor, or SIGINT, SIGTERM or SIGHUP (see
+// InstallTempFileCleanup) leaves nothing behind. One NewFile at a time may hold a temporary
+// name. Each call sets errno when it fails.
+class NewFile {
+  public:
+    NewFile() = default;
+    ~NewFile();
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+
+    // folder: CP949.
+    bool Create(const std::string& folder);
+    int fd() const { return fd_; }
+
+    // Permission bits and times that the file system cannot hold are no error.
+    void KeepModeAndTimes(mode_t mode, const timespec& atime, const timespec& mtime);
+
+    // target: CP949. EEXIST when the name is taken; the file is then discarded.
+    bool Publish(const std::string& target);
+
+  private:
+    void Discard();
+
+    int fd_ = -1;
+    std::string temp_name_;  // system name; empty for a nameless file
+};
+
+// Removes what a killed run left in folder (CP949): temporary files of processes that no
+// longer run.
+void RemoveStaleTempFiles(const std::string& folder);
+
+// From now on SIGINT, SIGTERM and SIGHUP remove the temporary file in hand before they end
+// the process as they would have.
+void InstallTempFileCleanup();
+
+// The name a temporary file of this process starts with, for tests.
+std::string TempFilePrefix();
+
+}  // namespace tavelin
