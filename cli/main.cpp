@@ -7,6 +7,7 @@
 #include "cli/command_line.h"
 #include "cli/convert_command.h"
 #include "cli/romanize_command.h"
+#include "platform/new_file.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ usage error.
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    tavelin::InstallTempFileCleanup();
     using namespace tavelin::cli;
     if (argc < 2) {
         std::fputs(kHelp, stderr);

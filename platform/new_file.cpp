@@ -122,8 +122,8 @@ bool NewFile::Create(const std::string& folder) {
 void NewFile::KeepModeAndTimes(mode_t mode, const timespec& atime, const timespec& mtime) {
     const int saved = errno;
     fchmod(fd_, mode);
-    const timespec times[2] = {atime, mtime};
-    futimens(fd_, times);
+    times_ = {atime, mtime};
+    futimens(fd_, times_->data());
     errno = saved;
 }
 
@@ -141,6 +141,8 @@ bool NewFile::Publish(const std::string& target) {
         errno = saved;
     } else {
         published = close(std::exchange(fd_, -1)) == 0 && RenameNoReplace(temp_name_, name);
+        // fusefat gives a renamed file the time of the rename: set it once more.
+        if (published && times_) utimensat(AT_FDCWD, name.c_str(), times_->data(), 0);
     }
     if (!published) {
         Discard();

@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,7 @@ class NewFile {
 
     int fd_ = -1;
     std::string temp_name_;  // system name; empty for a nameless file
+    std::optional<std::array<timespec, 2>> times_;
 };
 
 // Removes what a killed run left in folder (CP949): temporary files of processes that no

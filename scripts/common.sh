@@ -10,6 +10,7 @@ TAVELIN_PACKAGES=(
     libgtest-dev libgmock-dev zlib1g-dev
     libid3-3.8.3-dev libtinyxml-dev libwxgtk3.2-dev
     xvfb xauth fonts-nanum xdg-utils
+    dosfstools fusefat fuse3
 )
 
 as_root() {

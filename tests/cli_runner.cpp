@@ -82,4 +82,21 @@ CliResult RunCliAt(const std::string& program, const std::vector<std::string>& a
     return result;
 }
 
+pid_t StartCli(const std::vector<std::string>& args) {
+    const pid_t pid = fork();
+    Check(pid >= 0, "fork");
+    if (pid == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        for (int fd = 0; fd < 3; ++fd) dup2(null, fd);
+        std::vector<char*> argv{const_cast<char*>(TAVELIN_CLI_PATH)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        char locale[] = "LC_ALL=C.UTF-8";
+        char* envp[] = {locale, nullptr};
+        execve(TAVELIN_CLI_PATH, argv.data(), envp);
+        _exit(127);
+    }
+    return pid;
+}
+
 }  // namespace tavelin::test

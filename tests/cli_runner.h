@@ -1,6 +1,8 @@
 // Runs the built tavelin-cli as a whole process, the way a user or a script does.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -19,5 +21,9 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input 
 CliResult RunCliAt(const std::string& program, const std::vector<std::string>& args,
                    const std::string& input = "",
                    const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"});
+
+// Starts the built tavelin-cli with its output thrown away and returns at once; the caller
+// waits for it (waitpid).
+pid_t StartCli(const std::vector<std::string>& args);
 
 }  // namespace tavelin::test

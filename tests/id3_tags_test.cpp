@@ -403,5 +403,24 @@ TEST_F(Id3TagsTest, BrokenFilesGoThroughWithoutHarm) {
     SUCCEED();
 }
 
+// Found by the robustness test and the fuzzer when id3lib still read ID3v2 tags: it crashed,
+// or asked for gigabytes, on compressed frames whose data does not inflate, also in a second
+// tag after the first. Such tags come through byte for byte.
+class BrokenFixture : public Id3TagsTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(BrokenFixture, IsLeftAlone) {
+    const std::string original = ReadFile(std::string(TAVELIN_FIXTURES) + "/" + GetParam());
+    const std::string copy = Convert(original);
+    ASSERT_LT(ReadId3v2(original)->size, original.size());
+    EXPECT_EQ(copy.substr(0, original.size()), original);
+    EXPECT_TRUE(ReadId3v1(copy));
+    EXPECT_THAT(lines(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenFixture,
+                         testing::Values("compressed-frame-garbage.mp3",
+                                         "second-tag-compressed-frame.mp3",
+                                         "unknown-header-flags-hide-a-compressed-frame.mp3"));
+
 }  // namespace
 }  // namespace tavelin

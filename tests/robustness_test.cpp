@@ -10,6 +10,7 @@
 #include "platform/cp949.h"
 #include "settings/options.h"
 #include "tests/captured_log.h"
+#include "tests/id3_reader.h"
 #include "tests/mp3_builder.h"
 #include "tests/options_invariant.h"
 #include "tests/romanize_model.h"
@@ -149,6 +150,62 @@ TEST(Robustness, MutatedMp3sGoThroughTheTagStepAndTheSourceStays) {
         const std::string name = "m" + std::to_string(round) + ".mp3";
         const std::string source = sources.Add(name, mutated);
         ConvertFile(source, Cp949Path(dir.path()), false, true, 3, captured.log);
+    }
+    EXPECT_TRUE(sources.Untouched());
+}
+
+// Whatever frames a 2.2 or 2.3 tag holds, in whatever order, the copy holds the same ones in
+// the same order: texts romanized, every other frame byte for byte.
+TEST(Robustness, CopiesKeepEveryFrameOfRandomTags) {
+    using namespace std::string_literals;
+    struct Kind {
+        std::string id22, id23, data;
+        bool converted;
+    };
+    const Kind kinds[] = {
+        {"TT2", "TIT2", Latin1Text(Cp949("봄날")), true},
+        {"TP1", "TPE1", Latin1Text(Cp949("가수\0"s)), true},
+        {"TAL", "TALB", Utf16Text(u"앨범"), false},
+        {"COM", "COMM", Latin1Comment("kor", Cp949("설명"), Cp949("긴 설명")), true},
+        {"ULT", "USLT", Latin1Comment("kor", "", Cp949("가사")), true},
+        {"TXX", "TXXX", Latin1Described(Cp949("분위기"), Cp949("밝음")), true},
+        {"IPL", "IPLS", Latin1Text(Cp949("작곡") + '\0' + Cp949("홍길동")), true},
+        {"PIC", "APIC", "\0PNG\x03\0"s + std::string(300, '\xFF'), false},
+        {"POP", "POPM", "me@example.com\0\x80"s, false},
+        {"TCP", "TCMP", Latin1Text("1"), false},
+        {"TST", "TSOT", Latin1Text(Cp949("봄날")), false},
+        {"WXX", "WXXX", Latin1Described("", "http://example.com"), false},
+        {"RVA", "RVAD", "\x03\x10\0\x01\0\x02"s, false},
+    };
+    TempDir dir;
+    SourceFiles sources(dir);
+    std::filesystem::create_directory(dir / "out");
+    std::mt19937 rng(11);
+    CapturedLog captured;
+    for (int round = 0; round < 300; ++round) {
+        const int version = 2 + static_cast<int>(rng() % 2);
+        std::vector<Id3v2Frame> frames;
+        std::vector<bool> converted;
+        for (int n = static_cast<int>(rng() % 12); n > 0; --n) {
+            const Kind& kind = kinds[rng() % std::size(kinds)];
+            frames.push_back({version == 2 ? kind.id22 : kind.id23, kind.data});
+            converted.push_back(kind.converted);
+        }
+        std::string tag = Id3v2Tag(version, frames, rng() % 2 ? 0 : 100);
+        if (rng() % 4 == 0) tag[5] = '\x80';  // unsynchronised, with nothing to undo
+        const std::string name = "r" + std::to_string(round) + ".mp3";
+        ConvertFile(sources.Add(name, tag + MpegAudio(1)), Cp949Path(dir / "out"), false, true, 3,
+                    captured.log);
+        const auto copy = ReadId3v2(ReadFile(dir / "out" / name));
+        ASSERT_TRUE(copy) << round;
+        EXPECT_EQ(copy->version, version);
+        ASSERT_EQ(copy->frames.size(), frames.size()) << round;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_EQ(copy->frames[i].id, frames[i].id) << round;
+            if (!converted[i]) {
+                EXPECT_EQ(copy->frames[i].data, frames[i].data) << round;
+            }
+        }
     }
     EXPECT_TRUE(sources.Untouched());
 }

@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include "platform/message_box.h"
+#include "platform/new_file.h"
 #include "ui/tavelin_dlg.h"
 #include "ui/wx_text.h"
 
@@ -12,6 +13,7 @@ namespace tavelin {
 
 bool CTavelinApp::OnInit() {
     if (!wxApp::OnInit()) return false;
+    InstallTempFileCleanup();
     SetMessageBoxHandler([](std::string_view caption, std::string_view text) {
         wxMessageBox(Cp949ToWx(text), Cp949ToWx(caption), wxOK);
     });

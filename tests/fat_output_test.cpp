@@ -1,0 +1,60 @@
+// Copies into a FAT file system mounted through FUSE, as USB sticks are on many systems: no
+// permission bits, no nameless files, no links, and names without \ : * ? " < > |.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "conversion/file_conversion.h"
+#include "engine/romanizer.h"
+#include "tests/captured_log.h"
+#include "tests/fat_mount.h"
+#include "tests/id3_reader.h"
+#include "tests/mp3_builder.h"
+#include "tests/source_files.h"
+
+namespace tavelin {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+
+constexpr unsigned kCaps = STYLE_WORD_CAP | STYLE_SYLLABLE_CAP;
+
+TEST(FatOutput, EveryCopyArrivesWithNamesTheFileSystemTakes) {
+    if (const auto reason = FatMount::Unavailable()) GTEST_SKIP() << *reason;
+    TempDir dir;
+    SourceFiles sources(dir);
+    FatMount fat(dir);
+    ASSERT_TRUE(fat.mounted());
+    const std::string song = sources.Add(
+        "노래: 봄?.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄"))}}) + MpegAudio(2));
+    const std::string lyrics = sources.Add("가사.txt", "lyrics");
+    const std::string hello = sources.Add("안녕.", "hello");
+    chmod((sources.folder() / "가사.txt").c_str(), 0444);
+
+    CapturedLog captured;
+    const std::string out = Cp949Path(fat.path());
+    for (const std::string& source : {song, lyrics, hello}) {
+        EXPECT_TRUE(ConvertFile(source, out, true, true, kCaps, captured.log)) << Utf8(source);
+    }
+    EXPECT_THAT(captured.lines, ElementsAre("노래: 봄?.mp3 --> NoRae_ Bom_.mp3",
+                                            "mp3 ID3V2 tag TIT2 : 봄 --> Bom",
+                                            "가사.txt --> GaSa.txt", "안녕. --> AnNyeong"));
+    const std::string copy = ReadFile(fat.path() / "NoRae_ Bom_.mp3");
+    EXPECT_EQ(ReadId3v2(copy)->Find("TIT2")->data, Latin1Text("Bom"));
+    EXPECT_EQ(ReadFile(fat.path() / "GaSa.txt"), "lyrics");
+    EXPECT_EQ(ReadFile(fat.path() / "AnNyeong"), "hello");
+    struct stat st {};
+    ASSERT_EQ(stat((fat.path() / "GaSa.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1'000'000'000);  // the time FAT can hold is kept
+
+    // A second run finds the copies under the names it would give them.
+    captured.lines.clear();
+    EXPECT_FALSE(ConvertFile(lyrics, out, true, true, kCaps, captured.log));
+    EXPECT_THAT(captured.lines, ElementsAre("가사.txt --> GaSa.txt",
+                                            "CopyFile() failed with error 17: File exists"));
+    EXPECT_TRUE(sources.Untouched());
+}
+
+}  // namespace
+}  // namespace tavelin
