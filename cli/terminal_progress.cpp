@@ -33,7 +33,9 @@ TerminalProgress::~TerminalProgress() {
 void TerminalProgress::AddLine(std::string_view line) {
     Erase();
     PrintLocaleLine(line);
-    std::fflush(stdout);
+    // Between the progress lines on the terminal the log must stand whole; elsewhere the
+    // standard output's own buffering saves a write per line.
+    if (enabled_) std::fflush(stdout);
     Draw();
 }
 

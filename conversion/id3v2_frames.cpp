@@ -115,7 +115,7 @@ bool ParseFrames(std::string_view body, int version, RawTag& tag) {
         frame.id = body.substr(pos, layout.id_size);
         if (!IsFrameId(frame.id)) return false;
         const std::uint32_t size = BigEndian(body, pos + layout.id_size, layout.size_size);
-        frame.flags = body.substr(pos + layout.id_size + layout.size_size, layout.flags_size);
+        frame.flags.assign(body.data() + pos + layout.id_size + layout.size_size, layout.flags_size);
         if (size > body.size() - pos - layout.header_size()) return false;
         if (version == 3 && (static_cast<unsigned char>(frame.flags[1]) & kCompressedOrEncrypted)) {
             return false;
