@@ -1,5 +1,8 @@
 #include "cli/convert_command.h"
 
+#include <signal.h>
+
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,27 +13,50 @@
 #include "conversion/file_conversion.h"
 #include "platform/cp949.h"
 #include "platform/files.h"
+#include "platform/new_file.h"
 #include "platform/utf8.h"
 
 namespace tavelin::cli {
 namespace {
 
+std::atomic<bool> g_stop{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// The first Ctrl+C ends the run after the file in hand; a second one ends it at once.
+extern "C" void StopAfterTheFileInHand(int) {
+    g_stop.store(true);
+    struct sigaction now {};
+    now.sa_handler = RemoveTempFileAndEnd;
+    sigaction(SIGINT, &now, nullptr);
+}
+
+void StopOnCtrlC() {
+    struct sigaction action {};
+    action.sa_handler = StopAfterTheFileInHand;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+}
+
 // Shows what a run would do and touches nothing: no folder, no copy.
-int DryRun(const std::vector<std::string>& entries, const COptions& options) {
+int DryRun(const std::vector<RunStep>& plan, const COptions& options) {
     ConversionLog log;
     std::size_t unusable = 0;
-    for (const std::string& entry : entries) {
-        const TargetPlan plan =
-            PlanTarget(entry, OutputFolder(options), options.file_name, options.GetStyleFlags());
-        if (options.file_name) {
-            log.LogLine("%s --> %s", plan.file_name.c_str(), plan.target_name.c_str());
+    for (const RunStep& step : plan) {
+        const TargetPlan target =
+            PlanTarget(step.source, step.out_dir, options.file_name, options.GetStyleFlags());
+        if (step.kind == RunStep::Kind::kLinkToFolder || step.kind == RunStep::Kind::kNotAFile) {
+            log.LogLine("%s: not copied", target.file_name.c_str());
+            continue;
         }
-        if (plan.usable) {
-            log.LogLine("    %s", plan.target_path.c_str());
-        } else {
-            log.LogLine("    not copied: \"%s\" is not a usable file name",
-                        plan.target_name.c_str());
+        LogNameLine(target, options.file_name, log);
+        if (!target.usable) {
+            log.LogLine("    not copied: \"%s\" is not a usable name", target.target_name.c_str());
             ++unusable;
+        } else {
+            const bool exists = PathExists(target.target_path);
+            const bool folder = step.kind != RunStep::Kind::kFile;
+            log.LogLine("    %s%s%s", target.target_path.c_str(), folder ? "/" : "",
+                        exists ? (folder ? "  (exists, used)" : "  (exists, not copied)") : "");
         }
     }
     return unusable == 0 ? kExitOk : kExitFailed;
@@ -66,20 +92,25 @@ int RunConvert(int argc, char** argv) {
     if (out_dir) options.OutDir = Cp949ToUtf16(*out_dir);  // for this run only
     std::vector<std::string> entries;
     for (int i = *first_file; i < argc; ++i) entries.push_back(SystemNameToCp949(argv[i]));
-    if (dry_run) return DryRun(entries, options);
+    const std::vector<RunStep> plan = PlanRun(entries, options);
+    if (dry_run) return DryRun(plan, options);
 
     std::vector<std::uint64_t> sizes;
-    for (const std::string& entry : entries) sizes.push_back(FileSize(entry).value_or(0));
+    for (const RunStep& step : plan) {
+        if (step.kind == RunStep::Kind::kFile) sizes.push_back(step.size);
+    }
+    StopOnCtrlC();
     RunSummary summary;
     {
         TerminalProgress progress(std::move(sizes));
         ConversionLog log;
         log.SetSink(&progress);
-        summary = RunConversion(entries, options, log,
-                                [&progress](std::size_t index, bool) { progress.FileDone(index); });
+        summary = RunConversion(
+            plan, options, log, [&progress](std::size_t file, bool) { progress.FileDone(file); },
+            &g_stop);
     }
-    std::printf("%zu copied, %zu failed\n", summary.copied, summary.failed);
-    return summary.failed == 0 ? kExitOk : kExitFailed;
+    std::printf("%s\n", SummaryLine(summary).c_str());
+    return summary.failed == 0 && !summary.stopped ? kExitOk : kExitFailed;
 }
 
 }  // namespace tavelin::cli

@@ -2,7 +2,7 @@
 
 namespace tavelin::cli {
 
-// tavelin-cli convert [--options PATH] [--out DIR] [--dry-run] FILE...
+// tavelin-cli convert [--options PATH] [--out DIR] [--dry-run] FILE|FOLDER...
 int RunConvert(int argc, char** argv);
 
 }  // namespace tavelin::cli

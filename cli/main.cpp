@@ -22,15 +22,20 @@ Commands:
       Romanize each TEXT, or each line of standard input when no TEXT is
       given, and print one result line each.
 
-  convert [--options PATH] [--out DIR] [--dry-run] FILE...
+  convert [--options PATH] [--out DIR] [--dry-run] FILE|FOLDER...
       Copy each FILE into the output folder under its romanized name, in
       order, never overwriting a file; MP3 copies get their ID3 tag texts
-      romanized. Sources are only read. Each step is a line on standard
-      output, and a summary line ends the run. Name and tag conversion,
-      style and output folder come from the options file.
+      romanized. A FOLDER is copied as a tree: a folder of its romanized
+      name, holding the romanized copies of its files and sub-folders
+      (links to folders are not followed). Sources are only read. Each step
+      is a line on standard output, and a summary line ends the run. Name
+      and tag conversion, style and output folder come from the options
+      file. Ctrl+C ends the run after the file in hand (a second Ctrl+C at
+      once); no incomplete copy is ever left.
         --out DIR   the output folder for this run (the options file keeps
                     its own)
-        --dry-run   print each name line and target path; touch nothing
+        --dry-run   print each name line and target path, marking targets
+                    that exist already; touch nothing
       Exit status 0 when every copy was made, 1 otherwise.
 
   help, --help
@@ -66,6 +71,15 @@ int main(int argc, char** argv) {
     if (command == "help" || command == "--help" || command == "-h") {
         std::fputs(kHelp, stdout);
         return kExitOk;
+    }
+    if (command == "romanize" || command == "convert") {
+        for (int i = 2; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+            const std::string_view argument = argv[i];
+            if (argument == "--help" || argument == "-h") {
+                std::fputs(kHelp, stdout);
+                return kExitOk;
+            }
+        }
     }
     if (command == "romanize") return RunRomanize(argc - 2, argv + 2);
     if (command == "convert") return RunConvert(argc - 2, argv + 2);

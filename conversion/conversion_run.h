@@ -1,29 +1,45 @@
-// One conversion run over the listed files.
+// One conversion run over the listed files and folders.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "conversion/conversion_log.h"
+#include "conversion/run_plan.h"
 #include "settings/options.h"
 
 namespace tavelin {
 
 struct RunSummary {
     std::size_t copied = 0;
-    std::size_t failed = 0;
+    std::size_t failed = 0;  // files not copied, and folders that could not be read
+    bool stopped = false;
 };
 
-// Told after each entry: its index in the list and whether its copy was made.
-using FileDone = std::function<void(std::size_t index, bool copied)>;
+// Told after each file: its number among the run's files (from 0) and whether its copy was
+// made.
+using FileDone = std::function<void(std::size_t file, bool copied)>;
 
-// Creates the output folder (its last level) and converts every entry (a CP949 path) in
-// order with the options' switches and style. A failed file never stops the run; no line
-// marks its start or end.
+// The plan of a run with these options: the listed entries, folders with their trees.
+std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const COptions& options);
+
+// Creates the output folder (its last level) and carries out the plan with the options'
+// switches and style: each file converted as ConvertFile does, each folder made (an existing
+// one is used) before its tree. A failed file never stops the run; no line marks its start.
+// When *stop turns true, the run ends before the next step, with a line saying so.
+RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& options,
+                         ConversionLog& log, const FileDone& file_done = {},
+                         const std::atomic<bool>* stop = nullptr);
+
+// The same over entries planned at once.
 RunSummary RunConversion(const std::vector<std::string>& entries, const COptions& options,
                          ConversionLog& log, const FileDone& file_done = {});
+
+// The run's last line: "N copied, M failed".
+std::string SummaryLine(const RunSummary& summary);
 
 // The output folder of the options as the CP949 path the run uses.
 std::string OutputFolder(const COptions& options);

@@ -65,10 +65,18 @@ bool HasMp3Extension(const std::string& file_name) {
     return Cp949AsciiLower(file_name).ends_with(".mp3");
 }
 
+void LogNameLine(const TargetPlan& plan, bool convert_name, ConversionLog& log) {
+    if (convert_name || plan.target_name != plan.file_name) {
+        log.LogLine("%s --> %s", plan.file_name.c_str(), plan.target_name.c_str());
+    }
+}
+
+std::string FileNamePart(const std::string& path) { return path.substr(FileNameStart(path)); }
+
 TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
                       unsigned style) {
     TargetPlan plan;
-    plan.file_name = source.substr(FileNameStart(source));
+    plan.file_name = FileNamePart(source);
     if (convert_name) {
         std::string copy = plan.file_name;  // RomanizeText rewrites the Hanja of its text
         plan.target_name = RomanizeText(copy, style);
@@ -84,9 +92,7 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
 bool ConvertFile(const std::string& source, const std::string& out_dir, bool convert_name,
                  bool convert_tags, unsigned style, ConversionLog& log) {
     const TargetPlan plan = PlanTarget(source, out_dir, convert_name, style);
-    if (convert_name || plan.target_name != plan.file_name) {
-        log.LogLine("%s --> %s", plan.file_name.c_str(), plan.target_name.c_str());
-    }
+    LogNameLine(plan, convert_name, log);
     if (!plan.usable) {
         log.LogLine("CopyFile() not tried: \"%s\" is not a usable file name",
                     plan.target_name.c_str());

@@ -19,6 +19,13 @@ struct TargetPlan {
 TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
                       unsigned style);
 
+// The name line "<file name> --> <target name>", logged when names are converted or the name
+// had to change for the output folder.
+void LogNameLine(const TargetPlan& plan, bool convert_name, ConversionLog& log);
+
+// The last part of a CP949 path, after its last "/".
+std::string FileNamePart(const std::string& path);
+
 // Copies source into out_dir under its (romanized) name, never overwriting, makes the copy
 // writable and, for a name ending in ".mp3" in any case, romanizes its tags. The copy is
 // written once and appears under its name only when whole. Logs the name line (also when

@@ -5,6 +5,7 @@
 #include <sys/sysmacros.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -47,9 +48,14 @@ std::string MountType(dev_t dev) {
 }  // namespace
 
 bool HasWindowsNameRules(const std::string& folder) {
-    const std::string name = folder.empty() ? "/" : Cp949ToSystemName(folder);
+    // A folder a run has yet to make lies on the file system of its nearest existing parent.
+    std::string name = folder.empty() ? "/" : Cp949ToSystemName(folder);
     struct statfs fs {};
-    if (statfs(name.c_str(), &fs) != 0) return false;
+    while (statfs(name.c_str(), &fs) != 0) {
+        const std::size_t slash = name.find_last_of('/');
+        if ((errno != ENOENT && errno != ENOTDIR) || slash == std::string::npos) return false;
+        name = slash == 0 ? "/" : name.substr(0, slash);
+    }
     switch (static_cast<long>(fs.f_type)) {
         case kMsdosMagic:
         case kExfatMagic:

@@ -37,14 +37,6 @@ void RememberTempPath(const std::string& path) {
 
 void ForgetTempPath() { g_temp_path_set.store(false); }
 
-extern "C" void RemoveTempFileAndDie(int signal_number) {
-    if (g_temp_path_set.load()) unlink(g_temp_path);
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigaction(signal_number, &fallback, nullptr);
-    raise(signal_number);
-}
-
 bool NoSuchFeature(int error) {
     return error == EOPNOTSUPP || error == EINVAL || error == ENOSYS || error == EISDIR ||
            error == EPERM;
@@ -175,13 +167,21 @@ void RemoveStaleTempFiles(const std::string& folder) {
     }
 }
 
+extern "C" void RemoveTempFileAndEnd(int signal_number) {
+    if (g_temp_path_set.load()) unlink(g_temp_path);
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigaction(signal_number, &fallback, nullptr);
+    raise(signal_number);
+}
+
 void InstallTempFileCleanup() {
     for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction current {};
         sigaction(signal_number, nullptr, &current);
         if (current.sa_handler != SIG_DFL) continue;  // ignored, or handled by the front end
         struct sigaction action {};
-        action.sa_handler = RemoveTempFileAndDie;
+        action.sa_handler = RemoveTempFileAndEnd;
         sigemptyset(&action.sa_mask);
         sigaction(signal_number, &action, nullptr);
     }

@@ -45,8 +45,11 @@ class NewFile {
 void RemoveStaleTempFiles(const std::string& folder);
 
 // From now on SIGINT, SIGTERM and SIGHUP remove the temporary file in hand before they end
-// the process as they would have.
+// the process as they would have; a signal that a front end handles or ignores is left so.
 void InstallTempFileCleanup();
+
+// The handler that does so, for a front end that hands a signal back to it.
+extern "C" void RemoveTempFileAndEnd(int signal_number);
 
 // The name a temporary file of this process starts with, for tests.
 std::string TempFilePrefix();

@@ -26,7 +26,7 @@ class ConversionRunTest : public testing::Test {
 };
 
 TEST_F(ConversionRunTest, EmptyListOnlyCreatesTheOutputFolder) {
-    const RunSummary summary = RunConversion({}, options_, captured_.log);
+    const RunSummary summary = RunConversion(std::vector<std::string>{}, options_, captured_.log);
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "out"));
     EXPECT_THAT(captured_.lines, IsEmpty());
     EXPECT_EQ(summary.copied + summary.failed, 0u);

@@ -34,22 +34,36 @@ std::vector<std::string> EntriesIn(const std::filesystem::path& folder) {
 class InterruptedRunTest : public testing::TestWithParam<int> {
   protected:
     // Starts a run whose source is a pipe and feeds it until the copy is well under way:
-    // each write returns only when the run has read all but the last chunk. Then the signal.
-    void InterruptCopy(const std::filesystem::path& out, int signal_number) {
+    // each write returns only when the run has read all but the last chunk.
+    pid_t StartCopy(const std::filesystem::path& out, const std::string& next_file = "") {
         const auto source = dir_ / kSourceName;
-        ASSERT_EQ(mkfifo(source.c_str(), 0644), 0);
-        const pid_t run = StartCli({"convert", "--out", out.string(), source.string()});
-        const int pipe = open(source.c_str(), O_WRONLY);  // waits for the run to open it
-        ASSERT_GE(pipe, 0);
+        EXPECT_EQ(mkfifo(source.c_str(), 0644), 0);
+        std::vector<std::string> args = {"convert", "--out", out.string(), source.string()};
+        if (!next_file.empty()) args.push_back(next_file);
+        const pid_t run = StartCli(args);
+        pipe_ = open(source.c_str(), O_WRONLY);  // waits for the run to open it
+        EXPECT_GE(pipe_, 0);
         const std::string chunk(kChunk, 'a');
         for (int i = 0; i < kChunksBeforeTheSignal; ++i) {
-            ASSERT_EQ(write(pipe, chunk.data(), chunk.size()), static_cast<ssize_t>(chunk.size()));
+            EXPECT_EQ(write(pipe_, chunk.data(), chunk.size()), static_cast<ssize_t>(chunk.size()));
         }
-        kill(run, signal_number);
+        return run;
+    }
+
+    // The run's exit status, once the pipe has ended (or not, for a run already ended).
+    int Finish(pid_t run, bool end_the_pipe_first) {
+        if (end_the_pipe_first) close(pipe_);
         int status = 0;
         waitpid(run, &status, 0);
-        close(pipe);
-        std::filesystem::remove(source);
+        if (!end_the_pipe_first) close(pipe_);
+        std::filesystem::remove(dir_ / kSourceName);
+        return status;
+    }
+
+    void InterruptCopy(const std::filesystem::path& out, int signal_number) {
+        const pid_t run = StartCopy(out);
+        kill(run, signal_number);
+        const int status = Finish(run, false);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
     }
 
@@ -65,6 +79,7 @@ class InterruptedRunTest : public testing::TestWithParam<int> {
     }
 
     TempDir dir_;
+    int pipe_ = -1;
 };
 
 TEST_P(InterruptedRunTest, LeavesNothingInAnOrdinaryFolder) {
@@ -92,10 +107,39 @@ TEST_P(InterruptedRunTest, OnFatLeavesNothingButAfterSigkillWhatTheNextRunRemove
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRunTest,
-                         testing::Values(SIGKILL, SIGINT, SIGTERM, SIGHUP),
+                         testing::Values(SIGKILL, SIGTERM, SIGHUP),
                          [](const testing::TestParamInfo<int>& signal_info) {
                              return std::string(sigabbrev_np(signal_info.param));
                          });
+
+using CtrlCTest = InterruptedRunTest;
+
+// The first Ctrl+C lets the file in hand end whole, then the run ends with its summary.
+TEST_F(CtrlCTest, FirstEndsTheRunAfterTheFileInHand) {
+    const auto out = dir_ / "out";
+    WriteFile(dir_ / "다음.txt", "next");
+    const pid_t run = StartCopy(out, (dir_ / "다음.txt").string());
+    kill(run, SIGINT);
+    const int status = Finish(run, true);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(ReadFile(out / kCopyName), std::string(kChunk * kChunksBeforeTheSignal, 'a'));
+    EXPECT_EQ(EntriesIn(out), std::vector<std::string>{kCopyName});
+}
+
+// A second one ends it at once, and nothing is left.
+TEST_F(CtrlCTest, SecondEndsTheRunAtOnce) {
+    const auto out = dir_ / "out";
+    const pid_t run = StartCopy(out);
+    // Signals sent together may arrive as one: send until the run ends.
+    int status = 0;
+    while (waitpid(run, &status, WNOHANG) == 0) {
+        kill(run, SIGINT);
+        usleep(10'000);
+    }
+    Finish(run, false);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    EXPECT_TRUE(EntriesIn(out).empty());
+}
 
 }  // namespace
 }  // namespace tavelin

@@ -1,0 +1,33 @@
+// What a run will do, step by step: listed files, and listed folders with their trees.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavelin {
+
+struct RunStep {
+    enum class Kind {
+        kFile,          // a file to convert into out_dir
+        kFolder,        // a folder whose romanized copy is made in out_dir
+        kLinkToFolder,  // met in a tree: not followed, so that no loop is possible
+        kUnreadable,    // a folder whose entries could not be read (error)
+        kNotAFile,      // met in a tree: a pipe, device or socket, not copied
+    };
+    Kind kind = Kind::kFile;
+    std::string source;   // CP949, as listed or as found in the tree
+    std::string out_dir;  // CP949: the folder its copy goes into
+    int error = 0;        // kUnreadable: the errno of the failed read
+    std::uint64_t size = 0;  // kFile: bytes, for progress
+};
+
+// Each listed entry as one step; a listed folder (or a link to one) also its tree after it:
+// the entries of each folder in name order, each sub-folder's tree after its own step. A
+// folder whose romanized name is unusable brings no tree (its step says why).
+std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const std::string& out_dir,
+                             bool convert_name, unsigned style);
+
+std::size_t CountFiles(const std::vector<RunStep>& plan);
+
+}  // namespace tavelin
