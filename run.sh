@@ -3,4 +3,4 @@
 source "$(dirname "$0")/scripts/common.sh"
 ensure_packages "${TAVELIN_PACKAGES[@]}"
 build_tavelin
-exec "$TAVELIN_BUILD/ui/tavelin"
+exec "$TAVELIN_BUILD/bin/tavelin"

@@ -11,7 +11,7 @@ ensure_packages "${TAVELIN_PACKAGES[@]}" hyperfine python3 python3-mutagen strac
 BUILD="$TAVELIN_ROOT/build-bench"
 TAVELIN_BUILD="$BUILD" build_tavelin -DCMAKE_BUILD_TYPE=Release -DTAVELIN_BUILD_BENCH=ON \
     -DTAVELIN_BUILD_TESTS=OFF -DTAVELIN_BUILD_UI=OFF >/dev/null
-cli="$(find "$BUILD" -name tavelin-cli -type f -perm -u+x | head -1)"
+cli="$BUILD/bin/tavelin-cli"
 count="${1:-1000}"
 library_count="${2:-100}"
 work="$(mktemp -d)"

@@ -18,7 +18,7 @@ bytes=$(stat -c %s "$work/text.txt")
 export LC_ALL=C.UTF-8
 
 hyperfine --warmup 1 --runs 5 --export-json "$work/times.json" \
-    -n tavelin "$BUILD/cli/tavelin-cli romanize --style 0 < $work/text.txt > /dev/null" \
+    -n tavelin "$BUILD/bin/tavelin-cli romanize --style 0 < $work/text.txt > /dev/null" \
     -n uconv "uconv -x Hangul-Latin < $work/text.txt > /dev/null" \
     -n unidecode "/usr/bin/python3 -c 'import sys; from unidecode import unidecode; sys.stdout.write(unidecode(sys.stdin.read()))' < $work/text.txt > /dev/null"
 

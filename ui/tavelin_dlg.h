@@ -6,11 +6,13 @@
 #include <wx/textctrl.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "conversion/conversion_log.h"
 #include "settings/options.h"
+#include "ui/run_thread.h"
 
 namespace tavelin {
 
@@ -36,6 +38,9 @@ class CTavelinDlg : public wxDialog, private LogSink {
 
     std::string OptionsPath() const { return m_strProgramDir + "/options.xml"; }
 
+    // A run works on its own thread; the window stays alive and shows its progress.
+    bool IsRunning() const { return m_run.Running(); }
+
     bool m_bLogReady = false;
     std::string m_strProgramDir;
     COptions m_options;
@@ -46,16 +51,31 @@ class CTavelinDlg : public wxDialog, private LogSink {
     // Seams for what leaves the program: the Open and folder dialogs' choices (GTK's dialogs
     // return no paths when a test answers them) and the file manager started on a folder.
     std::function<wxArrayString(wxWindow* owner)> m_chooseFiles;
-    std::function<std::optional<wxString>(wxWindow* owner)> m_chooseFolder;
+    std::function<std::optional<wxString>(wxWindow* owner, const wxString& start)> m_chooseFolder;
     std::function<void(const std::string& folder)> m_openFolder;
+    // Asked when the window is closed during a run: true stops it after the file in hand.
+    std::function<bool(wxWindow* owner)> m_confirmStop;
 
   private:
     void AddLine(std::string_view line) override;
+    void AddLines(const std::vector<std::string>& lines);
     void ShowOutDir();
     void OnInit(wxInitDialogEvent& event);
     void OnDropFilesEvent(wxDropFilesEvent& event);
+    void OnKeyInFileList(wxKeyEvent& event);
+    void OnSize(wxSizeEvent& event);
+    // Closing during a run asks whether to stop it; true when the close was taken care of.
+    bool CloseDuringRun(int return_code);
+    void OnRunProgress(std::size_t done, std::size_t total);
+    void OnRunFinished(const RunSummary& summary);
+    void EnableEditing(bool enable);
 
     ConversionLog m_log;
+    RunThread m_run;
+    std::optional<int> m_nEndAfterRun;  // the window's return code, once the run has stopped
+    wxString m_strTitle;
+    wxSize m_sizeInitial;  // the client size the template gives, the smallest allowed
+    std::map<wxWindow*, wxRect> m_rectsInitial;
 };
 
 // Starts the desktop's file manager on a folder (a file-system name), without a shell and

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <wx/dirdlg.h>
 #include <wx/testing.h>
+#include <wx/timer.h>
 
 #include <functional>
+#include <set>
 
 #include "engine/jamo_tables.h"
 #include "platform/utf8.h"
+#include "res/templates.h"
 #include "tests/mp3_builder.h"
 #include "tests/source_files.h"
 #include "ui/option_dlg.h"
@@ -64,6 +67,20 @@ protected:
         return wxString::FromUTF8((sources_.folder() / name).string());
     }
     bool OptionsFileExists() const { return std::filesystem::exists(dir_ / "options.xml"); }
+
+    // Starts a run and handles the window's events until it has ended.
+    void RunToTheEnd() {
+        window_->OnStartConversion();
+        while (window_->IsRunning()) {
+            wxYield();
+            wxMilliSleep(1);
+        }
+    }
+    std::vector<std::string> Log() const {
+        std::vector<std::string> log;
+        for (const wxString& line : window_->m_listLog->GetStrings()) log.emplace_back(line.utf8_str());
+        return log;
+    }
 
     InitialTable saved1_ = active_sound_1();
     VowelTable saved2_ = active_sound_2();
@@ -151,7 +168,7 @@ TEST_F(TavelinDlgTest, RemoveKeepsTheSelectionWhereTheUserExpectsIt) {
 TEST_F(TavelinDlgTest, ChosenOutputFolderIsShownAndSaved) {
     std::filesystem::create_directory(dir_ / "출력");
     const wxString folder = wxString::FromUTF8((dir_ / "출력").string());
-    window_->m_chooseFolder = [&](wxWindow*) { return std::optional<wxString>(folder); };
+    window_->m_chooseFolder = [&](wxWindow*, const wxString&) { return std::optional<wxString>(folder); };
     window_->OnOutputFolder();
     EXPECT_EQ(window_->m_editOutDir->GetValue(), folder);
     COptions saved;
@@ -161,7 +178,7 @@ TEST_F(TavelinDlgTest, ChosenOutputFolderIsShownAndSaved) {
 
 TEST_F(TavelinDlgTest, CancelledFolderDialogChangesNothing) {
     const std::u16string before = window_->m_options.OutDir;
-    window_->m_chooseFolder = [](wxWindow*) { return std::optional<wxString>(); };
+    window_->m_chooseFolder = [](wxWindow*, const wxString&) { return std::optional<wxString>(); };
     window_->OnOutputFolder();
     EXPECT_EQ(window_->m_options.OutDir, before);
     EXPECT_FALSE(OptionsFileExists());
@@ -190,7 +207,7 @@ TEST_F(TavelinDlgTest, ConfirmedOptionsAreActiveAtOnceAndSaved) {
     EXPECT_EQ(saved, window_->m_options);
 
     window_->OnDropFiles(wxArrayString(1, Add("가.txt", "x")));
-    window_->OnStartConversion();
+    RunToTheEnd();
     EXPECT_EQ(window_->m_listLog->GetString(0), wxString::FromUTF8("가.txt --> ka.txt"));
 }
 
@@ -201,23 +218,22 @@ TEST_F(TavelinDlgTest, RunOfThreeFilesWhoseSecondWasConvertedLogsInOrder) {
     const wxString second = Add("둘.txt", "2");
     const wxString third = Add("셋.txt", "3");
     window_->OnDropFiles(wxArrayString(1, second));
-    window_->OnStartConversion();
+    RunToTheEnd();
     window_->m_listFiles->Clear();
     for (const wxString& f : {first, second, third}) window_->OnDropFiles(wxArrayString(1, f));
-    window_->OnStartConversion();
+    RunToTheEnd();
 
-    std::vector<std::string> log;
-    for (const wxString& line : window_->m_listLog->GetStrings()) log.emplace_back(line.utf8_str());
-    EXPECT_THAT(log, ElementsAre("둘.txt --> Dul.txt", "하나.mp3 --> HaNa.mp3",
-                                 "mp3 ID3V2 tag TIT2 : 첫째 --> CheosJjae", "둘.txt --> Dul.txt",
-                                 "CopyFile() failed with error 17: File exists",
-                                 "셋.txt --> Ses.txt"));
+    // Each run ends with its summary, so that two runs do not run together.
+    EXPECT_THAT(Log(), ElementsAre("둘.txt --> Dul.txt", "1 copied, 0 failed", "하나.mp3 --> HaNa.mp3",
+                                   "mp3 ID3V2 tag TIT2 : 첫째 --> CheosJjae", "둘.txt --> Dul.txt",
+                                   "CopyFile() failed with error 17: File exists",
+                                   "셋.txt --> Ses.txt", "2 copied, 1 failed"));
     EXPECT_EQ(window_->m_listFiles->GetCount(), 3u);  // the list stays as it was
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "Ses.txt"));
 }
 
 TEST_F(TavelinDlgTest, RootFolderAsOutputFolderGivesWorkingTargets) {
-    window_->m_chooseFolder = [](wxWindow*) { return std::optional<wxString>("/"); };
+    window_->m_chooseFolder = [](wxWindow*, const wxString&) { return std::optional<wxString>("/"); };
     window_->OnOutputFolder();
     EXPECT_EQ(window_->m_options.OutDir, u"/");
     EXPECT_EQ(window_->m_editOutDir->GetValue(), "/");
@@ -240,6 +256,117 @@ TEST_F(TavelinDlgTest, OpenFolderHandsTheFolderOverAsOneArgument) {
     window_->m_options.OutDir = u"/tmp/a folder; with \"quotes\"";
     window_->OnOpenFolder();
     EXPECT_THAT(opened_, ElementsAre("/tmp/a folder; with \"quotes\""));
+}
+
+// A run of a few hundred files leaves the window alive: its events are handled, the title
+// counts the files, the log keeps its newest line in view, and editing waits for the end.
+TEST_F(TavelinDlgTest, WindowStaysAliveDuringALongRun) {
+    constexpr int kFiles = 300;
+    for (int i = 0; i < kFiles; ++i) {
+        window_->OnDropFiles(wxArrayString(1, Add("노래 " + std::to_string(i) + ".mp3",
+                                                  Id3v2Tag(3, {{"TIT2", Latin1Text("x")}}) +
+                                                      MpegAudio(100))));
+    }
+    int ticks_during_run = 0;
+    std::set<std::string> titles;
+    int top_during_run = 0;  // GTK scrolls the list when it next lays it out
+    int ticks_after_run = 0;
+    bool newest_visible_at_end = false;
+    bool editing_enabled_during_run = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        const wxListBox& log = *window_->m_listLog;
+        if (!window_->IsRunning()) {  // GTK scrolls when it next lays the list out: give it 2 s
+            newest_visible_at_end =
+                log.GetTopItem() + log.GetCountPerPage() >= static_cast<int>(log.GetCount());
+            if (!newest_visible_at_end && ++ticks_after_run < 1000) return;
+            timer.Stop();
+            window_->EndModal(wxID_OK);
+            return;
+        }
+        ++ticks_during_run;
+        titles.insert(window_->GetTitle().utf8_string());
+        top_during_run = std::max(top_during_run, log.GetTopItem());
+        for (int id : {res::IDC_START, res::IDC_ADD, res::IDC_SETTINGS}) {
+            editing_enabled_during_run |= window_->FindWindow(id)->IsEnabled();
+        }
+    });
+    window_->CallAfter([&] {
+        window_->OnStartConversion();
+        timer.Start(2);
+    });
+    window_->ShowModal();
+
+    EXPECT_GT(ticks_during_run, 0);
+    EXPECT_GT(titles.size(), 1u);
+    for (const std::string& title : titles) EXPECT_TRUE(title.starts_with("Tavelin — ")) << title;
+    EXPECT_GT(top_during_run, 0);  // it scrolled during the run
+    EXPECT_TRUE(newest_visible_at_end);
+    EXPECT_FALSE(editing_enabled_during_run);
+    EXPECT_EQ(Log().back(), "300 copied, 0 failed");
+    EXPECT_EQ(window_->GetTitle(), "Tavelin");
+    EXPECT_TRUE(window_->FindWindow(res::IDC_START)->IsEnabled());
+}
+
+// Closing asks; stopping ends the run after the file in hand, every copy whole.
+TEST_F(TavelinDlgTest, ClosingDuringARunStopsItAfterTheFileInHand) {
+    constexpr int kFiles = 300;
+    for (int i = 0; i < kFiles; ++i) {
+        window_->OnDropFiles(wxArrayString(1, Add(std::to_string(i) + ".txt", std::string(65536, 'a' + i % 26))));
+    }
+    int asked = 0;
+    window_->m_confirmStop = [&](wxWindow*) { return ++asked, true; };
+    window_->CallAfter([&] {
+        window_->OnStartConversion();
+        window_->Close();
+        window_->Close();  // a second close while stopping asks nothing more
+    });
+    EXPECT_EQ(window_->ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(asked, 1);
+    const std::vector<std::string> log = Log();
+    ASSERT_GE(log.size(), 2u);
+    int copied = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "out")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(ReadFile(entry.path()), ReadFile(sources_.folder() / name)) << name;
+        ++copied;
+    }
+    EXPECT_LT(copied, kFiles);
+    EXPECT_EQ(log[log.size() - 2], "Stopped: " + std::to_string(copied) + " of 300 files done");
+    EXPECT_EQ(log.back(), std::to_string(copied) + " copied, 0 failed");
+}
+
+TEST_F(TavelinDlgTest, DeleteKeyRemovesTheSelectedEntry) {
+    for (const char* name : {"a", "b", "c"}) window_->OnDropFiles(wxArrayString(1, name));
+    window_->m_listFiles->SetSelection(1);
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_DELETE;
+    key.SetEventObject(window_->m_listFiles);
+    window_->m_listFiles->GetEventHandler()->ProcessEvent(key);
+    EXPECT_THAT(Entries(*window_->m_listFiles), ElementsAre("a", "c"));
+}
+
+TEST_F(TavelinDlgTest, EnlargingTheWindowEnlargesBothLists) {
+    const wxSize before = window_->GetClientSize();
+    const wxRect files = window_->m_listFiles->GetRect();
+    const wxRect log = window_->m_listLog->GetRect();
+    const wxRect exit = window_->FindWindow(wxID_OK)->GetRect();
+    window_->SetClientSize(before + wxSize(200, 300));
+    window_->SendSizeEvent();
+    EXPECT_EQ(window_->m_listFiles->GetSize(), files.GetSize() + wxSize(200, 150));
+    EXPECT_EQ(window_->m_listLog->GetSize(), log.GetSize() + wxSize(200, 150));
+    EXPECT_EQ(window_->m_listLog->GetPosition().y, log.y + 150);
+    EXPECT_EQ(window_->FindWindow(wxID_OK)->GetPosition(), exit.GetPosition() + wxPoint(200, 150));
+}
+
+TEST_F(TavelinDlgTest, FolderDialogStartsAtTheOutputFolder) {
+    wxString start;
+    window_->m_chooseFolder = [&](wxWindow*, const wxString& folder) {
+        start = folder;
+        return std::optional<wxString>();
+    };
+    window_->OnOutputFolder();
+    EXPECT_EQ(start, wxString::FromUTF8((dir_ / "out").string()));
 }
 
 TEST(TavelinDlg, LinesBeforeTheWindowIsReadyGoToStandardOutput) {

@@ -1,0 +1,64 @@
+#include "ui/run_thread.h"
+
+namespace tavelin {
+
+RunThread::RunThread(wxEvtHandler& window, Reports reports)
+    : window_(window), reports_(std::move(reports)) {}
+
+RunThread::~RunThread() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void RunThread::Start(std::vector<std::string> entries, COptions options) {
+    if (thread_.joinable()) thread_.join();
+    stop_.store(false);
+    running_ = true;
+    thread_ = std::thread([this, entries = std::move(entries), options = std::move(options)] {
+        Run(entries, options);
+    });
+}
+
+void RunThread::Run(const std::vector<std::string>& entries, const COptions& options) {
+    ConversionLog log;
+    log.SetSink(this);
+    const std::vector<RunStep> plan = PlanRun(entries, options);
+    const std::size_t total = CountFiles(plan);
+    Report([total](Pending& pending) { pending.progress = {0, total}; });
+    const RunSummary summary = RunConversion(
+        plan, options, log,
+        [this, total](std::size_t file, bool) {
+            Report([&](Pending& pending) { pending.progress = {file + 1, total}; });
+        },
+        &stop_);
+    Report([&](Pending& pending) { pending.finished = summary; });
+}
+
+void RunThread::AddLine(std::string_view line) {
+    Report([line](Pending& pending) { pending.lines.emplace_back(line); });
+}
+
+template <typename Change>
+void RunThread::Report(Change change) {
+    std::lock_guard lock(mutex_);
+    change(pending_);
+    if (std::exchange(posted_, true)) return;
+    window_.CallAfter([this] { Deliver(); });
+}
+
+void RunThread::Deliver() {
+    Pending taken;
+    {
+        std::lock_guard lock(mutex_);
+        std::swap(taken, pending_);
+        posted_ = false;
+    }
+    if (!taken.lines.empty()) reports_.lines(taken.lines);
+    if (taken.progress) reports_.progress(taken.progress->first, taken.progress->second);
+    if (taken.finished) {
+        thread_.join();
+        running_ = false;
+        reports_.finished(*taken.finished);
+    }
+}
+
+}  // namespace tavelin

@@ -1,0 +1,66 @@
+// A conversion run on a thread of its own, so that the window stays alive during it. Reports
+// reach the window's thread through its event queue, gathered: however fast the run logs,
+// the window gets one event at a time to take all that came, in the order the run made it.
+#pragma once
+
+#include <wx/event.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "conversion/conversion_run.h"
+#include "settings/options.h"
+
+namespace tavelin {
+
+class RunThread : private LogSink {
+  public:
+    struct Reports {
+        std::function<void(const std::vector<std::string>& lines)> lines;  // CP949
+        std::function<void(std::size_t done, std::size_t total)> progress;
+        std::function<void(const RunSummary& summary)> finished;  // the last report
+    };
+
+    // window: where the reports are queued; they run on its thread.
+    RunThread(wxEvtHandler& window, Reports reports);
+    ~RunThread();  // waits for a run in hand
+    RunThread(const RunThread&) = delete;
+    RunThread& operator=(const RunThread&) = delete;
+
+    // From the report `finished` on, a new run may start.
+    void Start(std::vector<std::string> entries, COptions options);
+    bool Running() const { return running_; }
+    // The run ends after the file in hand.
+    void Stop() { stop_.store(true); }
+
+  private:
+    // What the run reported since the window last took it.
+    struct Pending {
+        std::vector<std::string> lines;
+        std::optional<std::pair<std::size_t, std::size_t>> progress;
+        std::optional<RunSummary> finished;
+    };
+
+    void AddLine(std::string_view line) override;
+    void Run(const std::vector<std::string>& entries, const COptions& options);
+    template <typename Change>
+    void Report(Change change);
+    void Deliver();
+
+    wxEvtHandler& window_;
+    Reports reports_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    bool running_ = false;  // the window's thread alone reads and writes it
+    std::mutex mutex_;
+    Pending pending_;       // under mutex_
+    bool posted_ = false;   // under mutex_: a Deliver is queued
+};
+
+}  // namespace tavelin
