@@ -38,7 +38,7 @@ void MakeFolderCopy(const RunStep& step, const COptions& options, ConversionLog&
 }  // namespace
 
 std::string OutputFolder(const COptions& options) {
-    return Utf16ToCp949(options.OutDir, kPlainDefaultChar);
+    return Utf16ToCp949(options.OutDir, kCarried);
 }
 
 std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const COptions& options) {

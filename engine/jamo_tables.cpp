@@ -71,7 +71,7 @@ struct Tables {
     template <std::size_t N>
     static void SpellInto(const std::array<std::u16string, N>& table,
                           std::array<std::string, N>& out) {
-        for (std::size_t i = 0; i < N; ++i) out[i] = Utf16ToCp949(table[i], kRomanizedDefaultChar);
+        for (std::size_t i = 0; i < N; ++i) out[i] = Utf16ToCp949(table[i], kCarried);
     }
 };
 

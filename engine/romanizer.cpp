@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/hanja_readings.h"
+#include "engine/jamo_composition.h"
 #include "engine/jamo_tables.h"
 #include "platform/cp949.h"
 
@@ -41,6 +42,7 @@ char* PutPacked(char* out, const PackedSpelling& entry, bool capital) {
 }  // namespace
 
 std::string RomanizeText(std::string& text, unsigned style) {
+    ComposeHangulJamo(text);
     ConvertHanjaToHangul(text);
 
     const ActiveSpellings& spellings = active_spellings();

@@ -11,8 +11,9 @@ inline constexpr unsigned STYLE_SYLLABLE_CAP = 2;    // capital at the start of 
 inline constexpr unsigned STYLE_SYLLABLE_STRIP = 4;  // hyphen between adjacent syllables
 
 // Returns text (CP949) with every Hangul syllable spelled from the active tables, under the
-// style flags; every other character comes back byte for byte. Hanja are read as Hangul
-// first, and that rewrite is left in the caller's text (pass a copy to keep the original).
+// style flags; every other character comes back byte for byte (a carrier of a character
+// that CP949 lacks too). Hanja are read as Hangul first, and jamo sequences composed into
+// syllables; those rewrites are left in the caller's text (pass a copy to keep the original).
 // The whole string is the text: a zero byte is an ordinary character that ends a word.
 std::string RomanizeText(std::string& text, unsigned style);
 

@@ -70,6 +70,32 @@ void DecodeTrails(const IconvHandle& decoder, unsigned lead, unsigned first, uns
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+constexpr char kCarrierMark = '\xFF';
+constexpr std::string_view kCarrierDigits =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_-";
+constexpr int kCarrierDigitCount = 4;
+constexpr int kCarrierDigitBits = 6;
+
+int CarrierDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'z') return c - 'a' + 36;
+    if (c == '_') return 62;
+    if (c == '-') return 63;
+    return -1;
+}
+
+char16_t* PutUtf16(char16_t* out, char32_t code) {
+    if (code < 0x10000) {
+        *out++ = static_cast<char16_t>(code);
+    } else {
+        code -= 0x10000;
+        *out++ = static_cast<char16_t>(0xD800 + (code >> 10));
+        *out++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+    }
+    return out;
+}
+
 }  // namespace
 
 // CP949 gives no character two codes, so the reverse table is the exact inverse.
@@ -96,7 +122,35 @@ const Cp949Table& Cp949Table::Instance() {
 std::size_t Cp949CharLength(std::string_view text, std::size_t pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
     if (lead < 0x80 || pos + 1 >= text.size()) return 1;
+    if (text[pos] == kCarrierMark) return CarriedCharAt(text, pos) != 0 ? kCarrierSize : 1;
     return Cp949PairToUtf16(lead, static_cast<unsigned char>(text[pos + 1])) != 0 ? 2 : 1;
+}
+
+char32_t CarriedCharAt(std::string_view text, std::size_t pos) {
+    if (pos + kCarrierSize > text.size() || text[pos] != kCarrierMark ||
+        text[pos + kCarrierSize - 1] != kCarrierMark) {
+        return 0;
+    }
+    char32_t code = 0;
+    for (int i = 1; i <= kCarrierDigitCount; ++i) {
+        const int digit = CarrierDigitValue(text[pos + i]);
+        if (digit < 0) return 0;
+        code = code << kCarrierDigitBits | static_cast<char32_t>(digit);
+    }
+    // Only what CarrierOf makes: a character outside ASCII that CP949 lacks.
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    if (code < 0x80 || code > 0x10FFFF || surrogate) return 0;
+    if (code < 0x10000 && Cp949Table::Instance().Encode(static_cast<char16_t>(code)) != 0) return 0;
+    return code;
+}
+
+std::string CarrierOf(char32_t code) {
+    std::string carrier(kCarrierSize, kCarrierMark);
+    for (int i = kCarrierDigitCount; i >= 1; --i) {
+        carrier[i] = kCarrierDigits[code & 0x3F];
+        code >>= kCarrierDigitBits;
+    }
+    return carrier;
 }
 
 std::u16string Cp949ToUtf16(std::string_view text) {
@@ -114,6 +168,9 @@ std::u16string Cp949ToUtf16(std::string_view text) {
         } else if (code != 0) {
             *out++ = code;
             pos += 2;
+        } else if (const char32_t carried = CarriedCharAt(text, pos); carried != 0) {
+            out = PutUtf16(out, carried);  // 2 units at most for 6 bytes
+            pos += kCarrierSize;
         } else {
             *out++ = static_cast<char16_t>(kByteEscapeBase + byte);
             ++pos;
@@ -125,7 +182,8 @@ std::u16string Cp949ToUtf16(std::string_view text) {
 
 std::string Utf16ToCp949(std::u16string_view text, std::string_view default_char) {
     const Cp949Table& table = Cp949Table::Instance();
-    std::string result(text.size() * std::max<std::size_t>(2, default_char.size()), '\0');
+    const std::size_t widest = default_char.empty() ? kCarrierSize : default_char.size();
+    std::string result(text.size() * std::max<std::size_t>(2, widest), '\0');
     char* out = result.data();
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
         const char16_t unit = text[pos];
@@ -137,9 +195,17 @@ std::string Utf16ToCp949(std::u16string_view text, std::string_view default_char
         } else if (unit >= kByteEscapeBase + 0x80 && unit <= kByteEscapeBase + 0xFF) {
             *out++ = static_cast<char>(unit - kByteEscapeBase);
         } else {
-            out = std::copy(default_char.begin(), default_char.end(), out);
+            char32_t code = unit;
             if (IsHighSurrogate(unit) && pos + 1 < text.size() && IsLowSurrogate(text[pos + 1])) {
-                ++pos;
+                code = 0x10000 + ((unit - 0xD800) << 10) + (text[++pos] - 0xDC00);
+            } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+                code = 0xFFFD;  // a lone surrogate is no character
+            }
+            if (default_char.empty()) {
+                const std::string carrier = CarrierOf(code);
+                out = std::copy(carrier.begin(), carrier.end(), out);
+            } else {
+                out = std::copy(default_char.begin(), default_char.end(), out);
             }
         }
     }

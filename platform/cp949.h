@@ -12,10 +12,21 @@
 
 namespace tavelin {
 
-// "□": stands for characters that CP949 cannot hold in romanized text.
+// "□": stands for characters that CP949 cannot hold where text must be plain CP949 (an
+// ID3v1 field).
 inline constexpr std::string_view kRomanizedDefaultChar = "\xA1\xE0";
-// Stands for such characters in the options file and at the user-interface edges.
-inline constexpr std::string_view kPlainDefaultChar = "?";
+
+// Characters that CP949 lacks (é, emoji, most CJK outside KS X 1001, jamo that are not
+// composed) travel through the program as a carrier of kCarrierSize bytes: FF, four
+// characters of [0-9A-Za-z_-] holding the code point in 6-bit groups (high first), FF. No
+// CP949 character holds an FF byte and the ASCII between cannot pair with a lead byte, so
+// the romanizer and every search by CP949 character pass a carrier over as one character;
+// the way out of CP949 turns it back into its character. Only a byte sequence that is no
+// CP949 text at all (an FF byte, as a name's invalid byte, followed by four such ASCII
+// characters and FF again) can be taken for one.
+inline constexpr std::size_t kCarrierSize = 6;
+// Give this as the default character to carry what CP949 lacks.
+inline constexpr std::string_view kCarried = {};
 
 inline constexpr char16_t kByteEscapeBase = 0xDC00;
 
@@ -46,10 +57,17 @@ inline char16_t Cp949PairToUtf16(unsigned char lead, unsigned char trail) {
 }
 
 // Length in bytes (1 or 2) of the character, or of the lone byte, that starts text at pos.
-// A byte from 0x80 up starts a two-byte character only when the pair is a CP949 character.
+// A byte from 0x80 up starts a two-byte character only when the pair is a CP949 character;
+// a carrier counts as one character of kCarrierSize bytes.
 std::size_t Cp949CharLength(std::string_view text, std::size_t pos);
 
+// The code point of the carrier at pos, or 0 when none starts there.
+char32_t CarriedCharAt(std::string_view text, std::size_t pos);
+// The carrier of a code point that CP949 lacks.
+std::string CarrierOf(char32_t code);
+
 std::u16string Cp949ToUtf16(std::string_view text);
+// default_char stands for each character that CP949 lacks; kCarried carries it instead.
 std::string Utf16ToCp949(std::u16string_view text, std::string_view default_char);
 
 // The longest prefix of text of at most max_bytes that ends at a character boundary.

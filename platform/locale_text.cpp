@@ -68,13 +68,13 @@ std::optional<std::string> LocaleToCp949(std::string_view text) {
     const char* codeset = LocaleCodeset();
     if (codeset == nullptr) {
         bool valid = false;
-        std::string converted = Utf8ToCp949(text, kPlainDefaultChar, &valid);
+        std::string converted = Utf8ToCp949(text, kCarried, &valid);
         if (!valid) return std::nullopt;
         return converted;
     }
     auto wide = Convert(kUtf16Native, codeset, text);
     if (!wide) return std::nullopt;
-    return Utf16ToCp949(BytesToUtf16(*wide), kPlainDefaultChar);
+    return Utf16ToCp949(BytesToUtf16(*wide), kCarried);
 }
 
 void PrintLocaleLine(std::string_view cp949) {

@@ -121,7 +121,9 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 // and terminal lines take this road, and it is the hot one.
 std::string Utf8ToCp949(std::string_view text, std::string_view default_char, bool* valid) {
     const Cp949Table& table = Cp949Table::Instance();
-    std::string result(text.size() * std::max<std::size_t>(1, default_char.size()), '\0');
+    // A carrier of 6 bytes stands for at least 2 bytes of UTF-8.
+    const std::size_t widest = default_char.empty() ? kCarrierSize : default_char.size();
+    std::string result(text.size() * std::max<std::size_t>(1, widest), '\0');
     char* out = result.data();
     bool all_valid = true;
     for (std::size_t pos = 0; pos < text.size();) {
@@ -138,6 +140,9 @@ std::string Utf8ToCp949(std::string_view text, std::string_view default_char, bo
                    pair != 0) {
             *out++ = static_cast<char>(pair >> 8);
             *out++ = static_cast<char>(pair & 0xFF);
+        } else if (default_char.empty()) {
+            const std::string carrier = CarrierOf(code);
+            out = std::copy(carrier.begin(), carrier.end(), out);
         } else {
             out = std::copy(default_char.begin(), default_char.end(), out);
         }
@@ -161,6 +166,10 @@ std::string Cp949ToUtf8(std::string_view text) {
         if (code != 0) {
             out = WriteUtf8(out, code);
             pos += 2;
+        } else if (const char32_t carried = byte == 0xFF ? CarriedCharAt(text, pos) : 0;
+                   carried != 0) {
+            out = WriteUtf8(out, carried);  // 4 bytes at most for 6
+            pos += kCarrierSize;
         } else {  // ASCII, or a lone byte that goes out as itself
             *out++ = static_cast<char>(byte);
             ++pos;
@@ -171,7 +180,7 @@ std::string Cp949ToUtf8(std::string_view text) {
 }
 
 std::string SystemNameToCp949(std::string_view name) {
-    return Utf8ToCp949(name, kPlainDefaultChar);
+    return Utf8ToCp949(name, kCarried);
 }
 
 std::string Cp949ToSystemName(std::string_view path) { return Cp949ToUtf8(path); }

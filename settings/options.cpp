@@ -58,7 +58,7 @@ std::u16string ElementText(const TiXmlElement& element) {
 
 // Replaces the value of the element's first child, or appends a text node when it has none.
 void SetElementText(TiXmlElement& element, const std::u16string& value) {
-    const std::string text = Utf16ToCp949(value, kPlainDefaultChar);
+    const std::string text = Utf16ToCp949(value, kCarried);
     if (TiXmlNode* child = element.FirstChild()) {
         child->SetValue(text);
     } else {

@@ -17,7 +17,7 @@ class Cp949RoundTrip : public testing::TestWithParam<DecodeCase> {};
 TEST_P(Cp949RoundTrip, DecodesAndEncodesBack) {
     const DecodeCase& c = GetParam();
     EXPECT_EQ(Cp949ToUtf16(c.cp949), c.utf16);
-    EXPECT_EQ(Utf16ToCp949(c.utf16, kPlainDefaultChar), c.cp949);
+    EXPECT_EQ(Utf16ToCp949(c.utf16, "?"), c.cp949);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,9 +39,9 @@ TEST(Cp949, CharactersCp949LacksBecomeTheCallersDefault) {
     EXPECT_EQ(Utf16ToCp949(u"a\u0E01b", kRomanizedDefaultChar),
               "a\xA1\xE0"
               "b");                                                      // Thai
-    EXPECT_EQ(Utf16ToCp949(u"a\U0001F600b", kPlainDefaultChar), "a?b");  // one for the pair
-    EXPECT_EQ(Utf16ToCp949(u"\xD800", kPlainDefaultChar), "?");          // lone high surrogate
-    EXPECT_EQ(Utf16ToCp949(u"\xDC41", kPlainDefaultChar), "?");  // an escape of no high byte
+    EXPECT_EQ(Utf16ToCp949(u"a\U0001F600b", "?"), "a?b");  // one for the pair
+    EXPECT_EQ(Utf16ToCp949(u"\xD800", "?"), "?");          // lone high surrogate
+    EXPECT_EQ(Utf16ToCp949(u"\xDC41", "?"), "?");  // an escape of no high byte
 }
 
 TEST(Cp949, LongTextsConvertWhole) {
@@ -53,7 +53,7 @@ TEST(Cp949, LongTextsConvertWhole) {
             "\xC7\xD1"
             "a\x80";
     }
-    EXPECT_EQ(Utf16ToCp949(wide, kPlainDefaultChar), narrow);
+    EXPECT_EQ(Utf16ToCp949(wide, "?"), narrow);
     EXPECT_EQ(Cp949ToUtf16(narrow), wide);
 }
 

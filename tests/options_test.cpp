@@ -256,14 +256,25 @@ TEST(Options, SaveThenLoadGivesBackTheRecord) {
     EXPECT_EQ(loaded, saved);
 }
 
-TEST(Options, CharactersCp949LacksComeBackAsQuestionMarks) {
+// The file holds CP949; a character CP949 lacks is kept as its carrier (FF, four letters or
+// digits, FF) and comes back whole.
+TEST(Options, CharactersCp949LacksComeBack) {
     TempDir dir;
     COptions saved;
-    saved.OutDir = u"/a\u0E01b";
+    saved.OutDir = u"/a\u0E01b/\U0001F3B5";
+    saved.sound_2[4] = u"ŏ";  // ㅓ as McCune-Reischauer writes it
+    saved.sound_2[18] = u"ŭ";  // ㅡ
     saved.Save(test::Cp949Path(dir / "options.xml"));
     COptions loaded;
-    loaded.Load(test::Cp949Path(dir / "options.xml"));
-    EXPECT_EQ(loaded.OutDir, u"/a?b");
+    ASSERT_TRUE(loaded.Load(test::Cp949Path(dir / "options.xml")));
+    EXPECT_EQ(loaded, saved);
+    EXPECT_NE(ReadFile(dir / "options.xml").find(CarrierOf(u'ŏ')), std::string::npos);
+
+    const COptions before;
+    SetActiveTables(loaded.sound_1, loaded.sound_2, loaded.sound_3);
+    std::string mother = test::Cp949("어머니 그늘");
+    EXPECT_EQ(test::Utf8(RomanizeText(mother, 0)), "ŏmŏni gŭnŭl");
+    SetActiveTables(before.sound_1, before.sound_2, before.sound_3);
 }
 
 // The program's Windows predecessor wrote CP949 text, no encoding declaration, CR LF.

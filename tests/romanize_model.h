@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/hanja_readings.h"
+#include "engine/jamo_composition.h"
 #include "engine/jamo_tables.h"
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
@@ -13,13 +14,19 @@ namespace tavelin::test {
 // The romanizer as its description reads: decode the Hanja-free text to UTF-16, spell each
 // syllable from the UTF-16 tables, keep every other character.
 inline std::string ModelRomanize(std::string text, unsigned style) {
+    ComposeHangulJamo(text);
     ConvertHanjaToHangul(text);
-    auto encode = [](const std::u16string& s) { return Utf16ToCp949(s, kRomanizedDefaultChar); };
+    auto encode = [](const std::u16string& s) { return Utf16ToCp949(s, kCarried); };
     std::string out;
     bool previous = false;
-    for (char16_t c : Cp949ToUtf16(text)) {
+    const std::u16string wide = Cp949ToUtf16(text);
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        const char16_t c = wide[i];
         if (c < 0xAC00 || c > 0xD7A3) {
-            out += encode(std::u16string(1, c));
+            const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() &&
+                              wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF;
+            out += encode(wide.substr(i, pair ? 2 : 1));
+            i += pair ? 1 : 0;
             previous = false;
             continue;
         }

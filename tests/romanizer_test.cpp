@@ -82,7 +82,12 @@ TEST(RomanizeText, EdgeCases) {
         {"ㄱ가", 1, "ㄱGa"},
         {"a가", 5, "aGa"},
         {"가…나", 4, "ga…na"},               // punctuation ends a word
-        {"\xEA\xB0\x80\xCC\x81", 0, "ga□"},  // a combining mark that CP949 lacks
+        {"\xEA\xB0\x80\xCC\x81", 0, "ga\xCC\x81"},  // a combining mark that CP949 lacks
+        {"Beyoncé 노래 🎵", 3, "Beyoncé NoRae 🎵"},
+        {"\u1102\u1169\u1105\u1162", 3, "NoRae"},  // 노래 as macOS writes names (NFD)
+        {"\u1112\u1161\u11AB\u1100\u1173\u11AF", 3, "HanGeul"},
+        {"\uD55C\u1100\u1173\u11AF", 0, "hangeul"},  // 한 composed, 글 not
+        {"\u1100x", 0, "\u1100x"},                 // a lone jamo stays as it is
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Romanize(c.input, c.flags), c.expected) << c.input << " flags " << c.flags;
@@ -135,13 +140,14 @@ TEST_F(RomanizerTest, EntriesOfAnyLengthAndKind) {
     for (int i = 0; i < 1000; ++i) long_run += "한";
     std::string text = Cp949(long_run);
     const std::string result = RomanizeText(text, 7);
-    const std::string vowel = Utf16ToCp949(vowels[0], kRomanizedDefaultChar);
-    EXPECT_EQ(result.size(), 1000 * (500 + vowel.size() + 3) + 999);
+    const std::string vowel = Utf16ToCp949(vowels[0], kCarried);
+    const std::string final = Utf16ToCp949(finals[4], kCarried);
+    EXPECT_EQ(result.size(), 1000 * (500 + vowel.size() + final.size()) + 999);
     EXPECT_EQ(result.substr(0, 2), "Hh");
 
     EXPECT_EQ(Romanize("이", 3), "");    // both entries empty: nothing to capitalize
     EXPECT_EQ(Romanize("기", 1), "'g");  // the capital leaves a non-letter alone
-    EXPECT_EQ(Romanize("한", 1).substr(500), Utf8(vowel) + "n□");
+    EXPECT_EQ(Romanize("한", 1).substr(500), "éaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa아n\U0001F600");
 }
 
 TEST_F(RomanizerTest, TablesAreCopiedWhole) {

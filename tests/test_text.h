@@ -10,7 +10,7 @@
 namespace tavelin::test {
 
 inline std::string Cp949(std::string_view utf8) {
-    return Utf16ToCp949(Utf8ToUtf16(utf8), kRomanizedDefaultChar);
+    return Utf16ToCp949(Utf8ToUtf16(utf8), kCarried);
 }
 
 inline std::string Utf8(std::string_view cp949) { return Utf16ToUtf8(Cp949ToUtf16(cp949)); }

@@ -31,8 +31,9 @@ TEST(Utf8, SystemNamesReachCp949AndBack) {
     EXPECT_EQ(Cp949ToSystemName("/tmp/\xC7\xD1\xB1\xDB.mp3"), "/tmp/한글.mp3");
     // A name that is not UTF-8 on disk still names the same file after the round trip.
     EXPECT_EQ(Cp949ToSystemName(SystemNameToCp949("/tmp/caf\xE9")), "/tmp/caf\xE9");
-    // A character that CP949 lacks is shown as "?".
-    EXPECT_EQ(SystemNameToCp949("\U0001F600.txt"), "?.txt");
+    // A character that CP949 lacks travels as its carrier and comes back.
+    EXPECT_EQ(SystemNameToCp949("\U0001F600.txt"), CarrierOf(0x1F600) + ".txt");
+    EXPECT_EQ(Cp949ToSystemName(SystemNameToCp949("Beyoncé - 노래 🎵.mp3")), "Beyoncé - 노래 🎵.mp3");
 }
 
 // The one-step conversions must agree with the road through UTF-16 on any bytes.

@@ -173,7 +173,7 @@ void COptionDlg::AddTableRows(int table, const std::array<std::u16string_view, N
         auto* item = Insert<COptionTreeItemEdit>(grid, parent, table * 100 + static_cast<int>(i),
                                                  Utf16ToWx(labels[i]), wxString());
         if (item->CreateEditItem(0, 0)) {
-            item->SetEditText(Utf16ToCp949(values[i], kPlainDefaultChar));
+            item->SetEditText(Utf16ToCp949(values[i], kCarried));
         }
     }
 }

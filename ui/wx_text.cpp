@@ -9,7 +9,7 @@ wxString Cp949ToWx(std::string_view text) { return wxString::FromUTF8(Cp949ToUtf
 
 std::string WxToCp949(const wxString& text) {
     const wxScopedCharBuffer utf8 = text.utf8_str();
-    return Utf8ToCp949(std::string_view(utf8.data(), utf8.length()), kPlainDefaultChar);
+    return Utf8ToCp949(std::string_view(utf8.data(), utf8.length()), kCarried);
 }
 
 wxString Utf16ToWx(std::u16string_view text) { return wxString::FromUTF8(Utf16ToUtf8(text)); }
