@@ -68,6 +68,7 @@ int RunConvert(int argc, char** argv) {
     std::string options_path = DefaultOptionsPath();
     std::optional<std::string> out_dir;
     bool dry_run = false;
+    bool unicode_tags = false;
     const CliOption known_options[] = {
         OptionsFileOption(options_path),
         {"out", "a folder",
@@ -80,6 +81,11 @@ int RunConvert(int argc, char** argv) {
              dry_run = true;
              return std::nullopt;
          }},
+        {"unicode-tags", "",
+         [&](std::string_view) -> std::optional<std::string> {
+             unicode_tags = true;
+             return std::nullopt;
+         }},
     };
     const std::optional<int> first_file = ParseOptions(argc, argv, known_options);
     if (!first_file) return kExitUsage;
@@ -90,6 +96,7 @@ int RunConvert(int argc, char** argv) {
 
     COptions options = LoadOptions(options_path);
     if (out_dir) options.OutDir = Cp949ToUtf16(*out_dir);  // for this run only
+    options.unicode_tags = options.unicode_tags || unicode_tags;
     std::vector<std::string> entries;
     for (int i = *first_file; i < argc; ++i) entries.push_back(SystemNameToCp949(argv[i]));
     const std::vector<RunStep> plan = PlanRun(entries, options);

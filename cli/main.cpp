@@ -22,7 +22,7 @@ Commands:
       Romanize each TEXT, or each line of standard input when no TEXT is
       given, and print one result line each.
 
-  convert [--options PATH] [--out DIR] [--dry-run] FILE|FOLDER...
+  convert [--options PATH] [--out DIR] [--dry-run] [--unicode-tags] FILE|FOLDER...
       Copy each FILE into the output folder under its romanized name, in
       order, never overwriting a file; MP3 copies get their ID3 tag texts
       romanized. A FOLDER is copied as a tree: a folder of its romanized
@@ -36,6 +36,9 @@ Commands:
                     its own)
         --dry-run   print each name line and target path, marking targets
                     that exist already; touch nothing
+        --unicode-tags  also romanize tag texts in UTF-16 and UTF-8 and
+                    ID3v2.4 tags, for this run (the options file's switch
+                    "unicode_tags" does it for every run)
       Exit status 0 when every copy was made, 1 otherwise.
 
   help, --help

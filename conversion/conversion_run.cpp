@@ -62,8 +62,9 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
         if (stopped()) return summary;
         switch (step.kind) {
             case RunStep::Kind::kFile: {
-                const bool copied = ConvertFile(step.source, step.out_dir, options.file_name,
-                                                options.id3, options.GetStyleFlags(), log);
+                const bool copied =
+                    ConvertFile(step.source, step.out_dir, options.file_name, options.id3,
+                                options.GetStyleFlags(), log, options.unicode_tags);
                 ++(copied ? summary.copied : summary.failed);
                 if (file_done) file_done(files, copied);
                 ++files;

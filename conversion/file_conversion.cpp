@@ -26,14 +26,14 @@ bool IsRefusedByWindows(char c) {
 // Writes the copy: for an MP3 with its tags romanized, else byte for byte. Tag lines are held
 // back until the copy stands, so that a failed copy logs its failure and nothing after it.
 bool MakeCopy(const SourceFile& source, const std::string& target, bool tag_step, unsigned style,
-              ConversionLog& log) {
+              bool unicode_tags, ConversionLog& log) {
     if (!tag_step) return WriteCopy(source, target, {});
     const std::optional<SourceTags> tags = ReadSourceTags(source);
     if (!tags) return false;
     HeldLines tag_lines;
     ConversionLog held;
     held.SetSink(&tag_lines);
-    const ConvertedTags converted = ConvertId3Tags(*tags, style, held);
+    const ConvertedTags converted = ConvertId3Tags(*tags, style, held, unicode_tags);
     const auto size = static_cast<std::uint64_t>(source.status().st_size);
     const CopyLayout layout{converted.id3v2, tags->id3v2.size(), size - tags->id3v1.size(),
                             converted.id3v1};
@@ -90,7 +90,7 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
 }
 
 bool ConvertFile(const std::string& source, const std::string& out_dir, bool convert_name,
-                 bool convert_tags, unsigned style, ConversionLog& log) {
+                 bool convert_tags, unsigned style, ConversionLog& log, bool unicode_tags) {
     const TargetPlan plan = PlanTarget(source, out_dir, convert_name, style);
     LogNameLine(plan, convert_name, log);
     if (!plan.usable) {
@@ -104,7 +104,7 @@ bool ConvertFile(const std::string& source, const std::string& out_dir, bool con
     } else if (file.Open(source)) {
         // The tag step writes tag data into any file it is given: only names ending in ".mp3".
         const bool tag_step = convert_tags && file.IsRegular() && HasMp3Extension(plan.target_name);
-        if (MakeCopy(file, plan.target_path, tag_step, style, log)) return true;
+        if (MakeCopy(file, plan.target_path, tag_step, style, unicode_tags, log)) return true;
     }
     log.ReportLastError("CopyFile()");
     return false;

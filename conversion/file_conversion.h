@@ -31,8 +31,9 @@ std::string FileNamePart(const std::string& path);
 // written once and appears under its name only when whole. Logs the name line (also when
 // the name was made safe for the output folder), a failure, and the tag lines. True when the
 // copy was made.
+// unicode_tags: the tag step also romanizes Unicode texts and ID3v2.4 tags.
 bool ConvertFile(const std::string& source, const std::string& out_dir, bool convert_name,
-                 bool convert_tags, unsigned style, ConversionLog& log);
+                 bool convert_tags, unsigned style, ConversionLog& log, bool unicode_tags = false);
 
 // The name with each character that FAT, exFAT and NTFS refuse (\ : * ? " < > | and control
 // characters) as "_", and without trailing dots and spaces, which they drop.

@@ -13,6 +13,8 @@
 #include "conversion/id3v2_frames.h"
 #include "conversion/id3v2_text_fields.h"
 #include "engine/romanizer.h"
+#include "platform/cp949.h"
+#include "platform/utf8.h"
 
 namespace tavelin {
 namespace {
@@ -41,6 +43,10 @@ struct ReleaseIterator {
     void operator()(void* iterator) const { ::operator delete(iterator); }
 };
 using FrameIterator = std::unique_ptr<ID3_Tag::Iterator, ReleaseIterator>;
+
+bool IsAscii(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 // Zero bytes separate a text's entries; the log line shows them as "/".
 std::string Printable(std::string text) {
@@ -76,8 +82,16 @@ std::string Rendered(const ID3_Tag& tag, ID3_TagType type) {
     return std::move(bytes).str();
 }
 
+// Some encoders write ID3v1 fields in UTF-8; read as CP949 their bytes would be Hanja.
+bool IsUtf8BeyondAscii(std::string_view text) {
+    bool valid = false;
+    Utf8ToUtf16(text, &valid);
+    return valid && !IsAscii(text);
+}
+
 // Pass 1: the ID3v1 tag through id3lib, read from its 128 bytes in memory.
-ConvertedTags ConvertId3v1(const SourceTags& source, unsigned style, ConversionLog& log) {
+ConvertedTags ConvertId3v1(const SourceTags& source, unsigned style, ConversionLog& log,
+                           bool unicode_tags) {
     ID3_Tag tag;
     if (!source.id3v1.empty()) {
         ID3_MemoryReader reader(source.id3v1.data(), source.id3v1.size());
@@ -88,30 +102,18 @@ ConvertedTags ConvertId3v1(const SourceTags& source, unsigned style, ConversionL
         ID3_Field* field = frame->GetField(ID3FN_TEXT);
         if (field == nullptr || field->GetEncoding() != ID3TE_ISO8859_1) continue;
         std::string text = Latin1Text(*field);
+        const bool utf8 = unicode_tags && IsUtf8BeyondAscii(text);
+        if (utf8) text = Utf8ToCp949(text, kCarried);
         const std::string converted = RomanizeText(text, style);
         log.LogLine(kId3v1Line, frame->GetTextID(), Printable(text).c_str(),
                     Printable(converted).c_str());
-        SetLatin1Text(*field, converted);
+        // What was UTF-8 goes back as UTF-8 (ASCII, once romanized, reads alike either way).
+        SetLatin1Text(*field, utf8 ? Cp949ToUtf8(converted) : converted);
     }
     ConvertedTags converted;
     converted.id3v1 = Rendered(tag, ID3TT_ID3V1);
     converted.id3v2 = source.starts_with_id3v2 ? source.id3v2 : Rendered(tag, ID3TT_ID3V2);
     return converted;
-}
-
-// A frame's text, with the zero byte that ends it kept apart: it is no entry separator.
-struct FrameText {
-    std::string text;
-    bool terminated = false;
-};
-
-FrameText SplitTerminator(std::string_view bytes, TextEncoding encoding) {
-    const std::size_t width =
-        encoding == TextEncoding::kUtf16 || encoding == TextEncoding::kUtf16BigEndian ? 2 : 1;
-    const bool terminated = bytes.size() >= width && bytes.substr(bytes.size() - width) ==
-                                                         std::string_view("\0\0", width);
-    if (terminated) bytes.remove_suffix(width);
-    return {std::string(bytes), terminated};
 }
 
 // A converted frame that feeds the ID3v1 tag: its text and description in 8 bits.
@@ -121,11 +123,17 @@ struct Id3v1Feed {
     std::string description;
 };
 
-// The frame's 2.3 id when id3lib fills an ID3v1 field from it.
+// The frame's 2.3 id when id3lib fills an ID3v1 field from it (the year of a 2.4 tag is in
+// its recording time).
 const Id3v1Source* Id3v1SourceOf(const RawFrame& frame) {
-    const std::string_view id23 = TextFrameId23(frame.id);
+    const std::string_view id23 = frame.id == "TDRC" ? "TYER" : TextFrameId23(frame.id);
     const auto it = std::ranges::find(kId3v1Sources, id23, &Id3v1Source::id23);
     return it == std::end(kId3v1Sources) ? nullptr : it;
+}
+
+// An ID3v1 field holds plain CP949: what CP949 lacks becomes "□" there.
+std::string PlainCp949(const std::string& text) {
+    return Utf16ToCp949(Cp949ToUtf16(text), kRomanizedDefaultChar);
 }
 
 struct FrameResult {
@@ -133,41 +141,89 @@ struct FrameResult {
     std::optional<Id3v1Feed> feed;  // when the frame feeds the ID3v1 tag
 };
 
-// Romanizes the frame's 8-bit text, logs it, and tells what it gives the ID3v1 tag.
-FrameResult ConvertFrame(RawFrame& frame, unsigned style, ConversionLog& log) {
-    FrameResult result;
-    const std::size_t group = frame.Grouped() ? 1 : 0;
-    const std::string_view data = std::string_view(frame.data).substr(std::min(group, frame.data.size()));
-    const std::optional<TextField> field = FindTextField(frame.id, data);
-    if (!field) return result;
-    const std::size_t begin = group + field->begin;
-    FrameText text = SplitTerminator(std::string_view(frame.data).substr(begin), field->encoding);
-    std::string converted;
-    if (field->encoding == TextEncoding::kLatin1) {
-        const std::string original = text.text;
-        converted = RomanizeText(text.text, style);
-        log.LogLine(kId3v2Line, frame.id.c_str(), Printable(text.text).c_str(),
-                    Printable(converted).c_str());
-        result.changed = converted != original;
-        if (result.changed) {
-            frame.data.replace(begin, std::string::npos, converted + (text.terminated ? "\0"s : ""));
+class FrameConverter {
+  public:
+    FrameConverter(unsigned style, bool unicode_tags, ConversionLog& log)
+        : style_(style), unicode_tags_(unicode_tags), log_(log) {}
+
+    // Romanizes the frame's text (8-bit texts always; Unicode ones with unicode_tags), logs
+    // it, and tells what it gives the ID3v1 tag.
+    FrameResult Convert(RawFrame& frame) const {
+        FrameResult result;
+        if (frame.opaque) return result;
+        const std::size_t start = frame.ContentStart();
+        const std::string_view content = std::string_view(frame.data).substr(start);
+        const std::optional<TextField> field = FindTextField(frame.id, content, frame.version);
+        if (!field) return result;
+        const bool latin1 = field->encoding == TextEncoding::kLatin1;
+        const bool unicode = field->encoding == TextEncoding::kUtf16 ||
+                             field->encoding == TextEncoding::kUtf16BigEndian ||
+                             field->encoding == TextEncoding::kUtf8;
+        if (!latin1 && !unicode) return result;  // an encoding byte of no encoding
+
+        const std::string_view bytes = content.substr(field->begin);
+        FieldText text = DecodeFieldText(bytes, field->encoding);
+        const std::optional<std::string> description = Description(frame.id, content, field->encoding);
+        // 8-bit texts are CP949 bytes taken as they are; Unicode ones become CP949 with
+        // carriers for what it lacks.
+        std::string cp949 = latin1 ? std::string(bytes.substr(0, bytes.size() - text.terminated))
+                                   : Utf16ToCp949(text.text, kCarried);
+        const std::string original = cp949;
+        const std::string converted = RomanizeText(cp949, style_);
+        if (latin1 || unicode_tags_) {
+            log_.LogLine(kId3v2Line, frame.id.c_str(), Printable(cp949).c_str(),
+                         Printable(converted).c_str());
+            if (converted != original) {
+                result.changed = true;
+                Rewrite(frame, start, *field, text, converted, description);
+            }
         }
-    } else {
-        std::string cp949 = TextToCp949(text.text, field->encoding);
-        converted = RomanizeText(cp949, style);
+        const Id3v1Source* source = Id3v1SourceOf(frame);
+        if (source == nullptr) return result;
+        result.feed = Id3v1Feed{source->id, PlainCp949(converted), PlainCp949(description.value_or(""))};
+        return result;
     }
-    const Id3v1Source* source = Id3v1SourceOf(frame);
-    if (source == nullptr) return result;
-    Id3v1Feed feed{source->id, converted, {}};
-    if (source->id == ID3FID_COMMENT) {
-        const std::size_t description = group + 4;  // after the encoding and the language
-        feed.description = TextToCp949(
-            SplitTerminator(frame.data.substr(description, begin - description), field->encoding).text,
-            field->encoding);
+
+  private:
+    // The description of a COMM, USLT or TXXX frame as CP949, carriers and all.
+    static std::optional<std::string> Description(const std::string& id, std::string_view content,
+                                                  TextEncoding encoding) {
+        const auto where = DescriptionOf(id, content);
+        if (!where) return std::nullopt;
+        const std::string_view bytes = content.substr(where->first, where->second - where->first);
+        if (encoding == TextEncoding::kLatin1) return std::string(bytes);
+        return Utf16ToCp949(DecodeFieldText(bytes, encoding).text, kCarried);
     }
-    result.feed = std::move(feed);
-    return result;
-}
+
+    // Writes the converted text in the frame: an 8-bit text as it is; a Unicode one in its
+    // encoding, or as ISO-8859-1 when it is all ASCII (and so is its description), which
+    // players without Unicode show.
+    static void Rewrite(RawFrame& frame, std::size_t start, const TextField& field, FieldText text,
+                        const std::string& converted, const std::optional<std::string>& description) {
+        const std::size_t text_at = start + field.begin;
+        if (field.encoding == TextEncoding::kLatin1) {
+            frame.data.replace(text_at, std::string::npos, converted + (text.terminated ? "\0"s : ""));
+            return;
+        }
+        if (IsAscii(converted) && IsAscii(description.value_or(""))) {
+            const std::string latin1 = converted + (text.terminated ? "\0"s : "");
+            if (description) {
+                const std::size_t description_at = start + DescriptionOf(frame.id, std::string_view(frame.data).substr(start))->first;
+                frame.data.replace(description_at, std::string::npos, *description + "\0"s + latin1);
+            } else {
+                frame.data.replace(text_at, std::string::npos, latin1);
+            }
+            frame.data[start] = static_cast<char>(TextEncoding::kLatin1);
+            return;
+        }
+        text.text = Cp949ToUtf16(converted);
+        frame.data.replace(text_at, std::string::npos, EncodeFieldText(text, field.encoding));
+    }
+
+    unsigned style_;
+    bool unicode_tags_;
+    ConversionLog& log_;
+};
 
 // The ID3v1 tag that id3lib fills from the given frames, choosing the fields and cutting the
 // texts to their widths itself.
@@ -207,15 +263,17 @@ std::optional<SourceTags> ReadSourceTags(const SourceFile& file) {
     return tags;
 }
 
-ConvertedTags ConvertId3Tags(const SourceTags& source, unsigned style, ConversionLog& log) {
-    ConvertedTags converted = ConvertId3v1(source, style, log);
-    std::optional<RawTag> tag = ParseId3v2Tag(converted.id3v2);
+ConvertedTags ConvertId3Tags(const SourceTags& source, unsigned style, ConversionLog& log,
+                             bool unicode_tags) {
+    ConvertedTags converted = ConvertId3v1(source, style, log, unicode_tags);
+    std::optional<RawTag> tag = ParseId3v2Tag(converted.id3v2, unicode_tags);
     if (!tag) return converted;  // none, or one to keep byte for byte
 
+    const FrameConverter converter(style, unicode_tags, log);
     std::vector<Id3v1Feed> feeds;
     bool changed = false;
     for (RawFrame& frame : tag->frames) {
-        FrameResult result = ConvertFrame(frame, style, log);
+        FrameResult result = converter.Convert(frame);
         if (result.feed) feeds.push_back(std::move(*result.feed));
         changed = changed || result.changed;
     }

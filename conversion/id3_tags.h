@@ -34,6 +34,8 @@ struct ConvertedTags {
 // that are not safe to change (another version, compressed or encrypted frames, sizes that
 // do not fit) stay byte for byte. id3lib renders the ID3v1 tag, and the ID3v2.3 tag it builds
 // from an ID3v1 tag for a source without an ID3v2 tag.
-ConvertedTags ConvertId3Tags(const SourceTags& source, unsigned style, ConversionLog& log);
+// unicode_tags: also UTF-16 and UTF-8 texts, ID3v2.4 tags, and ID3v1 fields in UTF-8.
+ConvertedTags ConvertId3Tags(const SourceTags& source, unsigned style, ConversionLog& log,
+                             bool unicode_tags = false);
 
 }  // namespace tavelin

@@ -14,6 +14,7 @@ constexpr unsigned char kFooter = 0x10;  // 2.4
 // Header flags each version may carry; in 2.2, 0x40 means a compressed tag.
 constexpr unsigned char kKnownFlags23 = kUnsynchronised | kExtendedHeader | kExperimental;
 constexpr unsigned char kKnownFlags22 = kUnsynchronised;
+constexpr unsigned char kKnownFlags24 = kKnownFlags23 | kFooter;
 // Second flag byte of a 2.3 frame.
 constexpr unsigned char kCompressedOrEncrypted = 0x80 | 0x40;
 constexpr unsigned char kGrouped = 0x20;
@@ -22,6 +23,13 @@ constexpr std::uint32_t kExtendedSizeField = 4;
 constexpr std::uint32_t kExtendedWithoutCrc = 6;
 constexpr std::uint32_t kExtendedWithCrc = 10;
 constexpr unsigned char kCrcPresent = 0x80;  // first flag byte of the extended header
+// Second flag byte of a 2.4 frame.
+constexpr unsigned char kGrouped24 = 0x40;
+constexpr unsigned char kCompressedOrEncrypted24 = 0x08 | 0x04;
+constexpr unsigned char kUnsynchronised24 = 0x02;
+constexpr unsigned char kDataLength24 = 0x01;
+constexpr std::size_t kDataLengthSize = 4;
+constexpr unsigned char kCrcPresent24 = 0x20;  // the 2.4 extended header's flag byte
 
 std::uint32_t BigEndian(std::string_view bytes, std::size_t pos, std::size_t count) {
     std::uint32_t value = 0;
@@ -107,20 +115,49 @@ FrameLayout LayoutOf(int version) {
     return version == 2 ? FrameLayout{3, 3, 0} : FrameLayout{4, 4, 2};
 }
 
-bool ParseFrames(std::string_view body, int version, RawTag& tag) {
+std::optional<std::uint32_t> SyncSafeValue(std::string_view bytes, std::size_t pos) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[pos + i]);
+        if (byte & 0x80) return std::nullopt;
+        value = value << 7 | byte;
+    }
+    return value;
+}
+
+unsigned char FormatFlags(const RawFrame& frame) {
+    return frame.flags.size() == 2 ? static_cast<unsigned char>(frame.flags[1]) : 0;
+}
+
+// 2.4 frames say for themselves whether they are unsynchronised; the tag's flag says it for
+// all of them.
+void ReadFrame24(RawFrame& frame, bool tag_unsynchronised) {
+    const unsigned char format = FormatFlags(frame);
+    frame.opaque = format & kCompressedOrEncrypted24;
+    frame.unsynchronised = !frame.opaque && (tag_unsynchronised || (format & kUnsynchronised24));
+    if (frame.unsynchronised) frame.data = Resynchronised(frame.data);
+    if (!frame.opaque && frame.data.size() < frame.ContentStart()) frame.opaque = true;
+}
+
+bool ParseFrames(std::string_view body, int version, bool tag_unsynchronised, RawTag& tag) {
     const FrameLayout layout = LayoutOf(version);
     std::size_t pos = 0;
     while (pos + layout.header_size() <= body.size() && body[pos] != '\0') {
         RawFrame frame;
+        frame.version = version;
         frame.id = body.substr(pos, layout.id_size);
         if (!IsFrameId(frame.id)) return false;
-        const std::uint32_t size = BigEndian(body, pos + layout.id_size, layout.size_size);
+        std::uint32_t size = BigEndian(body, pos + layout.id_size, layout.size_size);
+        if (version == 4) {
+            const auto sync_safe = SyncSafeValue(body, pos + layout.id_size);
+            if (!sync_safe) return false;
+            size = *sync_safe;
+        }
         frame.flags.assign(body.data() + pos + layout.id_size + layout.size_size, layout.flags_size);
         if (size > body.size() - pos - layout.header_size()) return false;
-        if (version == 3 && (static_cast<unsigned char>(frame.flags[1]) & kCompressedOrEncrypted)) {
-            return false;
-        }
+        if (version == 3 && (FormatFlags(frame) & kCompressedOrEncrypted)) return false;
         frame.data = body.substr(pos + layout.header_size(), size);
+        if (version == 4) ReadFrame24(frame, tag_unsynchronised);
         tag.frames.push_back(std::move(frame));
         pos += layout.header_size() + size;
     }
@@ -128,10 +165,38 @@ bool ParseFrames(std::string_view body, int version, RawTag& tag) {
     return true;
 }
 
+// A 2.4 extended header counts itself in its size; one with a CRC is not changed.
+bool ReadExtendedHeader24(std::string_view& frames, RawTag& tag) {
+    if (frames.size() < 6) return false;
+    const auto size = SyncSafeValue(frames, 0);
+    if (!size || *size < 6 || *size > frames.size()) return false;
+    if (static_cast<unsigned char>(frames[5]) & kCrcPresent24) return false;
+    tag.extended_header = frames.substr(0, *size);
+    frames.remove_prefix(*size);
+    return true;
+}
+
+std::string RenderFrame(const RawFrame& frame, const FrameLayout& layout) {
+    std::string data = frame.data;
+    if (frame.version == 4 && !frame.opaque) {
+        if (FormatFlags(frame) & kDataLength24) {
+            const std::size_t at = (FormatFlags(frame) & kGrouped24) ? 1 : 0;
+            data.replace(at, kDataLengthSize,
+                         SyncSafeBytes(static_cast<std::uint32_t>(data.size() - frame.ContentStart())));
+        }
+        if (frame.unsynchronised) data = Unsynchronised(data);
+    }
+    const auto size = static_cast<std::uint32_t>(data.size());
+    return frame.id + (frame.version == 4 ? SyncSafeBytes(size) : BigEndianBytes(size, layout.size_size)) +
+           frame.flags + data;
+}
+
 }  // namespace
 
-bool RawFrame::Grouped() const {
-    return flags.size() == 2 && (static_cast<unsigned char>(flags[1]) & kGrouped);
+std::size_t RawFrame::ContentStart() const {
+    const unsigned char format = FormatFlags(*this);
+    if (version == 4) return ((format & kGrouped24) ? 1 : 0) + ((format & kDataLength24) ? kDataLengthSize : 0);
+    return (format & kGrouped) ? 1 : 0;
 }
 
 bool RawTag::Unsynchronised() const {
@@ -150,20 +215,28 @@ std::size_t Id3v2TagLength(std::string_view bytes) {
     return kId3v2HeaderSize + size + (footer ? kId3v2HeaderSize : 0);
 }
 
-std::optional<RawTag> ParseId3v2Tag(std::string_view bytes) {
+std::optional<RawTag> ParseId3v2Tag(std::string_view bytes, bool with_version_24) {
     const std::size_t length = Id3v2TagLength(bytes);
     if (length == 0 || length > bytes.size()) return std::nullopt;
     RawTag tag;
     tag.header = bytes.substr(0, kId3v2HeaderSize);
     const int version = tag.version();
-    if (version != 2 && version != 3) return std::nullopt;
+    if (version != 2 && version != 3 && !(version == 4 && with_version_24)) return std::nullopt;
     const auto flags = static_cast<unsigned char>(tag.header[5]);
-    if (flags & ~(version == 3 ? kKnownFlags23 : kKnownFlags22)) return std::nullopt;
+    const unsigned char known =
+        version == 4 ? kKnownFlags24 : version == 3 ? kKnownFlags23 : kKnownFlags22;
+    if (flags & ~known) return std::nullopt;
 
-    const std::string_view raw = bytes.substr(kId3v2HeaderSize, length - kId3v2HeaderSize);
-    const std::string body = tag.Unsynchronised() ? Resynchronised(raw) : std::string(raw);
+    const std::size_t footer = (version == 4 && (flags & kFooter)) ? kId3v2HeaderSize : 0;
+    const std::string_view raw =
+        bytes.substr(kId3v2HeaderSize, length - kId3v2HeaderSize - footer);
+    // In 2.4 unsynchronisation belongs to each frame, not to the tag.
+    const bool whole_tag_unsynchronised = tag.Unsynchronised() && version != 4;
+    const std::string body = whole_tag_unsynchronised ? Resynchronised(raw) : std::string(raw);
     std::string_view frames(body);
-    if (flags & kExtendedHeader) {
+    if ((flags & kExtendedHeader) && version == 4) {
+        if (!ReadExtendedHeader24(frames, tag)) return std::nullopt;
+    } else if (flags & kExtendedHeader) {
         if (frames.size() < kExtendedSizeField) return std::nullopt;
         const std::uint32_t size = BigEndian(frames, 0, kExtendedSizeField);
         if ((size != kExtendedWithoutCrc && size != kExtendedWithCrc) ||
@@ -173,28 +246,25 @@ std::optional<RawTag> ParseId3v2Tag(std::string_view bytes) {
         tag.extended_header = frames.substr(0, kExtendedSizeField + size);
         frames.remove_prefix(kExtendedSizeField + size);
     }
-    if (!ParseFrames(frames, version, tag)) return std::nullopt;
+    if (!ParseFrames(frames, version, tag.Unsynchronised(), tag)) return std::nullopt;
     return tag;
 }
 
 std::string RenderId3v2Tag(const RawTag& tag) {
     const FrameLayout layout = LayoutOf(tag.version());
     std::string frames;
-    for (const RawFrame& frame : tag.frames) {
-        frames += frame.id;
-        frames += BigEndianBytes(static_cast<std::uint32_t>(frame.data.size()), layout.size_size);
-        frames += frame.flags;
-        frames += frame.data;
-    }
+    for (const RawFrame& frame : tag.frames) frames += RenderFrame(frame, layout);
     std::string extended = tag.extended_header;
-    if (extended.size() == kExtendedSizeField + kExtendedWithCrc &&
+    if (tag.version() == 3 && extended.size() == kExtendedSizeField + kExtendedWithCrc &&
         (static_cast<unsigned char>(extended[4]) & kCrcPresent)) {
         extended.replace(kExtendedSizeField + kExtendedWithoutCrc, 4,
                          BigEndianBytes(Crc32(frames), 4));
     }
     std::string body = extended + frames + tag.after_frames;
-    if (tag.Unsynchronised()) body = Unsynchronised(body);
-    return tag.header.substr(0, 6) + SyncSafeBytes(static_cast<std::uint32_t>(body.size())) + body;
+    if (tag.Unsynchronised() && tag.version() != 4) body = Unsynchronised(body);
+    const std::string size = SyncSafeBytes(static_cast<std::uint32_t>(body.size()));
+    const bool footer = tag.version() == 4 && (static_cast<unsigned char>(tag.header[5]) & kFooter);
+    return tag.header.substr(0, 6) + size + body + (footer ? "3DI" + tag.header.substr(3, 3) + size : "");
 }
 
 }  // namespace tavelin

@@ -49,6 +49,11 @@ constexpr TextFrame kTextFrames[] = {
     {"USER", "", Layout::kUser},    {"LINK", "LNK", Layout::kLink},
 };
 
+// Text frames that 2.4 added.
+constexpr std::string_view kTextFrames24[] = {"TDEN", "TDOR", "TDRC", "TDRL", "TDTG", "TIPL",
+                                              "TMCL", "TMOO", "TPRO", "TSOA", "TSOP", "TSOT",
+                                              "TSST"};
+
 constexpr std::size_t kLanguageSize = 3;
 constexpr std::size_t kLinkedIdSize = 3;
 
@@ -71,10 +76,35 @@ std::optional<std::size_t> AfterTerminator(std::string_view data, std::size_t po
     return std::nullopt;
 }
 
+bool IsUtf16(TextEncoding encoding) {
+    return encoding == TextEncoding::kUtf16 || encoding == TextEncoding::kUtf16BigEndian;
+}
+
+// Without a byte-order mark, the order in which more units are letters of some script.
+bool LooksLittleEndian(std::string_view bytes) {
+    auto plausible = [](char16_t c) {
+        return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x250) || (c >= 0xAC00 && c <= 0xD7A3) ||
+               (c >= 0x3000 && c < 0xA000) || (c >= 0x1100 && c < 0x1200) || c == 0;
+    };
+    int little = 0, big = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        little += plausible(static_cast<char16_t>(b << 8 | a));
+        big += plausible(static_cast<char16_t>(a << 8 | b));
+    }
+    return little >= big;  // a tie: most writers without a mark are Windows programs
+}
+
+constexpr TextFrame kText24 = {"", "", Layout::kText};
+
 }  // namespace
 
-std::optional<TextField> FindTextField(std::string_view id, std::string_view data) {
+std::optional<TextField> FindTextField(std::string_view id, std::string_view data, int version) {
     const TextFrame* frame = Find(id);
+    if (frame == nullptr && version == 4 && std::ranges::find(kTextFrames24, id) != std::end(kTextFrames24)) {
+        frame = &kText24;
+    }
     if (frame == nullptr) return std::nullopt;
     if (frame->layout == Layout::kLink) {
         const auto text = AfterTerminator(data, kLinkedIdSize, TextEncoding::kLatin1);
@@ -104,33 +134,76 @@ std::optional<TextField> FindTextField(std::string_view id, std::string_view dat
     return std::nullopt;
 }
 
-std::string TextToCp949(std::string_view text, TextEncoding encoding) {
-    switch (encoding) {
-        case TextEncoding::kLatin1:
-            return std::string(text);
-        case TextEncoding::kUtf8:
-            return Utf8ToCp949(text, kRomanizedDefaultChar);
-        case TextEncoding::kUtf16:
-        case TextEncoding::kUtf16BigEndian:
-            break;
+std::optional<std::pair<std::size_t, std::size_t>> DescriptionOf(std::string_view id,
+                                                                 std::string_view data) {
+    const TextFrame* frame = Find(id);
+    if (frame == nullptr || (frame->layout != Layout::kComment && frame->layout != Layout::kDescribed)) {
+        return std::nullopt;
     }
-    std::u16string wide;
-    bool big_endian = true;
-    bool string_start = true;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        const auto first = static_cast<unsigned char>(text[i]);
-        const auto second = static_cast<unsigned char>(text[i + 1]);
-        if (string_start && encoding == TextEncoding::kUtf16 &&
-            ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF))) {
-            big_endian = first == 0xFE;
-            string_start = false;
+    const std::optional<TextField> field = FindTextField(id, data);
+    if (!field) return std::nullopt;
+    const std::size_t begin = frame->layout == Layout::kComment ? 1 + kLanguageSize : 1;
+    const std::size_t terminator = IsUtf16(field->encoding) ? 2 : 1;
+    return std::pair{begin, field->begin - terminator};
+}
+
+FieldText DecodeFieldText(std::string_view bytes, TextEncoding encoding) {
+    FieldText decoded;
+    const std::size_t width = IsUtf16(encoding) ? 2 : 1;
+    decoded.terminated =
+        bytes.size() >= width && bytes.substr(bytes.size() - width) == std::string_view("\0\0", width);
+    if (decoded.terminated) bytes.remove_suffix(width);
+    if (!IsUtf16(encoding)) {
+        decoded.text = encoding == TextEncoding::kUtf8 ? Utf8ToUtf16(bytes) : Cp949ToUtf16(bytes);
+        return decoded;
+    }
+    decoded.little_endian = encoding == TextEncoding::kUtf16 && LooksLittleEndian(bytes);
+    bool value_start = true;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(bytes[i]);
+        const auto b = static_cast<unsigned char>(bytes[i + 1]);
+        if (value_start && encoding == TextEncoding::kUtf16 &&
+            ((a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF))) {
+            decoded.little_endian = a == 0xFF;
+            decoded.byte_order_mark = true;
+            value_start = false;
             continue;
         }
-        const auto unit = static_cast<char16_t>(big_endian ? first << 8 | second : second << 8 | first);
-        wide += unit;
-        string_start = unit == 0;
+        const auto unit = static_cast<char16_t>(decoded.little_endian ? b << 8 | a : a << 8 | b);
+        decoded.text += unit;
+        value_start = unit == 0;
     }
-    return Utf16ToCp949(wide, kRomanizedDefaultChar);
+    return decoded;
+}
+
+std::string EncodeFieldText(const FieldText& text, TextEncoding encoding) {
+    if (!IsUtf16(encoding)) {
+        std::string bytes = encoding == TextEncoding::kUtf8 ? Utf16ToUtf8(text.text)
+                                                            : Utf16ToCp949(text.text, kCarried);
+        if (text.terminated) bytes += '\0';
+        return bytes;
+    }
+    std::string bytes;
+    auto put = [&](char16_t unit) {
+        const auto high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += text.little_endian ? low : high;
+        bytes += text.little_endian ? high : low;
+    };
+    bool value_start = true;
+    for (const char16_t unit : text.text) {
+        if (value_start && text.byte_order_mark) put(0xFEFF);
+        put(unit);
+        value_start = unit == 0;
+    }
+    if (text.terminated) put(0);
+    return bytes;
+}
+
+std::string TextToCp949(std::string_view text, TextEncoding encoding) {
+    if (encoding == TextEncoding::kLatin1) return std::string(text);
+    FieldText decoded = DecodeFieldText(text, encoding);
+    if (decoded.terminated) decoded.text += u'\0';
+    return Utf16ToCp949(decoded.text, kRomanizedDefaultChar);
 }
 
 std::string_view TextFrameId23(std::string_view id) {

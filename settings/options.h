@@ -33,6 +33,9 @@ class COptions {
     bool word_cap = true;
     bool syllable_cap = true;
     bool syllable_strip = false;
+    // Also romanize UTF-16 and UTF-8 tag texts and ID3v2.4 tags. Off by default; the file
+    // holds it only when on.
+    bool unicode_tags = false;
     std::u16string OutDir;
     InitialTable sound_1;
     VowelTable sound_2;

@@ -46,6 +46,25 @@ TEST_F(FileConversionTest, CopiesUnderTheRomanizedName) {
     EXPECT_EQ(ReadFile(out() / "HanGeul NoRae.txt"), "content");
 }
 
+// Only Hangul and Hanja are the romanizer's: every other character of a name comes through.
+TEST_F(FileConversionTest, NamesKeepEveryCharacterThatIsNotKorean) {
+    const std::pair<std::string, std::string> names[] = {
+        {"Beyoncé - 노래.mp3", "Beyoncé - NoRae.mp3"},
+        {"노래 🎵.txt", "NoRae 🎵.txt"},
+        {"Sigur Rós – Ñandú ö.txt", "Sigur Rós – Ñandú ö.txt"},
+        {"𠮷野家 韓國.txt", "𠮷野家 HanGuk.txt"},    // 𠮷 lies outside CP949, 野家 inside
+        {"e\u0301 가.txt", "e\u0301 Ga.txt"},         // a combining mark
+        {"\u1102\u1169\u1105\u1162.txt", "NoRae.txt"},  // NFD, as macOS writes names
+    };
+    for (const auto& [name, target] : names) {
+        captured_.lines.clear();
+        const std::string source = sources_.Add(name, name);
+        EXPECT_TRUE(Convert(source, true, false)) << name;
+        EXPECT_THAT(lines(), ElementsAre(name + " --> " + target));
+        EXPECT_EQ(ReadFile(out() / target), name);
+    }
+}
+
 TEST_F(FileConversionTest, NameLineShowsHanjaAsListed) {
     const std::string source = sources_.Add("韓國.txt", "x");
     EXPECT_TRUE(Convert(source));

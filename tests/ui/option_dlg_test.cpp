@@ -58,7 +58,7 @@ TEST(OptionDlg, RowsAndIdsInOrder) {
         },
         wxID_CANCEL);
 
-    std::vector<int> expected_ids = {50001, 1, 2, 3, 4, 5, 50002};
+    std::vector<int> expected_ids = {50001, 1, 2, 3, 4, 5, 6, 50002};
     for (int i = 0; i < 19; ++i) expected_ids.push_back(100 + i);
     expected_ids.push_back(50003);
     for (int i = 0; i < 21; ++i) expected_ids.push_back(200 + i);
@@ -72,13 +72,15 @@ TEST(OptionDlg, RowsAndIdsInOrder) {
     EXPECT_EQ(rows[0].second, wxString::FromUTF8("변환 옵션"));
     EXPECT_EQ(rows[1].second, "file name");
     EXPECT_EQ(rows[5].second, "han-geul");
-    EXPECT_EQ(rows[7].second, wxString::FromUTF8("ㄱ"));
-    EXPECT_EQ(rows[6 + 1 + 19 + 1 + 21 + 1].second, wxString());  // id 300: no label
-    EXPECT_EQ(rows[6 + 1 + 19 + 1 + 21 + 1].first, 300);
-    EXPECT_EQ(rows[6 + 1 + 19 + 1 + 21 + 1 + 28].second,
+    EXPECT_EQ(rows[6].second, wxString::FromUTF8("유니코드 태그"));
+    EXPECT_EQ(rows[8].second, wxString::FromUTF8("ㄱ"));
+    EXPECT_EQ(rows[7 + 1 + 19 + 1 + 21 + 1].second, wxString());  // id 300: no label
+    EXPECT_EQ(rows[7 + 1 + 19 + 1 + 21 + 1].first, 300);
+    EXPECT_EQ(rows[7 + 1 + 19 + 1 + 21 + 1 + 28].second,
               wxString::FromUTF8("프로그램 정보 ( 버전 : 1.0c )"));
     EXPECT_EQ(parents[1], 50001);
-    EXPECT_EQ(parents[7], 50002);
+    EXPECT_EQ(parents[6], 50001);
+    EXPECT_EQ(parents[8], 50002);
     EXPECT_EQ(parents.back(), 0);  // the last top-level row
 }
 
@@ -129,6 +131,48 @@ TEST(OptionDlg, OkReadsChangedRowsBack) {
     EXPECT_EQ(outcome.options.sound_3[27], u"한 h");
     EXPECT_FALSE(outcome.options.file_name);
     EXPECT_TRUE(outcome.options.word_cap);
+}
+
+TEST(OptionDlg, UnicodeTagsRowTogglesTheSwitch) {
+    for (const bool on : {true, false}) {
+        COptions record;
+        record.unicode_tags = !on;
+        const Outcome outcome = RunWindow(
+            record,
+            [on](COptionDlg& d) {
+                auto* row = dynamic_cast<COptionTreeItemCheckBox*>(d.m_tree.FindItem(6));
+                ASSERT_NE(row, nullptr);
+                EXPECT_EQ(row->GetCheck(), !on);
+                EXPECT_EQ(row->GetInfoText(),
+                          wxString::FromUTF8("UTF-16, UTF-8 및 ID3v2.4 태그의 한글도 로마자로 바꿉니다."));
+                row->SetCheck(on);
+            },
+            wxID_OK);
+        EXPECT_EQ(outcome.options.unicode_tags, on);
+    }
+}
+
+// A table entry keeps every character: ㅓ as McCune-Reischauer writes it survives OK and
+// shows again when the window opens anew.
+TEST(OptionDlg, EntriesKeepCharactersCp949Lacks) {
+    const Outcome outcome = RunWindow(
+        COptions(),
+        [](COptionDlg& d) {
+            dynamic_cast<COptionTreeItemEdit*>(d.m_tree.FindItem(204))
+                ->SetEditText(WxToCp949(wxString::FromUTF8("ŏ")));
+            dynamic_cast<COptionTreeItemEdit*>(d.m_tree.FindItem(218))
+                ->SetEditText(WxToCp949(wxString::FromUTF8("ŭ")));
+        },
+        wxID_OK);
+    EXPECT_EQ(outcome.options.sound_2[4], u"ŏ");
+    EXPECT_EQ(outcome.options.sound_2[18], u"ŭ");
+    RunWindow(
+        outcome.options,
+        [](COptionDlg& d) {
+            const auto* row = dynamic_cast<COptionTreeItemEdit*>(d.m_tree.FindItem(204));
+            EXPECT_EQ(Cp949ToWx(row->GetEditText()), wxString::FromUTF8("ŏ"));
+        },
+        wxID_CANCEL);
 }
 
 TEST(OptionDlg, CancelAndTheCloseBoxLeaveTheRecord) {

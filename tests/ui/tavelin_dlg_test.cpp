@@ -298,8 +298,12 @@ TEST_F(TavelinDlgTest, WindowStaysAliveDuringALongRun) {
     window_->ShowModal();
 
     EXPECT_GT(ticks_during_run, 0);
+    // Until the run has counted the files the title is the plain one.
+    titles.erase("Tavelin");
     EXPECT_GT(titles.size(), 1u);
-    for (const std::string& title : titles) EXPECT_TRUE(title.starts_with("Tavelin — ")) << title;
+    for (const std::string& title : titles) {
+        EXPECT_TRUE(title.starts_with("Tavelin — ") && title.ends_with("/300")) << title;
+    }
     EXPECT_GT(top_during_run, 0);  // it scrolled during the run
     EXPECT_TRUE(newest_visible_at_end);
     EXPECT_FALSE(editing_enabled_during_run);
@@ -334,6 +338,17 @@ TEST_F(TavelinDlgTest, ClosingDuringARunStopsItAfterTheFileInHand) {
     EXPECT_LT(copied, kFiles);
     EXPECT_EQ(log[log.size() - 2], "Stopped: " + std::to_string(copied) + " of 300 files done");
     EXPECT_EQ(log.back(), std::to_string(copied) + " copied, 0 failed");
+}
+
+// Names with characters CP949 lacks stand in the list, the log and the copy unchanged.
+TEST_F(TavelinDlgTest, NamesBeyondCp949ComeThroughTheWindow) {
+    const wxString name = Add("Beyoncé - 노래 🎵.txt", "x");
+    window_->OnDropFiles(wxArrayString(1, name));
+    RunToTheEnd();
+    EXPECT_EQ(window_->m_listFiles->GetString(0), name);
+    EXPECT_THAT(Log(), ElementsAre("Beyoncé - 노래 🎵.txt --> Beyoncé - NoRae 🎵.txt",
+                                   "1 copied, 0 failed"));
+    EXPECT_EQ(ReadFile(dir_ / "out" / "Beyoncé - NoRae 🎵.txt"), "x");
 }
 
 TEST_F(TavelinDlgTest, DeleteKeyRemovesTheSelectedEntry) {

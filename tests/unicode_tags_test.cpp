@@ -1,0 +1,180 @@
+// The switch "unicode_tags": UTF-16 and UTF-8 texts, ID3v2.4 tags and UTF-8 ID3v1 fields
+// romanized too; without it they come through as before.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "conversion/file_conversion.h"
+#include "engine/romanizer.h"
+#include "tests/captured_log.h"
+#include "tests/id3_reader.h"
+#include "tests/mp3_builder.h"
+#include "tests/temp_dir.h"
+
+namespace tavelin {
+namespace {
+
+using namespace test;
+using namespace std::string_literals;
+using testing::ElementsAre;
+
+// Frame texts byte by byte, in each of the encodings taggers write.
+std::string Units(std::u16string_view text, bool little_endian) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += little_endian ? low : high;
+        bytes += little_endian ? high : low;
+    }
+    return bytes;
+}
+std::string Utf16LeBom(std::u16string_view text) { return "\x01\xFF\xFE"s + Units(text, true); }
+std::string Utf16BeBom(std::u16string_view text) { return "\x01\xFE\xFF"s + Units(text, false); }
+std::string Utf16LeNoBom(std::u16string_view text) { return "\x01"s + Units(text, true); }
+std::string Utf16Be(std::u16string_view text) { return "\x02"s + Units(text, false); }  // 2.4
+std::string Utf8Text(std::string_view text) { return "\x03"s + std::string(text); }      // 2.4
+
+class UnicodeTagsTest : public testing::Test {
+  protected:
+    std::string Convert(const std::string& content, bool unicode_tags) {
+        WriteFile(dir_ / "song.mp3", content);
+        std::filesystem::remove_all(dir_ / "out");
+        std::filesystem::create_directory(dir_ / "out");
+        captured_.lines.clear();
+        EXPECT_TRUE(ConvertFile(Cp949Path(dir_ / "song.mp3"), Cp949Path(dir_ / "out"), false, true,
+                                STYLE_WORD_CAP | STYLE_SYLLABLE_CAP, captured_.log, unicode_tags));
+        return ReadFile(dir_ / "out" / "song.mp3");
+    }
+    const std::vector<std::string>& lines() const { return captured_.lines; }
+
+    TempDir dir_;
+    CapturedLog captured_;
+};
+
+struct Case {
+    const char* name;
+    Id3v2Frame frame;
+    std::string line;       // logged with the switch on
+    std::string converted;  // the frame's data afterwards
+};
+
+// 2.3 tags as the most used Windows tagger writes them: UTF-16 of either byte order.
+TEST_F(UnicodeTagsTest, Utf16TextsOf23TagsAreRomanized) {
+    const Case cases[] = {
+        {"LE with BOM, all ASCII after: ISO-8859-1", {"TIT2", Utf16LeBom(u"봄날")},
+         "TIT2 : 봄날 --> BomNal", Latin1Text("BomNal")},
+        {"BE with BOM", {"TPE1", Utf16BeBom(u"가수 Beyoncé")}, "TPE1 : 가수 Beyoncé --> GaSu Beyoncé",
+         Utf16BeBom(u"GaSu Beyoncé")},
+        {"no BOM", {"TALB", Utf16LeNoBom(u"노래 ñ")}, "TALB : 노래 ñ --> NoRae ñ",
+         Utf16LeNoBom(u"NoRae ñ")},
+        {"surrogate pairs and Hanja", {"TIT3", Utf16LeBom(u"韓國 🎵 – 𠮷")},
+         "TIT3 : 한국 🎵 – 𠮷 --> HanGuk 🎵 – 𠮷", Utf16LeBom(u"HanGuk 🎵 – 𠮷")},
+        {"terminated", {"TCOM", Utf16LeBom(u"작곡가"s + u'\0')}, "TCOM : 작곡가 --> JakGokGa",
+         Latin1Text("JakGokGa\0"s)},
+        {"Korean description stays",
+         {"COMM", "\x01kor"s + Units(u"\uFEFF설명", true) + "\0\0"s + Units(u"\uFEFF좋은 노래", true)},
+         "COMM : 좋은 노래 --> JohEun NoRae",
+         "\x01kor"s + Units(u"\uFEFF설명", true) + "\0\0"s + Units(u"\uFEFFJohEun NoRae", true)},
+        {"ASCII description: ISO-8859-1",
+         {"TXXX", "\x01"s + Units(u"\uFEFFmood", true) + "\0\0"s + Units(u"\uFEFF밝음", true)},
+         "TXXX : 밝음 --> BalkEum", Latin1Described("mood", "BalkEum")},
+    };
+    for (const Case& c : cases) {
+        const std::string copy = Convert(Id3v2Tag(3, {c.frame}) + MpegAudio(), true);
+        EXPECT_THAT(lines(), ElementsAre("mp3 ID3V2 tag " + c.line)) << c.name;
+        const auto tag = ReadId3v2(copy);
+        ASSERT_TRUE(tag && tag->frames.size() == 1) << c.name;
+        EXPECT_EQ(tag->frames[0].data, c.converted) << c.name;
+    }
+}
+
+// 2.4 as the open-source taggers write it: UTF-8, several values, unsynchronised frames with
+// data length indicators, a footer; a compressed frame stays as it is.
+TEST_F(UnicodeTagsTest, Id3v24TagsAreReadAndWrittenIn24) {
+    const std::string compressed = "TXXX"s + SyncSafe(9) + "\0\x09"s + SyncSafe(20) + "x\x9C\x01\x02\x03";
+    // An unsynchronised frame with a data length indicator: its byte-order mark FF FE and
+    // its ÿ (FF 00) take a zero after the FF.
+    const std::string unsync_text = Utf16LeBom(u"ÿ한");
+    std::string unsync_data = SyncSafe(static_cast<std::uint32_t>(unsync_text.size())) + unsync_text;
+    std::string written;
+    for (std::size_t i = 0; i < unsync_data.size(); ++i) {
+        written += unsync_data[i];
+        if (unsync_data[i] == '\xFF' && (unsync_data[i + 1] == '\0' ||
+                                         static_cast<unsigned char>(unsync_data[i + 1]) >= 0xE0)) {
+            written += '\0';
+        }
+    }
+    const std::string unsync_frame = "TPE2"s + SyncSafe(static_cast<std::uint32_t>(written.size())) + "\0\x03"s + written;
+    std::string body;
+    for (const auto& [id, data] : std::vector<std::pair<std::string, std::string>>{
+             {"TIT2", Utf8Text("봄날")},
+             {"TPE1", Utf8Text("가수\0Sigur Rós\0"s)},
+             {"TDRC", Utf8Text("2007")},
+             {"TCON", Utf16Be(u"가요")}}) {
+        body += id + SyncSafe(static_cast<std::uint32_t>(data.size())) + "\0\0"s + data;
+    }
+    body += unsync_frame + compressed;
+    const std::string header = "ID3\x04\0\x10"s + SyncSafe(static_cast<std::uint32_t>(body.size()));
+    const std::string tag = header + body + "3DI\x04\0\x10"s + SyncSafe(static_cast<std::uint32_t>(body.size()));
+    const std::string audio = MpegAudio();
+
+    // Without the switch the tag is not touched.
+    std::string copy = Convert(tag + audio, false);
+    EXPECT_EQ(copy.substr(0, tag.size() + audio.size()), tag + audio);
+    EXPECT_TRUE(lines().empty());
+
+    copy = Convert(tag + audio, true);
+    EXPECT_THAT(lines(), ElementsAre("mp3 ID3V2 tag TIT2 : 봄날 --> BomNal",
+                                     "mp3 ID3V2 tag TPE1 : 가수/Sigur Rós --> GaSu/Sigur Rós",
+                                     "mp3 ID3V2 tag TDRC : 2007 --> 2007",
+                                     "mp3 ID3V2 tag TCON : 가요 --> GaYo",
+                                     "mp3 ID3V2 tag TPE2 : ÿ한 --> ÿHan"));
+    const auto v24 = ReadId3v2(copy);
+    ASSERT_TRUE(v24);
+    EXPECT_EQ(v24->version, 4);
+    ASSERT_EQ(v24->frames.size(), 6u);
+    EXPECT_EQ(v24->frames[0].data, Latin1Text("BomNal"));
+    EXPECT_EQ(v24->frames[1].data, Utf8Text("GaSu\0Sigur Rós\0"s));
+    EXPECT_EQ(v24->frames[2].data, Utf8Text("2007"));
+    EXPECT_EQ(v24->frames[3].data, Latin1Text("GaYo"));
+    EXPECT_EQ(v24->frames[5].id + SyncSafe(9) + "\0\x09"s + v24->frames[5].data, compressed);
+    // The unsynchronised frame: its indicator gives the new length, and it is
+    // unsynchronised again.
+    const std::string expected_text = Utf16LeBom(u"ÿHan");
+    EXPECT_EQ(v24->frames[4].data, SyncSafe(static_cast<std::uint32_t>(expected_text.size())) +
+                                       "\x01\xFF\0\xFE\xFF\0\0H\0a\0n\0"s);
+    // The footer repeats the header with the new size.
+    const std::size_t footer_at = v24->size;
+    EXPECT_EQ(copy.substr(footer_at, 10), "3DI\x04\0\x10"s + copy.substr(6, 4));
+    EXPECT_EQ(copy.substr(footer_at + 10, audio.size()), audio);
+    const auto v1 = ReadId3v1(copy);
+    ASSERT_TRUE(v1);
+    EXPECT_EQ(v1->title, "BomNal");
+    EXPECT_EQ(v1->year, "2007");
+}
+
+// Without the switch a 2.3 tag has only its 8-bit texts converted, as before.
+TEST_F(UnicodeTagsTest, WithoutTheSwitchOnly8BitTextsChange) {
+    const std::string utf16 = Utf16LeBom(u"가수");
+    const std::string copy = Convert(
+        Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄날"))}, {"TPE1", utf16}}) + MpegAudio(), false);
+    EXPECT_THAT(lines(), ElementsAre("mp3 ID3V2 tag TIT2 : 봄날 --> BomNal"));
+    const auto tag = ReadId3v2(copy);
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->Find("TPE1")->data, utf16);
+    EXPECT_EQ(ReadId3v1(copy)->artist, "GaSu");  // the ID3v1 tag gets it romanized, as before
+}
+
+// Some encoders write ID3v1 fields in UTF-8; as CP949 their bytes would read as Hanja.
+TEST_F(UnicodeTagsTest, Utf8Id3v1FieldIsReadAsUtf8) {
+    Id3v1Fields fields;
+    fields.title = "한글";  // UTF-8 bytes
+    fields.artist = Cp949("가수");
+    const std::string source = MpegAudio() + Id3v1Tag(fields);
+    EXPECT_EQ(ReadId3v1(Convert(source, true))->title, "HanGeul");
+    EXPECT_EQ(lines().front(), "mp3 ID3V1 tag TIT2 : 한글 --> HanGeul");
+    EXPECT_EQ(ReadId3v1(Convert(source, true))->artist, "GaSu");
+    EXPECT_NE(ReadId3v1(Convert(source, false))->title, "HanGeul");
+}
+
+}  // namespace
+}  // namespace tavelin
