@@ -124,8 +124,8 @@ TEST(Robustness, MutatedMp3sGoThroughTheTagStepAndTheSourceStays) {
     TempDir dir;
     SourceFiles sources(dir);
     Id3v1Fields v1{Cp949("제목"), Cp949("가수"), Cp949("앨범"), "2007", Cp949("설명"), 3, 12};
-    const std::string tagged =
-        Id3v2Tag(3,
+    auto tagged_with = [&](int version) {
+        return Id3v2Tag(version,
                  {{"TIT2", Latin1Text(Cp949("봄날"))},
                   {"TPE1", Utf16Text(u"가수")},
                   {"COMM", Latin1Comment("kor", Cp949("설명"), Cp949("긴 설명"))},
@@ -133,12 +133,14 @@ TEST(Robustness, MutatedMp3sGoThroughTheTagStepAndTheSourceStays) {
                   {"IPLS", Latin1Text(Cp949("작곡") + '\0' + Cp949("홍길동"))},
                   {"TXXX", Latin1Described("a", "b")}},
                  64) +
-        MpegAudio(2) + Id3v1Tag(v1);
+               MpegAudio(2) + Id3v1Tag(v1);
+    };
+    const std::string tagged[] = {tagged_with(3), tagged_with(4)};
 
     std::mt19937 rng(102);
     CapturedLog captured;
     for (int round = 0; round < 400; ++round) {
-        std::string mutated = tagged;
+        std::string mutated = tagged[round % 2];
         for (int edits = 1 + rng() % 6; edits > 0; --edits) {
             const std::size_t at = rng() % std::min<std::size_t>(mutated.size(), 400);
             if (rng() % 4 == 0) {
@@ -149,7 +151,7 @@ TEST(Robustness, MutatedMp3sGoThroughTheTagStepAndTheSourceStays) {
         }
         const std::string name = "m" + std::to_string(round) + ".mp3";
         const std::string source = sources.Add(name, mutated);
-        ConvertFile(source, Cp949Path(dir.path()), false, true, 3, captured.log);
+        ConvertFile(source, Cp949Path(dir.path()), false, true, 3, captured.log, round % 4 < 2);
     }
     EXPECT_TRUE(sources.Untouched());
 }
@@ -161,11 +163,14 @@ TEST(Robustness, CopiesKeepEveryFrameOfRandomTags) {
     struct Kind {
         std::string id22, id23, data;
         bool converted;
+        bool unicode = false;  // converted with Unicode tags on
+        bool text24 = false;   // a text frame of 2.4
     };
     const Kind kinds[] = {
         {"TT2", "TIT2", Latin1Text(Cp949("봄날")), true},
         {"TP1", "TPE1", Latin1Text(Cp949("가수\0"s)), true},
-        {"TAL", "TALB", Utf16Text(u"앨범"), false},
+        {"TAL", "TALB", Utf16Text(u"앨범"), false, true},
+        {"TCM", "TCOM", Utf16Comment("kor", u"설명", u"작곡"), false, true},
         {"COM", "COMM", Latin1Comment("kor", Cp949("설명"), Cp949("긴 설명")), true},
         {"ULT", "USLT", Latin1Comment("kor", "", Cp949("가사")), true},
         {"TXX", "TXXX", Latin1Described(Cp949("분위기"), Cp949("밝음")), true},
@@ -173,7 +178,7 @@ TEST(Robustness, CopiesKeepEveryFrameOfRandomTags) {
         {"PIC", "APIC", "\0PNG\x03\0"s + std::string(300, '\xFF'), false},
         {"POP", "POPM", "me@example.com\0\x80"s, false},
         {"TCP", "TCMP", Latin1Text("1"), false},
-        {"TST", "TSOT", Latin1Text(Cp949("봄날")), false},
+        {"TST", "TSOT", Latin1Text(Cp949("봄날")), false, false, true},
         {"WXX", "WXXX", Latin1Described("", "http://example.com"), false},
         {"RVA", "RVAD", "\x03\x10\0\x01\0\x02"s, false},
     };
@@ -183,19 +188,23 @@ TEST(Robustness, CopiesKeepEveryFrameOfRandomTags) {
     std::mt19937 rng(11);
     CapturedLog captured;
     for (int round = 0; round < 300; ++round) {
-        const int version = 2 + static_cast<int>(rng() % 2);
+        const int version = 2 + static_cast<int>(rng() % 3);
+        const bool unicode_tags = version == 4 || rng() % 2 == 0;
         std::vector<Id3v2Frame> frames;
         std::vector<bool> converted;
         for (int n = static_cast<int>(rng() % 12); n > 0; --n) {
             const Kind& kind = kinds[rng() % std::size(kinds)];
             frames.push_back({version == 2 ? kind.id22 : kind.id23, kind.data});
-            converted.push_back(kind.converted);
+            converted.push_back(kind.converted || (unicode_tags && kind.unicode) ||
+                                (version == 4 && kind.text24));
         }
         std::string tag = Id3v2Tag(version, frames, rng() % 2 ? 0 : 100);
-        if (rng() % 4 == 0) tag[5] = '\x80';  // unsynchronised, with nothing to undo
+        // Unsynchronised, with nothing to undo (in 2.3; in 2.4 the flag would say every frame
+        // is, and the test's reader does not undo it).
+        if (version < 4 && rng() % 4 == 0) tag[5] = '\x80';
         const std::string name = "r" + std::to_string(round) + ".mp3";
         ConvertFile(sources.Add(name, tag + MpegAudio(1)), Cp949Path(dir / "out"), false, true, 3,
-                    captured.log);
+                    captured.log, unicode_tags);
         const auto copy = ReadId3v2(ReadFile(dir / "out" / name));
         ASSERT_TRUE(copy) << round;
         EXPECT_EQ(copy->version, version);
