@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tavelin and runs every test (the window tests under Xvfb).
+# Installs what is missing, builds Tavelin and runs every test (the window tests under Xvfb),
+# then builds the Debian package and checks it.
 source "$(dirname "$0")/scripts/common.sh"
-ensure_packages "${TAVELIN_PACKAGES[@]}"
+ensure_packages "${TAVELIN_PACKAGES[@]}" "${TAVELIN_PACKAGE_TOOLS[@]}"
 build_tavelin
-cd "$TAVELIN_BUILD"
-xvfb-run -a -s "-screen 0 1280x900x24" ctest --output-on-failure -j "$(nproc)"
+(cd "$TAVELIN_BUILD" && xvfb-run -a -s "-screen 0 1280x900x24" ctest --output-on-failure -j "$(nproc)")
+"$TAVELIN_ROOT/tests/package/check_package.sh" "$("$TAVELIN_ROOT/package.sh")"

@@ -8,6 +8,7 @@
 #include "platform/folders.h"
 #include "platform/locale_text.h"
 #include "platform/utf8.h"
+#include "settings/options_location.h"
 
 namespace tavelin::cli {
 
@@ -53,7 +54,7 @@ std::optional<unsigned> ParseStyle(std::string_view text) {
     return value;
 }
 
-std::string DefaultOptionsPath() { return ProgramFolder() + "/options.xml"; }
+std::string DefaultOptionsPath() { return OptionsFilePath(ProgramFolder()); }
 
 CliOption OptionsFileOption(std::string& path) {
     return {"options", "a path", [&path](std::string_view value) -> std::optional<std::string> {

@@ -8,6 +8,7 @@
 #include "cli/convert_command.h"
 #include "cli/romanize_command.h"
 #include "platform/new_file.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -45,9 +46,9 @@ Commands:
       Show this text.
 
 Options:
-  --options PATH  the options file to use; by default options.xml in the
-                  program's folder, as the window program keeps it. Its
-                  style switches and romanization tables apply.
+  --options PATH  the options file to use; by default the one the window
+                  program keeps (named below). Its switches, style and
+                  romanization tables apply.
   --style N       style flags, overriding those of the options file:
                   the sum of
                     1  capital at the start of each word      (한글 -> Hangeul)
@@ -59,6 +60,12 @@ Text is read and written in the locale's encoding (UTF-8 on usual systems).
 Exit status: 0 on success, 1 when some input could not be handled, 2 on a
 usage error.
 )";
+
+void PrintHelp() {
+    std::fputs(kHelp, stdout);
+    const std::string path = tavelin::cli::DefaultOptionsPath();
+    std::printf("\nThe options file here: %s\n", tavelin::Cp949ToSystemName(path).c_str());
+}
 
 }  // namespace
 
@@ -72,14 +79,14 @@ int main(int argc, char** argv) {
     }
     const std::string_view command = argv[1];
     if (command == "help" || command == "--help" || command == "-h") {
-        std::fputs(kHelp, stdout);
+        PrintHelp();
         return kExitOk;
     }
     if (command == "romanize" || command == "convert") {
         for (int i = 2; i < argc && std::string_view(argv[i]) != "--"; ++i) {
             const std::string_view argument = argv[i];
             if (argument == "--help" || argument == "-h") {
-                std::fputs(kHelp, stdout);
+                PrintHelp();
                 return kExitOk;
             }
         }

@@ -49,4 +49,13 @@ bool ReplaceFile(const std::string& path, std::string_view content) {
     return true;
 }
 
+bool CreateParentFolders(const std::string& path) {
+    const std::string name = Cp949ToSystemName(path);
+    for (std::size_t slash = name.find('/', 1); slash != std::string::npos;
+         slash = name.find('/', slash + 1)) {
+        if (mkdir(name.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
 }  // namespace tavelin

@@ -15,4 +15,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // bits are kept. False when anything fails; the old file is then untouched.
 bool ReplaceFile(const std::string& path, std::string_view content);
 
+// Makes the folders that path's parent needs (mode 0700: they hold the user's own files).
+bool CreateParentFolders(const std::string& path);
+
 }  // namespace tavelin

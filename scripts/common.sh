@@ -13,6 +13,11 @@ TAVELIN_PACKAGES=(
     dosfstools fusefat fuse3
 )
 
+# What package.sh and the package's checks need besides.
+TAVELIN_PACKAGE_TOOLS=(
+    dpkg-dev file lintian desktop-file-utils appstream xdotool
+)
+
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }

@@ -169,6 +169,8 @@ bool COptions::Save(const std::string& path) const {
     WriteRows(*defaults->NextSiblingElement(kTableNames[1]), sound_2);
     WriteRows(*defaults->NextSiblingElement(kTableNames[2]), sound_3);
 
+    // The user's config folder may not be there before the first save.
+    CreateParentFolders(path);
     ReplaceFile(path, PrintDocument(document));
     return true;
 }

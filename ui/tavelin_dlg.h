@@ -12,6 +12,7 @@
 
 #include "conversion/conversion_log.h"
 #include "settings/options.h"
+#include "settings/options_location.h"
 #include "ui/run_thread.h"
 
 namespace tavelin {
@@ -36,7 +37,7 @@ class CTavelinDlg : public wxDialog, private LogSink {
     [[gnu::format(printf, 2, 3)]] void LogLine(const char* format, ...);
     void ReportLastError(const char* what);
 
-    std::string OptionsPath() const { return m_strProgramDir + "/options.xml"; }
+    std::string OptionsPath() const { return OptionsFilePath(m_strProgramDir); }
 
     // A run works on its own thread; the window stays alive and shows its progress.
     bool IsRunning() const { return m_run.Running(); }
