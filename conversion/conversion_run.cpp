@@ -37,9 +37,7 @@ void MakeFolderCopy(const RunStep& step, const COptions& options, ConversionLog&
 
 }  // namespace
 
-std::string OutputFolder(const COptions& options) {
-    return Utf16ToCp949(options.OutDir, kCarried);
-}
+std::string OutputFolder(const COptions& options) { return Utf16ToCp949(options.OutDir, kCarried); }
 
 std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const COptions& options) {
     return PlanRun(entries, OutputFolder(options), options.file_name, options.GetStyleFlags());
@@ -82,10 +80,12 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
                 ++summary.failed;
                 break;
             case RunStep::Kind::kLinkToFolder:
-                log.LogLine("%s: a link to a folder, not followed", FileNamePart(step.source).c_str());
+                log.LogLine("%s: a link to a folder, not followed",
+                            FileNamePart(step.source).c_str());
                 break;
             case RunStep::Kind::kNotAFile:
-                log.LogLine("%s: not a file or folder, not copied", FileNamePart(step.source).c_str());
+                log.LogLine("%s: not a file or folder, not copied",
+                            FileNamePart(step.source).c_str());
                 break;
         }
     }

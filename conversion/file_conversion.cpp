@@ -20,7 +20,8 @@ bool IsUsableFileName(const std::string& name) {
 }
 
 bool IsRefusedByWindows(char c) {
-    return (c >= '\x01' && c < ' ') || std::string_view("\\:*?\"<>|").find(c) != std::string_view::npos;
+    return (c >= '\x01' && c < ' ') ||
+           std::string_view("\\:*?\"<>|").find(c) != std::string_view::npos;
 }
 
 // Writes the copy: for an MP3 with its tags romanized, else byte for byte. Tag lines are held

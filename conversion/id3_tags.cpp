@@ -30,11 +30,11 @@ struct Id3v1Source {
     std::string_view id23;
     ID3_FrameID id;
 };
-constexpr Id3v1Source kId3v1Sources[] = {
-    {"TIT2", ID3FID_TITLE},    {"TPE1", ID3FID_LEADARTIST}, {"TPE2", ID3FID_BAND},
-    {"TPE3", ID3FID_CONDUCTOR}, {"TCOM", ID3FID_COMPOSER},  {"TALB", ID3FID_ALBUM},
-    {"TYER", ID3FID_YEAR},     {"COMM", ID3FID_COMMENT},    {"TRCK", ID3FID_TRACKNUM},
-    {"TCON", ID3FID_CONTENTTYPE}};
+constexpr Id3v1Source kId3v1Sources[] = {{"TIT2", ID3FID_TITLE},    {"TPE1", ID3FID_LEADARTIST},
+                                         {"TPE2", ID3FID_BAND},     {"TPE3", ID3FID_CONDUCTOR},
+                                         {"TCOM", ID3FID_COMPOSER}, {"TALB", ID3FID_ALBUM},
+                                         {"TYER", ID3FID_YEAR},     {"COMM", ID3FID_COMMENT},
+                                         {"TRCK", ID3FID_TRACKNUM}, {"TCON", ID3FID_CONTENTTYPE}};
 
 // id3lib hands out iterators for the caller to delete, but their base classes have no virtual
 // destructor, so a delete through them would free the wrong size. The concrete iterators hold
@@ -163,7 +163,8 @@ class FrameConverter {
 
         const std::string_view bytes = content.substr(field->begin);
         FieldText text = DecodeFieldText(bytes, field->encoding);
-        const std::optional<std::string> description = Description(frame.id, content, field->encoding);
+        const std::optional<std::string> description =
+            Description(frame.id, content, field->encoding);
         // 8-bit texts are CP949 bytes taken as they are; Unicode ones become CP949 with
         // carriers for what it lacks.
         std::string cp949 = latin1 ? std::string(bytes.substr(0, bytes.size() - text.terminated))
@@ -180,7 +181,8 @@ class FrameConverter {
         }
         const Id3v1Source* source = Id3v1SourceOf(frame);
         if (source == nullptr) return result;
-        result.feed = Id3v1Feed{source->id, PlainCp949(converted), PlainCp949(description.value_or(""))};
+        result.feed =
+            Id3v1Feed{source->id, PlainCp949(converted), PlainCp949(description.value_or(""))};
         return result;
     }
 
@@ -199,17 +201,22 @@ class FrameConverter {
     // encoding, or as ISO-8859-1 when it is all ASCII (and so is its description), which
     // players without Unicode show.
     static void Rewrite(RawFrame& frame, std::size_t start, const TextField& field, FieldText text,
-                        const std::string& converted, const std::optional<std::string>& description) {
+                        const std::string& converted,
+                        const std::optional<std::string>& description) {
         const std::size_t text_at = start + field.begin;
         if (field.encoding == TextEncoding::kLatin1) {
-            frame.data.replace(text_at, std::string::npos, converted + (text.terminated ? "\0"s : ""));
+            frame.data.replace(text_at, std::string::npos,
+                               converted + (text.terminated ? "\0"s : ""));
             return;
         }
         if (IsAscii(converted) && IsAscii(description.value_or(""))) {
             const std::string latin1 = converted + (text.terminated ? "\0"s : "");
             if (description) {
-                const std::size_t description_at = start + DescriptionOf(frame.id, std::string_view(frame.data).substr(start))->first;
-                frame.data.replace(description_at, std::string::npos, *description + "\0"s + latin1);
+                const std::size_t description_at =
+                    start +
+                    DescriptionOf(frame.id, std::string_view(frame.data).substr(start))->first;
+                frame.data.replace(description_at, std::string::npos,
+                                   *description + "\0"s + latin1);
             } else {
                 frame.data.replace(text_at, std::string::npos, latin1);
             }

@@ -100,7 +100,8 @@ std::uint32_t Crc32(std::string_view bytes) {
         return t;
     }();
     std::uint32_t crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
+    for (const char byte : bytes)
+        crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
 
@@ -153,7 +154,8 @@ bool ParseFrames(std::string_view body, int version, bool tag_unsynchronised, Ra
             if (!sync_safe) return false;
             size = *sync_safe;
         }
-        frame.flags.assign(body.data() + pos + layout.id_size + layout.size_size, layout.flags_size);
+        frame.flags.assign(body.data() + pos + layout.id_size + layout.size_size,
+                           layout.flags_size);
         if (size > body.size() - pos - layout.header_size()) return false;
         if (version == 3 && (FormatFlags(frame) & kCompressedOrEncrypted)) return false;
         frame.data = body.substr(pos + layout.header_size(), size);
@@ -181,13 +183,15 @@ std::string RenderFrame(const RawFrame& frame, const FrameLayout& layout) {
     if (frame.version == 4 && !frame.opaque) {
         if (FormatFlags(frame) & kDataLength24) {
             const std::size_t at = (FormatFlags(frame) & kGrouped24) ? 1 : 0;
-            data.replace(at, kDataLengthSize,
-                         SyncSafeBytes(static_cast<std::uint32_t>(data.size() - frame.ContentStart())));
+            data.replace(
+                at, kDataLengthSize,
+                SyncSafeBytes(static_cast<std::uint32_t>(data.size() - frame.ContentStart())));
         }
         if (frame.unsynchronised) data = Unsynchronised(data);
     }
     const auto size = static_cast<std::uint32_t>(data.size());
-    return frame.id + (frame.version == 4 ? SyncSafeBytes(size) : BigEndianBytes(size, layout.size_size)) +
+    return frame.id +
+           (frame.version == 4 ? SyncSafeBytes(size) : BigEndianBytes(size, layout.size_size)) +
            frame.flags + data;
 }
 
@@ -195,7 +199,8 @@ std::string RenderFrame(const RawFrame& frame, const FrameLayout& layout) {
 
 std::size_t RawFrame::ContentStart() const {
     const unsigned char format = FormatFlags(*this);
-    if (version == 4) return ((format & kGrouped24) ? 1 : 0) + ((format & kDataLength24) ? kDataLengthSize : 0);
+    if (version == 4)
+        return ((format & kGrouped24) ? 1 : 0) + ((format & kDataLength24) ? kDataLengthSize : 0);
     return (format & kGrouped) ? 1 : 0;
 }
 
@@ -223,13 +228,13 @@ std::optional<RawTag> ParseId3v2Tag(std::string_view bytes, bool with_version_24
     const int version = tag.version();
     if (version != 2 && version != 3 && !(version == 4 && with_version_24)) return std::nullopt;
     const auto flags = static_cast<unsigned char>(tag.header[5]);
-    const unsigned char known =
-        version == 4 ? kKnownFlags24 : version == 3 ? kKnownFlags23 : kKnownFlags22;
+    const unsigned char known = version == 4   ? kKnownFlags24
+                                : version == 3 ? kKnownFlags23
+                                               : kKnownFlags22;
     if (flags & ~known) return std::nullopt;
 
     const std::size_t footer = (version == 4 && (flags & kFooter)) ? kId3v2HeaderSize : 0;
-    const std::string_view raw =
-        bytes.substr(kId3v2HeaderSize, length - kId3v2HeaderSize - footer);
+    const std::string_view raw = bytes.substr(kId3v2HeaderSize, length - kId3v2HeaderSize - footer);
     // In 2.4 unsynchronisation belongs to each frame, not to the tag.
     const bool whole_tag_unsynchronised = tag.Unsynchronised() && version != 4;
     const std::string body = whole_tag_unsynchronised ? Resynchronised(raw) : std::string(raw);
@@ -264,7 +269,8 @@ std::string RenderId3v2Tag(const RawTag& tag) {
     if (tag.Unsynchronised() && tag.version() != 4) body = Unsynchronised(body);
     const std::string size = SyncSafeBytes(static_cast<std::uint32_t>(body.size()));
     const bool footer = tag.version() == 4 && (static_cast<unsigned char>(tag.header[5]) & kFooter);
-    return tag.header.substr(0, 6) + size + body + (footer ? "3DI" + tag.header.substr(3, 3) + size : "");
+    return tag.header.substr(0, 6) + size + body +
+           (footer ? "3DI" + tag.header.substr(3, 3) + size : "");
 }
 
 }  // namespace tavelin

@@ -26,7 +26,7 @@ struct RawFrame {
 };
 
 struct RawTag {
-    std::string header;  // the 10 header bytes; the size is written anew
+    std::string header;           // the 10 header bytes; the size is written anew
     std::string extended_header;  // 2.3, as read
     std::vector<RawFrame> frames;
     std::string after_frames;  // padding, as read

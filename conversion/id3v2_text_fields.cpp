@@ -25,34 +25,34 @@ struct TextFrame {
 };
 
 constexpr TextFrame kTextFrames[] = {
-    {"TALB", "TAL", Layout::kText}, {"TBPM", "TBP", Layout::kText},
-    {"TCOM", "TCM", Layout::kText}, {"TCON", "TCO", Layout::kText},
-    {"TCOP", "TCR", Layout::kText}, {"TDAT", "TDA", Layout::kText},
-    {"TDLY", "TDY", Layout::kText}, {"TENC", "TEN", Layout::kText},
-    {"TEXT", "TXT", Layout::kText}, {"TFLT", "TFT", Layout::kText},
-    {"TIME", "TIM", Layout::kText}, {"TIT1", "TT1", Layout::kText},
-    {"TIT2", "TT2", Layout::kText}, {"TIT3", "TT3", Layout::kText},
-    {"TKEY", "TKE", Layout::kText}, {"TLAN", "TLA", Layout::kText},
-    {"TLEN", "TLE", Layout::kText}, {"TMED", "TMT", Layout::kText},
-    {"TOAL", "TOT", Layout::kText}, {"TOFN", "TOF", Layout::kText},
-    {"TOLY", "TOL", Layout::kText}, {"TOPE", "TOA", Layout::kText},
-    {"TORY", "TOR", Layout::kText}, {"TOWN", "", Layout::kText},
-    {"TPE1", "TP1", Layout::kText}, {"TPE2", "TP2", Layout::kText},
-    {"TPE3", "TP3", Layout::kText}, {"TPE4", "TP4", Layout::kText},
-    {"TPOS", "TPA", Layout::kText}, {"TPUB", "TPB", Layout::kText},
-    {"TRCK", "TRK", Layout::kText}, {"TRDA", "TRD", Layout::kText},
-    {"TRSN", "", Layout::kText},    {"TRSO", "", Layout::kText},
-    {"TSIZ", "TSI", Layout::kText}, {"TSRC", "TRC", Layout::kText},
-    {"TSSE", "TSS", Layout::kText}, {"TYER", "TYE", Layout::kText},
-    {"IPLS", "IPL", Layout::kText}, {"TXXX", "TXX", Layout::kDescribed},
+    {"TALB", "TAL", Layout::kText},    {"TBPM", "TBP", Layout::kText},
+    {"TCOM", "TCM", Layout::kText},    {"TCON", "TCO", Layout::kText},
+    {"TCOP", "TCR", Layout::kText},    {"TDAT", "TDA", Layout::kText},
+    {"TDLY", "TDY", Layout::kText},    {"TENC", "TEN", Layout::kText},
+    {"TEXT", "TXT", Layout::kText},    {"TFLT", "TFT", Layout::kText},
+    {"TIME", "TIM", Layout::kText},    {"TIT1", "TT1", Layout::kText},
+    {"TIT2", "TT2", Layout::kText},    {"TIT3", "TT3", Layout::kText},
+    {"TKEY", "TKE", Layout::kText},    {"TLAN", "TLA", Layout::kText},
+    {"TLEN", "TLE", Layout::kText},    {"TMED", "TMT", Layout::kText},
+    {"TOAL", "TOT", Layout::kText},    {"TOFN", "TOF", Layout::kText},
+    {"TOLY", "TOL", Layout::kText},    {"TOPE", "TOA", Layout::kText},
+    {"TORY", "TOR", Layout::kText},    {"TOWN", "", Layout::kText},
+    {"TPE1", "TP1", Layout::kText},    {"TPE2", "TP2", Layout::kText},
+    {"TPE3", "TP3", Layout::kText},    {"TPE4", "TP4", Layout::kText},
+    {"TPOS", "TPA", Layout::kText},    {"TPUB", "TPB", Layout::kText},
+    {"TRCK", "TRK", Layout::kText},    {"TRDA", "TRD", Layout::kText},
+    {"TRSN", "", Layout::kText},       {"TRSO", "", Layout::kText},
+    {"TSIZ", "TSI", Layout::kText},    {"TSRC", "TRC", Layout::kText},
+    {"TSSE", "TSS", Layout::kText},    {"TYER", "TYE", Layout::kText},
+    {"IPLS", "IPL", Layout::kText},    {"TXXX", "TXX", Layout::kDescribed},
     {"COMM", "COM", Layout::kComment}, {"USLT", "ULT", Layout::kComment},
-    {"USER", "", Layout::kUser},    {"LINK", "LNK", Layout::kLink},
+    {"USER", "", Layout::kUser},       {"LINK", "LNK", Layout::kLink},
 };
 
 // Text frames that 2.4 added.
-constexpr std::string_view kTextFrames24[] = {"TDEN", "TDOR", "TDRC", "TDRL", "TDTG", "TIPL",
-                                              "TMCL", "TMOO", "TPRO", "TSOA", "TSOP", "TSOT",
-                                              "TSST"};
+constexpr std::string_view kTextFrames24[] = {"TDEN", "TDOR", "TDRC", "TDRL", "TDTG",
+                                              "TIPL", "TMCL", "TMOO", "TPRO", "TSOA",
+                                              "TSOP", "TSOT", "TSST"};
 
 constexpr std::size_t kLanguageSize = 3;
 constexpr std::size_t kLinkedIdSize = 3;
@@ -83,8 +83,9 @@ bool IsUtf16(TextEncoding encoding) {
 // Without a byte-order mark, the order in which more units are letters of some script.
 bool LooksLittleEndian(std::string_view bytes) {
     auto plausible = [](char16_t c) {
-        return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x250) || (c >= 0xAC00 && c <= 0xD7A3) ||
-               (c >= 0x3000 && c < 0xA000) || (c >= 0x1100 && c < 0x1200) || c == 0;
+        return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x250) ||
+               (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3000 && c < 0xA000) ||
+               (c >= 0x1100 && c < 0x1200) || c == 0;
     };
     int little = 0, big = 0;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
@@ -102,7 +103,8 @@ constexpr TextFrame kText24 = {"", "", Layout::kText};
 
 std::optional<TextField> FindTextField(std::string_view id, std::string_view data, int version) {
     const TextFrame* frame = Find(id);
-    if (frame == nullptr && version == 4 && std::ranges::find(kTextFrames24, id) != std::end(kTextFrames24)) {
+    if (frame == nullptr && version == 4 &&
+        std::ranges::find(kTextFrames24, id) != std::end(kTextFrames24)) {
         frame = &kText24;
     }
     if (frame == nullptr) return std::nullopt;
@@ -137,7 +139,8 @@ std::optional<TextField> FindTextField(std::string_view id, std::string_view dat
 std::optional<std::pair<std::size_t, std::size_t>> DescriptionOf(std::string_view id,
                                                                  std::string_view data) {
     const TextFrame* frame = Find(id);
-    if (frame == nullptr || (frame->layout != Layout::kComment && frame->layout != Layout::kDescribed)) {
+    if (frame == nullptr ||
+        (frame->layout != Layout::kComment && frame->layout != Layout::kDescribed)) {
         return std::nullopt;
     }
     const std::optional<TextField> field = FindTextField(id, data);
@@ -150,8 +153,8 @@ std::optional<std::pair<std::size_t, std::size_t>> DescriptionOf(std::string_vie
 FieldText DecodeFieldText(std::string_view bytes, TextEncoding encoding) {
     FieldText decoded;
     const std::size_t width = IsUtf16(encoding) ? 2 : 1;
-    decoded.terminated =
-        bytes.size() >= width && bytes.substr(bytes.size() - width) == std::string_view("\0\0", width);
+    decoded.terminated = bytes.size() >= width &&
+                         bytes.substr(bytes.size() - width) == std::string_view("\0\0", width);
     if (decoded.terminated) bytes.remove_suffix(width);
     if (!IsUtf16(encoding)) {
         decoded.text = encoding == TextEncoding::kUtf8 ? Utf8ToUtf16(bytes) : Cp949ToUtf16(bytes);

@@ -22,8 +22,7 @@ struct TextField {
 // text frames (TDRC, TSOP and the like). Only the text: a description or a language before
 // it is not part of it. Nothing for other frames, and for data too short to hold the fields
 // before the text. data: the frame's content (after a group byte and the like).
-std::optional<TextField> FindTextField(std::string_view id, std::string_view data,
-                                       int version = 3);
+std::optional<TextField> FindTextField(std::string_view id, std::string_view data, int version = 3);
 
 // Where the description of a COMM, USLT or TXXX frame lies in its content: [begin, end),
 // terminator left out; nothing for other frames.
@@ -32,8 +31,8 @@ std::optional<std::pair<std::size_t, std::size_t>> DescriptionOf(std::string_vie
 
 // A text field's values decoded, and how they were written, to write them back alike.
 struct FieldText {
-    std::u16string text;        // values separated by U+0000; the final terminator left out
-    bool terminated = false;    // the field ended with a terminator
+    std::u16string text;           // values separated by U+0000; the final terminator left out
+    bool terminated = false;       // the field ended with a terminator
     bool byte_order_mark = false;  // UTF-16: each value started with one
     bool little_endian = false;    // UTF-16 byte order
 };

@@ -68,7 +68,8 @@ class Planner {
     // Inside a tree, links to files are copied as files and links to folders not followed.
     void AddTreeEntry(const std::string& path, const std::string& out_dir) {
         const std::string name = Cp949ToSystemName(path);
-        struct stat link {}, st{};
+        struct stat link {
+        }, st{};
         if (lstat(name.c_str(), &link) != 0) return;  // gone meanwhile
         const bool is_link = S_ISLNK(link.st_mode);
         const bool target_known = !is_link || stat(name.c_str(), &st) == 0;

@@ -16,9 +16,9 @@ struct RunStep {
         kNotAFile,      // met in a tree: a pipe, device or socket, not copied
     };
     Kind kind = Kind::kFile;
-    std::string source;   // CP949, as listed or as found in the tree
-    std::string out_dir;  // CP949: the folder its copy goes into
-    int error = 0;        // kUnreadable: the errno of the failed read
+    std::string source;      // CP949, as listed or as found in the tree
+    std::string out_dir;     // CP949: the folder its copy goes into
+    int error = 0;           // kUnreadable: the errno of the failed read
     std::uint64_t size = 0;  // kFile: bytes, for progress
 };
 

@@ -32,9 +32,11 @@ void ComposeHangulJamo(std::string& text) {
         std::size_t used = 0;
         const char32_t leading = CarriedCharAt(text, pos);
         const char32_t vowel = CarriedCharAt(text, pos + kCarrierSize);
-        if (InRange(leading, kFirstLeading, kLastLeading) && InRange(vowel, kFirstVowel, kLastVowel)) {
-            syllable = kFirstSyllable +
-                       ((leading - kFirstLeading) * kVowelCount + (vowel - kFirstVowel)) * kTrailingCount;
+        if (InRange(leading, kFirstLeading, kLastLeading) &&
+            InRange(vowel, kFirstVowel, kLastVowel)) {
+            syllable =
+                kFirstSyllable +
+                ((leading - kFirstLeading) * kVowelCount + (vowel - kFirstVowel)) * kTrailingCount;
             used = 2 * kCarrierSize;
         } else if (const char32_t open = SyllableAt(text, pos);
                    open != 0 && (open - kFirstSyllable) % kTrailingCount == 0) {

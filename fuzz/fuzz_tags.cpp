@@ -25,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     log.SetSink(&quiet);
     tavelin::SourceFile file;
     if (!file.Open(path)) return 0;
-    if (const auto tags = tavelin::ReadSourceTags(file)) tavelin::ConvertId3Tags(*tags, 3, log);
+    if (const auto tags = tavelin::ReadSourceTags(file)) {
+        for (const bool unicode_tags : {false, true})
+            tavelin::ConvertId3Tags(*tags, 3, log, unicode_tags);
+    }
     return 0;
 }

@@ -20,6 +20,7 @@ for target in fuzz_romanize fuzz_options_load fuzz_tags; do
         fuzz_tags) cp -n "$fixtures"/*.mp3 "$corpus"/ ;;
     esac
     echo "== $target for $seconds s"
-    "$BUILD/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$findings/" \
+    # id3lib's ID3_Tag::Render deletes an iterator through its base inside the library.
+    ASAN_OPTIONS=new_delete_type_mismatch=0 "$BUILD/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$findings/" \
         -max_len=65536 "$corpus" 2>&1 | tail -n 3 || true
 done

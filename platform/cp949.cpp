@@ -53,8 +53,8 @@ void DecodeTrails(const IconvHandle& decoder, unsigned lead, unsigned first, uns
         iconv(decoder.get(), nullptr, nullptr, nullptr, nullptr);
         const std::size_t done = iconv(decoder.get(), &in_ptr, &in_left, &out_ptr, &out_left);
         const auto consumed = static_cast<std::size_t>(in_ptr - in.data()) / 2;
-        const auto produced = static_cast<std::size_t>(out_ptr - reinterpret_cast<char*>(codes)) /
-                              sizeof(char16_t);
+        const auto produced =
+            static_cast<std::size_t>(out_ptr - reinterpret_cast<char*>(codes)) / sizeof(char16_t);
         if (produced != consumed) {
             for (; pair < count; ++pair) {
                 codes[pair] = DecodeWithIconv(decoder, lead, static_cast<unsigned>(first + pair));
@@ -104,7 +104,8 @@ Cp949Table::Cp949Table() {
     if (!decoder.valid()) throw std::runtime_error("iconv cannot convert CP949 to UTF-16");
     for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead) {
         std::array<char16_t, 256> row{};
-        for (const auto& [first, last] : kTrailRanges) DecodeTrails(decoder, lead, first, last, row);
+        for (const auto& [first, last] : kTrailRanges)
+            DecodeTrails(decoder, lead, first, last, row);
         for (unsigned trail = 0; trail <= 0xFF; ++trail) {
             const char16_t code = row[trail];
             if (code == 0) continue;

@@ -24,8 +24,8 @@ constexpr long kFuseMagic = 0x65735546;
 // FUSE mounts say what they are only in the mount table. "fuseblk" serves block devices:
 // in practice ntfs-3g and exfat-fuse.
 constexpr std::string_view kWindowsFuseTypes[] = {
-    "fuseblk", "fuse.fusefat", "fuse.exfat", "fuse.exfat-fuse", "fuse.ntfs-3g", "fuse.lowntfs-3g",
-    "fuse.ntfs"};
+    "fuseblk",      "fuse.fusefat",    "fuse.exfat", "fuse.exfat-fuse",
+    "fuse.ntfs-3g", "fuse.lowntfs-3g", "fuse.ntfs"};
 
 // The type that /proc/self/mountinfo gives the mount of device dev.
 std::string MountType(dev_t dev) {

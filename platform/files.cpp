@@ -42,8 +42,8 @@ bool CopyRange(int from, int to, std::uint64_t offset, std::uint64_t length) {
         const std::size_t chunk = std::min<std::uint64_t>(length, 1u << 30);
         const ssize_t n = copy_file_range(from, &position, to, nullptr, chunk, 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
-                      errno == EOPNOTSUPP || errno == ESPIPE)) {
+        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                      errno == ESPIPE)) {
             if (lseek(from, position, SEEK_SET) != position && position != 0) return false;
             return CopyWithReadWrite(from, to, length);
         }

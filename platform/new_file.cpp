@@ -89,9 +89,7 @@ pid_t TempFileOwner(std::string_view name) {
 
 }  // namespace
 
-std::string TempFilePrefix() {
-    return std::string(kTempPrefix) + std::to_string(getpid()) + "-";
-}
+std::string TempFilePrefix() { return std::string(kTempPrefix) + std::to_string(getpid()) + "-"; }
 
 NewFile::~NewFile() { Discard(); }
 

@@ -179,9 +179,7 @@ std::string Cp949ToUtf8(std::string_view text) {
     return result;
 }
 
-std::string SystemNameToCp949(std::string_view name) {
-    return Utf8ToCp949(name, kCarried);
-}
+std::string SystemNameToCp949(std::string_view name) { return Utf8ToCp949(name, kCarried); }
 
 std::string Cp949ToSystemName(std::string_view path) { return Cp949ToUtf8(path); }
 

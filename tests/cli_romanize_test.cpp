@@ -51,7 +51,8 @@ TEST(CliRomanize, PosixLocaleCountsAsUtf8) {
 
 // Only Hangul and Hanja are the romanizer's; every other character comes through.
 TEST(CliRomanize, CharactersCp949LacksComeThrough) {
-    const auto result = RunCli({"romanize", "Beyoncé 노래 🎵", "Ñandú – 東京 𠮷 ö", "\u1102\u1169\u1105\u1162"});
+    const auto result =
+        RunCli({"romanize", "Beyoncé 노래 🎵", "Ñandú – 東京 𠮷 ö", "\u1102\u1169\u1105\u1162"});
     EXPECT_EQ(result.out, "Beyoncé NoRae 🎵\nÑandú – DongGyeong 𠮷 ö\nNoRae\n");
     EXPECT_EQ(RunCli({"romanize"}, "ab😀\n한\U0001F600\n").out, "ab😀\nHan\U0001F600\n");
 }

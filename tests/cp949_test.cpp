@@ -38,10 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Cp949, CharactersCp949LacksBecomeTheCallersDefault) {
     EXPECT_EQ(Utf16ToCp949(u"a\u0E01b", kRomanizedDefaultChar),
               "a\xA1\xE0"
-              "b");                                                      // Thai
+              "b");                                        // Thai
     EXPECT_EQ(Utf16ToCp949(u"a\U0001F600b", "?"), "a?b");  // one for the pair
     EXPECT_EQ(Utf16ToCp949(u"\xD800", "?"), "?");          // lone high surrogate
-    EXPECT_EQ(Utf16ToCp949(u"\xDC41", "?"), "?");  // an escape of no high byte
+    EXPECT_EQ(Utf16ToCp949(u"\xDC41", "?"), "?");          // an escape of no high byte
 }
 
 TEST(Cp949, LongTextsConvertWhole) {

@@ -37,9 +37,9 @@ TEST(FatOutput, EveryCopyArrivesWithNamesTheFileSystemTakes) {
     for (const std::string& source : {song, lyrics, hello}) {
         EXPECT_TRUE(ConvertFile(source, out, true, true, kCaps, captured.log)) << Utf8(source);
     }
-    EXPECT_THAT(captured.lines, ElementsAre("노래: 봄?.mp3 --> NoRae_ Bom_.mp3",
-                                            "mp3 ID3V2 tag TIT2 : 봄 --> Bom",
-                                            "가사.txt --> GaSa.txt", "안녕. --> AnNyeong"));
+    EXPECT_THAT(captured.lines,
+                ElementsAre("노래: 봄?.mp3 --> NoRae_ Bom_.mp3", "mp3 ID3V2 tag TIT2 : 봄 --> Bom",
+                            "가사.txt --> GaSa.txt", "안녕. --> AnNyeong"));
     const std::string copy = ReadFile(fat.path() / "NoRae_ Bom_.mp3");
     EXPECT_EQ(ReadId3v2(copy)->Find("TIT2")->data, Latin1Text("Bom"));
     EXPECT_EQ(ReadFile(fat.path() / "GaSa.txt"), "lyrics");

@@ -52,8 +52,8 @@ TEST_F(FileConversionTest, NamesKeepEveryCharacterThatIsNotKorean) {
         {"Beyoncé - 노래.mp3", "Beyoncé - NoRae.mp3"},
         {"노래 🎵.txt", "NoRae 🎵.txt"},
         {"Sigur Rós – Ñandú ö.txt", "Sigur Rós – Ñandú ö.txt"},
-        {"𠮷野家 韓國.txt", "𠮷野家 HanGuk.txt"},    // 𠮷 lies outside CP949, 野家 inside
-        {"e\u0301 가.txt", "e\u0301 Ga.txt"},         // a combining mark
+        {"𠮷野家 韓國.txt", "𠮷野家 HanGuk.txt"},       // 𠮷 lies outside CP949, 野家 inside
+        {"e\u0301 가.txt", "e\u0301 Ga.txt"},           // a combining mark
         {"\u1102\u1169\u1105\u1162.txt", "NoRae.txt"},  // NFD, as macOS writes names
     };
     for (const auto& [name, target] : names) {
@@ -190,8 +190,8 @@ TEST_F(FileConversionTest, Mp3CopyIsItsNewTagsAroundTheSourcesAudio) {
     const std::string copy = ReadFile(out() / "Bom.mp3");
     const auto written = ReadId3v2(copy);
     ASSERT_TRUE(written);
-    EXPECT_EQ(written->size, tag.size() + std::string("BomNal NoRae").size() -
-                                 Cp949("봄날 노래").size());
+    EXPECT_EQ(written->size,
+              tag.size() + std::string("BomNal NoRae").size() - Cp949("봄날 노래").size());
     EXPECT_EQ(written->Find("TIT2")->data, Latin1Text("BomNal NoRae"));
     EXPECT_EQ(copy.substr(written->size, audio.size()), audio);
     EXPECT_EQ(copy.size(), written->size + audio.size() + 128);

@@ -33,8 +33,8 @@ class Id3TagsTest : public testing::Test {
         WriteFile(dir_ / "song.mp3", content);
         std::filesystem::remove_all(dir_ / "out");
         std::filesystem::create_directory(dir_ / "out");
-        EXPECT_TRUE(ConvertFile(Cp949Path(dir_ / "song.mp3"), Cp949Path(dir_ / "out"), false,
-                                true, style, captured_.log));
+        EXPECT_TRUE(ConvertFile(Cp949Path(dir_ / "song.mp3"), Cp949Path(dir_ / "out"), false, true,
+                                style, captured_.log));
         EXPECT_EQ(ReadFile(dir_ / "song.mp3"), content);
         return ReadFile(dir_ / "out" / "song.mp3");
     }
@@ -135,9 +135,9 @@ TEST_F(Id3TagsTest, FramesWithoutTextComeThroughUntouched) {
         {"APIC", Picture("image/png", Cp949("표지"), png)},
         {"WXXX", Latin1Described(Cp949("누리집"), "http://example.com/")},
         {"PRIV", "owner\0\x01\x02\x03"s},
-        {"POPM", "rater@example.com\0\xC4"s},  // no play counter: it must not gain one
-        {"TCMP", Latin1Text("1")},                // unknown to id3lib
-        {"TT2\0"s, Latin1Text(Cp949("제목"))},   // a 2.2 id inside a 2.3 tag, as one player writes
+        {"POPM", "rater@example.com\0\xC4"s},   // no play counter: it must not gain one
+        {"TCMP", Latin1Text("1")},              // unknown to id3lib
+        {"TT2\0"s, Latin1Text(Cp949("제목"))},  // a 2.2 id inside a 2.3 tag, as one player writes
         {"TP1 ", Latin1Text(Cp949("가수"))},
     };
     std::vector<Id3v2Frame> frames = others;
@@ -168,8 +168,8 @@ TEST_F(Id3TagsTest, OnlyTheTextChangesInDescribedFrames) {
 // A 2.2 tag as one well-known music player writes it, with frames id3lib does not know (TCP,
 // TST, TSA, TSP, TS2, TSC), after which id3lib would have read nothing more.
 TEST_F(Id3TagsTest, Id3v22TagKeepsItsVersionAndEveryFrameInOrder) {
-    const std::string picture = "JPG\x03"s + Cp949("표지") + "\0"s + "\xFF\xD8\xFF\xE0\0\x10JFIF\0"s +
-                                std::string(200, '\xAB');
+    const std::string picture = "JPG\x03"s + Cp949("표지") + "\0"s +
+                                "\xFF\xD8\xFF\xE0\0\x10JFIF\0"s + std::string(200, '\xAB');
     struct Frame {
         std::string id;
         std::string data;
@@ -187,7 +187,8 @@ TEST_F(Id3TagsTest, Id3v22TagKeepsItsVersionAndEveryFrameInOrder) {
         {"TYE", Latin1Text("2007"), ""},
         {"TBP", Latin1Text("120"), ""},
         {"TCO", Latin1Text("(24)"), ""},
-        {"COM", Latin1Comment("eng", "", Cp949("좋은 노래")), Latin1Comment("eng", "", "JohEun NoRae")},
+        {"COM", Latin1Comment("eng", "", Cp949("좋은 노래")),
+         Latin1Comment("eng", "", "JohEun NoRae")},
         {"TCP", Latin1Text("1"), ""},
         {"ULT", Latin1Comment("kor", "", Cp949("하나 둘")), Latin1Comment("kor", "", "HaNa Dul")},
         {"PIC", "\0"s + picture, ""},
@@ -247,8 +248,9 @@ TEST_F(Id3TagsTest, TerminatorStaysAndIsNoEntry) {
 TEST_F(Id3TagsTest, UnsynchronisedTagAndExtendedHeaderConvert) {
     const std::string png = "\x89PNG\xFF\xE0\xFF\x00\xFF"s;
     const std::string frames = std::string("TIT2") + "\0\0\0\x05\0\0"s + Latin1Text(Cp949("봄날")) +
-                               "APIC" + "\0\0\0"s + static_cast<char>(Picture("image/png", "", png).size()) +
-                               "\0\0"s + Picture("image/png", "", png);
+                               "APIC" + "\0\0\0"s +
+                               static_cast<char>(Picture("image/png", "", png).size()) + "\0\0"s +
+                               Picture("image/png", "", png);
     struct Case {
         const char* name;
         std::string header_flags;

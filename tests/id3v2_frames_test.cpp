@@ -41,8 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParseId3v2TagTest,
     testing::Values(
         Case{"NoTag", MpegAudio(1), false}, Case{"Empty", "", false},
-        Case{"Version23", kTag23, true},
-        Case{"Version22", Id3v2Tag(2, {{"TT2", kTitle}}), true},
+        Case{"Version23", kTag23, true}, Case{"Version22", Id3v2Tag(2, {{"TT2", kTitle}}), true},
         Case{"Version24", Id3v2Tag(4, {{"TIT2", kTitle}}), false},
         Case{"UnknownVersion", "ID3\x07\0\0\0\0\0\0"s, false},
         Case{"CompressedFrame", WithFrameFlags(kTag23, '\x80'), false},

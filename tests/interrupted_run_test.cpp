@@ -106,8 +106,7 @@ TEST_P(InterruptedRunTest, OnFatLeavesNothingButAfterSigkillWhatTheNextRunRemove
     RunAgain(fat.path());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRunTest,
-                         testing::Values(SIGKILL, SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRunTest, testing::Values(SIGKILL, SIGTERM, SIGHUP),
                          [](const testing::TestParamInfo<int>& signal_info) {
                              return std::string(sigabbrev_np(signal_info.param));
                          });

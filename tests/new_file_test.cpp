@@ -17,8 +17,7 @@ namespace {
 using namespace test;
 
 std::size_t EntriesIn(const std::filesystem::path& folder) {
-    return static_cast<std::size_t>(
-        std::distance(std::filesystem::directory_iterator(folder), {}));
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
 TEST(NewFile, AppearsOnlyWhenPublishedAndNeverReplaces) {
@@ -63,8 +62,8 @@ TEST(NewFile, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     }();
     const std::string stale = ".tavelin-" + std::to_string(ended) + "-a1B2c3.part";
     const std::string running = ".tavelin-" + std::to_string(getppid()) + "-a1B2c3.part";
-    for (const std::string& name : {stale, running, std::string(".tavelin-notes.part"),
-                                    std::string("song.mp3")}) {
+    for (const std::string& name :
+         {stale, running, std::string(".tavelin-notes.part"), std::string("song.mp3")}) {
         WriteFile(dir / name, "x");
     }
     RemoveStaleTempFiles(Cp949Path(dir.path()));

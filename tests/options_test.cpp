@@ -284,7 +284,7 @@ TEST(Options, CharactersCp949LacksComeBack) {
     TempDir dir;
     COptions saved;
     saved.OutDir = u"/a\u0E01b/\U0001F3B5";
-    saved.sound_2[4] = u"ŏ";  // ㅓ as McCune-Reischauer writes it
+    saved.sound_2[4] = u"ŏ";   // ㅓ as McCune-Reischauer writes it
     saved.sound_2[18] = u"ŭ";  // ㅡ
     saved.Save(test::Cp949Path(dir / "options.xml"));
     COptions loaded;

@@ -126,13 +126,13 @@ TEST(Robustness, MutatedMp3sGoThroughTheTagStepAndTheSourceStays) {
     Id3v1Fields v1{Cp949("제목"), Cp949("가수"), Cp949("앨범"), "2007", Cp949("설명"), 3, 12};
     auto tagged_with = [&](int version) {
         return Id3v2Tag(version,
-                 {{"TIT2", Latin1Text(Cp949("봄날"))},
-                  {"TPE1", Utf16Text(u"가수")},
-                  {"COMM", Latin1Comment("kor", Cp949("설명"), Cp949("긴 설명"))},
-                  {"APIC", Picture("image/png", "", std::string(200, '\x42'))},
-                  {"IPLS", Latin1Text(Cp949("작곡") + '\0' + Cp949("홍길동"))},
-                  {"TXXX", Latin1Described("a", "b")}},
-                 64) +
+                        {{"TIT2", Latin1Text(Cp949("봄날"))},
+                         {"TPE1", Utf16Text(u"가수")},
+                         {"COMM", Latin1Comment("kor", Cp949("설명"), Cp949("긴 설명"))},
+                         {"APIC", Picture("image/png", "", std::string(200, '\x42'))},
+                         {"IPLS", Latin1Text(Cp949("작곡") + '\0' + Cp949("홍길동"))},
+                         {"TXXX", Latin1Described("a", "b")}},
+                        64) +
                MpegAudio(2) + Id3v1Tag(v1);
     };
     const std::string tagged[] = {tagged_with(3), tagged_with(4)};

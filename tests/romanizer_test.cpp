@@ -81,13 +81,13 @@ TEST(RomanizeText, EdgeCases) {
         {"똠", 0, "ttom"},  // extended syllable, trail byte 'c'
         {"ㄱ가", 1, "ㄱGa"},
         {"a가", 5, "aGa"},
-        {"가…나", 4, "ga…na"},               // punctuation ends a word
+        {"가…나", 4, "ga…na"},                      // punctuation ends a word
         {"\xEA\xB0\x80\xCC\x81", 0, "ga\xCC\x81"},  // a combining mark that CP949 lacks
         {"Beyoncé 노래 🎵", 3, "Beyoncé NoRae 🎵"},
         {"\u1102\u1169\u1105\u1162", 3, "NoRae"},  // 노래 as macOS writes names (NFD)
         {"\u1112\u1161\u11AB\u1100\u1173\u11AF", 3, "HanGeul"},
         {"\uD55C\u1100\u1173\u11AF", 0, "hangeul"},  // 한 composed, 글 not
-        {"\u1100x", 0, "\u1100x"},                 // a lone jamo stays as it is
+        {"\u1100x", 0, "\u1100x"},                   // a lone jamo stays as it is
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Romanize(c.input, c.flags), c.expected) << c.input << " flags " << c.flags;

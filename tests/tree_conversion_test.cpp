@@ -34,7 +34,8 @@ class TreeConversionTest : public testing::Test {
         fs::create_directories(songs);
         fs::create_directories(tree() / "비밀");
         WriteFile(songs / "가사.txt", "lyrics");
-        WriteFile(songs / "봄.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄"))}}) + MpegAudio(1));
+        WriteFile(songs / "봄.mp3",
+                  Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄"))}}) + MpegAudio(1));
         WriteFile(tree() / "비밀" / "숨은.txt", "hidden");
         WriteFile(tree() / "하나.txt", "one");
         fs::create_directory_symlink("..", tree() / "가수" / "고리");
@@ -75,15 +76,14 @@ class TreeConversionTest : public testing::Test {
 };
 
 TEST_F(TreeConversionTest, MirrorsTheTreeWithRomanizedNames) {
-    EXPECT_THAT(Run(), ElementsAre("음악 --> EumAk", "가수 --> GaSu",
-                                   "韓國 노래 --> HanGuk NoRae", "가사.txt --> GaSa.txt",
-                                   "봄.mp3 --> Bom.mp3", "mp3 ID3V2 tag TIT2 : 봄 --> Bom",
-                                   "고리: a link to a folder, not followed",
-                                   "링크.txt --> RingKeu.txt", "비밀 --> BiMil",
-                                   "ReadFolder() failed with error 13: Permission denied",
-                                   "하나.txt --> HaNa.txt",
-                                   "CopyFile() failed with error 17: File exists",
-                                   "3 copied, 2 failed"));
+    EXPECT_THAT(
+        Run(),
+        ElementsAre("음악 --> EumAk", "가수 --> GaSu", "韓國 노래 --> HanGuk NoRae",
+                    "가사.txt --> GaSa.txt", "봄.mp3 --> Bom.mp3",
+                    "mp3 ID3V2 tag TIT2 : 봄 --> Bom", "고리: a link to a folder, not followed",
+                    "링크.txt --> RingKeu.txt", "비밀 --> BiMil",
+                    "ReadFolder() failed with error 13: Permission denied", "하나.txt --> HaNa.txt",
+                    "CopyFile() failed with error 17: File exists", "3 copied, 2 failed"));
     const fs::path songs = out() / "EumAk" / "GaSu" / "HanGuk NoRae";
     EXPECT_EQ(ReadFile(songs / "GaSa.txt"), "lyrics");
     EXPECT_EQ(ReadId3v2(ReadFile(songs / "Bom.mp3"))->Find("TIT2")->data, Latin1Text("Bom"));
@@ -97,35 +97,54 @@ TEST_F(TreeConversionTest, MirrorsTheTreeWithRomanizedNames) {
 TEST_F(TreeConversionTest, SecondRunUsesTheFoldersAndReportsEveryCopy) {
     Run();
     const std::vector<std::string> lines = Run();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "CopyFile() failed with error 17: File exists"),
-              4);
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(), "CopyFile() failed with error 17: File exists"), 4);
     EXPECT_EQ(lines.back(), "0 copied, 5 failed");
 }
 
 TEST_F(TreeConversionTest, DryRunWritesNothingAndMarksWhatExists) {
     fs::permissions(tree() / "비밀", fs::perms::owner_all);
-    const CliResult result = RunCli({"convert", "--dry-run", "--out", out().string(), tree().string()});
+    const CliResult result =
+        RunCli({"convert", "--dry-run", "--out", out().string(), tree().string()});
     EXPECT_EQ(result.exit_code, 0) << result.err;
     const std::string out_path = out().string();
-    EXPECT_EQ(result.out, "음악 --> EumAk\n"
-                          "    " + out_path + "/EumAk/  (exists, used)\n"
-                          "가수 --> GaSu\n"
-                          "    " + out_path + "/EumAk/GaSu/\n"
-                          "韓國 노래 --> HanGuk NoRae\n"
-                          "    " + out_path + "/EumAk/GaSu/HanGuk NoRae/\n"
-                          "가사.txt --> GaSa.txt\n"
-                          "    " + out_path + "/EumAk/GaSu/HanGuk NoRae/GaSa.txt\n"
-                          "봄.mp3 --> Bom.mp3\n"
-                          "    " + out_path + "/EumAk/GaSu/HanGuk NoRae/Bom.mp3\n"
-                          "고리: not copied\n"
-                          "링크.txt --> RingKeu.txt\n"
-                          "    " + out_path + "/EumAk/GaSu/RingKeu.txt\n"
-                          "비밀 --> BiMil\n"
-                          "    " + out_path + "/EumAk/BiMil/\n"
-                          "숨은.txt --> SumEun.txt\n"
-                          "    " + out_path + "/EumAk/BiMil/SumEun.txt\n"
-                          "하나.txt --> HaNa.txt\n"
-                          "    " + out_path + "/EumAk/HaNa.txt  (exists, not copied)\n");
+    EXPECT_EQ(result.out,
+              "음악 --> EumAk\n"
+              "    " +
+                  out_path +
+                  "/EumAk/  (exists, used)\n"
+                  "가수 --> GaSu\n"
+                  "    " +
+                  out_path +
+                  "/EumAk/GaSu/\n"
+                  "韓國 노래 --> HanGuk NoRae\n"
+                  "    " +
+                  out_path +
+                  "/EumAk/GaSu/HanGuk NoRae/\n"
+                  "가사.txt --> GaSa.txt\n"
+                  "    " +
+                  out_path +
+                  "/EumAk/GaSu/HanGuk NoRae/GaSa.txt\n"
+                  "봄.mp3 --> Bom.mp3\n"
+                  "    " +
+                  out_path +
+                  "/EumAk/GaSu/HanGuk NoRae/Bom.mp3\n"
+                  "고리: not copied\n"
+                  "링크.txt --> RingKeu.txt\n"
+                  "    " +
+                  out_path +
+                  "/EumAk/GaSu/RingKeu.txt\n"
+                  "비밀 --> BiMil\n"
+                  "    " +
+                  out_path +
+                  "/EumAk/BiMil/\n"
+                  "숨은.txt --> SumEun.txt\n"
+                  "    " +
+                  out_path +
+                  "/EumAk/BiMil/SumEun.txt\n"
+                  "하나.txt --> HaNa.txt\n"
+                  "    " +
+                  out_path + "/EumAk/HaNa.txt  (exists, not copied)\n");
     std::vector<std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(out())) {
         entries.push_back(entry.path().lexically_relative(out()).string());

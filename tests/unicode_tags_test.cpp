@@ -31,7 +31,7 @@ std::string Utf16LeBom(std::u16string_view text) { return "\x01\xFF\xFE"s + Unit
 std::string Utf16BeBom(std::u16string_view text) { return "\x01\xFE\xFF"s + Units(text, false); }
 std::string Utf16LeNoBom(std::u16string_view text) { return "\x01"s + Units(text, true); }
 std::string Utf16Be(std::u16string_view text) { return "\x02"s + Units(text, false); }  // 2.4
-std::string Utf8Text(std::string_view text) { return "\x03"s + std::string(text); }      // 2.4
+std::string Utf8Text(std::string_view text) { return "\x03"s + std::string(text); }     // 2.4
 
 class UnicodeTagsTest : public testing::Test {
   protected:
@@ -60,23 +60,35 @@ struct Case {
 // 2.3 tags as the most used Windows tagger writes them: UTF-16 of either byte order.
 TEST_F(UnicodeTagsTest, Utf16TextsOf23TagsAreRomanized) {
     const Case cases[] = {
-        {"LE with BOM, all ASCII after: ISO-8859-1", {"TIT2", Utf16LeBom(u"봄날")},
-         "TIT2 : 봄날 --> BomNal", Latin1Text("BomNal")},
-        {"BE with BOM", {"TPE1", Utf16BeBom(u"가수 Beyoncé")}, "TPE1 : 가수 Beyoncé --> GaSu Beyoncé",
+        {"LE with BOM, all ASCII after: ISO-8859-1",
+         {"TIT2", Utf16LeBom(u"봄날")},
+         "TIT2 : 봄날 --> BomNal",
+         Latin1Text("BomNal")},
+        {"BE with BOM",
+         {"TPE1", Utf16BeBom(u"가수 Beyoncé")},
+         "TPE1 : 가수 Beyoncé --> GaSu Beyoncé",
          Utf16BeBom(u"GaSu Beyoncé")},
-        {"no BOM", {"TALB", Utf16LeNoBom(u"노래 ñ")}, "TALB : 노래 ñ --> NoRae ñ",
+        {"no BOM",
+         {"TALB", Utf16LeNoBom(u"노래 ñ")},
+         "TALB : 노래 ñ --> NoRae ñ",
          Utf16LeNoBom(u"NoRae ñ")},
-        {"surrogate pairs and Hanja", {"TIT3", Utf16LeBom(u"韓國 🎵 – 𠮷")},
-         "TIT3 : 한국 🎵 – 𠮷 --> HanGuk 🎵 – 𠮷", Utf16LeBom(u"HanGuk 🎵 – 𠮷")},
-        {"terminated", {"TCOM", Utf16LeBom(u"작곡가"s + u'\0')}, "TCOM : 작곡가 --> JakGokGa",
+        {"surrogate pairs and Hanja",
+         {"TIT3", Utf16LeBom(u"韓國 🎵 – 𠮷")},
+         "TIT3 : 한국 🎵 – 𠮷 --> HanGuk 🎵 – 𠮷",
+         Utf16LeBom(u"HanGuk 🎵 – 𠮷")},
+        {"terminated",
+         {"TCOM", Utf16LeBom(u"작곡가"s + u'\0')},
+         "TCOM : 작곡가 --> JakGokGa",
          Latin1Text("JakGokGa\0"s)},
         {"Korean description stays",
-         {"COMM", "\x01kor"s + Units(u"\uFEFF설명", true) + "\0\0"s + Units(u"\uFEFF좋은 노래", true)},
+         {"COMM",
+          "\x01kor"s + Units(u"\uFEFF설명", true) + "\0\0"s + Units(u"\uFEFF좋은 노래", true)},
          "COMM : 좋은 노래 --> JohEun NoRae",
          "\x01kor"s + Units(u"\uFEFF설명", true) + "\0\0"s + Units(u"\uFEFFJohEun NoRae", true)},
         {"ASCII description: ISO-8859-1",
          {"TXXX", "\x01"s + Units(u"\uFEFFmood", true) + "\0\0"s + Units(u"\uFEFF밝음", true)},
-         "TXXX : 밝음 --> BalkEum", Latin1Described("mood", "BalkEum")},
+         "TXXX : 밝음 --> BalkEum",
+         Latin1Described("mood", "BalkEum")},
     };
     for (const Case& c : cases) {
         const std::string copy = Convert(Id3v2Tag(3, {c.frame}) + MpegAudio(), true);
@@ -90,11 +102,13 @@ TEST_F(UnicodeTagsTest, Utf16TextsOf23TagsAreRomanized) {
 // 2.4 as the open-source taggers write it: UTF-8, several values, unsynchronised frames with
 // data length indicators, a footer; a compressed frame stays as it is.
 TEST_F(UnicodeTagsTest, Id3v24TagsAreReadAndWrittenIn24) {
-    const std::string compressed = "TXXX"s + SyncSafe(9) + "\0\x09"s + SyncSafe(20) + "x\x9C\x01\x02\x03";
+    const std::string compressed =
+        "TXXX"s + SyncSafe(9) + "\0\x09"s + SyncSafe(20) + "x\x9C\x01\x02\x03";
     // An unsynchronised frame with a data length indicator: its byte-order mark FF FE and
     // its ÿ (FF 00) take a zero after the FF.
     const std::string unsync_text = Utf16LeBom(u"ÿ한");
-    std::string unsync_data = SyncSafe(static_cast<std::uint32_t>(unsync_text.size())) + unsync_text;
+    std::string unsync_data =
+        SyncSafe(static_cast<std::uint32_t>(unsync_text.size())) + unsync_text;
     std::string written;
     for (std::size_t i = 0; i < unsync_data.size(); ++i) {
         written += unsync_data[i];
@@ -103,18 +117,20 @@ TEST_F(UnicodeTagsTest, Id3v24TagsAreReadAndWrittenIn24) {
             written += '\0';
         }
     }
-    const std::string unsync_frame = "TPE2"s + SyncSafe(static_cast<std::uint32_t>(written.size())) + "\0\x03"s + written;
+    const std::string unsync_frame =
+        "TPE2"s + SyncSafe(static_cast<std::uint32_t>(written.size())) + "\0\x03"s + written;
     std::string body;
-    for (const auto& [id, data] : std::vector<std::pair<std::string, std::string>>{
-             {"TIT2", Utf8Text("봄날")},
-             {"TPE1", Utf8Text("가수\0Sigur Rós\0"s)},
-             {"TDRC", Utf8Text("2007")},
-             {"TCON", Utf16Be(u"가요")}}) {
+    for (const auto& [id, data] :
+         std::vector<std::pair<std::string, std::string>>{{"TIT2", Utf8Text("봄날")},
+                                                          {"TPE1", Utf8Text("가수\0Sigur Rós\0"s)},
+                                                          {"TDRC", Utf8Text("2007")},
+                                                          {"TCON", Utf16Be(u"가요")}}) {
         body += id + SyncSafe(static_cast<std::uint32_t>(data.size())) + "\0\0"s + data;
     }
     body += unsync_frame + compressed;
     const std::string header = "ID3\x04\0\x10"s + SyncSafe(static_cast<std::uint32_t>(body.size()));
-    const std::string tag = header + body + "3DI\x04\0\x10"s + SyncSafe(static_cast<std::uint32_t>(body.size()));
+    const std::string tag =
+        header + body + "3DI\x04\0\x10"s + SyncSafe(static_cast<std::uint32_t>(body.size()));
     const std::string audio = MpegAudio();
 
     // Without the switch the tag is not touched.

@@ -59,8 +59,8 @@ class RunThread : private LogSink {
     std::atomic<bool> stop_{false};
     bool running_ = false;  // the window's thread alone reads and writes it
     std::mutex mutex_;
-    Pending pending_;       // under mutex_
-    bool posted_ = false;   // under mutex_: a Deliver is queued
+    Pending pending_;      // under mutex_
+    bool posted_ = false;  // under mutex_: a Deliver is queued
 };
 
 }  // namespace tavelin

@@ -39,8 +39,9 @@ std::optional<wxString> ShowFolderDialog(wxWindow* owner, const wxString& start)
 }
 
 bool AskWhetherToStop(wxWindow* owner) {
-    return wxMessageBox(wxString::FromUTF8("변환을 멈출까요? 지금 복사 중인 파일은 마치고 멈춥니다."),
-                        "Tavelin", wxYES_NO | wxICON_QUESTION, owner) == wxYES;
+    return wxMessageBox(
+               wxString::FromUTF8("변환을 멈출까요? 지금 복사 중인 파일은 마치고 멈춥니다."),
+               "Tavelin", wxYES_NO | wxICON_QUESTION, owner) == wxYES;
 }
 
 // Controls that would change the list, the options or the output folder, or start a run.

@@ -144,7 +144,8 @@ TEST(OptionDlg, UnicodeTagsRowTogglesTheSwitch) {
                 ASSERT_NE(row, nullptr);
                 EXPECT_EQ(row->GetCheck(), !on);
                 EXPECT_EQ(row->GetInfoText(),
-                          wxString::FromUTF8("UTF-16, UTF-8 및 ID3v2.4 태그의 한글도 로마자로 바꿉니다."));
+                          wxString::FromUTF8(
+                              "UTF-16, UTF-8 및 ID3v2.4 태그의 한글도 로마자로 바꿉니다."));
                 row->SetCheck(on);
             },
             wxID_OK);

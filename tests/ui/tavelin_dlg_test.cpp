@@ -26,10 +26,10 @@ using testing::ElementsAre;
 // Answers the options window as a user would: it builds its rows, edit changes them, and
 // OK reads them back.
 class ConfirmOptions : public wxExpectModalBase<COptionDlg, ConfirmOptions> {
-public:
+  public:
     explicit ConfirmOptions(std::function<void(COptionDlg&)> edit) : edit_(std::move(edit)) {}
 
-protected:
+  protected:
     int OnInvoked(COptionDlg* dialog) const override {
         dialog->OnInitDialog();
         edit_(*dialog);
@@ -37,7 +37,7 @@ protected:
         return wxID_OK;
     }
 
-private:
+  private:
     std::function<void(COptionDlg&)> edit_;
 };
 
@@ -48,7 +48,7 @@ std::vector<wxString> Entries(const wxListBox& list) {
 }
 
 class TavelinDlgTest : public testing::Test {
-protected:
+  protected:
     TavelinDlgTest() : sources_(dir_) {
         // The program folder of a test is a temporary one: nothing lands beside the binary.
         window_->m_strProgramDir = Cp949Path(dir_.path());
@@ -78,7 +78,8 @@ protected:
     }
     std::vector<std::string> Log() const {
         std::vector<std::string> log;
-        for (const wxString& line : window_->m_listLog->GetStrings()) log.emplace_back(line.utf8_str());
+        for (const wxString& line : window_->m_listLog->GetStrings())
+            log.emplace_back(line.utf8_str());
         return log;
     }
 
@@ -168,7 +169,9 @@ TEST_F(TavelinDlgTest, RemoveKeepsTheSelectionWhereTheUserExpectsIt) {
 TEST_F(TavelinDlgTest, ChosenOutputFolderIsShownAndSaved) {
     std::filesystem::create_directory(dir_ / "출력");
     const wxString folder = wxString::FromUTF8((dir_ / "출력").string());
-    window_->m_chooseFolder = [&](wxWindow*, const wxString&) { return std::optional<wxString>(folder); };
+    window_->m_chooseFolder = [&](wxWindow*, const wxString&) {
+        return std::optional<wxString>(folder);
+    };
     window_->OnOutputFolder();
     EXPECT_EQ(window_->m_editOutDir->GetValue(), folder);
     COptions saved;
@@ -192,14 +195,15 @@ TEST_F(TavelinDlgTest, CancelledOptionsWindowWritesNothing) {
 }
 
 TEST_F(TavelinDlgTest, ConfirmedOptionsAreActiveAtOnceAndSaved) {
-    wxTEST_DIALOG(window_->OnSettings(), ConfirmOptions([](COptionDlg& d) {
-                      // ㄱ spelled "k", hyphens between syllables, no capitals
-                      dynamic_cast<COptionTreeItemEdit*>(d.m_tree.FindItem(100))->SetEditText("k");
-                      for (int id : {3, 4}) {
-                          dynamic_cast<COptionTreeItemCheckBox*>(d.m_tree.FindItem(id))->SetCheck(false);
-                      }
-                      dynamic_cast<COptionTreeItemCheckBox*>(d.m_tree.FindItem(5))->SetCheck(true);
-                  }));
+    wxTEST_DIALOG(
+        window_->OnSettings(), ConfirmOptions([](COptionDlg& d) {
+            // ㄱ spelled "k", hyphens between syllables, no capitals
+            dynamic_cast<COptionTreeItemEdit*>(d.m_tree.FindItem(100))->SetEditText("k");
+            for (int id : {3, 4}) {
+                dynamic_cast<COptionTreeItemCheckBox*>(d.m_tree.FindItem(id))->SetCheck(false);
+            }
+            dynamic_cast<COptionTreeItemCheckBox*>(d.m_tree.FindItem(5))->SetCheck(true);
+        }));
     EXPECT_EQ(active_sound_1()[0], u"k");
     EXPECT_EQ(window_->m_options.GetStyleFlags(), 4u);
     COptions saved;
@@ -214,7 +218,7 @@ TEST_F(TavelinDlgTest, ConfirmedOptionsAreActiveAtOnceAndSaved) {
 TEST_F(TavelinDlgTest, RunOfThreeFilesWhoseSecondWasConvertedLogsInOrder) {
     const wxString first =
         Add("하나.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(WxToCp949(wxString::FromUTF8("첫째")))}}) +
-                          MpegAudio(1));
+                            MpegAudio(1));
     const wxString second = Add("둘.txt", "2");
     const wxString third = Add("셋.txt", "3");
     window_->OnDropFiles(wxArrayString(1, second));
@@ -224,16 +228,19 @@ TEST_F(TavelinDlgTest, RunOfThreeFilesWhoseSecondWasConvertedLogsInOrder) {
     RunToTheEnd();
 
     // Each run ends with its summary, so that two runs do not run together.
-    EXPECT_THAT(Log(), ElementsAre("둘.txt --> Dul.txt", "1 copied, 0 failed", "하나.mp3 --> HaNa.mp3",
-                                   "mp3 ID3V2 tag TIT2 : 첫째 --> CheosJjae", "둘.txt --> Dul.txt",
-                                   "CopyFile() failed with error 17: File exists",
-                                   "셋.txt --> Ses.txt", "2 copied, 1 failed"));
+    EXPECT_THAT(Log(),
+                ElementsAre("둘.txt --> Dul.txt", "1 copied, 0 failed", "하나.mp3 --> HaNa.mp3",
+                            "mp3 ID3V2 tag TIT2 : 첫째 --> CheosJjae", "둘.txt --> Dul.txt",
+                            "CopyFile() failed with error 17: File exists", "셋.txt --> Ses.txt",
+                            "2 copied, 1 failed"));
     EXPECT_EQ(window_->m_listFiles->GetCount(), 3u);  // the list stays as it was
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "Ses.txt"));
 }
 
 TEST_F(TavelinDlgTest, RootFolderAsOutputFolderGivesWorkingTargets) {
-    window_->m_chooseFolder = [](wxWindow*, const wxString&) { return std::optional<wxString>("/"); };
+    window_->m_chooseFolder = [](wxWindow*, const wxString&) {
+        return std::optional<wxString>("/");
+    };
     window_->OnOutputFolder();
     EXPECT_EQ(window_->m_options.OutDir, u"/");
     EXPECT_EQ(window_->m_editOutDir->GetValue(), "/");
@@ -242,7 +249,7 @@ TEST_F(TavelinDlgTest, RootFolderAsOutputFolderGivesWorkingTargets) {
 // The folder dialog itself, answered through wxWidgets' modal-dialog test support.
 TEST_F(TavelinDlgTest, FolderDialogIsShownWithItsTitle) {
     class Check : public wxExpectModalBase<wxDirDialog, Check> {
-    protected:
+      protected:
         int OnInvoked(wxDirDialog* dialog) const override {
             EXPECT_EQ(dialog->GetMessage(), wxString::FromUTF8("경로 선택"));
             return wxID_CANCEL;
@@ -263,9 +270,9 @@ TEST_F(TavelinDlgTest, OpenFolderHandsTheFolderOverAsOneArgument) {
 TEST_F(TavelinDlgTest, WindowStaysAliveDuringALongRun) {
     constexpr int kFiles = 300;
     for (int i = 0; i < kFiles; ++i) {
-        window_->OnDropFiles(wxArrayString(1, Add("노래 " + std::to_string(i) + ".mp3",
-                                                  Id3v2Tag(3, {{"TIT2", Latin1Text("x")}}) +
-                                                      MpegAudio(100))));
+        window_->OnDropFiles(
+            wxArrayString(1, Add("노래 " + std::to_string(i) + ".mp3",
+                                 Id3v2Tag(3, {{"TIT2", Latin1Text("x")}}) + MpegAudio(100))));
     }
     int ticks_during_run = 0;
     std::set<std::string> titles;
@@ -316,7 +323,8 @@ TEST_F(TavelinDlgTest, WindowStaysAliveDuringALongRun) {
 TEST_F(TavelinDlgTest, ClosingDuringARunStopsItAfterTheFileInHand) {
     constexpr int kFiles = 300;
     for (int i = 0; i < kFiles; ++i) {
-        window_->OnDropFiles(wxArrayString(1, Add(std::to_string(i) + ".txt", std::string(65536, 'a' + i % 26))));
+        window_->OnDropFiles(
+            wxArrayString(1, Add(std::to_string(i) + ".txt", std::string(65536, 'a' + i % 26))));
     }
     int asked = 0;
     window_->m_confirmStop = [&](wxWindow*) { return ++asked, true; };
@@ -346,8 +354,8 @@ TEST_F(TavelinDlgTest, NamesBeyondCp949ComeThroughTheWindow) {
     window_->OnDropFiles(wxArrayString(1, name));
     RunToTheEnd();
     EXPECT_EQ(window_->m_listFiles->GetString(0), name);
-    EXPECT_THAT(Log(), ElementsAre("Beyoncé - 노래 🎵.txt --> Beyoncé - NoRae 🎵.txt",
-                                   "1 copied, 0 failed"));
+    EXPECT_THAT(
+        Log(), ElementsAre("Beyoncé - 노래 🎵.txt --> Beyoncé - NoRae 🎵.txt", "1 copied, 0 failed"));
     EXPECT_EQ(ReadFile(dir_ / "out" / "Beyoncé - NoRae 🎵.txt"), "x");
 }
 
