@@ -137,7 +137,6 @@ void ReadFrame24(RawFrame& frame, bool tag_unsynchronised) {
     frame.opaque = format & kCompressedOrEncrypted24;
     frame.unsynchronised = !frame.opaque && (tag_unsynchronised || (format & kUnsynchronised24));
     if (frame.unsynchronised) frame.data = Resynchronised(frame.data);
-    if (!frame.opaque && frame.data.size() < frame.ContentStart()) frame.opaque = true;
 }
 
 bool ParseFrames(std::string_view body, int version, bool tag_unsynchronised, RawTag& tag) {
@@ -160,6 +159,12 @@ bool ParseFrames(std::string_view body, int version, bool tag_unsynchronised, Ra
         if (version == 3 && (FormatFlags(frame) & kCompressedOrEncrypted)) return false;
         frame.data = body.substr(pos + layout.header_size(), size);
         if (version == 4) ReadFrame24(frame, tag_unsynchronised);
+        // A frame too short for what its flags announce before the content stays as it is.
+        if (frame.data.size() < frame.ContentStart()) {
+            frame.data = body.substr(pos + layout.header_size(), size);
+            frame.opaque = true;
+            frame.unsynchronised = false;
+        }
         tag.frames.push_back(std::move(frame));
         pos += layout.header_size() + size;
     }

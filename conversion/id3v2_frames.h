@@ -17,7 +17,8 @@ struct RawFrame {
     std::string flags;  // 2 bytes in 2.3 and 2.4, none in 2.2
     std::string data;   // everything after the frame header, resynchronised (2.4)
     int version = 3;
-    bool opaque = false;          // compressed or encrypted (2.4): kept as written, never changed
+    // Compressed or encrypted (2.4), or too short for its flags: kept as written, never changed.
+    bool opaque = false;
     bool unsynchronised = false;  // 2.4: written unsynchronised, and so written again
 
     // Where the content starts in data: after a group byte and a 2.4 data length indicator,

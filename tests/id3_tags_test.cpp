@@ -422,7 +422,8 @@ TEST_P(BrokenFixture, IsLeftAlone) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenFixture,
                          testing::Values("compressed-frame-garbage.mp3",
                                          "second-tag-compressed-frame.mp3",
-                                         "unknown-header-flags-hide-a-compressed-frame.mp3"));
+                                         "unknown-header-flags-hide-a-compressed-frame.mp3",
+                                         "grouped-frame-without-data.mp3"));
 
 }  // namespace
 }  // namespace tavelin

@@ -47,6 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CompressedFrame", WithFrameFlags(kTag23, '\x80'), false},
         Case{"EncryptedFrame", WithFrameFlags(kTag23, '\x40'), false},
         Case{"GroupedFrame", WithFrameFlags(kTag23, '\x20'), true},
+        Case{"GroupedFrameWithoutData",
+             Id3v2Tag(3, {{"TYER", ""}, {"TIT2", kTitle}}).replace(19, 1, "\x20"), true},
         Case{"FramePastTheTag", Id3v2Tag(3, {{"TIT2", kTitle}}).replace(14, 4, "\0\0\x10\0"s),
              false},
         Case{"TagPastTheBytes", kTag23.substr(0, 20), false},
