@@ -12,7 +12,7 @@ constexpr const char* kFileName = "/options.xml";
 
 [[maybe_unused]] std::string UserConfigFolder() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    // The base directory specification ignores a relative path as it does an empty one.
+    // XDG_CONFIG_HOME holds only an absolute path; a relative one counts as unset.
     if (config != nullptr && config[0] == '/') return SystemNameToCp949(config) + "/tavelin";
     return HomeFolder() + "/.config/tavelin";
 }
