@@ -160,6 +160,10 @@ class FrameConverter {
                              field->encoding == TextEncoding::kUtf16BigEndian ||
                              field->encoding == TextEncoding::kUtf8;
         if (!latin1 && !unicode) return result;  // an encoding byte of no encoding
+        // A Unicode text without the switch matters only for the ID3v1 tag it may feed.
+        const Id3v1Source* source = Id3v1SourceOf(frame);
+        const bool converts = latin1 || unicode_tags_;
+        if (!converts && source == nullptr) return result;
 
         const std::string_view bytes = content.substr(field->begin);
         FieldText text = DecodeFieldText(bytes, field->encoding);
@@ -171,7 +175,7 @@ class FrameConverter {
                                    : Utf16ToCp949(text.text, kCarried);
         const std::string original = cp949;
         const std::string converted = RomanizeText(cp949, style_);
-        if (latin1 || unicode_tags_) {
+        if (converts) {
             log_.LogLine(kId3v2Line, frame.id.c_str(), Printable(cp949).c_str(),
                          Printable(converted).c_str());
             if (converted != original) {
@@ -179,7 +183,6 @@ class FrameConverter {
                 Rewrite(frame, start, *field, text, converted, description);
             }
         }
-        const Id3v1Source* source = Id3v1SourceOf(frame);
         if (source == nullptr) return result;
         result.feed =
             Id3v1Feed{source->id, PlainCp949(converted), PlainCp949(description.value_or(""))};

@@ -202,13 +202,6 @@ std::string EncodeFieldText(const FieldText& text, TextEncoding encoding) {
     return bytes;
 }
 
-std::string TextToCp949(std::string_view text, TextEncoding encoding) {
-    if (encoding == TextEncoding::kLatin1) return std::string(text);
-    FieldText decoded = DecodeFieldText(text, encoding);
-    if (decoded.terminated) decoded.text += u'\0';
-    return Utf16ToCp949(decoded.text, kRomanizedDefaultChar);
-}
-
 std::string_view TextFrameId23(std::string_view id) {
     const TextFrame* frame = Find(id);
     return frame == nullptr ? std::string_view() : frame->id23;

@@ -43,8 +43,4 @@ std::string EncodeFieldText(const FieldText& text, TextEncoding encoding);
 // for other frames.
 std::string_view TextFrameId23(std::string_view id);
 
-// A text of any encoding as CP949; characters that CP949 lacks become "□". UTF-16 follows
-// each string's byte-order mark, big-endian without one.
-std::string TextToCp949(std::string_view text, TextEncoding encoding);
-
 }  // namespace tavelin

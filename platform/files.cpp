@@ -114,12 +114,4 @@ bool CreateFolder(const std::string& path) {
     return mkdir(Cp949ToSystemName(path).c_str(), 0777) == 0;
 }
 
-std::optional<std::uint64_t> FileSize(const std::string& path) {
-    struct stat st {};
-    if (stat(Cp949ToSystemName(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint64_t>(st.st_size);
-}
-
 }  // namespace tavelin

@@ -55,7 +55,4 @@ bool PathExists(const std::string& path);
 // Creates the last level of path (mode 0777 under the umask).
 bool CreateFolder(const std::string& path);
 
-// The size of a regular file, or nothing.
-std::optional<std::uint64_t> FileSize(const std::string& path);
-
 }  // namespace tavelin
