@@ -272,7 +272,7 @@ TEST_F(TavelinDlgTest, WindowStaysAliveDuringALongRun) {
     for (int i = 0; i < kFiles; ++i) {
         window_->OnDropFiles(
             wxArrayString(1, Add("노래 " + std::to_string(i) + ".mp3",
-                                 Id3v2Tag(3, {{"TIT2", Latin1Text("x")}}) + MpegAudio(100))));
+                                 Id3v2Tag(3, {{"TIT2", Latin1Text("x")}}) + MpegAudio(400))));
     }
     int ticks_during_run = 0;
     std::set<std::string> titles;
