@@ -3,7 +3,6 @@
 #include <signal.h>
 
 #include <atomic>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "conversion/file_conversion.h"
 #include "platform/cp949.h"
 #include "platform/files.h"
+#include "platform/locale_text.h"
 #include "platform/new_file.h"
 #include "platform/utf8.h"
 
@@ -69,6 +69,7 @@ int RunConvert(int argc, char** argv) {
     std::optional<std::string> out_dir;
     bool dry_run = false;
     bool unicode_tags = false;
+    bool sync_copies = false;
     const CliOption known_options[] = {
         OptionsFileOption(options_path),
         {"out", "a folder",
@@ -86,6 +87,11 @@ int RunConvert(int argc, char** argv) {
              unicode_tags = true;
              return std::nullopt;
          }},
+        {"sync", "",
+         [&](std::string_view) -> std::optional<std::string> {
+             sync_copies = true;
+             return std::nullopt;
+         }},
     };
     const std::optional<int> first_file = ParseOptions(argc, argv, known_options);
     if (!first_file) return kExitUsage;
@@ -97,6 +103,7 @@ int RunConvert(int argc, char** argv) {
     COptions options = LoadOptions(options_path);
     if (out_dir) options.OutDir = Cp949ToUtf16(*out_dir);  // for this run only
     options.unicode_tags = options.unicode_tags || unicode_tags;
+    options.sync_copies = options.sync_copies || sync_copies;
     std::vector<std::string> entries;
     for (int i = *first_file; i < argc; ++i) entries.push_back(SystemNameToCp949(argv[i]));
     const std::vector<RunStep> plan = PlanRun(entries, options);
@@ -116,7 +123,8 @@ int RunConvert(int argc, char** argv) {
             plan, options, log, [&progress](std::size_t file, bool) { progress.FileDone(file); },
             &g_stop);
     }
-    std::printf("%s\n", SummaryLine(summary).c_str());
+    for (const std::string& line : SummaryLines(summary, UserLanguage())) PrintLocaleLine(line);
+    // Targets that exist are no failure: a second run over the same list is the usual case.
     return summary.failed == 0 && !summary.stopped ? kExitOk : kExitFailed;
 }
 

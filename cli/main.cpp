@@ -23,7 +23,8 @@ Commands:
       Romanize each TEXT, or each line of standard input when no TEXT is
       given, and print one result line each.
 
-  convert [--options PATH] [--out DIR] [--dry-run] [--unicode-tags] FILE|FOLDER...
+  convert [--options PATH] [--out DIR] [--dry-run] [--unicode-tags] [--sync]
+          FILE|FOLDER...
       Copy each FILE into the output folder under its romanized name, in
       order, never overwriting a file; MP3 copies get their ID3 tag texts
       romanized. A FOLDER is copied as a tree: a folder of its romanized
@@ -40,7 +41,14 @@ Commands:
         --unicode-tags  also romanize tag texts in UTF-16 and UTF-8 and
                     ID3v2.4 tags, for this run (the options file's switch
                     "unicode_tags" does it for every run)
-      Exit status 0 when every copy was made, 1 otherwise.
+        --sync      wait until each copy is on its device before it gets its
+                    name, on every file system (on FAT, exFAT and NTFS, as
+                    USB sticks are, this is always done)
+      The summary line counts the copies made, the files whose copy was
+      there already (from an earlier run) and the failures; each failure is
+      then listed with its path and reason.
+      Exit status 0 when no file failed (copies that were there already do
+      not count as failures), 1 otherwise or when the run was stopped.
 
   help, --help
       Show this text.

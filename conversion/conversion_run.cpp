@@ -19,20 +19,36 @@ bool IsFolder(const std::string& path) {
 }
 
 // Logs the name line and makes the folder's copy; an existing folder is used as it is.
-void MakeFolderCopy(const RunStep& step, const COptions& options, ConversionLog& log) {
-    const TargetPlan plan =
-        PlanTarget(step.source, step.out_dir, options.file_name, options.GetStyleFlags());
-    LogNameLine(plan, options.file_name, log);
+// False when it could not be made.
+bool MakeFolderCopy(const RunStep& step, FileConverter& converter, ConversionLog& log) {
+    const TargetPlan plan = converter.Plan(step.source, step.out_dir);
+    LogNameLine(plan, converter.settings().convert_name, log);
     if (!plan.usable) {
         log.LogLine("CreateDirectory() not tried: \"%s\" is not a usable folder name",
                     plan.target_name.c_str());
-        return;
+        return false;
     }
     if (!CreateFolder(plan.target_path) && !(errno == EEXIST && IsFolder(plan.target_path))) {
         log.ReportLastError("CreateDirectory()");
-        return;
+        return false;
     }
     RemoveStaleTempFiles(plan.target_path);
+    return true;
+}
+
+void Count(const FileOutcome& outcome, RunSummary& summary) {
+    switch (outcome.kind) {
+        case FileOutcome::Kind::kCopied:
+            ++summary.copied;
+            break;
+        case FileOutcome::Kind::kAlreadyThere:
+            ++summary.already_there;
+            break;
+        case FileOutcome::Kind::kFailed:
+            ++summary.failed;
+            summary.failures.push_back(outcome.failure);
+            break;
+    }
 }
 
 }  // namespace
@@ -49,6 +65,7 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
     // An existing folder is simply used; one that cannot be made fails every copy.
     CreateFolder(OutputFolder(options));
     RemoveStaleTempFiles(OutputFolder(options));
+    FileConverter converter(SettingsOf(options), log);
     RunSummary summary;
     std::size_t files = 0;
     const auto stopped = [&] {
@@ -56,28 +73,30 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
         log.LogLine("Stopped: %zu of %zu files done", files, CountFiles(plan));
         return summary.stopped = true;
     };
+    // The run ends when what it wrote is where the user will take it from.
+    const auto finish = [&] {
+        converter.Flush();
+        return summary;
+    };
     for (const RunStep& step : plan) {
-        if (stopped()) return summary;
+        if (stopped()) return finish();
         switch (step.kind) {
             case RunStep::Kind::kFile: {
-                const bool copied =
-                    ConvertFile(step.source, step.out_dir, options.file_name, options.id3,
-                                options.GetStyleFlags(), log, options.unicode_tags);
-                ++(copied ? summary.copied : summary.failed);
-                if (file_done) file_done(files, copied);
+                const FileOutcome outcome = converter.Convert(step.source, step.out_dir);
+                Count(outcome, summary);
+                if (file_done) file_done(files, outcome.copied());
                 ++files;
                 break;
             }
             case RunStep::Kind::kFolder:
-                MakeFolderCopy(step, options, log);
+                MakeFolderCopy(step, converter, log);
                 break;
             case RunStep::Kind::kUnreadable:
-                LogNameLine(PlanTarget(step.source, step.out_dir, options.file_name,
-                                       options.GetStyleFlags()),
-                            options.file_name, log);
+                LogNameLine(converter.Plan(step.source, step.out_dir), options.file_name, log);
                 errno = step.error;
                 log.ReportLastError("ReadFolder()");
                 ++summary.failed;
+                summary.failures.push_back({step.source, Failure::Stage::kSource, step.error});
                 break;
             case RunStep::Kind::kLinkToFolder:
                 log.LogLine("%s: a link to a folder, not followed",
@@ -90,7 +109,7 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
         }
     }
     stopped();  // during the last file: the run was still stopped
-    return summary;
+    return finish();
 }
 
 RunSummary RunConversion(const std::vector<std::string>& entries, const COptions& options,
@@ -98,9 +117,25 @@ RunSummary RunConversion(const std::vector<std::string>& entries, const COptions
     return RunConversion(PlanRun(entries, options), options, log, file_done);
 }
 
+ConversionSettings SettingsOf(const COptions& options) {
+    return {options.file_name, options.id3, options.GetStyleFlags(), options.unicode_tags,
+            options.sync_copies};
+}
+
 std::string SummaryLine(const RunSummary& summary) {
-    return std::to_string(summary.copied) + " copied, " + std::to_string(summary.failed) +
-           " failed";
+    std::string line = std::to_string(summary.copied) + " copied, ";
+    if (summary.already_there > 0) {
+        line += std::to_string(summary.already_there) + " already there, ";
+    }
+    return line + std::to_string(summary.failed) + " failed";
+}
+
+std::vector<std::string> SummaryLines(const RunSummary& summary, Language language) {
+    std::vector<std::string> lines{SummaryLine(summary)};
+    for (const Failure& failure : summary.failures) {
+        lines.push_back(FailureLine(failure, language));
+    }
+    return lines;
 }
 
 }  // namespace tavelin

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "conversion/conversion_log.h"
+#include "conversion/failure.h"
+#include "conversion/file_conversion.h"
 #include "conversion/run_plan.h"
 #include "settings/options.h"
 
@@ -15,7 +17,9 @@ namespace tavelin {
 
 struct RunSummary {
     std::size_t copied = 0;
-    std::size_t failed = 0;  // files not copied, and folders that could not be read
+    std::size_t already_there = 0;  // files whose target existed: copies of an earlier run
+    std::size_t failed = 0;         // files not copied, and folders that could not be read
+    std::vector<Failure> failures;  // each of those, in the run's order
     bool stopped = false;
 };
 
@@ -38,8 +42,15 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
 RunSummary RunConversion(const std::vector<std::string>& entries, const COptions& options,
                          ConversionLog& log, const FileDone& file_done = {});
 
-// The run's last line: "N copied, M failed".
+// The settings of a run with these options.
+ConversionSettings SettingsOf(const COptions& options);
+
+// The run's last line: "N copied, M failed", with "K already there" between when some were.
 std::string SummaryLine(const RunSummary& summary);
+
+// The lines that end a run (CP949): the summary line, then one line for each failure, in
+// the user's language.
+std::vector<std::string> SummaryLines(const RunSummary& summary, Language language);
 
 // The output folder of the options as the CP949 path the run uses.
 std::string OutputFolder(const COptions& options);

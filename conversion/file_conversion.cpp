@@ -24,23 +24,44 @@ bool IsRefusedByWindows(char c) {
            std::string_view("\\:*?\"<>|").find(c) != std::string_view::npos;
 }
 
+// The line of a copy that failed for a reason of its own; system errors have theirs from
+// ReportLastError.
+constexpr const char* kSourceChangedLine =
+    "CopyFile() failed: the source changed size while it was copied";
+
+struct CopyAttempt {
+    CopyResult result = CopyResult::kFailed;
+    Failure::Stage stage = Failure::Stage::kCopy;  // where a failure happened
+};
+
 // Writes the copy: for an MP3 with its tags romanized, else byte for byte. Tag lines are held
 // back until the copy stands, so that a failed copy logs its failure and nothing after it.
-bool MakeCopy(const SourceFile& source, const std::string& target, bool tag_step, unsigned style,
-              bool unicode_tags, ConversionLog& log) {
-    if (!tag_step) return WriteCopy(source, target, {});
+CopyAttempt MakeCopy(const SourceFile& source, const std::string& target, bool tag_step,
+                     const ConversionSettings& settings, bool flush, ConversionLog& log) {
+    if (!tag_step) return {WriteCopy(source, target, {}, flush)};
     const std::optional<SourceTags> tags = ReadSourceTags(source);
-    if (!tags) return false;
+    if (!tags) return {CopyResult::kFailed, Failure::Stage::kSource};
     HeldLines tag_lines;
     ConversionLog held;
     held.SetSink(&tag_lines);
-    const ConvertedTags converted = ConvertId3Tags(*tags, style, held, unicode_tags);
+    const ConvertedTags converted =
+        ConvertId3Tags(*tags, settings.style, held, settings.unicode_tags);
     const auto size = static_cast<std::uint64_t>(source.status().st_size);
     const CopyLayout layout{converted.id3v2, tags->id3v2.size(), size - tags->id3v1.size(),
                             converted.id3v1};
-    if (!WriteCopy(source, target, layout)) return false;
-    tag_lines.ReplayInto(log);
-    return true;
+    const CopyResult result = WriteCopy(source, target, layout, flush);
+    if (result == CopyResult::kCopied) tag_lines.ReplayInto(log);
+    return {result};
+}
+
+FileOutcome Outcome(FileOutcome::Kind kind) {
+    FileOutcome outcome;
+    outcome.kind = kind;
+    return outcome;
+}
+
+FileOutcome Failed(const TargetPlan& plan, Failure::Stage stage, int error) {
+    return {FileOutcome::Kind::kFailed, Failure{plan.source, stage, error}};
 }
 
 }  // namespace
@@ -75,8 +96,10 @@ void LogNameLine(const TargetPlan& plan, bool convert_name, ConversionLog& log) 
 std::string FileNamePart(const std::string& path) { return path.substr(FileNameStart(path)); }
 
 TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
-                      unsigned style) {
+                      unsigned style, bool windows_names) {
     TargetPlan plan;
+    plan.source = source;
+    plan.out_dir = out_dir;
     plan.file_name = FileNamePart(source);
     if (convert_name) {
         std::string copy = plan.file_name;  // RomanizeText rewrites the Hanja of its text
@@ -84,31 +107,95 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
     } else {
         plan.target_name = plan.file_name;
     }
-    if (HasWindowsNameRules(out_dir)) plan.target_name = WindowsSafeName(plan.target_name);
+    if (windows_names) plan.target_name = WindowsSafeName(plan.target_name);
     plan.target_path = out_dir + kPathSeparator + plan.target_name;
     plan.usable = IsUsableFileName(plan.target_name);
     return plan;
 }
 
-bool ConvertFile(const std::string& source, const std::string& out_dir, bool convert_name,
-                 bool convert_tags, unsigned style, ConversionLog& log, bool unicode_tags) {
-    const TargetPlan plan = PlanTarget(source, out_dir, convert_name, style);
-    LogNameLine(plan, convert_name, log);
+TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
+                      unsigned style) {
+    return PlanTarget(source, out_dir, convert_name, style, HasWindowsNameRules(out_dir));
+}
+
+FileConverter::FileConverter(const ConversionSettings& settings, ConversionLog& log)
+    : settings_(settings), log_(log) {}
+
+bool FileConverter::HasWindowsNames(const std::string& folder) {
+    const auto known = windows_names_.find(folder);
+    if (known != windows_names_.end()) return known->second;
+    return windows_names_[folder] = HasWindowsNameRules(folder);
+}
+
+// A stick is pulled when the run says it is done: what goes there is on it by then.
+bool FileConverter::Flushes(const std::string& folder) {
+    return settings_.sync_copies || HasWindowsNames(folder);
+}
+
+TargetPlan FileConverter::Plan(const std::string& source, const std::string& out_dir) {
+    return PlanTarget(source, out_dir, settings_.convert_name, settings_.style,
+                      HasWindowsNames(out_dir));
+}
+
+FileOutcome FileConverter::Convert(const std::string& source, const std::string& out_dir) {
+    const TargetPlan plan = Plan(source, out_dir);
+    LogNameLine(plan, settings_.convert_name, log_);
     if (!plan.usable) {
-        log.LogLine("CopyFile() not tried: \"%s\" is not a usable file name",
-                    plan.target_name.c_str());
-        return false;
+        log_.LogLine("CopyFile() not tried: \"%s\" is not a usable file name",
+                     plan.target_name.c_str());
+        return Failed(plan, Failure::Stage::kCopy, kErrorUnusableName);
+    }
+    // Checked first, so that a file already converted costs nothing.
+    if (PathExists(plan.target_path)) {
+        errno = EEXIST;
+        log_.ReportLastError("CopyFile()");
+        return Outcome(FileOutcome::Kind::kAlreadyThere);
     }
     SourceFile file;
-    if (PathExists(plan.target_path)) {
-        errno = EEXIST;  // checked first, so that a file already converted costs nothing
-    } else if (file.Open(source)) {
-        // The tag step writes tag data into any file it is given: only names ending in ".mp3".
-        const bool tag_step = convert_tags && file.IsRegular() && HasMp3Extension(plan.target_name);
-        if (MakeCopy(file, plan.target_path, tag_step, style, unicode_tags, log)) return true;
+    if (!file.Open(source)) {
+        const int error = errno;
+        log_.ReportLastError("CopyFile()");
+        return Failed(plan, Failure::Stage::kSource, error);
     }
-    log.ReportLastError("CopyFile()");
-    return false;
+    return Convert(file, plan);
+}
+
+FileOutcome FileConverter::Convert(const SourceFile& source, const TargetPlan& plan) {
+    // The tag step writes tag data into any file it is given: only names ending in ".mp3".
+    const bool tag_step =
+        settings_.convert_tags && source.IsRegular() && HasMp3Extension(plan.target_name);
+    const bool flush = Flushes(plan.out_dir);
+    const CopyAttempt attempt =
+        MakeCopy(source, plan.target_path, tag_step, settings_, flush, log_);
+    switch (attempt.result) {
+        case CopyResult::kCopied:
+            if (flush) written_flushed_.insert(plan.out_dir);
+            return Outcome(FileOutcome::Kind::kCopied);
+        case CopyResult::kSourceChangedSize:
+            log_.LogLine("%s", kSourceChangedLine);
+            return Failed(plan, Failure::Stage::kCopy, kErrorSourceChangedSize);
+        case CopyResult::kFailed:
+            break;
+    }
+    const int error = errno;
+    log_.ReportLastError("CopyFile()");
+    if (error == EEXIST) return Outcome(FileOutcome::Kind::kAlreadyThere);
+    return Failed(plan, attempt.stage, error);
+}
+
+bool FileConverter::Flush() {
+    bool flushed = true;
+    for (const std::string& folder : written_flushed_) flushed = FlushFolder(folder) && flushed;
+    written_flushed_.clear();
+    return flushed;
+}
+
+bool ConvertFile(const std::string& source, const std::string& out_dir, bool convert_name,
+                 bool convert_tags, unsigned style, ConversionLog& log, bool unicode_tags) {
+    FileConverter converter({convert_name, convert_tags, style, unicode_tags, false}, log);
+    const FileOutcome outcome = converter.Convert(source, out_dir);
+    converter.Flush();
+    return outcome.copied();
 }
 
 }  // namespace tavelin

@@ -1,14 +1,20 @@
 // The romanized copy of one listed file.
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
 
 #include "conversion/conversion_log.h"
+#include "conversion/failure.h"
+#include "platform/files.h"
 
 namespace tavelin {
 
 // Where a listed file's copy goes. All strings CP949.
 struct TargetPlan {
+    std::string source;       // as listed
+    std::string out_dir;      // the folder the copy goes into
     std::string file_name;    // after the source path's last "/", as listed
     std::string target_name;  // romanized, or file_name when names are not converted; on a
                               // FAT, exFAT or NTFS output folder, as WindowsSafeName makes it
@@ -16,6 +22,10 @@ struct TargetPlan {
     bool usable = false;      // false for "", ".", ".." or a name holding "/"
 };
 
+// windows_names: the output folder lies on FAT, exFAT or NTFS (see HasWindowsNameRules).
+TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
+                      unsigned style, bool windows_names);
+// The same, asking the file system about out_dir.
 TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
                       unsigned style);
 
@@ -26,12 +36,64 @@ void LogNameLine(const TargetPlan& plan, bool convert_name, ConversionLog& log);
 // The last part of a CP949 path, after its last "/".
 std::string FileNamePart(const std::string& path);
 
-// Copies source into out_dir under its (romanized) name, never overwriting, makes the copy
-// writable and, for a name ending in ".mp3" in any case, romanizes its tags. The copy is
-// written once and appears under its name only when whole. Logs the name line (also when
-// the name was made safe for the output folder), a failure, and the tag lines. True when the
-// copy was made.
-// unicode_tags: the tag step also romanizes Unicode texts and ID3v2.4 tags.
+// The switches a conversion runs under.
+struct ConversionSettings {
+    bool convert_name = true;
+    bool convert_tags = true;
+    unsigned style = 0;
+    bool unicode_tags = false;  // the tag step also takes Unicode texts and ID3v2.4 tags
+    bool sync_copies = false;   // each copy on its device before it gets its name; on FAT,
+                                // exFAT and NTFS always
+};
+
+struct FileOutcome {
+    enum class Kind {
+        kCopied,
+        kAlreadyThere,  // the target name was taken: a copy from an earlier run, most likely
+        kFailed,
+    };
+    Kind kind = Kind::kFailed;
+    Failure failure;  // kFailed: why
+
+    bool copied() const { return kind == Kind::kCopied; }
+};
+
+// Converts files one after another under one set of switches, keeping what is worth keeping
+// from file to file: what each output folder's file system is.
+class FileConverter {
+  public:
+    FileConverter(const ConversionSettings& settings, ConversionLog& log);
+
+    // Where source's copy goes in out_dir.
+    TargetPlan Plan(const std::string& source, const std::string& out_dir);
+
+    // Copies source into out_dir under its (romanized) name, never overwriting, makes the
+    // copy writable and, for a name ending in ".mp3" in any case, romanizes its tags. The copy
+    // is written once and appears under its name only when whole. Logs the name line (also
+    // when the name was made safe for the output folder), a failure, and the tag lines.
+    FileOutcome Convert(const std::string& source, const std::string& out_dir);
+
+    // The same for a source opened already.
+    FileOutcome Convert(const SourceFile& source, const TargetPlan& plan);
+
+    // Puts what the conversions wrote into folders that are flushed on their devices. False
+    // when a device reported an error.
+    bool Flush();
+
+    const ConversionSettings& settings() const { return settings_; }
+
+  private:
+    bool HasWindowsNames(const std::string& folder);
+    bool Flushes(const std::string& folder);
+
+    ConversionSettings settings_;
+    ConversionLog& log_;
+    std::map<std::string, bool> windows_names_;  // by output folder
+    std::set<std::string> written_flushed_;      // folders written that are flushed
+};
+
+// One file converted as a FileConverter does it, with these switches. True when the copy
+// was made.
 bool ConvertFile(const std::string& source, const std::string& out_dir, bool convert_name,
                  bool convert_tags, unsigned style, ConversionLog& log, bool unicode_tags = false);
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/files.h"
 #include "platform/unique_fd.h"
 #include "platform/utf8.h"
 
@@ -36,9 +37,7 @@ bool ReplaceFile(const std::string& path, std::string_view content) {
     if (stat(target.c_str(), &old) == 0) {
         mode = old.st_mode & 07777;
     } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+        mode = 0666 & ~ProcessUmask();
     }
     const bool written = WriteAll(temp.get(), content) && fchmod(temp.get(), mode) == 0 &&
                          fsync(temp.get()) == 0 && temp.Close();

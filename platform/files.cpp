@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,40 +20,54 @@ namespace {
 
 constexpr std::size_t kCopyBlock = 1 << 20;
 
-// Reads from the current position; a pipe or a device has no other.
-bool CopyWithReadWrite(int from, int to, std::uint64_t length) {
+// Reads from the current position; a pipe or a device has no other. Returns the bytes
+// copied, fewer than length at the end of the source; nothing on an error (errno set).
+std::optional<std::uint64_t> CopyWithReadWrite(int from, int to, std::uint64_t length) {
     std::vector<char> buffer(kCopyBlock);
-    while (length > 0) {
-        const ssize_t n = read(from, buffer.data(), std::min<std::uint64_t>(buffer.size(), length));
+    std::uint64_t done = 0;
+    while (done < length) {
+        const ssize_t n =
+            read(from, buffer.data(), std::min<std::uint64_t>(buffer.size(), length - done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
         if (!WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
-            return false;
+            return std::nullopt;
         }
-        length -= static_cast<std::uint64_t>(n);
+        done += static_cast<std::uint64_t>(n);
     }
-    return true;
+    return done;
 }
 
-// The kernel copies without the data passing through the program where it can. Stops early
-// at the end of the source.
-bool CopyRange(int from, int to, std::uint64_t offset, std::uint64_t length) {
+// The kernel copies without the data passing through the program where it can. Returns the
+// bytes copied, as CopyWithReadWrite does.
+std::optional<std::uint64_t> CopyRange(int from, int to, std::uint64_t offset,
+                                       std::uint64_t length) {
     auto position = static_cast<off_t>(offset);
-    while (length > 0) {
-        const std::size_t chunk = std::min<std::uint64_t>(length, 1u << 30);
+    std::uint64_t done = 0;
+    while (done < length) {
+        const std::size_t chunk = std::min<std::uint64_t>(length - done, 1u << 30);
         const ssize_t n = copy_file_range(from, &position, to, nullptr, chunk, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
                       errno == ESPIPE)) {
-            if (lseek(from, position, SEEK_SET) != position && position != 0) return false;
-            return CopyWithReadWrite(from, to, length);
+            if (lseek(from, position, SEEK_SET) != position && position != 0) return std::nullopt;
+            const auto rest = CopyWithReadWrite(from, to, length - done);
+            if (!rest) return std::nullopt;
+            return done + *rest;
         }
-        if (n < 0) return false;
-        if (n == 0) return true;
-        length -= static_cast<std::uint64_t>(n);
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        done += static_cast<std::uint64_t>(n);
     }
-    return true;
+    return done;
+}
+
+// The bytes of source a copy must get between its head and its tail.
+std::uint64_t PlannedLength(const SourceFile& source, const CopyLayout& layout) {
+    if (layout.to != kToTheEnd) return layout.to > layout.from ? layout.to - layout.from : 0;
+    const auto size = static_cast<std::uint64_t>(source.status().st_size);
+    return source.IsRegular() && size > layout.from ? size - layout.from : 0;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -91,18 +107,50 @@ std::optional<std::string> SourceFile::Read(std::uint64_t offset, std::size_t le
     return bytes;
 }
 
-bool WriteCopy(const SourceFile& source, const std::string& target, const CopyLayout& layout) {
+CopyResult WriteCopy(const SourceFile& source, const std::string& target, const CopyLayout& layout,
+                     bool flush) {
     NewFile copy;
-    if (!copy.Create(FolderOf(target))) return false;
-    const std::uint64_t length = layout.to > layout.from ? layout.to - layout.from : 0;
-    if (!WriteAll(copy.fd(), layout.head) ||
-        !CopyRange(source.fd(), copy.fd(), layout.from, length) ||
-        !WriteAll(copy.fd(), layout.tail)) {
-        return false;
-    }
+    if (!copy.Create(FolderOf(target))) return CopyResult::kFailed;
+    // To the end: whatever the source holds by then, so a file that grew comes whole.
+    const std::uint64_t length =
+        layout.to == kToTheEnd ? kToTheEnd - layout.from : PlannedLength(source, layout);
+    if (!WriteAll(copy.fd(), layout.head)) return CopyResult::kFailed;
+    const std::optional<std::uint64_t> copied =
+        CopyRange(source.fd(), copy.fd(), layout.from, length);
+    if (!copied) return CopyResult::kFailed;
+    if (*copied < PlannedLength(source, layout)) return CopyResult::kSourceChangedSize;
+    if (!WriteAll(copy.fd(), layout.tail)) return CopyResult::kFailed;
     const struct stat& st = source.status();
-    copy.KeepModeAndTimes((st.st_mode & 0777) | S_IWUSR, st.st_atim, st.st_mtim);
-    return copy.Publish(target);
+    copy.KeepModeAndTimes(CopyMode(st.st_mode), st.st_atim, st.st_mtim);
+    if (flush && fsync(copy.fd()) != 0) return CopyResult::kFailed;
+    return copy.Publish(target) ? CopyResult::kCopied : CopyResult::kFailed;
+}
+
+mode_t CopyMode(mode_t source_mode) { return ((source_mode & 0777) | S_IWUSR) & ~ProcessUmask(); }
+
+mode_t ProcessUmask() {
+    // Setting the umask to read it would race with other threads creating files: the kernel
+    // tells it in the process's status.
+    static const mode_t mask = [] {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with("Umask:"))
+                return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+        }
+        const mode_t current = umask(0);
+        umask(current);
+        return current;
+    }();
+    return mask;
+}
+
+bool FlushFolder(const std::string& folder) {
+    const UniqueFd dir(open(Cp949ToSystemName(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) return false;
+    // The entries through the folder itself; what else the file system holds through syncfs.
+    const bool entries = fsync(dir.get()) == 0 || errno == EINVAL;
+    return syncfs(dir.get()) == 0 && entries;
 }
 
 bool PathExists(const std::string& path) {

@@ -35,8 +35,9 @@ class SourceFile {
     struct stat status_ {};
 };
 
-// The parts a copy is made of: head, the source's bytes from `from` up to `to` (or its end),
-// tail.
+// The parts a copy is made of: head, the source's bytes from `from` up to `to`, tail. With
+// kToTheEnd the bytes run to the end of the source, which must hold at least the size it had
+// when it was opened.
 struct CopyLayout {
     std::string_view head;
     std::uint64_t from = 0;
@@ -44,10 +45,28 @@ struct CopyLayout {
     std::string_view tail;
 };
 
+enum class CopyResult {
+    kCopied,
+    kFailed,             // errno set
+    kSourceChangedSize,  // the source ended before the bytes planned had arrived
+};
+
 // Writes the copy of source to a new file target, never touching an existing one; the copy
-// appears under its name only when whole. It keeps the source's permission bits and
-// modification time where the file system can hold them, and is writable by its owner.
-bool WriteCopy(const SourceFile& source, const std::string& target, const CopyLayout& layout);
+// appears under its name only when every planned byte arrived. It keeps the source's
+// modification time and permission bits (writable by its owner, less the umask) where the
+// file system can hold them. flush: the copy is on the device before it gets its name.
+CopyResult WriteCopy(const SourceFile& source, const std::string& target, const CopyLayout& layout,
+                     bool flush = false);
+
+// The mode a copy of a file with this mode gets: its permission bits and owner write, less
+// the process's umask.
+mode_t CopyMode(mode_t source_mode);
+
+// The process's umask, read without changing it.
+mode_t ProcessUmask();
+
+// Writes what the file system holds of folder's files and entries to its device.
+bool FlushFolder(const std::string& folder);
 
 // Whether anything (a file, a folder, a dangling link) has this name.
 bool PathExists(const std::string& path);

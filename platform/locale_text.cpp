@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/cp949.h"
@@ -75,6 +76,16 @@ std::optional<std::string> LocaleToCp949(std::string_view text) {
     auto wide = Convert(kUtf16Native, codeset, text);
     if (!wide) return std::nullopt;
     return Utf16ToCp949(BytesToUtf16(*wide), kCarried);
+}
+
+Language UserLanguage() {
+    // As gettext chooses, but without needing the locale to be installed.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        return std::string_view(value).starts_with("ko") ? Language::kKorean : Language::kEnglish;
+    }
+    return Language::kEnglish;
 }
 
 void PrintLocaleLine(std::string_view cp949) {

@@ -12,6 +12,12 @@ namespace tavelin {
 std::optional<std::string> LocaleToCp949(std::string_view text);
 std::string Cp949ToLocale(std::string_view text);
 
+enum class Language { kEnglish, kKorean };
+
+// The language the user reads messages in: Korean when the locale's variables (LC_ALL,
+// LC_MESSAGES, LANG, the first one set) name a Korean locale, English otherwise.
+Language UserLanguage();
+
 // Writes a CP949 line to standard output in the locale's encoding, with a line end.
 void PrintLocaleLine(std::string_view cp949);
 

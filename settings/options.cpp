@@ -20,7 +20,6 @@ constexpr const char* kRoot = "Options";
 constexpr const char* kDefault = "Default";
 constexpr const char* kOutDir = "OutDir";
 constexpr const char* kFirstRow = "s00";
-constexpr const char* kUnicodeTags = "unicode_tags";
 constexpr const char* kTableNames[] = {"sound_1", "sound_2", "sound_3"};
 
 // TinyXML parses nested elements recursively, so a document of many thousands of nested
@@ -40,6 +39,18 @@ constexpr Switch kSwitches[] = {
     {"word_cap", &COptions::word_cap, true},
     {"syllable_cap", &COptions::syllable_cap, true},
     {"syllable_strip", &COptions::syllable_strip, false},
+};
+
+// Switches added later: off by default and written only when on, so that a default record
+// keeps the file's documented layout and older files read as before.
+struct LaterSwitch {
+    const char* name;
+    bool COptions::*field;
+};
+
+constexpr LaterSwitch kLaterSwitches[] = {
+    {"unicode_tags", &COptions::unicode_tags},
+    {"sync_copies", &COptions::sync_copies},
 };
 
 // Element text is CP949 taken byte for byte: the legacy encoding keeps TinyXML from reading
@@ -131,8 +142,10 @@ bool COptions::Load(const std::string& path) {
         const char* value = defaults->Attribute(s.name);
         this->*s.field = value != nullptr ? std::atoi(value) != 0 : s.default_value;
     }
-    const char* unicode = defaults->Attribute(kUnicodeTags);
-    unicode_tags = unicode != nullptr && std::atoi(unicode) != 0;
+    for (const LaterSwitch& s : kLaterSwitches) {
+        const char* value = defaults->Attribute(s.name);
+        this->*s.field = value != nullptr && std::atoi(value) != 0;
+    }
 
     // Everything after Default is found among its following siblings only.
     const TiXmlElement* out_dir = defaults->NextSiblingElement(kOutDir);
@@ -162,8 +175,9 @@ bool COptions::Save(const std::string& path) const {
 
     TiXmlElement* defaults = document.FirstChildElement(kRoot)->FirstChildElement(kDefault);
     for (const Switch& s : kSwitches) defaults->SetAttribute(s.name, this->*s.field ? 1 : 0);
-    // Written only when on, so that a default record keeps the file's documented layout.
-    if (unicode_tags) defaults->SetAttribute(kUnicodeTags, 1);
+    for (const LaterSwitch& s : kLaterSwitches) {
+        if (this->*s.field) defaults->SetAttribute(s.name, 1);
+    }
     SetElementText(*defaults->NextSiblingElement(kOutDir), OutDir);
     WriteRows(*defaults->NextSiblingElement(kTableNames[0]), sound_1);
     WriteRows(*defaults->NextSiblingElement(kTableNames[1]), sound_2);

@@ -36,6 +36,9 @@ class COptions {
     // Also romanize UTF-16 and UTF-8 tag texts and ID3v2.4 tags. Off by default; the file
     // holds it only when on.
     bool unicode_tags = false;
+    // Wait for each copy to be on its device, on every file system (on FAT, exFAT and NTFS,
+    // where sticks are pulled, it is always done). Off by default; in the file only when on.
+    bool sync_copies = false;
     std::u16string OutDir;
     InitialTable sound_1;
     VowelTable sound_2;

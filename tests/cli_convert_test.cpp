@@ -45,17 +45,45 @@ TEST_F(CliConvertTest, MakesRomanizedCopiesOfKoreanNamedFiles) {
     EXPECT_EQ(tag->Find("TIT2")->data, Latin1Text("BomNal"));
 }
 
-TEST_F(CliConvertTest, SecondRunReportsEveryExistingCopyAndFails) {
+// A second run over the same list is the usual case: the copies it finds are no failure.
+TEST_F(CliConvertTest, RerunCountsExistingCopiesApartAndSucceeds) {
     const std::string a = Source("가.txt", "a");
     const std::string b = Source("나.txt", "b");
     RunCli({"convert", "--out", out(), a});
     const auto result = RunCli({"convert", "--out", out(), a, b});
-    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.out,
               "가.txt --> Ga.txt\n"
               "CopyFile() failed with error 17: File exists\n"
               "나.txt --> Na.txt\n"
-              "1 copied, 1 failed\n");
+              "1 copied, 1 already there, 0 failed\n");
+}
+
+// A real failure among existing copies stands out: listed with its path after the summary,
+// in the user's language, and the exit status says so.
+TEST_F(CliConvertTest, RerunWithARealFailureListsItAndFails) {
+    const std::string a = Source("가.txt", "a");
+    const std::string gone = (sources_.folder() / "없는.txt").string();
+    RunCli({"convert", "--out", out(), a});
+    const struct {
+        std::vector<std::string> env;
+        std::string line;
+    } languages[] = {
+        {{"LC_ALL=C.UTF-8"}, "Failed: " + gone + " — the file is gone (error 2)\n"},
+        {{"LC_ALL=", "LC_MESSAGES=", "LANG=ko_KR.UTF-8"},
+         "실패: " + gone + " — 파일이 없습니다 (error 2)\n"},
+    };
+    for (const auto& language : languages) {
+        const auto result = RunCli({"convert", "--out", out(), a, gone}, "", language.env);
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.out,
+                  "가.txt --> Ga.txt\n"
+                  "CopyFile() failed with error 17: File exists\n"
+                  "없는.txt --> EopsNeun.txt\n"
+                  "CopyFile() failed with error 2: No such file or directory\n"
+                  "0 copied, 1 already there, 1 failed\n" +
+                      language.line);
+    }
 }
 
 TEST_F(CliConvertTest, DryRunTouchesNothing) {

@@ -32,7 +32,7 @@ TEST_F(ConversionRunTest, EmptyListOnlyCreatesTheOutputFolder) {
     EXPECT_EQ(summary.copied + summary.failed, 0u);
 }
 
-TEST_F(ConversionRunTest, SecondOfThreeAlreadyConvertedFailsAndTheRunGoesOn) {
+TEST_F(ConversionRunTest, SecondOfThreeAlreadyConvertedIsCountedApartAndTheRunGoesOn) {
     const std::vector<std::string> entries = {
         sources_.Add("하나.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("첫째"))}}) + MpegAudio(1)),
         sources_.Add("둘.txt", "2"),
@@ -50,7 +50,10 @@ TEST_F(ConversionRunTest, SecondOfThreeAlreadyConvertedFailsAndTheRunGoesOn) {
                             "둘.txt --> Dul.txt", "CopyFile() failed with error 17: File exists",
                             "셋.txt --> Ses.txt"));
     EXPECT_EQ(summary.copied, 2u);
-    EXPECT_EQ(summary.failed, 1u);
+    EXPECT_EQ(summary.already_there, 1u);
+    EXPECT_EQ(summary.failed, 0u);
+    EXPECT_THAT(SummaryLines(summary, Language::kEnglish),
+                ElementsAre(Cp949("2 copied, 1 already there, 0 failed")));
     EXPECT_THAT(done, ElementsAre(std::pair<std::size_t, bool>{0, true},
                                   std::pair<std::size_t, bool>{1, false},
                                   std::pair<std::size_t, bool>{2, true}));

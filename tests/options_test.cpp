@@ -224,26 +224,34 @@ TEST(Options, SaveOfTheDefaultRecordWritesTheDocumentedLayout) {
     EXPECT_EQ(ReadFile(dir / "options.xml"), ReadFile(FixturePath("options-default.xml")));
 }
 
-// The switch is written only when on: a default record keeps the documented layout, and a
-// file without it reads as off.
-TEST(Options, UnicodeTagsSwitchIsWrittenOnlyWhenOn) {
+// Switches added later are written only when on: a default record keeps the documented
+// layout, and a file without them reads as off.
+TEST(Options, LaterSwitchesAreWrittenOnlyWhenOn) {
+    const std::pair<const char*, bool COptions::*> switches[] = {
+        {"unicode_tags", &COptions::unicode_tags},
+        {"sync_copies", &COptions::sync_copies},
+    };
     TempDir dir;
     const std::string path = test::Cp949Path(dir / "options.xml");
-    COptions options;
-    options.unicode_tags = true;
-    options.Save(path);
-    const std::string xml = ReadFile(dir / "options.xml");
-    EXPECT_NE(xml.find("syllable_strip=\"0\" unicode_tags=\"1\" />"), std::string::npos);
-    COptions loaded;
-    ASSERT_TRUE(loaded.Load(path));
-    EXPECT_TRUE(loaded.unicode_tags);
+    for (const auto& [name, field] : switches) {
+        COptions options;
+        options.*field = true;
+        options.Save(path);
+        const std::string xml = ReadFile(dir / "options.xml");
+        EXPECT_NE(xml.find("syllable_strip=\"0\" " + std::string(name) + "=\"1\" />"),
+                  std::string::npos)
+            << name;
+        COptions loaded;
+        ASSERT_TRUE(loaded.Load(path));
+        EXPECT_TRUE(loaded.*field) << name;
 
-    options.unicode_tags = false;
-    options.Save(path);
-    EXPECT_EQ(ReadFile(dir / "options.xml").find("unicode_tags"), std::string::npos);
-    loaded.unicode_tags = true;
-    ASSERT_TRUE(loaded.Load(path));
-    EXPECT_FALSE(loaded.unicode_tags);
+        options.*field = false;
+        options.Save(path);
+        EXPECT_EQ(ReadFile(dir / "options.xml").find(name), std::string::npos);
+        loaded.*field = true;
+        ASSERT_TRUE(loaded.Load(path));
+        EXPECT_FALSE(loaded.*field) << name;
+    }
 }
 
 TEST(Options, EverySaveWritesAllElementsWhateverTheRecordHolds) {

@@ -61,7 +61,9 @@ class TreeConversionTest : public testing::Test {
             const RunSummary summary = RunConversion({Cp949Path(tree())}, options, captured.log);
             std::ofstream file(log_file);
             for (const std::string& line : captured.lines) file << line << '\n';
-            file << SummaryLine(summary) << '\n';
+            for (const std::string& line : SummaryLines(summary, Language::kEnglish)) {
+                file << Utf8(line) << '\n';
+            }
             return true;
         });
         EXPECT_TRUE(ran);
@@ -78,12 +80,13 @@ class TreeConversionTest : public testing::Test {
 TEST_F(TreeConversionTest, MirrorsTheTreeWithRomanizedNames) {
     EXPECT_THAT(
         Run(),
-        ElementsAre("음악 --> EumAk", "가수 --> GaSu", "韓國 노래 --> HanGuk NoRae",
-                    "가사.txt --> GaSa.txt", "봄.mp3 --> Bom.mp3",
-                    "mp3 ID3V2 tag TIT2 : 봄 --> Bom", "고리: a link to a folder, not followed",
-                    "링크.txt --> RingKeu.txt", "비밀 --> BiMil",
-                    "ReadFolder() failed with error 13: Permission denied", "하나.txt --> HaNa.txt",
-                    "CopyFile() failed with error 17: File exists", "3 copied, 2 failed"));
+        ElementsAre(
+            "음악 --> EumAk", "가수 --> GaSu", "韓國 노래 --> HanGuk NoRae",
+            "가사.txt --> GaSa.txt", "봄.mp3 --> Bom.mp3", "mp3 ID3V2 tag TIT2 : 봄 --> Bom",
+            "고리: a link to a folder, not followed", "링크.txt --> RingKeu.txt", "비밀 --> BiMil",
+            "ReadFolder() failed with error 13: Permission denied", "하나.txt --> HaNa.txt",
+            "CopyFile() failed with error 17: File exists", "3 copied, 1 already there, 1 failed",
+            "Failed: " + (tree() / "비밀").string() + " — no permission to read it (error 13)"));
     const fs::path songs = out() / "EumAk" / "GaSu" / "HanGuk NoRae";
     EXPECT_EQ(ReadFile(songs / "GaSa.txt"), "lyrics");
     EXPECT_EQ(ReadId3v2(ReadFile(songs / "Bom.mp3"))->Find("TIT2")->data, Latin1Text("Bom"));
@@ -99,7 +102,7 @@ TEST_F(TreeConversionTest, SecondRunUsesTheFoldersAndReportsEveryCopy) {
     const std::vector<std::string> lines = Run();
     EXPECT_EQ(
         std::count(lines.begin(), lines.end(), "CopyFile() failed with error 17: File exists"), 4);
-    EXPECT_EQ(lines.back(), "0 copied, 5 failed");
+    EXPECT_EQ(lines.at(lines.size() - 2), "0 copied, 4 already there, 1 failed");
 }
 
 TEST_F(TreeConversionTest, DryRunWritesNothingAndMarksWhatExists) {

@@ -25,6 +25,7 @@ constexpr int kProgramCategory = 50005;
 constexpr int kCreditsCategory = 50006;
 constexpr int kReadOnlyRow = -1;
 constexpr int kUnicodeTagsRow = 6;
+constexpr int kSyncCopiesRow = 8;
 
 constexpr long kTreeStyle = 0x50000000;  // child, visible
 constexpr long kTreeOptions = 0x19;      // description pane, shaded margin and categories
@@ -61,6 +62,10 @@ const SwitchRow kSwitchRows[] = {
     {5, "han-geul", "문자 사이에 라인 넣기. 예) han-geul", &COptions::syllable_strip},
     {kUnicodeTagsRow, "유니코드 태그", "UTF-16, UTF-8 및 ID3v2.4 태그의 한글도 로마자로 바꿉니다.",
      &COptions::unicode_tags},
+    {kSyncCopiesRow, "바로 기록",
+     "복사본마다 저장 장치에 다 기록될 때까지 기다립니다. USB 메모리처럼 FAT, exFAT, NTFS인 "
+     "곳에서는 늘 그렇게 합니다.",
+     &COptions::sync_copies},
 };
 
 // An empty address gives an empty link, not a "mailto:" of nobody.

@@ -13,6 +13,7 @@
 #include "conversion/conversion_run.h"
 #include "engine/jamo_tables.h"
 #include "platform/folders.h"
+#include "platform/locale_text.h"
 #include "platform/utf8.h"
 #include "res/tavelin.xpm"
 #include "res/templates.h"
@@ -215,7 +216,9 @@ void CTavelinDlg::OnRunProgress(std::size_t done, std::size_t total) {
 }
 
 void CTavelinDlg::OnRunFinished(const RunSummary& summary) {
-    LogLine("%s", SummaryLine(summary).c_str());
+    for (const std::string& line : SummaryLines(summary, UserLanguage())) {
+        LogLine("%s", line.c_str());
+    }
     SetTitle(m_strTitle);
     EnableEditing(true);
     if (m_nEndAfterRun) EndModal(*std::exchange(m_nEndAfterRun, std::nullopt));

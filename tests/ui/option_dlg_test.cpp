@@ -58,7 +58,7 @@ TEST(OptionDlg, RowsAndIdsInOrder) {
         },
         wxID_CANCEL);
 
-    std::vector<int> expected_ids = {50001, 1, 2, 3, 4, 5, 6, 50002};
+    std::vector<int> expected_ids = {50001, 1, 2, 3, 4, 5, 6, 8, 50002};
     for (int i = 0; i < 19; ++i) expected_ids.push_back(100 + i);
     expected_ids.push_back(50003);
     for (int i = 0; i < 21; ++i) expected_ids.push_back(200 + i);
@@ -73,14 +73,15 @@ TEST(OptionDlg, RowsAndIdsInOrder) {
     EXPECT_EQ(rows[1].second, "file name");
     EXPECT_EQ(rows[5].second, "han-geul");
     EXPECT_EQ(rows[6].second, wxString::FromUTF8("유니코드 태그"));
-    EXPECT_EQ(rows[8].second, wxString::FromUTF8("ㄱ"));
-    EXPECT_EQ(rows[7 + 1 + 19 + 1 + 21 + 1].second, wxString());  // id 300: no label
-    EXPECT_EQ(rows[7 + 1 + 19 + 1 + 21 + 1].first, 300);
-    EXPECT_EQ(rows[7 + 1 + 19 + 1 + 21 + 1 + 28].second,
-              wxString::FromUTF8("프로그램 정보 ( 버전 : 1.0c )"));
+    EXPECT_EQ(rows[7].second, wxString::FromUTF8("바로 기록"));
+    EXPECT_EQ(rows[9].second, wxString::FromUTF8("ㄱ"));
+    constexpr std::size_t kFirstFinal = 8 + 1 + 19 + 1 + 21 + 1;
+    EXPECT_EQ(rows[kFirstFinal].second, wxString());  // id 300: no label
+    EXPECT_EQ(rows[kFirstFinal].first, 300);
+    EXPECT_EQ(rows[kFirstFinal + 28].second, wxString::FromUTF8("프로그램 정보 ( 버전 : 1.0c )"));
     EXPECT_EQ(parents[1], 50001);
-    EXPECT_EQ(parents[6], 50001);
-    EXPECT_EQ(parents[8], 50002);
+    EXPECT_EQ(parents[7], 50001);
+    EXPECT_EQ(parents[9], 50002);
     EXPECT_EQ(parents.back(), 0);  // the last top-level row
 }
 
@@ -133,23 +134,37 @@ TEST(OptionDlg, OkReadsChangedRowsBack) {
     EXPECT_TRUE(outcome.options.word_cap);
 }
 
-TEST(OptionDlg, UnicodeTagsRowTogglesTheSwitch) {
-    for (const bool on : {true, false}) {
-        COptions record;
-        record.unicode_tags = !on;
-        const Outcome outcome = RunWindow(
-            record,
-            [on](COptionDlg& d) {
-                auto* row = dynamic_cast<COptionTreeItemCheckBox*>(d.m_tree.FindItem(6));
-                ASSERT_NE(row, nullptr);
-                EXPECT_EQ(row->GetCheck(), !on);
-                EXPECT_EQ(row->GetInfoText(),
-                          wxString::FromUTF8(
-                              "UTF-16, UTF-8 및 ID3v2.4 태그의 한글도 로마자로 바꿉니다."));
-                row->SetCheck(on);
-            },
-            wxID_OK);
-        EXPECT_EQ(outcome.options.unicode_tags, on);
+// The switches added after the first five: each row shows and sets its own.
+TEST(OptionDlg, LaterSwitchRowsToggleTheirSwitches) {
+    const struct {
+        int id;
+        bool COptions::*field;
+        const char* info;
+    } rows[] = {
+        {6, &COptions::unicode_tags, "UTF-16, UTF-8 및 ID3v2.4 태그의 한글도 로마자로 바꿉니다."},
+        {8, &COptions::sync_copies,
+         "복사본마다 저장 장치에 다 기록될 때까지 기다립니다. USB 메모리처럼 FAT, exFAT, NTFS인 "
+         "곳에서는 늘 그렇게 합니다."},
+    };
+    for (const auto& r : rows) {
+        for (const bool on : {true, false}) {
+            COptions record;
+            record.*r.field = !on;
+            const Outcome outcome = RunWindow(
+                record,
+                [&](COptionDlg& d) {
+                    auto* row = dynamic_cast<COptionTreeItemCheckBox*>(d.m_tree.FindItem(r.id));
+                    ASSERT_NE(row, nullptr);
+                    EXPECT_EQ(row->GetCheck(), !on);
+                    EXPECT_EQ(row->GetInfoText(), wxString::FromUTF8(r.info));
+                    row->SetCheck(on);
+                },
+                wxID_OK);
+            EXPECT_EQ(outcome.options.*r.field, on) << r.id;
+            COptions expected = record;
+            expected.*r.field = on;
+            EXPECT_EQ(outcome.options, expected) << r.id;
+        }
     }
 }
 

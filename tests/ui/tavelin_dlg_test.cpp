@@ -232,7 +232,7 @@ TEST_F(TavelinDlgTest, RunOfThreeFilesWhoseSecondWasConvertedLogsInOrder) {
                 ElementsAre("둘.txt --> Dul.txt", "1 copied, 0 failed", "하나.mp3 --> HaNa.mp3",
                             "mp3 ID3V2 tag TIT2 : 첫째 --> CheosJjae", "둘.txt --> Dul.txt",
                             "CopyFile() failed with error 17: File exists", "셋.txt --> Ses.txt",
-                            "2 copied, 1 failed"));
+                            "2 copied, 1 already there, 0 failed"));
     EXPECT_EQ(window_->m_listFiles->GetCount(), 3u);  // the list stays as it was
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "Ses.txt"));
 }

@@ -1,0 +1,93 @@
+#include "conversion/failure.h"
+
+#include <cerrno>
+#include <string_view>
+
+#include "platform/cp949.h"
+#include "platform/utf8.h"
+
+namespace tavelin {
+namespace {
+
+struct Reason {
+    std::string_view english;
+    std::string_view korean;  // UTF-8 here, CP949 in the line
+};
+
+struct KnownError {
+    int error;
+    Failure::Stage stage;
+    Reason reason;
+};
+
+using Stage = Failure::Stage;
+
+// The reasons a user meets, said as what to do about them rather than as the system's text.
+constexpr KnownError kKnownErrors[] = {
+    {kErrorSourceChangedSize,
+     Stage::kCopy,
+     {"the file changed size while it was copied", "복사하는 동안 파일의 크기가 바뀌었습니다"}},
+    {kErrorUnusableName,
+     Stage::kCopy,
+     {"its romanized name cannot be a file name", "로마자 이름을 파일 이름으로 쓸 수 없습니다"}},
+    {kErrorTagsNotConvertible,
+     Stage::kCopy,
+     {"its tags could not be written", "태그를 쓸 수 없습니다"}},
+    {ENOENT, Stage::kSource, {"the file is gone", "파일이 없습니다"}},
+    {EACCES, Stage::kSource, {"no permission to read it", "읽을 권한이 없습니다"}},
+    {EPERM, Stage::kSource, {"no permission to read it", "읽을 권한이 없습니다"}},
+    {EIO,
+     Stage::kSource,
+     {"it cannot be read (input/output error)", "읽을 수 없습니다 (입출력 오류)"}},
+    {ENOENT, Stage::kCopy, {"the output folder does not exist", "출력 폴더가 없습니다"}},
+    {EACCES,
+     Stage::kCopy,
+     {"no permission to write in the output folder", "출력 폴더에 쓸 권한이 없습니다"}},
+    {EPERM,
+     Stage::kCopy,
+     {"no permission to write in the output folder", "출력 폴더에 쓸 권한이 없습니다"}},
+    {ENOSPC, Stage::kCopy, {"the output device is full", "출력 장치에 빈 공간이 없습니다"}},
+    {EDQUOT, Stage::kCopy, {"the output device is full", "출력 장치에 빈 공간이 없습니다"}},
+    {EROFS, Stage::kCopy, {"the output device is read-only", "출력 장치가 읽기 전용입니다"}},
+    {EFBIG,
+     Stage::kCopy,
+     {"the file is too large for the output device's file system",
+      "출력 장치의 파일 시스템에 담기에는 너무 큰 파일입니다"}},
+    {ENAMETOOLONG,
+     Stage::kCopy,
+     {"the name is too long for the output folder", "출력 폴더에 쓰기에는 이름이 너무 깁니다"}},
+    {EINVAL,
+     Stage::kCopy,
+     {"the output device's file system does not take the name",
+      "출력 장치의 파일 시스템이 이 이름을 받지 않습니다"}},
+    {EIO,
+     Stage::kCopy,
+     {"input/output error (was the device removed?)", "입출력 오류 (장치가 빠졌나요?)"}},
+};
+
+constexpr Reason kOtherSourceError = {"it cannot be read", "읽을 수 없습니다"};
+constexpr Reason kOtherCopyError = {"the copy could not be written", "복사본을 쓸 수 없습니다"};
+
+const Reason& ReasonOf(const Failure& failure) {
+    for (const KnownError& known : kKnownErrors) {
+        if (known.error == failure.error && (known.stage == failure.stage || failure.error < 0)) {
+            return known.reason;
+        }
+    }
+    return failure.stage == Stage::kSource ? kOtherSourceError : kOtherCopyError;
+}
+
+}  // namespace
+
+std::string FailureLine(const Failure& failure, Language language) {
+    const Reason& reason = ReasonOf(failure);
+    const bool korean = language == Language::kKorean;
+    std::string line = korean ? "실패: " : "Failed: ";
+    line += Cp949ToUtf8(failure.source);
+    line += " — ";
+    line += korean ? reason.korean : reason.english;
+    if (failure.error > 0) line += " (error " + std::to_string(failure.error) + ")";
+    return Utf8ToCp949(line, kCarried);
+}
+
+}  // namespace tavelin

@@ -1,0 +1,28 @@
+// Why a file was not copied, kept for the list that ends a run.
+#pragma once
+
+#include <string>
+
+#include "platform/locale_text.h"
+
+namespace tavelin {
+
+// Failures that are no system error.
+inline constexpr int kErrorSourceChangedSize = -1;   // fewer bytes arrived than were planned
+inline constexpr int kErrorUnusableName = -2;        // the romanized name names no file
+inline constexpr int kErrorTagsNotConvertible = -3;  // the copy's tags could not be written
+
+struct Failure {
+    enum class Stage {
+        kSource,  // opening or reading the listed file or folder
+        kCopy,    // making the copy in the output folder
+    };
+    std::string source;  // CP949, as listed or found in a tree
+    Stage stage = Stage::kCopy;
+    int error = 0;  // errno, or one of the kError codes above
+};
+
+// "Failed: <path> — <reason> (error N)", or in Korean "실패: ..."; CP949.
+std::string FailureLine(const Failure& failure, Language language);
+
+}  // namespace tavelin

@@ -1,0 +1,163 @@
+// Copies that can be trusted: every planned byte or no copy, on the device before a stick can
+// be pulled, and modes as cp gives them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "conversion/file_conversion.h"
+#include "engine/romanizer.h"
+#include "platform/files.h"
+#include "tests/captured_log.h"
+#include "tests/cli_runner.h"
+#include "tests/fat_mount.h"
+#include "tests/mp3_builder.h"
+#include "tests/source_files.h"
+
+namespace tavelin {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+
+std::size_t EntriesIn(const std::filesystem::path& folder) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+class ShrinkingSourceTest : public testing::Test {
+  protected:
+    ShrinkingSourceTest() { std::filesystem::create_directory(dir_ / "out"); }
+
+    // Opens the source as a run does, then cuts it as another program syncing it might.
+    void OpenThenShrink(const std::filesystem::path& path, std::size_t size) {
+        ASSERT_TRUE(source_.Open(Cp949Path(path)));
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
+    }
+
+    TempDir dir_;
+    SourceFile source_;
+};
+
+TEST_F(ShrinkingSourceTest, PlainCopyOfAShrunkSourceIsNotPublished) {
+    WriteFile(dir_ / "a.txt", std::string(100'000, 'a'));
+    OpenThenShrink(dir_ / "a.txt", 166);
+    EXPECT_EQ(WriteCopy(source_, Cp949Path(dir_ / "out" / "a.txt"), {}),
+              CopyResult::kSourceChangedSize);
+    EXPECT_EQ(EntriesIn(dir_ / "out"), 0u);
+}
+
+// The bytes between an MP3's tags are planned exactly: the new ID3v1 tag follows them.
+TEST_F(ShrinkingSourceTest, Mp3WhoseAudioShrankGivesAFailureLineAndNoCopy) {
+    const std::string song = Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄"))}}) + MpegAudio(40);
+    WriteFile(dir_ / "봄.mp3", song);
+    OpenThenShrink(dir_ / "봄.mp3", song.size() / 2);
+    CapturedLog captured;
+    FileConverter converter({true, true, STYLE_WORD_CAP, false, false}, captured.log);
+    const TargetPlan plan = converter.Plan(Cp949Path(dir_ / "봄.mp3"), Cp949Path(dir_ / "out"));
+    const FileOutcome outcome = converter.Convert(source_, plan);
+    EXPECT_EQ(outcome.kind, FileOutcome::Kind::kFailed);
+    EXPECT_EQ(outcome.failure.error, kErrorSourceChangedSize);
+    EXPECT_THAT(captured.lines,
+                ElementsAre("CopyFile() failed: the source changed size while it was copied"));
+    EXPECT_EQ(
+        Utf8(FailureLine(outcome.failure, Language::kEnglish)),
+        "Failed: " + (dir_ / "봄.mp3").string() + " — the file changed size while it was copied");
+    EXPECT_EQ(EntriesIn(dir_ / "out"), 0u);
+}
+
+TEST_F(ShrinkingSourceTest, GrowingSourceIsCopiedWhole) {
+    WriteFile(dir_ / "log.txt", "first");
+    ASSERT_TRUE(source_.Open(Cp949Path(dir_ / "log.txt")));
+    std::ofstream(dir_ / "log.txt", std::ios::app) << " and more";
+    EXPECT_EQ(WriteCopy(source_, Cp949Path(dir_ / "out" / "log.txt"), {}), CopyResult::kCopied);
+    EXPECT_EQ(ReadFile(dir_ / "out" / "log.txt"), "first and more");
+}
+
+// As cp does: the source's permission bits less the umask, and the owner may write.
+TEST(CopyMode, FollowsTheUmask) {
+    TempDir dir;
+    SourceFiles sources(dir);
+    const std::string open_to_all = sources.Add("모두.txt", "x");
+    chmod((sources.folder() / "모두.txt").c_str(), 0666);
+    const std::string read_only = sources.Add("읽기.txt", "x");
+    chmod((sources.folder() / "읽기.txt").c_str(), 0444);
+    const mode_t saved = umask(027);
+    const CliResult result =
+        RunCli({"convert", "--out", (dir / "out").string(), Utf8(open_to_all), Utf8(read_only)});
+    umask(saved);
+    ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "out" / "MoDu.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    ASSERT_EQ(stat((dir / "out" / "IlkGi.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// The calls tavelin-cli makes, as strace saw them.
+std::vector<std::string> TracedCalls(const std::vector<std::string>& args) {
+    TempDir trace_dir;
+    const std::string trace = (trace_dir / "trace").string();
+    std::vector<std::string> strace_args = {"-f",
+                                            "-qq",
+                                            "-o",
+                                            trace,
+                                            "-e",
+                                            "trace=fsync,syncfs,linkat,link,rename,renameat2",
+                                            TAVELIN_CLI_PATH};
+    strace_args.insert(strace_args.end(), args.begin(), args.end());
+    const CliResult result = RunCliAt("/usr/bin/strace", strace_args);
+    EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+    std::vector<std::string> calls;
+    std::ifstream file(trace);
+    for (std::string line; std::getline(file, line);) {
+        std::smatch call;
+        // "fsync(3) = 0", "linkat(AT_FDCWD, \"/proc/self/fd/3\", ..., \"/x/Ga.txt\", ...) = 0"
+        if (!std::regex_search(line, call, std::regex(R"re((\w+)\((.*)\) += (-?\d+))re"))) continue;
+        std::string text = call[1].str();
+        std::smatch name;
+        const std::string arguments = call[2].str();
+        if (std::regex_search(arguments, name, std::regex(R"re("([^"]*)"[^"]*$)re"))) {
+            text += " " + std::filesystem::path(name[1].str()).filename().string();
+        }
+        calls.push_back(text + (call[3].str() == "0" ? "" : " failed"));
+    }
+    return calls;
+}
+
+// A stick pulled when the run says it is done holds every copy: each copy is flushed before
+// it gets its name, and the folder's entries at the end.
+TEST(FlushedCopies, OnAFatStickEachCopyIsOnTheDeviceBeforeItHasItsName) {
+    if (const auto reason = FatMount::Unavailable()) GTEST_SKIP() << *reason;
+    if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is missing";
+    TempDir dir;
+    SourceFiles sources(dir);
+    FatMount fat(dir);
+    if (!fat.mounted()) GTEST_SKIP() << "a FAT image cannot be mounted through FUSE here";
+    const std::string song =
+        sources.Add("봄.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄"))}}) + MpegAudio(2));
+    const std::vector<std::string> calls =
+        TracedCalls({"convert", "--out", fat.path().string(), Utf8(song)});
+    // fusefat has neither nameless files nor links: the hidden file is renamed.
+    EXPECT_THAT(calls, ElementsAre("fsync", "renameat2 Bom.mp3 failed", "link Bom.mp3 failed",
+                                   "rename Bom.mp3", "fsync", "syncfs"));
+    EXPECT_TRUE(std::filesystem::exists(fat.path() / "Bom.mp3"));
+}
+
+TEST(FlushedCopies, ElsewhereOnlyWhenAsked) {
+    if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is missing";
+    TempDir dir;
+    SourceFiles sources(dir);
+    const std::string text = Utf8(sources.Add("가.txt", "x"));
+    const std::string out = (dir / "out").string();
+    EXPECT_THAT(TracedCalls({"convert", "--out", out, text}), ElementsAre("linkat Ga.txt"));
+    std::filesystem::remove(dir / "out" / "Ga.txt");
+    EXPECT_THAT(TracedCalls({"convert", "--sync", "--out", out, text}),
+                ElementsAre("fsync", "linkat Ga.txt", "fsync", "syncfs"));
+}
+
+}  // namespace
+}  // namespace tavelin
