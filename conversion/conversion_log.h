@@ -43,6 +43,7 @@ class ConversionLog {
 class HeldLines : public LogSink {
   public:
     void AddLine(std::string_view line) override { lines_.emplace_back(line); }
+    void Clear() { lines_.clear(); }
     void ReplayInto(ConversionLog& log) const {
         for (const std::string& line : lines_) log.LogLine("%s", line.c_str());
     }

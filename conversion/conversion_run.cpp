@@ -36,10 +36,25 @@ bool MakeFolderCopy(const RunStep& step, FileConverter& converter, ConversionLog
     return true;
 }
 
+// Says how to have the Korean of Unicode tag texts romanized too.
+std::string KeptUnicodeKoreanLine(std::size_t copies, Language language) {
+    const std::string count = std::to_string(copies);
+    const std::string line =
+        language == Language::kKorean
+            ? count +
+                  "개 복사본의 UTF-16, UTF-8 태그 글자에 한글이 그대로 있습니다. \"유니코드 "
+                  "태그\" 옵션(tavelin-cli: --unicode-tags)을 켜면 로마자로 바뀝니다."
+            : count + (copies == 1 ? " copy keeps" : " copies keep") +
+                  " Korean in UTF-16 or UTF-8 tag texts; the option \"유니코드 태그\" "
+                  "(tavelin-cli: --unicode-tags) romanizes them";
+    return Utf8ToCp949(line, kCarried);
+}
+
 void Count(const FileOutcome& outcome, RunSummary& summary) {
     switch (outcome.kind) {
         case FileOutcome::Kind::kCopied:
             ++summary.copied;
+            summary.kept_unicode_korean += outcome.kept_unicode_korean;
             break;
         case FileOutcome::Kind::kAlreadyThere:
             ++summary.already_there;
@@ -132,6 +147,9 @@ std::string SummaryLine(const RunSummary& summary) {
 
 std::vector<std::string> SummaryLines(const RunSummary& summary, Language language) {
     std::vector<std::string> lines{SummaryLine(summary)};
+    if (summary.kept_unicode_korean > 0) {
+        lines.push_back(KeptUnicodeKoreanLine(summary.kept_unicode_korean, language));
+    }
     for (const Failure& failure : summary.failures) {
         lines.push_back(FailureLine(failure, language));
     }

@@ -20,6 +20,8 @@ struct RunSummary {
     std::size_t already_there = 0;  // files whose target existed: copies of an earlier run
     std::size_t failed = 0;         // files not copied, and folders that could not be read
     std::vector<Failure> failures;  // each of those, in the run's order
+    // Copies that kept UTF-16 or UTF-8 tag texts in Korean, for want of the Unicode-tags switch.
+    std::size_t kept_unicode_korean = 0;
     bool stopped = false;
 };
 
@@ -48,8 +50,8 @@ ConversionSettings SettingsOf(const COptions& options);
 // The run's last line: "N copied, M failed", with "K already there" between when some were.
 std::string SummaryLine(const RunSummary& summary);
 
-// The lines that end a run (CP949): the summary line, then one line for each failure, in
-// the user's language.
+// The lines that end a run (CP949): the summary line, a line on copies that kept Korean in
+// Unicode tag texts, then one line for each failure; in the user's language.
 std::vector<std::string> SummaryLines(const RunSummary& summary, Language language);
 
 // The output folder of the options as the CP949 path the run uses.

@@ -29,31 +29,6 @@ bool IsRefusedByWindows(char c) {
 constexpr const char* kSourceChangedLine =
     "CopyFile() failed: the source changed size while it was copied";
 
-struct CopyAttempt {
-    CopyResult result = CopyResult::kFailed;
-    Failure::Stage stage = Failure::Stage::kCopy;  // where a failure happened
-};
-
-// Writes the copy: for an MP3 with its tags romanized, else byte for byte. Tag lines are held
-// back until the copy stands, so that a failed copy logs its failure and nothing after it.
-CopyAttempt MakeCopy(const SourceFile& source, const std::string& target, bool tag_step,
-                     const ConversionSettings& settings, bool flush, ConversionLog& log) {
-    if (!tag_step) return {WriteCopy(source, target, {}, flush)};
-    const std::optional<SourceTags> tags = ReadSourceTags(source);
-    if (!tags) return {CopyResult::kFailed, Failure::Stage::kSource};
-    HeldLines tag_lines;
-    ConversionLog held;
-    held.SetSink(&tag_lines);
-    const ConvertedTags converted =
-        ConvertId3Tags(*tags, settings.style, held, settings.unicode_tags);
-    const auto size = static_cast<std::uint64_t>(source.status().st_size);
-    const CopyLayout layout{converted.id3v2, tags->id3v2.size(), size - tags->id3v1.size(),
-                            converted.id3v1};
-    const CopyResult result = WriteCopy(source, target, layout, flush);
-    if (result == CopyResult::kCopied) tag_lines.ReplayInto(log);
-    return {result};
-}
-
 FileOutcome Outcome(FileOutcome::Kind kind) {
     FileOutcome outcome;
     outcome.kind = kind;
@@ -61,7 +36,9 @@ FileOutcome Outcome(FileOutcome::Kind kind) {
 }
 
 FileOutcome Failed(const TargetPlan& plan, Failure::Stage stage, int error) {
-    return {FileOutcome::Kind::kFailed, Failure{plan.source, stage, error}};
+    FileOutcome outcome = Outcome(FileOutcome::Kind::kFailed);
+    outcome.failure = Failure{plan.source, stage, error};
+    return outcome;
 }
 
 }  // namespace
@@ -160,17 +137,37 @@ FileOutcome FileConverter::Convert(const std::string& source, const std::string&
     return Convert(file, plan);
 }
 
+// Writes the copy: for an MP3 with its tags romanized, else byte for byte. Tag lines are held
+// back until the copy stands, so that a failed copy logs its failure and nothing after it.
+FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
+                                                   const std::string& target, bool tag_step,
+                                                   bool flush) {
+    if (!tag_step) return {WriteCopy(source, target, {}, flush)};
+    if (!mp3_tags_.Read(source)) return {CopyResult::kFailed, Failure::Stage::kSource};
+    held_lines_.Clear();
+    ConversionLog held;
+    held.SetSink(&held_lines_);
+    mp3_tags_.Convert(settings_.style, held, settings_.unicode_tags);
+    const CopyLayout layout{mp3_tags_.new_id3v2(), mp3_tags_.audio_from(), mp3_tags_.audio_to(),
+                            mp3_tags_.new_id3v1()};
+    const CopyResult result = WriteCopy(source, target, layout, flush);
+    if (result == CopyResult::kCopied) held_lines_.ReplayInto(log_);
+    return {result};
+}
+
 FileOutcome FileConverter::Convert(const SourceFile& source, const TargetPlan& plan) {
     // The tag step writes tag data into any file it is given: only names ending in ".mp3".
     const bool tag_step =
         settings_.convert_tags && source.IsRegular() && HasMp3Extension(plan.target_name);
     const bool flush = Flushes(plan.out_dir);
-    const CopyAttempt attempt =
-        MakeCopy(source, plan.target_path, tag_step, settings_, flush, log_);
+    const CopyAttempt attempt = MakeCopy(source, plan.target_path, tag_step, flush);
     switch (attempt.result) {
-        case CopyResult::kCopied:
+        case CopyResult::kCopied: {
             if (flush) written_flushed_.insert(plan.out_dir);
-            return Outcome(FileOutcome::Kind::kCopied);
+            FileOutcome outcome = Outcome(FileOutcome::Kind::kCopied);
+            outcome.kept_unicode_korean = tag_step && mp3_tags_.kept_unicode_korean();
+            return outcome;
+        }
         case CopyResult::kSourceChangedSize:
             log_.LogLine("%s", kSourceChangedLine);
             return Failed(plan, Failure::Stage::kCopy, kErrorSourceChangedSize);

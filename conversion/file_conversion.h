@@ -7,6 +7,7 @@
 
 #include "conversion/conversion_log.h"
 #include "conversion/failure.h"
+#include "conversion/id3_tags.h"
 #include "platform/files.h"
 
 namespace tavelin {
@@ -54,6 +55,8 @@ struct FileOutcome {
     };
     Kind kind = Kind::kFailed;
     Failure failure;  // kFailed: why
+    // Without the Unicode-tags switch, the copy kept UTF-16 or UTF-8 tag texts in Korean.
+    bool kept_unicode_korean = false;
 
     bool copied() const { return kind == Kind::kCopied; }
 };
@@ -83,11 +86,19 @@ class FileConverter {
     const ConversionSettings& settings() const { return settings_; }
 
   private:
+    struct CopyAttempt {
+        CopyResult result = CopyResult::kFailed;
+        Failure::Stage stage = Failure::Stage::kCopy;  // where a failure happened
+    };
+    CopyAttempt MakeCopy(const SourceFile& source, const std::string& target, bool tag_step,
+                         bool flush);
     bool HasWindowsNames(const std::string& folder);
     bool Flushes(const std::string& folder);
 
     ConversionSettings settings_;
     ConversionLog& log_;
+    Mp3Tags mp3_tags_;
+    HeldLines held_lines_;
     std::map<std::string, bool> windows_names_;  // by output folder
     std::set<std::string> written_flushed_;      // folders written that are flushed
 };

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string_view>
-#include <vector>
 
-#include "conversion/id3v2_frames.h"
+#include "conversion/eight_bit_text.h"
 #include "conversion/id3v2_text_fields.h"
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
@@ -24,17 +24,6 @@ using namespace std::string_literals;
 constexpr const char* kId3v1Line = "mp3 ID3V1 tag %s : %s --> %s";
 constexpr const char* kId3v2Line = "mp3 ID3V2 tag %s : %s --> %s";
 constexpr std::string_view kId3v1Marker = "TAG";
-
-// The frames from which id3lib fills the ID3v1 fields, by their 2.3 ids.
-struct Id3v1Source {
-    std::string_view id23;
-    ID3_FrameID id;
-};
-constexpr Id3v1Source kId3v1Sources[] = {{"TIT2", ID3FID_TITLE},    {"TPE1", ID3FID_LEADARTIST},
-                                         {"TPE2", ID3FID_BAND},     {"TPE3", ID3FID_CONDUCTOR},
-                                         {"TCOM", ID3FID_COMPOSER}, {"TALB", ID3FID_ALBUM},
-                                         {"TYER", ID3FID_YEAR},     {"COMM", ID3FID_COMMENT},
-                                         {"TRCK", ID3FID_TRACKNUM}, {"TCON", ID3FID_CONTENTTYPE}};
 
 // id3lib hands out iterators for the caller to delete, but their base classes have no virtual
 // destructor, so a delete through them would free the wrong size. The concrete iterators hold
@@ -73,15 +62,6 @@ void SetLatin1Text(ID3_Field& field, const std::string& text) {
     }
 }
 
-// Everything id3lib renders of one tag type. Rendered into a stream that grows: rendering
-// into a buffer of Size() bytes would write past it, since Size() leaves out the padding.
-std::string Rendered(const ID3_Tag& tag, ID3_TagType type) {
-    std::ostringstream bytes;
-    ID3_OStreamWriter writer(bytes);
-    tag.Render(writer, type);
-    return std::move(bytes).str();
-}
-
 // Some encoders write ID3v1 fields in UTF-8; read as CP949 their bytes would be Hanja.
 bool IsUtf8BeyondAscii(std::string_view text) {
     bool valid = false;
@@ -89,109 +69,94 @@ bool IsUtf8BeyondAscii(std::string_view text) {
     return valid && !IsAscii(text);
 }
 
-// Pass 1: the ID3v1 tag through id3lib, read from its 128 bytes in memory.
-ConvertedTags ConvertId3v1(const SourceTags& source, unsigned style, ConversionLog& log,
-                           bool unicode_tags) {
-    ID3_Tag tag;
-    if (!source.id3v1.empty()) {
-        ID3_MemoryReader reader(source.id3v1.data(), source.id3v1.size());
-        tag.Link(reader, ID3TT_ID3V1);
+// An 8-bit text romanized: a Korean one spelled anew, a Western one as it is. shown: the
+// text as the log shows it before the arrow (Hanja read as Hangul).
+struct EightBitText {
+    std::string shown;      // CP949
+    std::string converted;  // the bytes to store: CP949, or the Western text's own
+    std::string converted_shown;
+};
+
+EightBitText RomanizeEightBit(std::string_view bytes, unsigned style) {
+    if (IsWesternText(bytes)) {
+        std::string shown = Latin1ToCp949(bytes);
+        return {shown, std::string(bytes), shown};
     }
-    FrameIterator frames(tag.CreateIterator());
-    while (ID3_Frame* frame = frames->GetNext()) {
-        ID3_Field* field = frame->GetField(ID3FN_TEXT);
-        if (field == nullptr || field->GetEncoding() != ID3TE_ISO8859_1) continue;
-        std::string text = Latin1Text(*field);
-        const bool utf8 = unicode_tags && IsUtf8BeyondAscii(text);
-        if (utf8) text = Utf8ToCp949(text, kCarried);
-        const std::string converted = RomanizeText(text, style);
-        log.LogLine(kId3v1Line, frame->GetTextID(), Printable(text).c_str(),
-                    Printable(converted).c_str());
-        // What was UTF-8 goes back as UTF-8 (ASCII, once romanized, reads alike either way).
-        SetLatin1Text(*field, utf8 ? Cp949ToUtf8(converted) : converted);
-    }
-    ConvertedTags converted;
-    converted.id3v1 = Rendered(tag, ID3TT_ID3V1);
-    converted.id3v2 = source.starts_with_id3v2 ? source.id3v2 : Rendered(tag, ID3TT_ID3V2);
-    return converted;
+    EightBitText text;
+    text.shown = bytes;
+    text.converted = RomanizeText(text.shown, style);
+    text.converted_shown = text.converted;
+    return text;
 }
 
-// A converted frame that feeds the ID3v1 tag: its text and description in 8 bits.
+// The text that a converted frame gives an ID3v1 field, and for COMM its description.
 struct Id3v1Feed {
-    ID3_FrameID id;
+    std::string_view id23;
     std::string text;
     std::string description;
 };
 
-// The frame's 2.3 id when id3lib fills an ID3v1 field from it (the year of a 2.4 tag is in
-// its recording time).
-const Id3v1Source* Id3v1SourceOf(const RawFrame& frame) {
-    const std::string_view id23 = frame.id == "TDRC" ? "TYER" : TextFrameId23(frame.id);
-    const auto it = std::ranges::find(kId3v1Sources, id23, &Id3v1Source::id23);
-    return it == std::end(kId3v1Sources) ? nullptr : it;
-}
-
-// An ID3v1 field holds plain CP949: what CP949 lacks becomes "□" there.
-std::string PlainCp949(const std::string& text) {
-    return Utf16ToCp949(Cp949ToUtf16(text), kRomanizedDefaultChar);
-}
-
-struct FrameResult {
-    bool changed = false;
-    std::optional<Id3v1Feed> feed;  // when the frame feeds the ID3v1 tag
-};
-
+// Romanizes the text of ID3v2 frames, logs them and tells what they give the ID3v1 tag.
 class FrameConverter {
   public:
-    FrameConverter(unsigned style, bool unicode_tags, ConversionLog& log)
-        : style_(style), unicode_tags_(unicode_tags), log_(log) {}
+    // changes: the frames may be given new texts (8-bit ones always, Unicode ones with
+    // unicode_tags); else they only feed the ID3v1 tag.
+    FrameConverter(unsigned style, bool unicode_tags, bool changes, ConversionLog& log)
+        : style_(style), unicode_tags_(unicode_tags), changes_(changes), log_(log) {}
 
-    // Romanizes the frame's text (8-bit texts always; Unicode ones with unicode_tags), logs
-    // it, and tells what it gives the ID3v1 tag.
-    FrameResult Convert(RawFrame& frame) const {
-        FrameResult result;
-        if (frame.opaque) return result;
+    std::optional<Id3v1Feed> Convert(RawFrame& frame) {
+        if (frame.opaque) return std::nullopt;
         const std::size_t start = frame.ContentStart();
-        const std::string_view content = std::string_view(frame.data).substr(start);
+        const std::string_view content = frame.data.substr(start);
         const std::optional<TextField> field = FindTextField(frame.id, content, frame.version);
-        if (!field) return result;
+        if (!field) return std::nullopt;
         const bool latin1 = field->encoding == TextEncoding::kLatin1;
         const bool unicode = field->encoding == TextEncoding::kUtf16 ||
                              field->encoding == TextEncoding::kUtf16BigEndian ||
                              field->encoding == TextEncoding::kUtf8;
-        if (!latin1 && !unicode) return result;  // an encoding byte of no encoding
-        // A Unicode text without the switch matters only for the ID3v1 tag it may feed.
-        const Id3v1Source* source = Id3v1SourceOf(frame);
-        const bool converts = latin1 || unicode_tags_;
-        if (!converts && source == nullptr) return result;
+        if (!latin1 && !unicode) return std::nullopt;  // an encoding byte of no encoding
+        const std::string_view id23 =
+            frame.id == "TDRC" ? std::string_view("TDRC") : TextFrameId23(frame.id);
+        const bool feeds = Id3v1TagBuilder::FieldOf(id23).has_value();
+        const bool converts = changes_ && (latin1 || unicode_tags_);
+        // Texts left as they are for want of the switch tell whether they hold Korean.
+        const bool looks = !converts && !unicode_tags_;
+        if (!converts && !feeds && !looks) return std::nullopt;
 
         const std::string_view bytes = content.substr(field->begin);
-        FieldText text = DecodeFieldText(bytes, field->encoding);
+        const FieldText text = DecodeFieldText(bytes, field->encoding);
+        // 8-bit texts are taken as their bytes; Unicode ones become CP949 with carriers.
+        const std::string original =
+            latin1 ? std::string(bytes.substr(0, bytes.size() - text.terminated))
+                   : Utf16ToCp949(text.text, kCarried);
+        EightBitText romanized;
+        if (latin1) {
+            romanized = RomanizeEightBit(original, style_);
+        } else {
+            romanized.shown = original;
+            romanized.converted = RomanizeText(romanized.shown, style_);
+            romanized.converted_shown = romanized.converted;
+        }
+        const bool same = romanized.converted == original;
+        kept_unicode_korean_ = kept_unicode_korean_ || (looks && !same);
         const std::optional<std::string> description =
             Description(frame.id, content, field->encoding);
-        // 8-bit texts are CP949 bytes taken as they are; Unicode ones become CP949 with
-        // carriers for what it lacks.
-        std::string cp949 = latin1 ? std::string(bytes.substr(0, bytes.size() - text.terminated))
-                                   : Utf16ToCp949(text.text, kCarried);
-        const std::string original = cp949;
-        const std::string converted = RomanizeText(cp949, style_);
         if (converts) {
-            log_.LogLine(kId3v2Line, frame.id.c_str(), Printable(cp949).c_str(),
-                         Printable(converted).c_str());
-            if (converted != original) {
-                result.changed = true;
-                Rewrite(frame, start, *field, text, converted, description);
-            }
+            log_.LogLine(kId3v2Line, std::string(frame.id).c_str(),
+                         Printable(romanized.shown).c_str(),
+                         Printable(romanized.converted_shown).c_str());
+            if (!same) Rewrite(frame, start, *field, text, romanized.converted, description);
         }
-        if (source == nullptr) return result;
-        result.feed =
-            Id3v1Feed{source->id, PlainCp949(converted), PlainCp949(description.value_or(""))};
-        return result;
+        if (!feeds) return std::nullopt;
+        return Id3v1Feed{id23, latin1 ? romanized.converted : PlainId3v1Text(romanized.converted),
+                         PlainId3v1Text(description.value_or(""))};
     }
+
+    bool kept_unicode_korean() const { return kept_unicode_korean_; }
 
   private:
     // The description of a COMM, USLT or TXXX frame as CP949, carriers and all.
-    static std::optional<std::string> Description(const std::string& id, std::string_view content,
+    static std::optional<std::string> Description(std::string_view id, std::string_view content,
                                                   TextEncoding encoding) {
         const auto where = DescriptionOf(id, content);
         if (!where) return std::nullopt;
@@ -200,97 +165,138 @@ class FrameConverter {
         return Utf16ToCp949(DecodeFieldText(bytes, encoding).text, kCarried);
     }
 
-    // Writes the converted text in the frame: an 8-bit text as it is; a Unicode one in its
+    // Gives the frame the converted text: an 8-bit text as it is; a Unicode one in its
     // encoding, or as ISO-8859-1 when it is all ASCII (and so is its description), which
-    // players without Unicode show.
+    // players without Unicode show. An empty last value stays one: a terminator shows it.
     static void Rewrite(RawFrame& frame, std::size_t start, const TextField& field, FieldText text,
                         const std::string& converted,
                         const std::optional<std::string>& description) {
+        const std::string_view data = frame.data;
         const std::size_t text_at = start + field.begin;
+        const bool empty_last = !converted.empty() && converted.back() == '\0';
+        const std::string terminator = text.terminated || empty_last ? "\0"s : ""s;
         if (field.encoding == TextEncoding::kLatin1) {
-            frame.data.replace(text_at, std::string::npos,
-                               converted + (text.terminated ? "\0"s : ""));
+            frame.Replace(std::string(data.substr(0, text_at)) + converted + terminator);
             return;
         }
         if (IsAscii(converted) && IsAscii(description.value_or(""))) {
-            const std::string latin1 = converted + (text.terminated ? "\0"s : "");
+            std::string latin1(data.substr(0, start));
+            latin1 += static_cast<char>(TextEncoding::kLatin1);
             if (description) {
                 const std::size_t description_at =
-                    start +
-                    DescriptionOf(frame.id, std::string_view(frame.data).substr(start))->first;
-                frame.data.replace(description_at, std::string::npos,
-                                   *description + "\0"s + latin1);
+                    DescriptionOf(frame.id, data.substr(start))->first;
+                latin1 += data.substr(start + 1, description_at - 1);  // a language before it
+                latin1 += *description + "\0"s;
             } else {
-                frame.data.replace(text_at, std::string::npos, latin1);
+                latin1 += data.substr(start + 1, field.begin - 1);
             }
-            frame.data[start] = static_cast<char>(TextEncoding::kLatin1);
+            frame.Replace(latin1 + converted + terminator);
             return;
         }
         text.text = Cp949ToUtf16(converted);
-        frame.data.replace(text_at, std::string::npos, EncodeFieldText(text, field.encoding));
+        frame.Replace(std::string(data.substr(0, text_at)) + EncodeFieldText(text, field.encoding));
     }
 
     unsigned style_;
     bool unicode_tags_;
+    bool changes_;
     ConversionLog& log_;
+    bool kept_unicode_korean_ = false;
 };
-
-// The ID3v1 tag that id3lib fills from the given frames, choosing the fields and cutting the
-// texts to their widths itself.
-std::string RenderedId3v1(const std::vector<Id3v1Feed>& feeds) {
-    ID3_Tag tag;
-    for (const Id3v1Feed& feed : feeds) {
-        auto frame = std::make_unique<ID3_Frame>(feed.id);
-        frame->GetField(ID3FN_TEXT)->Set(feed.text.c_str());
-        if (feed.id == ID3FID_COMMENT) {
-            frame->GetField(ID3FN_DESCRIPTION)->Set(feed.description.c_str());
-        }
-        tag.AttachFrame(frame.release());
-    }
-    return Rendered(tag, ID3TT_ID3V1);
-}
 
 }  // namespace
 
-std::optional<SourceTags> ReadSourceTags(const SourceFile& file) {
-    SourceTags tags;
-    const auto size = static_cast<std::uint64_t>(file.status().st_size);
-    const std::optional<std::string> header = file.Read(0, kId3v2HeaderSize);
-    if (!header) return std::nullopt;
-    tags.starts_with_id3v2 = header->starts_with("ID3");
-    std::size_t id3v2_length = Id3v2TagLength(*header);
-    if (id3v2_length > size) id3v2_length = 0;  // a size past the end: the tag stays as it is
-    if (id3v2_length > 0) {
-        std::optional<std::string> tag = file.Read(0, id3v2_length);
-        if (!tag) return std::nullopt;
-        tags.id3v2 = std::move(*tag);
+bool Mp3Tags::Read(const SourceFile& file) {
+    file_size_ = static_cast<std::uint64_t>(file.status().st_size);
+    if (!file.ReadInto(0, kId3v2HeaderSize, source_id3v2_)) return false;
+    starts_with_id3v2_ = source_id3v2_.starts_with("ID3");
+    std::size_t id3v2_length = Id3v2TagLength(source_id3v2_);
+    if (id3v2_length > file_size_) id3v2_length = 0;  // a size past the end: the tag stays as is
+    if (!file.ReadInto(0, id3v2_length, source_id3v2_)) return false;
+    source_id3v1_.clear();
+    if (file_size_ >= id3v2_length + kId3v1Size) {
+        if (!file.ReadInto(file_size_ - kId3v1Size, kId3v1Size, source_id3v1_)) return false;
+        if (!source_id3v1_.starts_with(kId3v1Marker)) source_id3v1_.clear();
     }
-    if (size >= id3v2_length + kId3v1Size) {
-        std::optional<std::string> tail = file.Read(size - kId3v1Size, kId3v1Size);
-        if (!tail) return std::nullopt;
-        if (tail->starts_with(kId3v1Marker)) tags.id3v1 = std::move(*tail);
-    }
-    return tags;
+    return true;
 }
 
-ConvertedTags ConvertId3Tags(const SourceTags& source, unsigned style, ConversionLog& log,
-                             bool unicode_tags) {
-    ConvertedTags converted = ConvertId3v1(source, style, log, unicode_tags);
-    std::optional<RawTag> tag = ParseId3v2Tag(converted.id3v2, unicode_tags);
-    if (!tag) return converted;  // none, or one to keep byte for byte
-
-    const FrameConverter converter(style, unicode_tags, log);
-    std::vector<Id3v1Feed> feeds;
-    bool changed = false;
-    for (RawFrame& frame : tag->frames) {
-        FrameResult result = converter.Convert(frame);
-        if (result.feed) feeds.push_back(std::move(*result.feed));
-        changed = changed || result.changed;
+void Mp3Tags::Take(std::string_view head, std::string_view last_128, std::uint64_t file_size) {
+    file_size_ = file_size;
+    starts_with_id3v2_ = head.starts_with("ID3");
+    std::size_t id3v2_length = Id3v2TagLength(head);
+    if (id3v2_length > file_size_ || id3v2_length > head.size()) id3v2_length = 0;
+    source_id3v2_.assign(head.substr(0, id3v2_length));
+    source_id3v1_.clear();
+    if (file_size_ >= id3v2_length + kId3v1Size && last_128.size() == kId3v1Size &&
+        last_128.starts_with(kId3v1Marker)) {
+        source_id3v1_.assign(last_128);
     }
-    // Unchanged, the tag stays as written, even where its unsynchronisation was not ours.
-    if (changed) converted.id3v2 = RenderId3v2Tag(*tag);
-    converted.id3v1 = RenderedId3v1(feeds);
-    return converted;
+}
+
+// Pass 1: the ID3v1 tag through id3lib, read from its 128 bytes in memory.
+void Mp3Tags::ConvertId3v1(unsigned style, ConversionLog& log, bool unicode_tags) {
+    ID3_Tag tag;
+    if (!source_id3v1_.empty()) {
+        ID3_MemoryReader reader(source_id3v1_.data(), source_id3v1_.size());
+        tag.Link(reader, ID3TT_ID3V1);
+    }
+    FrameIterator frames(tag.CreateIterator());
+    while (ID3_Frame* frame = frames->GetNext()) {
+        ID3_Field* field = frame->GetField(ID3FN_TEXT);
+        if (field == nullptr || field->GetEncoding() != ID3TE_ISO8859_1) continue;
+        const std::string bytes = Latin1Text(*field);
+        std::string stored;
+        if (unicode_tags && IsUtf8BeyondAscii(bytes)) {
+            std::string text = Utf8ToCp949(bytes, kCarried);
+            const std::string converted = RomanizeText(text, style);
+            log.LogLine(kId3v1Line, frame->GetTextID(), Printable(text).c_str(),
+                        Printable(converted).c_str());
+            // What was UTF-8 goes back as UTF-8 (ASCII, once romanized, reads alike either way).
+            stored = Cp949ToUtf8(converted);
+        } else {
+            const EightBitText text = RomanizeEightBit(bytes, style);
+            log.LogLine(kId3v1Line, frame->GetTextID(), Printable(text.shown).c_str(),
+                        Printable(text.converted_shown).c_str());
+            stored = text.converted;
+        }
+        SetLatin1Text(*field, stored);
+        if (const auto v1_field = Id3v1TagBuilder::FieldOf(frame->GetTextID())) {
+            fields_.SetFromSource(*v1_field, stored);
+        }
+    }
+    if (!starts_with_id3v2_) {
+        std::ostringstream bytes;
+        ID3_OStreamWriter writer(bytes);
+        tag.Render(writer, ID3TT_ID3V2);
+        built_id3v2_ = std::move(bytes).str();
+    }
+}
+
+void Mp3Tags::Convert(unsigned style, ConversionLog& log, bool unicode_tags) {
+    fields_ = Id3v1TagBuilder();
+    kept_unicode_korean_ = false;
+    ConvertId3v1(style, log, unicode_tags);
+    new_id3v2_ = starts_with_id3v2_ ? std::string_view(source_id3v2_) : built_id3v2_;
+
+    // A 2.4 tag without the switch is read for the ID3v1 tag alone, and kept as it is.
+    if (RawTag* tag = parser_.Parse(new_id3v2_, true)) {
+        const bool changes = tag->version() != 4 || unicode_tags;
+        FrameConverter converter(style, unicode_tags, changes, log);
+        for (RawFrame& frame : tag->frames) {
+            if (auto feed = converter.Convert(frame)) {
+                fields_.SetFromId3v2(feed->id23, std::move(feed->text), feed->description);
+            }
+        }
+        kept_unicode_korean_ = converter.kept_unicode_korean();
+        // Unchanged, the tag stays as written, even where its unsynchronisation was not ours.
+        if (changes && tag->Changed()) {
+            rendered_id3v2_.clear();
+            RenderId3v2Tag(*tag, rendered_id3v2_);
+            new_id3v2_ = rendered_id3v2_;
+        }
+    }
+    rendered_id3v1_ = fields_.Render();
 }
 
 }  // namespace tavelin

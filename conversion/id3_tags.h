@@ -2,40 +2,64 @@
 // written once, with the new tags around the source's audio.
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "conversion/conversion_log.h"
+#include "conversion/id3v1_tag_builder.h"
+#include "conversion/id3v2_frames.h"
 #include "platform/files.h"
 
 namespace tavelin {
 
 inline constexpr std::size_t kId3v1Size = 128;
 
-// The tags of a source, as read.
-struct SourceTags {
-    std::string id3v2;  // the ID3v2 tag the file starts with, whole; empty when none fits
-    bool starts_with_id3v2 = false;  // "ID3" at the start: no new tag goes in front of it
-    std::string id3v1;  // the last 128 bytes when they hold an ID3v1 tag after the ID3v2 tag
+// One MP3 file's tags at a time, in buffers kept from file to file, so that a run over many
+// files does not grow and shrink the heap for each.
+class Mp3Tags {
+  public:
+    // Reads the ID3v2 tag the file starts with and the ID3v1 tag in its last 128 bytes. False
+    // when the file cannot be read (errno set).
+    bool Read(const SourceFile& file);
+    // The same from bytes in memory: a whole file, or its head and its last 128 bytes.
+    void Take(std::string_view head, std::string_view last_128, std::uint64_t file_size);
+
+    // Pass 1 links id3lib to the ID3v1 tag; pass 2 goes through the ID3v2 tag's frames. Every
+    // frame with an 8-bit text gives one log line "mp3 ID3V1 tag <id> : <text> --> <romanized>"
+    // (ID3V2 in pass 2); an 8-bit text is Korean or Western (IsWesternText), and a Western one
+    // keeps its bytes. The ID3v2 tag keeps its version and every frame in its order, each not
+    // converted as it was stored; tags that are not safe to change (another version,
+    // compressed or encrypted frames, sizes that do not fit) stay byte for byte. The ID3v1 tag
+    // keeps the source's fields, romanized, where the ID3v2 tag gives nothing in their place.
+    // unicode_tags: also UTF-16 and UTF-8 texts, ID3v2.4 tags, and ID3v1 fields in UTF-8.
+    void Convert(unsigned style, ConversionLog& log, bool unicode_tags = false);
+
+    // What the copy holds: new_id3v2(), the source's bytes from audio_from() to audio_to(),
+    // new_id3v1().
+    std::string_view new_id3v2() const { return new_id3v2_; }
+    std::string_view new_id3v1() const { return rendered_id3v1_; }
+    std::uint64_t audio_from() const { return source_id3v2_.size(); }
+    std::uint64_t audio_to() const { return file_size_ - source_id3v1_.size(); }
+
+    // Without unicode_tags: the copy keeps UTF-16 or UTF-8 texts that hold Hangul or Hanja.
+    bool kept_unicode_korean() const { return kept_unicode_korean_; }
+
+  private:
+    void ConvertId3v1(unsigned style, ConversionLog& log, bool unicode_tags);
+
+    std::string source_id3v2_;  // the ID3v2 tag the file starts with, whole; empty when none fits
+    bool starts_with_id3v2_ = false;  // "ID3" at the start: no new tag goes in front of it
+    std::string source_id3v1_;        // the last 128 bytes when they hold an ID3v1 tag
+    std::uint64_t file_size_ = 0;
+
+    Id3v2Parser parser_;
+    std::string built_id3v2_;     // the tag id3lib builds from an ID3v1 tag alone
+    std::string rendered_id3v2_;  // the converted ID3v2 tag
+    std::string_view new_id3v2_;  // one of the three
+    std::string rendered_id3v1_;
+    Id3v1TagBuilder fields_;
+    bool kept_unicode_korean_ = false;
 };
-
-// Nothing when the file cannot be read (errno set).
-std::optional<SourceTags> ReadSourceTags(const SourceFile& file);
-
-// What the copy carries in place of the source's tags.
-struct ConvertedTags {
-    std::string id3v2;  // in place of SourceTags::id3v2; new when a source had none
-    std::string id3v1;  // in place of SourceTags::id3v1; there is always one
-};
-
-// Pass 1 links id3lib to the ID3v1 tag; pass 2 goes through the ID3v2 tag's frames. Every
-// frame with an 8-bit text gives one log line "mp3 ID3V1 tag <id> : <text> --> <romanized>"
-// (ID3V2 in pass 2). The ID3v2 tag keeps its version and every frame in its order; tags
-// that are not safe to change (another version, compressed or encrypted frames, sizes that
-// do not fit) stay byte for byte. id3lib renders the ID3v1 tag, and the ID3v2.3 tag it builds
-// from an ID3v1 tag for a source without an ID3v2 tag.
-// unicode_tags: also UTF-16 and UTF-8 texts, ID3v2.4 tags, and ID3v1 fields in UTF-8.
-ConvertedTags ConvertId3Tags(const SourceTags& source, unsigned style, ConversionLog& log,
-                             bool unicode_tags = false);
 
 }  // namespace tavelin

@@ -180,10 +180,12 @@ FieldText DecodeFieldText(std::string_view bytes, TextEncoding encoding) {
 }
 
 std::string EncodeFieldText(const FieldText& text, TextEncoding encoding) {
+    const bool empty_last = !text.text.empty() && text.text.back() == 0;
     if (!IsUtf16(encoding)) {
         std::string bytes = encoding == TextEncoding::kUtf8 ? Utf16ToUtf8(text.text)
                                                             : Utf16ToCp949(text.text, kCarried);
-        if (text.terminated) bytes += '\0';
+        // An empty last value shows only by a terminator.
+        if (text.terminated || empty_last) bytes += '\0';
         return bytes;
     }
     std::string bytes;
@@ -198,7 +200,9 @@ std::string EncodeFieldText(const FieldText& text, TextEncoding encoding) {
         put(unit);
         value_start = unit == 0;
     }
-    if (text.terminated) put(0);
+    // An empty last value shows only by its mark, or else by a terminator.
+    if (empty_last && text.byte_order_mark) put(0xFEFF);
+    if (text.terminated || (empty_last && !text.byte_order_mark)) put(0);
     return bytes;
 }
 

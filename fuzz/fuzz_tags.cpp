@@ -1,8 +1,5 @@
 // libFuzzer: the tag step on any bytes.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "conversion/id3_tags.h"
@@ -16,18 +13,16 @@ class Quiet : public tavelin::LogSink {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/tavelin-fuzz-tags-" + std::to_string(getpid()) + ".mp3";
-    FILE* out = std::fopen(path.c_str(), "wb");
-    std::fwrite(data, 1, size, out);
-    std::fclose(out);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     Quiet quiet;
     tavelin::ConversionLog log;
     log.SetSink(&quiet);
-    tavelin::SourceFile source;
-    if (!source.Open(path)) return 0;
-    if (const auto tags = tavelin::ReadSourceTags(source)) {
-        for (const bool unicode_tags : {false, true})
-            tavelin::ConvertId3Tags(*tags, 3, log, unicode_tags);
+    // One converter for every input, as a run keeps one from file to file.
+    static tavelin::Mp3Tags tags;
+    for (const bool unicode_tags : {false, true}) {
+        tags.Take(bytes, bytes.substr(size - std::min<std::size_t>(size, tavelin::kId3v1Size)),
+                  size);
+        tags.Convert(3, log, unicode_tags);
     }
     return 0;
 }

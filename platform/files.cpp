@@ -93,18 +93,24 @@ bool SourceFile::Open(const std::string& path) {
 }
 
 std::optional<std::string> SourceFile::Read(std::uint64_t offset, std::size_t length) const {
-    std::string bytes(length, '\0');
+    std::string bytes;
+    if (!ReadInto(offset, length, bytes)) return std::nullopt;
+    return bytes;
+}
+
+bool SourceFile::ReadInto(std::uint64_t offset, std::size_t length, std::string& bytes) const {
+    bytes.resize(length);
     std::size_t done = 0;
     while (done < length) {
         const ssize_t n =
             pread(fd_, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
+        if (n < 0) return false;
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
     bytes.resize(done);
-    return bytes;
+    return true;
 }
 
 CopyResult WriteCopy(const SourceFile& source, const std::string& target, const CopyLayout& layout,

@@ -29,6 +29,8 @@ class SourceFile {
 
     // Up to length bytes from offset; fewer at the end of the file.
     std::optional<std::string> Read(std::uint64_t offset, std::size_t length) const;
+    // The same into bytes, whose buffer is kept for the next read.
+    bool ReadInto(std::uint64_t offset, std::size_t length, std::string& bytes) const;
 
   private:
     int fd_ = -1;

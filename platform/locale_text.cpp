@@ -96,8 +96,11 @@ void PrintLocaleLine(std::string_view cp949) {
 
 std::string Cp949ToLocale(std::string_view text) {
     const char* codeset = LocaleCodeset();
-    if (codeset == nullptr) return Cp949ToUtf8(text);
-    const std::u16string wide = Cp949ToUtf16(text);
+    if (codeset == nullptr) return Cp949ToUtf8Text(text);
+    std::u16string wide = Cp949ToUtf16(text);
+    for (char16_t& unit : wide) {
+        if (unit >= kByteEscapeBase + 0x80 && unit <= kByteEscapeBase + 0xFF) unit = u'?';
+    }
     std::string target = std::string(codeset) + "//TRANSLIT";
     auto converted = Convert(target.c_str(), kUtf16Native,
                              std::string_view(reinterpret_cast<const char*>(wide.data()),

@@ -10,6 +10,7 @@ namespace tavelin {
 
 // nullopt when text is not valid in the locale's encoding.
 std::optional<std::string> LocaleToCp949(std::string_view text);
+// Text to be read: a byte that is neither CP949 nor a carrier shows as "?".
 std::string Cp949ToLocale(std::string_view text);
 
 enum class Language { kEnglish, kKorean };

@@ -153,8 +153,10 @@ std::string Utf8ToCp949(std::string_view text, std::string_view default_char, bo
     return result;
 }
 
-// The same as Utf16ToUtf8(Cp949ToUtf16(text)).
-std::string Cp949ToUtf8(std::string_view text) {
+namespace {
+
+// lone_byte stands for each byte that is no CP949 character; 0 keeps the byte itself.
+std::string Cp949ToUtf8(std::string_view text, char lone_byte) {
     const Cp949Table& table = Cp949Table::Instance();
     std::string result(text.size() * 2, '\0');  // a two-byte character takes at most 3 bytes
     char* out = result.data();
@@ -170,14 +172,21 @@ std::string Cp949ToUtf8(std::string_view text) {
                    carried != 0) {
             out = WriteUtf8(out, carried);  // 4 bytes at most for 6
             pos += kCarrierSize;
-        } else {  // ASCII, or a lone byte that goes out as itself
-            *out++ = static_cast<char>(byte);
+        } else {  // ASCII, or a lone byte
+            *out++ = byte < 0x80 || lone_byte == 0 ? static_cast<char>(byte) : lone_byte;
             ++pos;
         }
     }
     result.resize(static_cast<std::size_t>(out - result.data()));
     return result;
 }
+
+}  // namespace
+
+// The same as Utf16ToUtf8(Cp949ToUtf16(text)).
+std::string Cp949ToUtf8(std::string_view text) { return Cp949ToUtf8(text, '\0'); }
+
+std::string Cp949ToUtf8Text(std::string_view text) { return Cp949ToUtf8(text, '?'); }
 
 std::string SystemNameToCp949(std::string_view name) { return Utf8ToCp949(name, kCarried); }
 

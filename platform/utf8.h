@@ -17,6 +17,8 @@ std::string Utf16ToUtf8(std::u16string_view text);
 std::string Utf8ToCp949(std::string_view text, std::string_view default_char,
                         bool* valid = nullptr);
 std::string Cp949ToUtf8(std::string_view text);
+// The same for text to be read: a byte that is neither CP949 nor a carrier shows as "?".
+std::string Cp949ToUtf8Text(std::string_view text);
 
 // File-system names (UTF-8) <-> the program's CP949 paths.
 std::string SystemNameToCp949(std::string_view name);

@@ -10,7 +10,7 @@ TAVELIN_PACKAGES=(
     libgtest-dev libgmock-dev zlib1g-dev
     libid3-3.8.3-dev libtinyxml-dev libwxgtk3.2-dev
     xvfb xauth fonts-nanum xdg-utils
-    dosfstools fusefat fuse3 strace
+    dosfstools fusefat fuse3 strace python3-mutagen
 )
 
 # What package.sh and the package's checks need besides.

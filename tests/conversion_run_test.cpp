@@ -61,6 +61,27 @@ TEST_F(ConversionRunTest, SecondOfThreeAlreadyConvertedIsCountedApartAndTheRunGo
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "Ses.txt"));
 }
 
+// Without the Unicode-tags switch, the run says how many copies kept Korean in UTF-16 or
+// UTF-8 texts, and which switch romanizes them.
+TEST_F(ConversionRunTest, CopiesThatKeptKoreanInUnicodeTextsAreCounted) {
+    const std::vector<std::string> entries = {
+        sources_.Add("a.mp3", Id3v2Tag(3, {{"TIT2", Utf16Text(u"봄날")}}) + MpegAudio(1)),
+        sources_.Add("b.mp3", Id3v2Tag(3, {{"TIT2", Utf16Text(u"Spring")}}) + MpegAudio(1)),
+        sources_.Add("c.mp3", Id3v2Tag(4, {{"TIT2", "\x03한국"}}) + MpegAudio(1)),
+    };
+    const RunSummary summary = RunConversion(entries, options_, captured_.log);
+    EXPECT_EQ(summary.kept_unicode_korean, 2u);
+    EXPECT_THAT(
+        SummaryLines(summary, Language::kEnglish),
+        ElementsAre(Cp949("3 copied, 0 failed"),
+                    Cp949("2 copies keep Korean in UTF-16 or UTF-8 tag texts; the option "
+                          "\"유니코드 태그\" (tavelin-cli: --unicode-tags) romanizes them")));
+
+    options_.unicode_tags = true;
+    options_.OutDir = Utf8ToUtf16((dir_ / "out2").string());
+    EXPECT_EQ(RunConversion(entries, options_, captured_.log).kept_unicode_korean, 0u);
+}
+
 TEST_F(ConversionRunTest, BothSwitchesOffLogsNothingForGoodCopies) {
     options_.file_name = options_.id3 = false;
     const RunSummary summary =

@@ -55,6 +55,7 @@ std::optional<ParsedId3v2> ReadId3v2(const std::string& bytes) {
     const std::size_t end = file.size();
     std::size_t start = 10;
     if ((tag.flags & 0x40) && tag.version == 3) start += 4 + BigEndian(file, 10, 4);
+    if ((tag.flags & 0x40) && tag.version == 4) start += SyncSafeValue(file, 10);
     const std::size_t id_length = tag.version == 2 ? 3 : 4;
     const std::size_t header = tag.version == 2 ? 6 : 10;
     for (std::size_t pos = start; pos + header <= end && file[pos] != '\0';) {

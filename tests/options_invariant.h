@@ -1,5 +1,5 @@
-// Records for options tests, and what a load must do with any file: what the file supplies, it supplies to every record;
-// what it does not, each record keeps.
+// Records for options tests, and what a load must do with any file: what the file supplies, it
+// supplies to every record; what it does not, each record keeps.
 #pragma once
 
 #include <string>

@@ -156,8 +156,37 @@ TEST(Robustness, MutatedMp3sGoThroughTheTagStepAndTheSourceStays) {
     EXPECT_TRUE(sources.Untouched());
 }
 
-// Whatever frames a 2.2 or 2.3 tag holds, in whatever order, the copy holds the same ones in
-// the same order: texts romanized, every other frame byte for byte.
+// A tag of version 2, 3 or 4 as taggers write them, with frame flags and, in 2.4, perhaps
+// plain frame sizes (as iTunes did) and an extended header.
+std::string TaggersTag(int version, const std::vector<Id3v2Frame>& frames,
+                       const std::vector<std::string>& flags, bool plain_sizes,
+                       const std::string& extended_header, std::size_t padding) {
+    std::string body = extended_header;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const auto size = static_cast<std::uint32_t>(frames[i].data.size());
+        if (version == 2) {
+            body +=
+                frames[i].id + std::string{static_cast<char>(size >> 16),
+                                           static_cast<char>(size >> 8), static_cast<char>(size)};
+        } else {
+            body += frames[i].id;
+            body += version == 4 && !plain_sizes
+                        ? SyncSafe(size)
+                        : std::string{static_cast<char>(size >> 24), static_cast<char>(size >> 16),
+                                      static_cast<char>(size >> 8), static_cast<char>(size)};
+            body += flags[i];
+        }
+        body += frames[i].data;
+    }
+    body += std::string(padding, '\0');
+    const char tag_flags = extended_header.empty() ? '\0' : '\x40';
+    return "ID3" + std::string{static_cast<char>(version), '\0', tag_flags} +
+           SyncSafe(static_cast<std::uint32_t>(body.size())) + body;
+}
+
+// Whatever frames a tag holds, in whatever order and with whatever flags, the copy holds the
+// same ones in the same order: texts romanized (read-only flags cleared), every other frame
+// byte for byte.
 TEST(Robustness, CopiesKeepEveryFrameOfRandomTags) {
     using namespace std::string_literals;
     struct Kind {
@@ -181,39 +210,64 @@ TEST(Robustness, CopiesKeepEveryFrameOfRandomTags) {
         {"TST", "TSOT", Latin1Text(Cp949("봄날")), false, false, true},
         {"WXX", "WXXX", Latin1Described("", "http://example.com"), false},
         {"RVA", "RVAD", "\x03\x10\0\x01\0\x02"s, false},
+        {"TE2", "TPE2", Latin1Text("Die \xC4rzte"), false},  // Western: never changed
     };
     TempDir dir;
     SourceFiles sources(dir);
     std::filesystem::create_directory(dir / "out");
     std::mt19937 rng(11);
     CapturedLog captured;
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 400; ++round) {
         const int version = 2 + static_cast<int>(rng() % 3);
         const bool unicode_tags = version == 4 || rng() % 2 == 0;
+        const bool plain_sizes = version == 4 && rng() % 3 == 0;
         std::vector<Id3v2Frame> frames;
+        std::vector<std::string> flags;
         std::vector<bool> converted;
+        // Plain sizes are written anew only when the tag changes: it gets one text to change.
+        if (plain_sizes) {
+            frames.push_back({"TIT2", kinds[0].data});
+            flags.push_back("\0\0"s);
+            converted.push_back(true);
+        }
         for (int n = static_cast<int>(rng() % 12); n > 0; --n) {
             const Kind& kind = kinds[rng() % std::size(kinds)];
             frames.push_back({version == 2 ? kind.id22 : kind.id23, kind.data});
+            const char read_only = version == 4 ? '\x10' : '\x20';
+            flags.push_back(std::string{rng() % 4 == 0 ? read_only : '\0', '\0'});
             converted.push_back(kind.converted || (unicode_tags && kind.unicode) ||
                                 (version == 4 && kind.text24));
         }
-        std::string tag = Id3v2Tag(version, frames, rng() % 2 ? 0 : 100);
+        const std::string extended = version == 4 && rng() % 3 == 0 ? SyncSafe(6) + "\x01\0"s : ""s;
+        std::string tag =
+            TaggersTag(version, frames, flags, plain_sizes, extended, rng() % 2 ? 0 : 100);
         // Unsynchronised, with nothing to undo (in 2.3; in 2.4 the flag would say every frame
         // is, and the test's reader does not undo it).
-        if (version < 4 && rng() % 4 == 0) tag[5] = '\x80';
+        if (version < 4 && rng() % 4 == 0) tag[5] = static_cast<char>(tag[5] | 0x80);
         const std::string name = "r" + std::to_string(round) + ".mp3";
         ConvertFile(sources.Add(name, tag + MpegAudio(1)), Cp949Path(dir / "out"), false, true, 3,
                     captured.log, unicode_tags);
-        const auto copy = ReadId3v2(ReadFile(dir / "out" / name));
+        const std::string copy_bytes = ReadFile(dir / "out" / name);
+        const auto copy = ReadId3v2(copy_bytes);
         ASSERT_TRUE(copy) << round;
         EXPECT_EQ(copy->version, version);
         ASSERT_EQ(copy->frames.size(), frames.size()) << round;
+        const std::size_t flags_at = version == 2 ? 0 : 8;
+        std::size_t at = 10 + (copy->flags & 0x40 ? extended.size() : 0);
         for (std::size_t i = 0; i < frames.size(); ++i) {
             EXPECT_EQ(copy->frames[i].id, frames[i].id) << round;
             if (!converted[i]) {
                 EXPECT_EQ(copy->frames[i].data, frames[i].data) << round;
             }
+            if (version > 2 && !(copy->flags & 0x80)) {
+                const std::string written_flags = copy_bytes.substr(at + flags_at, 2);
+                if (!converted[i] || copy->frames[i].data == frames[i].data) {
+                    EXPECT_EQ(written_flags, flags[i]) << round;
+                } else {
+                    EXPECT_EQ(written_flags, "\0\0"s) << round;
+                }
+            }
+            at += (version == 2 ? 6 : 10) + copy->frames[i].data.size();
         }
     }
     EXPECT_TRUE(sources.Untouched());

@@ -168,6 +168,79 @@ TEST_F(UnicodeTagsTest, Id3v24TagsAreReadAndWrittenIn24) {
     EXPECT_EQ(v1->year, "2007");
 }
 
+// iTunes wrote 2.4 frame sizes as plain numbers for years; such a tag is converted with every
+// frame and written back with sync-safe sizes.
+TEST_F(UnicodeTagsTest, ItunesStyle24TagsAreConverted) {
+    auto plain_frame = [](const std::string& id, const std::string& data) {
+        const auto size = static_cast<std::uint32_t>(data.size());
+        return id +
+               std::string{static_cast<char>(size >> 24), static_cast<char>(size >> 16),
+                           static_cast<char>(size >> 8), static_cast<char>(size)} +
+               "\0\0"s + data;
+    };
+    const std::string picture = Picture("image/png", "", std::string(300, '\x89'));
+    const std::string body = plain_frame("TIT2", Utf16LeBom(u"봄날 노래")) +
+                             plain_frame("APIC", picture) + plain_frame("TPE1", Utf8Text("가수")) +
+                             plain_frame("TCON", Latin1Text("Ballad")) + std::string(20, '\0');
+    const std::string tag =
+        "ID3\x04\0\0"s + SyncSafe(static_cast<std::uint32_t>(body.size())) + body;
+    const std::string copy = Convert(tag + MpegAudio(), true);
+    EXPECT_THAT(lines(), ElementsAre("mp3 ID3V2 tag TIT2 : 봄날 노래 --> BomNal NoRae",
+                                     "mp3 ID3V2 tag TPE1 : 가수 --> GaSu",
+                                     "mp3 ID3V2 tag TCON : Ballad --> Ballad"));
+    const auto v24 = ReadId3v2(copy);
+    ASSERT_TRUE(v24);
+    ASSERT_EQ(v24->frames.size(), 4u);
+    EXPECT_EQ(v24->frames[0].data, Latin1Text("BomNal NoRae"));
+    EXPECT_EQ(v24->frames[1].data, picture);
+    EXPECT_EQ(v24->frames[2].data, Latin1Text("GaSu"));
+    EXPECT_EQ(v24->frames[3].data, Latin1Text("Ballad"));
+    const auto v1 = ReadId3v1(copy);
+    ASSERT_TRUE(v1);
+    EXPECT_EQ(v1->title, "BomNal NoRae");
+    EXPECT_EQ(v1->genre, 116);
+}
+
+TEST_F(UnicodeTagsTest, Id3v24TagWithAnExtendedHeaderIsConverted) {
+    const std::string frames = "TIT2"s + SyncSafe(7) + "\0\0"s + Utf8Text("봄날");
+    const std::string extended = SyncSafe(6) + "\x01\x00"s;
+    const std::string tag = "ID3\x04\0\x40"s +
+                            SyncSafe(static_cast<std::uint32_t>(extended.size() + frames.size())) +
+                            extended + frames;
+    const std::string copy = Convert(tag + MpegAudio(), true);
+    EXPECT_THAT(lines(), ElementsAre("mp3 ID3V2 tag TIT2 : 봄날 --> BomNal"));
+    EXPECT_EQ(copy.substr(10, extended.size()), extended);
+    EXPECT_EQ(copy.substr(10 + extended.size(), 10 + 7),
+              "TIT2"s + SyncSafe(7) + "\0\0"s + Latin1Text("BomNal"));
+}
+
+// Every value of a multi-value text comes back, an empty last one too.
+TEST_F(UnicodeTagsTest, EmptyLastValueComesBack) {
+    const std::string values[] = {
+        "\x01\xFF\xFE"s + Units(u"노래", true) + "\0\0\xFF\xFE"s,      // each value marked
+        "\x01\xFF\xFE"s + Units(u"노래", true) + "\0\0\xFF\xFE\0\0"s,  // and terminated
+        "\x01\xFF\xFE"s + Units(u"노래 ñ", true) + "\0\0\xFF\xFE"s,    // stays UTF-16
+    };
+    for (const std::string& data : values) {
+        const std::string copy = Convert(Id3v2Tag(3, {{"TIT2", data}}) + MpegAudio(), true);
+        const std::string written = ReadId3v2(copy)->Find("TIT2")->data;
+        std::vector<std::u16string> read;
+        if (written[0] == '\0') {
+            for (std::string rest = written.substr(1);;) {
+                const std::size_t end = rest.find('\0');
+                read.push_back(Utf8ToUtf16(rest.substr(0, end)));
+                if (end == std::string::npos) break;
+                rest.erase(0, end + 1);
+            }
+            if (read.size() > 1 && written.back() == '\0') read.pop_back();  // the terminator
+        } else {
+            read = Utf16Strings(written.substr(1));
+        }
+        EXPECT_EQ(read.size(), 2u);
+        EXPECT_EQ(read.back(), u"");
+    }
+}
+
 // Without the switch a 2.3 tag has only its 8-bit texts converted, as before.
 TEST_F(UnicodeTagsTest, WithoutTheSwitchOnly8BitTextsChange) {
     const std::string utf16 = Utf16LeBom(u"가수");

@@ -131,12 +131,12 @@ bool CTavelinDlg::OnInitDialog() {
 void CTavelinDlg::ShowOutDir() { m_editOutDir->ChangeValue(Utf16ToWx(m_options.OutDir)); }
 
 void CTavelinDlg::AddLine(std::string_view line) {
-    m_listLog->AppendAndEnsureVisible(Cp949ToWx(line));
+    m_listLog->AppendAndEnsureVisible(Cp949TextToWx(line));
 }
 
 void CTavelinDlg::AddLines(const std::vector<std::string>& lines) {
     wxArrayString texts;
-    for (const std::string& line : lines) texts.Add(Cp949ToWx(line));
+    for (const std::string& line : lines) texts.Add(Cp949TextToWx(line));
     m_listLog->Append(texts);
     m_listLog->EnsureVisible(static_cast<int>(m_listLog->GetCount()) - 1);
 }

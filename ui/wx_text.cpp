@@ -7,6 +7,8 @@ namespace tavelin {
 
 wxString Cp949ToWx(std::string_view text) { return wxString::FromUTF8(Cp949ToUtf8(text)); }
 
+wxString Cp949TextToWx(std::string_view text) { return wxString::FromUTF8(Cp949ToUtf8Text(text)); }
+
 std::string WxToCp949(const wxString& text) {
     const wxScopedCharBuffer utf8 = text.utf8_str();
     return Utf8ToCp949(std::string_view(utf8.data(), utf8.length()), kCarried);

@@ -9,6 +9,8 @@
 namespace tavelin {
 
 wxString Cp949ToWx(std::string_view text);
+// Text to be read, such as a log line: a byte that is neither CP949 nor a carrier shows as "?".
+wxString Cp949TextToWx(std::string_view text);
 // Characters that CP949 cannot hold become "?".
 std::string WxToCp949(const wxString& text);
 
