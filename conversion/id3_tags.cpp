@@ -208,15 +208,19 @@ class FrameConverter {
 
 bool Mp3Tags::Read(const SourceFile& file) {
     file_size_ = static_cast<std::uint64_t>(file.status().st_size);
-    if (!file.ReadInto(0, kId3v2HeaderSize, source_id3v2_)) return false;
-    starts_with_id3v2_ = source_id3v2_.starts_with("ID3");
-    std::size_t id3v2_length = Id3v2TagLength(source_id3v2_);
+    const auto header = file.Read(0, kId3v2HeaderSize, id3v2_buffer_);
+    if (!header) return false;
+    starts_with_id3v2_ = header->starts_with("ID3");
+    std::size_t id3v2_length = Id3v2TagLength(*header);
     if (id3v2_length > file_size_) id3v2_length = 0;  // a size past the end: the tag stays as is
-    if (!file.ReadInto(0, id3v2_length, source_id3v2_)) return false;
-    source_id3v1_.clear();
-    if (file_size_ >= id3v2_length + kId3v1Size) {
-        if (!file.ReadInto(file_size_ - kId3v1Size, kId3v1Size, source_id3v1_)) return false;
-        if (!source_id3v1_.starts_with(kId3v1Marker)) source_id3v1_.clear();
+    const auto id3v2 = file.Read(0, id3v2_length, id3v2_buffer_);
+    if (!id3v2) return false;
+    source_id3v2_ = *id3v2;
+    source_id3v1_ = {};
+    if (file_size_ >= source_id3v2_.size() + kId3v1Size) {
+        const auto tail = file.Read(file_size_ - kId3v1Size, kId3v1Size, id3v1_buffer_);
+        if (!tail) return false;
+        if (tail->starts_with(kId3v1Marker)) source_id3v1_ = *tail;
     }
     return true;
 }
@@ -226,11 +230,13 @@ void Mp3Tags::Take(std::string_view head, std::string_view last_128, std::uint64
     starts_with_id3v2_ = head.starts_with("ID3");
     std::size_t id3v2_length = Id3v2TagLength(head);
     if (id3v2_length > file_size_ || id3v2_length > head.size()) id3v2_length = 0;
-    source_id3v2_.assign(head.substr(0, id3v2_length));
-    source_id3v1_.clear();
+    id3v2_buffer_.assign(head.substr(0, id3v2_length));
+    source_id3v2_ = id3v2_buffer_;
+    source_id3v1_ = {};
     if (file_size_ >= id3v2_length + kId3v1Size && last_128.size() == kId3v1Size &&
         last_128.starts_with(kId3v1Marker)) {
-        source_id3v1_.assign(last_128);
+        id3v1_buffer_.assign(last_128);
+        source_id3v1_ = id3v1_buffer_;
     }
 }
 
@@ -277,7 +283,7 @@ void Mp3Tags::Convert(unsigned style, ConversionLog& log, bool unicode_tags) {
     fields_ = Id3v1TagBuilder();
     kept_unicode_korean_ = false;
     ConvertId3v1(style, log, unicode_tags);
-    new_id3v2_ = starts_with_id3v2_ ? std::string_view(source_id3v2_) : built_id3v2_;
+    new_id3v2_ = starts_with_id3v2_ ? source_id3v2_ : std::string_view(built_id3v2_);
 
     // A 2.4 tag without the switch is read for the ID3v1 tag alone, and kept as it is.
     if (RawTag* tag = parser_.Parse(new_id3v2_, true)) {

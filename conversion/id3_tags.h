@@ -48,9 +48,12 @@ class Mp3Tags {
   private:
     void ConvertId3v1(unsigned style, ConversionLog& log, bool unicode_tags);
 
-    std::string source_id3v2_;  // the ID3v2 tag the file starts with, whole; empty when none fits
+    // The ID3v2 tag the file starts with, whole; empty when none fits.
+    std::string_view source_id3v2_;
     bool starts_with_id3v2_ = false;  // "ID3" at the start: no new tag goes in front of it
-    std::string source_id3v1_;        // the last 128 bytes when they hold an ID3v1 tag
+    std::string_view source_id3v1_;   // the last 128 bytes when they hold an ID3v1 tag
+    std::string id3v2_buffer_;
+    std::string id3v1_buffer_;
     std::uint64_t file_size_ = 0;
 
     Id3v2Parser parser_;

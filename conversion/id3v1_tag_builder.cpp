@@ -165,7 +165,7 @@ void Id3v1TagBuilder::SetFromId3v2(std::string_view id23, std::string text,
     } else if (it->field == kGenre) {
         const std::optional<int> genre = Id3v1GenreNumber(text);
         if (!genre) return;
-        text = "(" + std::to_string(*genre) + ")";
+        text.assign(1, '(').append(std::to_string(*genre)).append(1, ')');
     }
     std::optional<Value>& value = id3v2_[it->field];
     if (!value || rank < value->rank) value = Value{std::move(text), rank};

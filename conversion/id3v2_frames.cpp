@@ -379,18 +379,20 @@ void RenderId3v2Tag(const RawTag& tag, std::string& out) {
     const std::size_t extended_at = out.size();
     out += whole_tag_unsynchronised ? tag.stored_extended_header : tag.extended_header;
     const std::size_t frames_at = out.size();
+    const std::size_t crc_at = CrcAt(tag);
     Crc32 frames_crc;  // 2.3: over the frames before unsynchronisation
+    const bool crc23 = crc_at != 0 && version == 3;
     std::string changed;
     for (const RawFrame& frame : tag.frames) {
         if (!frame.changed() && !(version == 4 && tag.plain_sizes)) {
             out += frame.stored;
-            frames_crc.Update(frame.whole);
+            if (crc23) frames_crc.Update(frame.whole);
         } else if (!frame.changed()) {
             AppendWithSyncSafeSize(frame, out);
         } else {
             changed.clear();
             AppendChangedFrame(frame, changed);
-            frames_crc.Update(changed);
+            if (crc23) frames_crc.Update(changed);
             if (whole_tag_unsynchronised) {
                 AppendUnsynchronised(changed, out);
             } else {
@@ -400,7 +402,7 @@ void RenderId3v2Tag(const RawTag& tag, std::string& out) {
     }
     out += tag.after_frames;
 
-    if (const std::size_t crc_at = CrcAt(tag); crc_at != 0) {
+    if (crc_at != 0) {
         std::string crc;
         if (version == 4) {
             Crc32 written;  // 2.4: over frames and padding as written

@@ -8,6 +8,7 @@
 #include "engine/jamo_composition.h"
 #include "engine/jamo_tables.h"
 #include "platform/cp949.h"
+#include "platform/reused_buffer.h"
 
 namespace tavelin {
 namespace {
@@ -42,6 +43,12 @@ char* PutPacked(char* out, const PackedSpelling& entry, bool capital) {
 }  // namespace
 
 std::string RomanizeText(std::string& text, unsigned style) {
+    std::string result;
+    result.resize(RomanizeText(text, style, result).size());
+    return result;
+}
+
+std::string_view RomanizeText(std::string& text, unsigned style, std::string& buffer) {
     ComposeHangulJamo(text);
     ConvertHanjaToHangul(text);
 
@@ -54,9 +61,8 @@ std::string RomanizeText(std::string& text, unsigned style) {
     // The result is written through a local pointer (the compiler keeps it in a register).
     // It always has room for the rest of the input byte for byte, so only a syllable checks
     // for room; it grows only for tables longer than the defaults.
-    std::string result(text.size() * kUsualGrowth + 1, '\0');
-    char* out = result.data();
-    char* limit = out + result.size();
+    char* out = Room(buffer, text.size() * kUsualGrowth + 1);
+    char* limit = out + buffer.size();
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     bool previous_syllable = false;
@@ -76,10 +82,9 @@ std::string RomanizeText(std::string& text, unsigned style) {
 
         const std::size_t room = spellings.longest_syllable + kPackedBytes + (size - pos);
         if (static_cast<std::size_t>(limit - out) < room) {
-            const std::size_t written = static_cast<std::size_t>(out - result.data());
-            result.resize(std::max(result.size() * 2, written + room));
-            out = result.data() + written;
-            limit = result.data() + result.size();
+            const std::size_t written = static_cast<std::size_t>(out - buffer.data());
+            out = Room(buffer, std::max(buffer.size() * 2, written + room)) + written;
+            limit = buffer.data() + buffer.size();
         }
 
         *out = '-';
@@ -103,8 +108,7 @@ std::string RomanizeText(std::string& text, unsigned style) {
         }
         previous_syllable = true;
     }
-    result.resize(static_cast<std::size_t>(out - result.data()));
-    return result;
+    return std::string_view(buffer.data(), static_cast<std::size_t>(out - buffer.data()));
 }
 
 }  // namespace tavelin

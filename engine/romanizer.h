@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tavelin {
 
@@ -16,5 +17,7 @@ inline constexpr unsigned STYLE_SYLLABLE_STRIP = 4;  // hyphen between adjacent 
 // syllables; those rewrites are left in the caller's text (pass a copy to keep the original).
 // The whole string is the text: a zero byte is an ordinary character that ends a word.
 std::string RomanizeText(std::string& text, unsigned style);
+// The same into a buffer kept for the next call (see Room); the result is valid until then.
+std::string_view RomanizeText(std::string& text, unsigned style, std::string& buffer);
 
 }  // namespace tavelin

@@ -1,6 +1,7 @@
 #include "platform/cp949.h"
 
 #include "platform/iconv_handle.h"
+#include "platform/reused_buffer.h"
 
 #include <iconv.h>
 
@@ -184,8 +185,11 @@ std::u16string Cp949ToUtf16(std::string_view text) {
 std::string Utf16ToCp949(std::u16string_view text, std::string_view default_char) {
     const Cp949Table& table = Cp949Table::Instance();
     const std::size_t widest = default_char.empty() ? kCarrierSize : default_char.size();
-    std::string result(text.size() * std::max<std::size_t>(2, widest), '\0');
-    char* out = result.data();
+    // Two bytes a unit hold every CP949 character; what stands for a character CP949 lacks
+    // may take more, and the result grows for it then.
+    std::string result;
+    char* begin = Room(result, 2 * text.size());
+    char* out = begin;
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
         const char16_t unit = text[pos];
         if (unit < 0x80) {
@@ -202,6 +206,9 @@ std::string Utf16ToCp949(std::u16string_view text, std::string_view default_char
             } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
                 code = 0xFFFD;  // a lone surrogate is no character
             }
+            const auto written = static_cast<std::size_t>(out - begin);
+            begin = Room(result, written + widest + 2 * (text.size() - pos));
+            out = begin + written;
             if (default_char.empty()) {
                 const std::string carrier = CarrierOf(code);
                 out = std::copy(carrier.begin(), carrier.end(), out);
@@ -210,7 +217,7 @@ std::string Utf16ToCp949(std::u16string_view text, std::string_view default_char
             }
         }
     }
-    result.resize(static_cast<std::size_t>(out - result.data()));
+    result.resize(static_cast<std::size_t>(out - begin));
     return result;
 }
 

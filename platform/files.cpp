@@ -12,6 +12,7 @@
 
 #include "platform/folders.h"
 #include "platform/new_file.h"
+#include "platform/reused_buffer.h"
 #include "platform/unique_fd.h"
 #include "platform/utf8.h"
 
@@ -94,23 +95,25 @@ bool SourceFile::Open(const std::string& path) {
 
 std::optional<std::string> SourceFile::Read(std::uint64_t offset, std::size_t length) const {
     std::string bytes;
-    if (!ReadInto(offset, length, bytes)) return std::nullopt;
+    const auto read = Read(offset, length, bytes);
+    if (!read) return std::nullopt;
+    bytes.resize(read->size());
     return bytes;
 }
 
-bool SourceFile::ReadInto(std::uint64_t offset, std::size_t length, std::string& bytes) const {
-    bytes.resize(length);
+std::optional<std::string_view> SourceFile::Read(std::uint64_t offset, std::size_t length,
+                                                 std::string& buffer) const {
+    char* const bytes = Room(buffer, length);
     std::size_t done = 0;
     while (done < length) {
         const ssize_t n =
-            pread(fd_, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
+            pread(fd_, bytes + done, length - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
+        if (n < 0) return std::nullopt;
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
-    bytes.resize(done);
-    return true;
+    return std::string_view(bytes, done);
 }
 
 CopyResult WriteCopy(const SourceFile& source, const std::string& target, const CopyLayout& layout,

@@ -29,8 +29,9 @@ class SourceFile {
 
     // Up to length bytes from offset; fewer at the end of the file.
     std::optional<std::string> Read(std::uint64_t offset, std::size_t length) const;
-    // The same into bytes, whose buffer is kept for the next read.
-    bool ReadInto(std::uint64_t offset, std::size_t length, std::string& bytes) const;
+    // The same into a buffer kept for the next read (see Room); the bytes are valid until then.
+    std::optional<std::string_view> Read(std::uint64_t offset, std::size_t length,
+                                         std::string& buffer) const;
 
   private:
     int fd_ = -1;

@@ -88,6 +88,24 @@ Language UserLanguage() {
     return Language::kEnglish;
 }
 
+bool LocaleToCp949(std::string_view locale_text, std::string& text) {
+    if (LocaleCodeset() != nullptr) {
+        std::optional<std::string> converted = LocaleToCp949(locale_text);
+        if (!converted) return false;
+        text = std::move(*converted);
+        return true;
+    }
+    bool valid = false;
+    text.resize(Utf8ToCp949(locale_text, kCarried, text, &valid).size());
+    return valid;
+}
+
+std::string_view Cp949ToLocale(std::string_view text, std::string& buffer) {
+    if (LocaleCodeset() == nullptr) return Cp949ToUtf8Text(text, buffer);
+    buffer = Cp949ToLocale(text);
+    return buffer;
+}
+
 void PrintLocaleLine(std::string_view cp949) {
     std::string text = Cp949ToLocale(cp949);
     text += '\n';

@@ -10,8 +10,12 @@ namespace tavelin {
 
 // nullopt when text is not valid in the locale's encoding.
 std::optional<std::string> LocaleToCp949(std::string_view text);
+// The same into text, whose buffer is kept for the next call; false when not valid.
+bool LocaleToCp949(std::string_view locale_text, std::string& text);
 // Text to be read: a byte that is neither CP949 nor a carrier shows as "?".
 std::string Cp949ToLocale(std::string_view text);
+// The same into a buffer kept for the next call (see Room); the text is valid until then.
+std::string_view Cp949ToLocale(std::string_view text, std::string& buffer);
 
 enum class Language { kEnglish, kKorean };
 

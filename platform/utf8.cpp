@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/cp949.h"
+#include "platform/reused_buffer.h"
 
 namespace tavelin {
 namespace {
@@ -119,12 +120,14 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 
 // The same as Utf16ToCp949(Utf8ToUtf16(text)), without the UTF-16 text in between: file names
 // and terminal lines take this road, and it is the hot one.
-std::string Utf8ToCp949(std::string_view text, std::string_view default_char, bool* valid) {
+std::string_view Utf8ToCp949(std::string_view text, std::string_view default_char,
+                             std::string& buffer, bool* valid) {
     const Cp949Table& table = Cp949Table::Instance();
-    // A carrier of 6 bytes stands for at least 2 bytes of UTF-8.
     const std::size_t widest = default_char.empty() ? kCarrierSize : default_char.size();
-    std::string result(text.size() * std::max<std::size_t>(1, widest), '\0');
-    char* out = result.data();
+    // A CP949 character never takes more bytes than its UTF-8; only what stands for a
+    // character CP949 lacks may, and the buffer grows for it then.
+    char* begin = Room(buffer, text.size());
+    char* out = begin;
     bool all_valid = true;
     for (std::size_t pos = 0; pos < text.size();) {
         const auto byte = static_cast<unsigned char>(text[pos]);
@@ -140,26 +143,38 @@ std::string Utf8ToCp949(std::string_view text, std::string_view default_char, bo
                    pair != 0) {
             *out++ = static_cast<char>(pair >> 8);
             *out++ = static_cast<char>(pair & 0xFF);
-        } else if (default_char.empty()) {
-            const std::string carrier = CarrierOf(code);
-            out = std::copy(carrier.begin(), carrier.end(), out);
         } else {
-            out = std::copy(default_char.begin(), default_char.end(), out);
+            const auto written = static_cast<std::size_t>(out - begin);
+            begin = Room(buffer, written + widest + (text.size() - pos));
+            out = begin + written;
+            if (default_char.empty()) {
+                const std::string carrier = CarrierOf(code);
+                out = std::copy(carrier.begin(), carrier.end(), out);
+            } else {
+                out = std::copy(default_char.begin(), default_char.end(), out);
+            }
         }
         pos += length == 0 ? 1 : length;
     }
     if (valid) *valid = all_valid;
-    result.resize(static_cast<std::size_t>(out - result.data()));
-    return result;
+    return std::string_view(begin, static_cast<std::size_t>(out - begin));
+}
+
+std::string Utf8ToCp949(std::string_view text, std::string_view default_char, bool* valid) {
+    std::string buffer;
+    const std::string_view converted = Utf8ToCp949(text, default_char, buffer, valid);
+    buffer.resize(converted.size());
+    return buffer;
 }
 
 namespace {
 
 // lone_byte stands for each byte that is no CP949 character; 0 keeps the byte itself.
-std::string Cp949ToUtf8(std::string_view text, char lone_byte) {
+std::string_view Cp949ToUtf8(std::string_view text, char lone_byte, std::string& buffer) {
     const Cp949Table& table = Cp949Table::Instance();
-    std::string result(text.size() * 2, '\0');  // a two-byte character takes at most 3 bytes
-    char* out = result.data();
+    // A two-byte character takes at most 3 bytes, a carrier of 6 at most 4.
+    char* const begin = Room(buffer, text.size() + text.size() / 2 + 1);
+    char* out = begin;
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t pos = 0; pos < text.size();) {
         const unsigned char byte = in[pos];
@@ -177,8 +192,13 @@ std::string Cp949ToUtf8(std::string_view text, char lone_byte) {
             ++pos;
         }
     }
-    result.resize(static_cast<std::size_t>(out - result.data()));
-    return result;
+    return std::string_view(begin, static_cast<std::size_t>(out - begin));
+}
+
+std::string Cp949ToUtf8(std::string_view text, char lone_byte) {
+    std::string buffer;
+    buffer.resize(Cp949ToUtf8(text, lone_byte, buffer).size());
+    return buffer;
 }
 
 }  // namespace
@@ -187,6 +207,10 @@ std::string Cp949ToUtf8(std::string_view text, char lone_byte) {
 std::string Cp949ToUtf8(std::string_view text) { return Cp949ToUtf8(text, '\0'); }
 
 std::string Cp949ToUtf8Text(std::string_view text) { return Cp949ToUtf8(text, '?'); }
+
+std::string_view Cp949ToUtf8Text(std::string_view text, std::string& buffer) {
+    return Cp949ToUtf8(text, '?', buffer);
+}
 
 std::string SystemNameToCp949(std::string_view name) { return Utf8ToCp949(name, kCarried); }
 
