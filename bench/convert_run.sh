@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Conversion runs against a plain `cp` of the same files, on two sets: 1,000 MP3 files of
-# about 1 MB (ID3v1 and ID3v2.3 tags with CP949 Korean texts, Korean names), and a music
-# library's 100 files of 3-4 MB, half with a 100 KB cover picture. Also `cp` followed by a
-# tag rewrite with `mid3v2` per file, system calls per copy, and peak memory (for one file
-# of 1 MB and one of 200 MB too).
+# Conversion runs against a plain `cp` of the same files, timed in the same run, and records
+# the figures in bench/results/convert.txt:
+# - 1,000 MP3 files of about 1 MB (ID3v1 and ID3v2.3 tags with CP949 Korean texts, Korean
+#   names), and a music library's 100 files of 3-4 MB, half with a 100 KB cover picture;
+# - page faults of each whole run, and peak memory (also for one file of 1 MB and of 200 MB);
+# - what flushing costs: into a FAT image mounted through FUSE (always flushed) against cp,
+#   and on this disk with --sync against without.
 #   bench/convert_run.sh [COUNT] [LIBRARY_COUNT]     (default 1000 and 100)
 source "$(dirname "$0")/../scripts/common.sh"
 ensure_packages "${TAVELIN_PACKAGES[@]}" hyperfine python3 python3-mutagen strace time \
@@ -15,55 +17,81 @@ cli="$BUILD/bin/tavelin-cli"
 count="${1:-1000}"
 library_count="${2:-100}"
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+cleanup() {
+    mountpoint -q "$work/stick" && fusermount -u "$work/stick"
+    rm -rf "$work"
+}
+trap cleanup EXIT
 export LC_ALL=C.UTF-8
+results="$work/figures.txt"
+: > "$results"
 
-python3 "$TAVELIN_ROOT/bench/make_mp3s.py" "$work/src" "$count" 1
-python3 "$TAVELIN_ROOT/bench/make_mp3s.py" "$work/lib" "$library_count" library
-echo "made $count files of $(du -sh "$work/src" | cut -f1) and $library_count of $(du -sh "$work/lib" | cut -f1)"
+python3 "$TAVELIN_ROOT/bench/make_mp3s.py" "$work/small" "$count" 1
+python3 "$TAVELIN_ROOT/bench/make_mp3s.py" "$work/library" "$library_count" library
+echo "made $count files of $(du -sh "$work/small" | cut -f1) and $library_count of $(du -sh "$work/library" | cut -f1)"
 
-compare() {  # set name, source folder: cp against tavelin-cli, 5 runs each, warm cache
-    hyperfine --runs 5 --warmup 1 --export-json "$work/$1.json" \
-        --prepare "rm -rf $work/out; mkdir $work/out" \
-        -n cp "cp $2/*.mp3 $work/out/" \
-        -n tavelin "$cli convert --out $work/out $2/*.mp3 > /dev/null" > /dev/null
-}
-compare small "$work/src"
-compare library "$work/lib"
-hyperfine --runs 1 --export-json "$work/mid3v2.json" --prepare "rm -rf $work/out; mkdir $work/out" \
-    -n cp+mid3v2 "cp $work/src/*.mp3 $work/out/ && for f in $work/out/*.mp3; do mid3v2 --song=Title --artist=Artist \"\$f\"; done" > /dev/null
-
-peak() {  # prints the peak resident memory in MB of a whole command
-    rm -rf "$work/out"
-    /usr/bin/time -f %M -o "$work/rss" "$@" > /dev/null
-    echo "$(($(cat "$work/rss") / 1024)) MB"
-}
-rss_many=$(peak "$cli" convert --out "$work/out" "$work"/lib/*.mp3)
-python3 "$TAVELIN_ROOT/bench/make_mp3s.py" "$work/big" 1 200
-rss_big=$(peak "$cli" convert --out "$work/out" "$work"/big/*.mp3)
-python3 "$TAVELIN_ROOT/bench/make_mp3s.py" "$work/one" 1 1
-rss_one=$(peak "$cli" convert --out "$work/out" "$work"/one/*.mp3)
-
-rm -rf "$work/out"
-strace -f -c -o "$work/strace" "$cli" convert --out "$work/out" "$work"/lib/*.mp3 > /dev/null
-
-python3 - "$work" "$count" "$library_count" <<PY
+# name, folder, target folder[, tavelin options]: cp against tavelin-cli, 10 runs each
+compare() {
+    local name=$1 from=$2 to=$3
+    shift 3
+    hyperfine --runs 10 --warmup 1 --export-json "$work/$name.json" \
+        --prepare "rm -rf $to/*" \
+        -n cp "cp $from/* $to/" \
+        -n tavelin "$cli convert $* --out $to $from/* > /dev/null" > /dev/null
+    python3 - "$work/$name.json" "$name" >> "$results" <<'PY'
 import json, sys
-work, count, library = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-def means(name):
-    return {r["command"]: r["mean"] for r in json.load(open(f"{work}/{name}.json"))["results"]}
-small, lib, mid = means("small"), means("library"), means("mid3v2")
-print()
-print(f"{count} files of 1 MB:")
-for name, t in (("cp", small["cp"]), ("tavelin", small["tavelin"]), ("cp+mid3v2", mid["cp+mid3v2"])):
-    print(f"  {name:10} {t:7.3f} s   {t / small['cp']:5.2f} x cp")
-print(f"{library} library files of 3-4 MB, half with a cover picture:")
-for name in ("cp", "tavelin"):
-    print(f"  {name:10} {lib[name]:7.3f} s   {lib[name] / lib['cp']:5.2f} x cp")
-print(f"system calls per library copy:")
-for line in open(f"{work}/strace"):
-    parts = line.split()
-    if len(parts) >= 5 and parts[-1] in ("read", "pread64", "lseek", "write", "copy_file_range"):
-        print(f"  {parts[-1]:16} {int(parts[3]) / library:6.1f}")
+for r in json.load(open(sys.argv[1]))["results"]:
+    print(f"{sys.argv[2]}_{r['command']} {r['mean']:.4f} {r['min']:.4f}")
 PY
-echo "peak memory of tavelin-cli convert: $rss_many for $library_count library files, $rss_one for one 1 MB file, $rss_big for one 200 MB file"
+}
+faults() {  # name, folder: page faults of one whole run of each
+    local name=$1 from=$2 files
+    files=$(ls "$from" | wc -l)
+    rm -rf "$work/out"/*
+    /usr/bin/time -f %R -o "$work/f" cp "$from"/* "$work/out/"
+    echo "${name}_faults_cp $(cat "$work/f") $files" >> "$results"
+    rm -rf "$work/out"/*
+    /usr/bin/time -f %R -o "$work/f" "$cli" convert --out "$work/out" "$from"/* > /dev/null
+    echo "${name}_faults_tavelin $(cat "$work/f") $files" >> "$results"
+}
+mkdir -p "$work/out"
+compare small "$work/small" "$work/out"
+compare library "$work/library" "$work/out"
+faults small "$work/small"
+faults library "$work/library"
+hyperfine --runs 3 --export-json "$work/sync.json" --prepare "rm -rf $work/out/*" \
+    -n tavelin-sync "$cli convert --sync --out $work/out $work/library/* > /dev/null" > /dev/null
+python3 -c "import json,sys; r=json.load(open('$work/sync.json'))['results'][0]; print(f\"library_tavelin_sync {r['mean']:.4f} {r['min']:.4f}\")" >> "$results"
+
+# A USB stick: a FAT image through FUSE, where every copy is flushed.
+if [ -w /dev/fuse ] && command -v fusefat > /dev/null; then
+    truncate -s 1G "$work/stick.img"
+    mkfs.vfat "$work/stick.img" > /dev/null
+    mkdir "$work/stick"
+    fusefat -o rw+ "$work/stick.img" "$work/stick"
+    few="$work/few"
+    mkdir "$few"
+    cp "$(ls -d "$work"/library/* | head -1)" "$few/a.mp3"
+    for i in $(seq 2 20); do cp "$few/a.mp3" "$few/$i.mp3"; done
+    compare fat "$few" "$work/stick"
+    fusermount -u "$work/stick"
+fi
+
+peak() {  # prints the peak resident memory in KB of a whole command
+    rm -rf "$work/out"/*
+    /usr/bin/time -f %M -o "$work/rss" "$@" > /dev/null
+    cat "$work/rss"
+}
+echo "peak_kb_library $(peak "$cli" convert --out "$work/out" "$work"/library/*)" >> "$results"
+python3 "$TAVELIN_ROOT/bench/make_mp3s.py" "$work/big" 1 200
+echo "peak_kb_200mb $(peak "$cli" convert --out "$work/out" "$work"/big/*)" >> "$results"
+python3 "$TAVELIN_ROOT/bench/make_mp3s.py" "$work/one" 1 1
+echo "peak_kb_1mb $(peak "$cli" convert --out "$work/out" "$work"/one/*)" >> "$results"
+
+{
+    echo "# bench/convert_run.sh, $(date +%F): mean and best of 10 runs in seconds, warm cache;"
+    echo "# faults: page faults of one whole run and its number of files"
+    cat "$results"
+} > "$TAVELIN_ROOT/bench/results/convert.txt"
+cat "$TAVELIN_ROOT/bench/results/convert.txt"
+"$TAVELIN_ROOT/bench/goals.sh"

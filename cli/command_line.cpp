@@ -63,6 +63,14 @@ CliOption OptionsFileOption(std::string& path) {
             }};
 }
 
+CliOption StyleOption(std::optional<unsigned>& style) {
+    return {"style", "a number", [&style](std::string_view value) -> std::optional<std::string> {
+                style = ParseStyle(value);
+                if (!style) return "needs a number, not \"" + std::string(value) + "\"";
+                return std::nullopt;
+            }};
+}
+
 COptions LoadOptions(const std::string& path) {
     COptions options;
     options.Load(path);

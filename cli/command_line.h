@@ -39,6 +39,9 @@ std::string DefaultOptionsPath();
 // "--options PATH": a file-system name, stored as CP949.
 CliOption OptionsFileOption(std::string& path);
 
+// "--style N": the style flag word.
+CliOption StyleOption(std::optional<unsigned>& style);
+
 // Loads the options file at path (CP949) and makes its tables active.
 COptions LoadOptions(const std::string& path);
 

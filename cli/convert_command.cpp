@@ -10,6 +10,7 @@
 #include "cli/terminal_progress.h"
 #include "conversion/conversion_run.h"
 #include "conversion/file_conversion.h"
+#include "engine/romanizer.h"
 #include "platform/cp949.h"
 #include "platform/files.h"
 #include "platform/locale_text.h"
@@ -70,8 +71,10 @@ int RunConvert(int argc, char** argv) {
     bool dry_run = false;
     bool unicode_tags = false;
     bool sync_copies = false;
+    std::optional<unsigned> style;
     const CliOption known_options[] = {
         OptionsFileOption(options_path),
+        StyleOption(style),
         {"out", "a folder",
          [&](std::string_view value) -> std::optional<std::string> {
              out_dir = SystemNameToCp949(value);
@@ -104,6 +107,12 @@ int RunConvert(int argc, char** argv) {
     if (out_dir) options.OutDir = Cp949ToUtf16(*out_dir);  // for this run only
     options.unicode_tags = options.unicode_tags || unicode_tags;
     options.sync_copies = options.sync_copies || sync_copies;
+    if (style) {
+        options.word_cap = *style & STYLE_WORD_CAP;
+        options.syllable_cap = *style & STYLE_SYLLABLE_CAP;
+        options.syllable_strip = *style & STYLE_SYLLABLE_STRIP;
+        options.pronunciation = *style & STYLE_PRONUNCIATION;
+    }
     std::vector<std::string> entries;
     for (int i = *first_file; i < argc; ++i) entries.push_back(SystemNameToCp949(argv[i]));
     const std::vector<RunStep> plan = PlanRun(entries, options);

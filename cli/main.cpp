@@ -23,8 +23,8 @@ Commands:
       Romanize each TEXT, or each line of standard input when no TEXT is
       given, and print one result line each.
 
-  convert [--options PATH] [--out DIR] [--dry-run] [--unicode-tags] [--sync]
-          FILE|FOLDER...
+  convert [--options PATH] [--style N] [--out DIR] [--dry-run] [--unicode-tags]
+          [--sync] FILE|FOLDER...
       Copy each FILE into the output folder under its romanized name, in
       order, never overwriting a file; MP3 copies get their ID3 tag texts
       romanized. A FOLDER is copied as a tree: a folder of its romanized
@@ -62,6 +62,7 @@ Options:
                     1  capital at the start of each word      (한글 -> Hangeul)
                     2  capital at the start of each syllable  (한글 -> HanGeul)
                     4  hyphen between syllables               (한글 -> han-geul)
+                    8  spelled as pronounced                  (신라 -> silla)
                   Without an options file the style is 3.
 
 Text is read and written in the locale's encoding (UTF-8 on usual systems).

@@ -95,15 +95,7 @@ bool RomanizeStandardInput(unsigned style) {
 int RunRomanize(int argc, char** argv) {
     std::optional<unsigned> style;
     std::string options_path = DefaultOptionsPath();
-    const CliOption known_options[] = {
-        {"style", "a number",
-         [&](std::string_view value) -> std::optional<std::string> {
-             style = ParseStyle(value);
-             if (!style) return "needs a number, not \"" + std::string(value) + "\"";
-             return std::nullopt;
-         }},
-        OptionsFileOption(options_path),
-    };
+    const CliOption known_options[] = {StyleOption(style), OptionsFileOption(options_path)};
     const std::optional<int> first_text = ParseOptions(argc, argv, known_options);
     if (!first_text) return kExitUsage;
 

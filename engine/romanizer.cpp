@@ -7,6 +7,7 @@
 #include "engine/hanja_readings.h"
 #include "engine/jamo_composition.h"
 #include "engine/jamo_tables.h"
+#include "engine/sound_changes.h"
 #include "platform/cp949.h"
 #include "platform/reused_buffer.h"
 
@@ -19,6 +20,8 @@ constexpr unsigned kSyllablesPerInitial = 588;  // 21 vowels x 28 finals
 constexpr unsigned kFinalsPerVowel = 28;
 // Bytes of output per byte of input that the default tables never exceed (8 per syllable).
 constexpr std::size_t kUsualGrowth = 4;
+// The final ㄹ, whose letter an initial ㄹ after it takes (신라 -> Silla).
+constexpr std::size_t kFinalLAsInitial = 8;
 
 // Writes an entry at out and returns the end. The capital changes a first letter a-z only;
 // any other first character stays as it is.
@@ -40,18 +43,10 @@ char* PutPacked(char* out, const PackedSpelling& entry, bool capital) {
     return out + entry.size;
 }
 
-}  // namespace
-
-std::string RomanizeText(std::string& text, unsigned style) {
-    std::string result;
-    result.resize(RomanizeText(text, style, result).size());
-    return result;
-}
-
-std::string_view RomanizeText(std::string& text, unsigned style, std::string& buffer) {
-    ComposeHangulJamo(text);
-    ConvertHanjaToHangul(text);
-
+// The romanizer's loop, once as written and once as pronounced: two instances, so that the
+// sound changes cost nothing when they are not asked for.
+template <bool kPronounced>
+std::string_view Romanize(const std::string& text, unsigned style, std::string& buffer) {
     const ActiveSpellings& spellings = active_spellings();
     const Cp949Table& cp949 = Cp949Table::Instance();
     const bool hyphens = style & STYLE_SYLLABLE_STRIP;
@@ -60,12 +55,16 @@ std::string_view RomanizeText(std::string& text, unsigned style, std::string& bu
 
     // The result is written through a local pointer (the compiler keeps it in a register).
     // It always has room for the rest of the input byte for byte, so only a syllable checks
-    // for room; it grows only for tables longer than the defaults.
+    // for room; it grows only for tables longer than the defaults. As pronounced, an initial
+    // may be written with a final's letter.
+    const std::size_t longest_syllable = spellings.longest_syllable * (kPronounced ? 2 : 1);
     char* out = Room(buffer, text.size() * kUsualGrowth + 1);
     char* limit = out + buffer.size();
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     bool previous_syllable = false;
+    // As pronounced: the initial that the previous syllable's final made of this one's.
+    Boundary carried;
 
     for (std::size_t pos = 0; pos < size;) {
         const unsigned char lead = in[pos];
@@ -80,7 +79,7 @@ std::string_view RomanizeText(std::string& text, unsigned style, std::string& bu
         }
         pos += 2;
 
-        const std::size_t room = spellings.longest_syllable + kPackedBytes + (size - pos);
+        const std::size_t room = longest_syllable + kPackedBytes + (size - pos);
         if (static_cast<std::size_t>(limit - out) < room) {
             const std::size_t written = static_cast<std::size_t>(out - buffer.data());
             out = Room(buffer, std::max(buffer.size() * 2, written + room)) + written;
@@ -90,18 +89,40 @@ std::string_view RomanizeText(std::string& text, unsigned style, std::string& bu
         *out = '-';
         out += previous_syllable && hyphens;
         const unsigned s = c - kFirstSyllable;
-        const unsigned initial = s / kSyllablesPerInitial;
+        unsigned initial = s / kSyllablesPerInitial;
         const unsigned vowel = s % kSyllablesPerInitial / kFinalsPerVowel;
-        const unsigned final = s % kFinalsPerVowel;
+        unsigned final = s % kFinalsPerVowel;
+        bool doubled_l = false;
+        if constexpr (kPronounced) {
+            if (previous_syllable) {
+                initial = static_cast<unsigned>(carried.initial);
+                doubled_l = carried.doubled_l;
+            }
+            // Within a word the next syllable's initial and vowel change how this one ends.
+            const char16_t next = pos + 1 < size && in[pos] >= 0x80
+                                      ? cp949.Decode(in[pos], in[pos + 1])
+                                      : char16_t{0};
+            if (next >= kFirstSyllable && next <= kLastSyllable) {
+                const unsigned n = next - kFirstSyllable;
+                carried = PronounceBoundary(
+                    static_cast<int>(final), static_cast<int>(n / kSyllablesPerInitial),
+                    static_cast<int>(n % kSyllablesPerInitial / kFinalsPerVowel));
+                final = static_cast<unsigned>(carried.final);
+            } else {
+                final = static_cast<unsigned>(PronounceFinal(static_cast<int>(final)));
+            }
+        }
         const bool capital = syllable_cap || (word_cap && !previous_syllable);
         // An empty initial (ㅇ) hands the capital on to the vowel.
         if (spellings.packed) {
-            const PackedSpelling& first = spellings.packed_initials[initial];
+            const PackedSpelling& first = doubled_l ? spellings.packed_finals[kFinalLAsInitial]
+                                                    : spellings.packed_initials[initial];
             out = PutPacked(out, first, capital);
             out = PutPacked(out, spellings.packed_vowels[vowel], capital && first.size == 0);
             out = PutPacked(out, spellings.packed_finals[final], false);
         } else {
-            const std::string& first = spellings.initials[initial];
+            const std::string& first =
+                doubled_l ? spellings.finals[kFinalLAsInitial] : spellings.initials[initial];
             out = PutEntry(out, first, capital);
             out = PutEntry(out, spellings.vowels[vowel], capital && first.empty());
             out = PutEntry(out, spellings.finals[final], false);
@@ -109,6 +130,21 @@ std::string_view RomanizeText(std::string& text, unsigned style, std::string& bu
         previous_syllable = true;
     }
     return std::string_view(buffer.data(), static_cast<std::size_t>(out - buffer.data()));
+}
+
+}  // namespace
+
+std::string RomanizeText(std::string& text, unsigned style) {
+    std::string result;
+    result.resize(RomanizeText(text, style, result).size());
+    return result;
+}
+
+std::string_view RomanizeText(std::string& text, unsigned style, std::string& buffer) {
+    ComposeHangulJamo(text);
+    ConvertHanjaToHangul(text);
+    if (style & STYLE_PRONUNCIATION) return Romanize<true>(text, style, buffer);
+    return Romanize<false>(text, style, buffer);
 }
 
 }  // namespace tavelin

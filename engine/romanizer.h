@@ -6,10 +6,14 @@
 
 namespace tavelin {
 
-// Style flag word; bits above these three are ignored.
+// Style flag word; bits above these four are ignored.
 inline constexpr unsigned STYLE_WORD_CAP = 1;        // capital at the start of each word
 inline constexpr unsigned STYLE_SYLLABLE_CAP = 2;    // capital at the start of each syllable
 inline constexpr unsigned STYLE_SYLLABLE_STRIP = 4;  // hyphen between adjacent syllables
+// Spelled as pronounced: the sound changes between the syllables of a word (신라 -> Silla),
+// each jamo then written from the tables; capitals and hyphens go to the syllables as
+// pronounced.
+inline constexpr unsigned STYLE_PRONUNCIATION = 8;
 
 // Returns text (CP949) with every Hangul syllable spelled from the active tables, under the
 // style flags; every other character comes back byte for byte (a carrier of a character

@@ -49,6 +49,7 @@ struct LaterSwitch {
 };
 
 constexpr LaterSwitch kLaterSwitches[] = {
+    {"pronunciation", &COptions::pronunciation},
     {"unicode_tags", &COptions::unicode_tags},
     {"sync_copies", &COptions::sync_copies},
 };
@@ -125,7 +126,8 @@ COptions::COptions()
 
 unsigned COptions::GetStyleFlags() const {
     return (word_cap ? STYLE_WORD_CAP : 0u) | (syllable_cap ? STYLE_SYLLABLE_CAP : 0u) |
-           (syllable_strip ? STYLE_SYLLABLE_STRIP : 0u);
+           (syllable_strip ? STYLE_SYLLABLE_STRIP : 0u) |
+           (pronunciation ? STYLE_PRONUNCIATION : 0u);
 }
 
 bool COptions::Load(const std::string& path) {

@@ -33,6 +33,8 @@ class COptions {
     bool word_cap = true;
     bool syllable_cap = true;
     bool syllable_strip = false;
+    // Spell as pronounced (style flag 8). Off by default; the file holds it only when on.
+    bool pronunciation = false;
     // Also romanize UTF-16 and UTF-8 tag texts and ID3v2.4 tags. Off by default; the file
     // holds it only when on.
     bool unicode_tags = false;

@@ -45,6 +45,20 @@ TEST_F(CliConvertTest, MakesRomanizedCopiesOfKoreanNamedFiles) {
     EXPECT_EQ(tag->Find("TIT2")->data, Latin1Text("BomNal"));
 }
 
+// --style overrides the options file's style for the run, the pronunciation flag too.
+TEST_F(CliConvertTest, StyleGoesToNamesAndTags) {
+    const std::string song =
+        Source("신라.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("같이 좋아"))}}) + MpegAudio(1));
+    const auto result = RunCli({"convert", "--style", "9", "--out", out(), song});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "신라.mp3 --> Silla.mp3\n"
+              "mp3 ID3V2 tag TIT2 : 같이 좋아 --> Gachi Joa\n"
+              "1 copied, 0 failed\n");
+    EXPECT_EQ(ReadId3v2(ReadFile(dir_ / "out" / "Silla.mp3"))->Find("TIT2")->data,
+              Latin1Text("Gachi Joa"));
+}
+
 // A second run over the same list is the usual case: the copies it finds are no failure.
 TEST_F(CliConvertTest, RerunCountsExistingCopiesApartAndSucceeds) {
     const std::string a = Source("가.txt", "a");

@@ -44,6 +44,12 @@ TEST(CliRomanize, LongInputGivesOneResultPerLine) {
     EXPECT_NE(failed.err.find("line 2500 is not valid text"), std::string::npos) << failed.err;
 }
 
+// Style flag 8 spells as pronounced, alone and with the other flags.
+TEST(CliRomanize, StyleEightSpellsAsPronounced) {
+    EXPECT_EQ(RunCli({"romanize", "--style", "8", "신라", "같이 좋아"}).out, "silla\ngachi joa\n");
+    EXPECT_EQ(RunCli({"romanize", "--style", "13"}, "독립문\n").out, "Dong-nim-mun\n");
+}
+
 TEST(CliRomanize, PosixLocaleCountsAsUtf8) {
     const auto result = RunCli({"romanize", "--style", "0", "한글"}, "", {"LC_ALL=C"});
     EXPECT_EQ(result.out, "hangeul\n");

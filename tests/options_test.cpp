@@ -195,12 +195,12 @@ TEST(Options, ConstructionGivesTheDefaults) {
     EXPECT_EQ(options.GetStyleFlags(), STYLE_WORD_CAP | STYLE_SYLLABLE_CAP);
 }
 
-TEST(Options, StyleFlagsComeFromTheThreeStyleSwitches) {
+TEST(Options, StyleFlagsComeFromTheFourStyleSwitches) {
     COptions options;
     options.file_name = options.id3 = false;
-    for (unsigned flags = 0; flags < 8; ++flags) {
+    for (unsigned flags = 0; flags < 16; ++flags) {
         options.word_cap = flags & 1, options.syllable_cap = flags & 2,
-        options.syllable_strip = flags & 4;
+        options.syllable_strip = flags & 4, options.pronunciation = flags & 8;
         EXPECT_EQ(options.GetStyleFlags(), flags);
     }
 }
@@ -228,6 +228,7 @@ TEST(Options, SaveOfTheDefaultRecordWritesTheDocumentedLayout) {
 // layout, and a file without them reads as off.
 TEST(Options, LaterSwitchesAreWrittenOnlyWhenOn) {
     const std::pair<const char*, bool COptions::*> switches[] = {
+        {"pronunciation", &COptions::pronunciation},
         {"unicode_tags", &COptions::unicode_tags},
         {"sync_copies", &COptions::sync_copies},
     };

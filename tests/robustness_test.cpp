@@ -76,7 +76,8 @@ TEST(Robustness, RandomTextAndTablesRomanizeAsTheModelSays) {
             SetActiveTables(initials, vowels, finals);
         }
         const std::string input = RandomText(rng);
-        const unsigned style = rng() % 16;
+        // The model spells as written; bits above the style flags are ignored.
+        const unsigned style = (rng() % 32) & ~STYLE_PRONUNCIATION;
         std::string text = input;
         const std::string result = RomanizeText(text, style);
         std::string hanja_read = input;

@@ -25,6 +25,7 @@ constexpr int kProgramCategory = 50005;
 constexpr int kCreditsCategory = 50006;
 constexpr int kReadOnlyRow = -1;
 constexpr int kUnicodeTagsRow = 6;
+constexpr int kPronunciationRow = 7;
 constexpr int kSyncCopiesRow = 8;
 
 constexpr long kTreeStyle = 0x50000000;  // child, visible
@@ -60,6 +61,9 @@ const SwitchRow kSwitchRows[] = {
     {3, "Hangeul", "단어의 첫 로마자를 대문자로 처리한다. 예) Hangeul", &COptions::word_cap},
     {4, "HanGeul", "문자의 첫 로마자를 대문자로 처리한다. 예) HanGeul", &COptions::syllable_cap},
     {5, "han-geul", "문자 사이에 라인 넣기. 예) han-geul", &COptions::syllable_strip},
+    {kPronunciationRow, "발음대로",
+     "국어의 로마자 표기법처럼 소리 나는 대로 적는다 (연음, 비음화, 유음화 등). 예) 신라 → Silla",
+     &COptions::pronunciation},
     {kUnicodeTagsRow, "유니코드 태그", "UTF-16, UTF-8 및 ID3v2.4 태그의 한글도 로마자로 바꿉니다.",
      &COptions::unicode_tags},
     {kSyncCopiesRow, "바로 기록",
