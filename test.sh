@@ -3,6 +3,7 @@
 # then builds the Debian package and checks it.
 source "$(dirname "$0")/scripts/common.sh"
 ensure_packages "${TAVELIN_PACKAGES[@]}" "${TAVELIN_PACKAGE_TOOLS[@]}"
+ensure_korean_locale
 build_tavelin
 (cd "$TAVELIN_BUILD" && xvfb-run -a -s "-screen 0 1280x900x24" ctest --output-on-failure -j "$(nproc)")
 "$TAVELIN_ROOT/tests/package/check_package.sh" "$("$TAVELIN_ROOT/package.sh")"

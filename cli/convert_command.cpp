@@ -38,27 +38,24 @@ void StopOnCtrlC() {
     sigaction(SIGINT, &action, nullptr);
 }
 
-// Shows what a run would do and touches nothing: no folder, no copy.
+// Shows what a run would do and touches nothing: no folder, no copy. Each step logs what
+// the run would log, followed by the path of its target.
 int DryRun(const std::vector<RunStep>& plan, const COptions& options) {
     ConversionLog log;
+    FileConverter converter(SettingsOf(options), log);
     std::size_t unusable = 0;
     for (const RunStep& step : plan) {
-        const TargetPlan target =
-            PlanTarget(step.source, step.out_dir, options.file_name, options.GetStyleFlags());
-        if (step.kind == RunStep::Kind::kLinkToFolder || step.kind == RunStep::Kind::kNotAFile) {
-            log.LogLine("%s: not copied", target.file_name.c_str());
+        PreviewStep(step, converter, log);
+        const bool file = step.kind == RunStep::Kind::kFile;
+        if (!file && step.kind != RunStep::Kind::kFolder) continue;  // its line says it all
+        const TargetPlan target = converter.Plan(step.source, step.out_dir);
+        if (!target.usable) {
+            ++unusable;
             continue;
         }
-        LogNameLine(target, options.file_name, log);
-        if (!target.usable) {
-            log.LogLine("    not copied: \"%s\" is not a usable name", target.target_name.c_str());
-            ++unusable;
-        } else {
-            const bool exists = PathExists(target.target_path);
-            const bool folder = step.kind != RunStep::Kind::kFile;
-            log.LogLine("    %s%s%s", target.target_path.c_str(), folder ? "/" : "",
-                        exists ? (folder ? "  (exists, used)" : "  (exists, not copied)") : "");
-        }
+        const bool exists = PathExists(target.target_path);
+        log.LogLine("    %s%s%s", target.target_path.c_str(), file ? "" : "/",
+                    exists ? (file ? "  (exists, not copied)" : "  (exists, used)") : "");
     }
     return unusable == 0 ? kExitOk : kExitFailed;
 }
@@ -132,7 +129,7 @@ int RunConvert(int argc, char** argv) {
             plan, options, log, [&progress](std::size_t file, bool) { progress.FileDone(file); },
             &g_stop);
     }
-    for (const std::string& line : SummaryLines(summary, UserLanguage())) PrintLocaleLine(line);
+    for (const LogEntry& entry : SummaryLines(summary, UserLanguage())) PrintLocaleLine(entry.line);
     // Targets that exist are no failure: a second run over the same list is the usual case.
     return summary.failed == 0 && !summary.stopped ? kExitOk : kExitFailed;
 }

@@ -29,28 +29,42 @@ void ConversionLog::LogLine(const char* format, ...) {
     va_end(args);
 }
 
+void ConversionLog::LogMarkedLine(LineKind kind, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    LogLineV(kind, format, args);
+    va_end(args);
+}
+
 void ConversionLog::LogLineV(const char* format, va_list args) {
+    LogLineV(LineKind::kStep, format, args);
+}
+
+void ConversionLog::LogLineV(LineKind kind, const char* format, va_list args) {
     va_list measure;
     va_copy(measure, args);
     const int length = std::vsnprintf(nullptr, 0, format, measure);
     va_end(measure);
     std::string line(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
     std::vsnprintf(line.data(), line.size() + 1, format, args);
-    Add(Cp949Prefix(line, kMaxLogLine));
+    Add(Cp949Prefix(line, kMaxLogLine), kind);
 }
 
 void ConversionLog::ReportLastError(const char* what) {
     const int code = errno;
     const std::string text = SystemErrorText(code);
-    LogLine("%s failed with error %d: %s", what, code, text.c_str());
+    LogMarkedLine(code == EEXIST ? LineKind::kAlreadyThere : LineKind::kFailure,
+                  "%s failed with error %d: %s", what, code, text.c_str());
 }
 
-void ConversionLog::Add(std::string_view line) {
-    if (sink_ != nullptr) {
+void ConversionLog::Add(std::string_view line, LineKind kind) {
+    if (sink_ == nullptr) {
+        PrintLocaleLine(line);
+    } else if (kind == LineKind::kStep) {
         sink_->AddLine(line);
-        return;
+    } else {
+        sink_->AddMarkedLine(line, kind);
     }
-    PrintLocaleLine(line);
 }
 
 }  // namespace tavelin

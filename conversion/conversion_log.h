@@ -9,12 +9,27 @@
 
 namespace tavelin {
 
+// What a line tells the reader beyond its text, so that a front end can make it stand out.
+enum class LineKind {
+    kStep,
+    kFailure,       // a file or folder that was not copied
+    kAlreadyThere,  // a target that exists: a copy of an earlier run, most likely
+};
+
+// A line with its kind.
+struct LogEntry {
+    std::string line;  // CP949
+    LineKind kind = LineKind::kStep;
+};
+
 // Where log lines go once a front end takes the log over (the window's log list).
 class LogSink {
   public:
     virtual ~LogSink() = default;
     // line: CP949, at most kMaxLogLine bytes, no line end.
     virtual void AddLine(std::string_view line) = 0;
+    // A line of another kind than a step; by default a line like any other.
+    virtual void AddMarkedLine(std::string_view line, LineKind /*kind*/) { AddLine(line); }
 };
 
 inline constexpr std::size_t kMaxLogLine = 255;
@@ -28,13 +43,17 @@ class ConversionLog {
     // CP949 character boundary that fits.
     [[gnu::format(printf, 2, 3)]] void LogLine(const char* format, ...);
     void LogLineV(const char* format, va_list args);
+    // The same for a line of another kind.
+    [[gnu::format(printf, 3, 4)]] void LogMarkedLine(LineKind kind, const char* format, ...);
 
-    // Logs "<what> failed with error <errno>: <system text>". Call it right after the failed
-    // call, before anything else can change errno.
+    // Logs "<what> failed with error <errno>: <system text>", a failure (a target that exists,
+    // error 17, is marked as such). Call it right after the failed call, before anything else
+    // can change errno.
     void ReportLastError(const char* what);
 
   private:
-    void Add(std::string_view line);
+    void LogLineV(LineKind kind, const char* format, va_list args);
+    void Add(std::string_view line, LineKind kind);
 
     LogSink* sink_ = nullptr;
 };

@@ -18,22 +18,50 @@ bool IsFolder(const std::string& path) {
     return stat(Cp949ToSystemName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+enum class Mode { kWrite, kPreview };
+
 // Logs the name line and makes the folder's copy; an existing folder is used as it is.
-// False when it could not be made.
-bool MakeFolderCopy(const RunStep& step, FileConverter& converter, ConversionLog& log) {
+void MakeFolderCopy(const RunStep& step, FileConverter& converter, ConversionLog& log, Mode mode) {
     const TargetPlan plan = converter.Plan(step.source, step.out_dir);
     LogNameLine(plan, converter.settings().convert_name, log);
     if (!plan.usable) {
-        log.LogLine("CreateDirectory() not tried: \"%s\" is not a usable folder name",
-                    plan.target_name.c_str());
-        return false;
+        log.LogMarkedLine(LineKind::kFailure,
+                          "CreateDirectory() not tried: \"%s\" is not a usable folder name",
+                          plan.target_name.c_str());
+        return;
     }
+    if (mode == Mode::kPreview) return;
     if (!CreateFolder(plan.target_path) && !(errno == EEXIST && IsFolder(plan.target_path))) {
         log.ReportLastError("CreateDirectory()");
-        return false;
+        return;
     }
     RemoveStaleTempFiles(plan.target_path);
-    return true;
+}
+
+// Carries out a step that is no file; a preview only logs what it would log.
+void OtherStep(const RunStep& step, FileConverter& converter, ConversionLog& log, Mode mode,
+               RunSummary& summary) {
+    switch (step.kind) {
+        case RunStep::Kind::kFile:
+            break;
+        case RunStep::Kind::kFolder:
+            MakeFolderCopy(step, converter, log, mode);
+            break;
+        case RunStep::Kind::kUnreadable:
+            LogNameLine(converter.Plan(step.source, step.out_dir),
+                        converter.settings().convert_name, log);
+            errno = step.error;
+            log.ReportLastError("ReadFolder()");
+            ++summary.failed;
+            summary.failures.push_back({step.source, Failure::Stage::kSource, step.error});
+            break;
+        case RunStep::Kind::kLinkToFolder:
+            log.LogLine("%s: a link to a folder, not followed", FileNamePart(step.source).c_str());
+            break;
+        case RunStep::Kind::kNotAFile:
+            log.LogLine("%s: not a file or folder, not copied", FileNamePart(step.source).c_str());
+            break;
+    }
 }
 
 // Says how to have the Korean of Unicode tag texts romanized too.
@@ -95,33 +123,14 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
     };
     for (const RunStep& step : plan) {
         if (stopped()) return finish();
-        switch (step.kind) {
-            case RunStep::Kind::kFile: {
-                const FileOutcome outcome = converter.Convert(step.source, step.out_dir);
-                Count(outcome, summary);
-                if (file_done) file_done(files, outcome.copied());
-                ++files;
-                break;
-            }
-            case RunStep::Kind::kFolder:
-                MakeFolderCopy(step, converter, log);
-                break;
-            case RunStep::Kind::kUnreadable:
-                LogNameLine(converter.Plan(step.source, step.out_dir), options.file_name, log);
-                errno = step.error;
-                log.ReportLastError("ReadFolder()");
-                ++summary.failed;
-                summary.failures.push_back({step.source, Failure::Stage::kSource, step.error});
-                break;
-            case RunStep::Kind::kLinkToFolder:
-                log.LogLine("%s: a link to a folder, not followed",
-                            FileNamePart(step.source).c_str());
-                break;
-            case RunStep::Kind::kNotAFile:
-                log.LogLine("%s: not a file or folder, not copied",
-                            FileNamePart(step.source).c_str());
-                break;
+        if (step.kind != RunStep::Kind::kFile) {
+            OtherStep(step, converter, log, Mode::kWrite, summary);
+            continue;
         }
+        const FileOutcome outcome = converter.Convert(step.source, step.out_dir);
+        Count(outcome, summary);
+        if (file_done) file_done(files, outcome.copied());
+        ++files;
     }
     stopped();  // during the last file: the run was still stopped
     return finish();
@@ -130,6 +139,31 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
 RunSummary RunConversion(const std::vector<std::string>& entries, const COptions& options,
                          ConversionLog& log, const FileDone& file_done) {
     return RunConversion(PlanRun(entries, options), options, log, file_done);
+}
+
+void PreviewStep(const RunStep& step, FileConverter& converter, ConversionLog& log) {
+    if (step.kind == RunStep::Kind::kFile) {
+        converter.Preview(step.source, step.out_dir);
+        return;
+    }
+    RunSummary ignored;
+    OtherStep(step, converter, log, Mode::kPreview, ignored);
+}
+
+EntryPreview PreviewEntry(const std::string& entry, const std::string& out_dir,
+                          FileConverter& converter) {
+    EntryPreview preview;
+    const TargetPlan plan = converter.Plan(entry, out_dir);
+    preview.target_name = plan.target_name;
+    preview.usable = plan.usable;
+    preview.exists = plan.usable && PathExists(plan.target_path);
+    preview.folder = IsFolder(entry);
+    if (preview.folder) {
+        const ConversionSettings& settings = converter.settings();
+        preview.files =
+            CountFiles(PlanRun({entry}, out_dir, settings.convert_name, settings.style));
+    }
+    return preview;
 }
 
 ConversionSettings SettingsOf(const COptions& options) {
@@ -145,13 +179,13 @@ std::string SummaryLine(const RunSummary& summary) {
     return line + std::to_string(summary.failed) + " failed";
 }
 
-std::vector<std::string> SummaryLines(const RunSummary& summary, Language language) {
-    std::vector<std::string> lines{SummaryLine(summary)};
+std::vector<LogEntry> SummaryLines(const RunSummary& summary, Language language) {
+    std::vector<LogEntry> lines{{SummaryLine(summary)}};
     if (summary.kept_unicode_korean > 0) {
-        lines.push_back(KeptUnicodeKoreanLine(summary.kept_unicode_korean, language));
+        lines.push_back({KeptUnicodeKoreanLine(summary.kept_unicode_korean, language)});
     }
     for (const Failure& failure : summary.failures) {
-        lines.push_back(FailureLine(failure, language));
+        lines.push_back({FailureLine(failure, language), LineKind::kFailure});
     }
     return lines;
 }

@@ -40,6 +40,20 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
                          ConversionLog& log, const FileDone& file_done = {},
                          const std::atomic<bool>* stop = nullptr);
 
+// Logs every line carrying out the step would log, and writes nothing (no folder, no copy).
+void PreviewStep(const RunStep& step, FileConverter& converter, ConversionLog& log);
+
+// What a run would make of one listed entry, worked out without writing anything.
+struct EntryPreview {
+    std::string target_name;  // CP949: the copy's name, or its folder's
+    bool usable = false;      // false when the name cannot name a file
+    bool exists = false;      // the target is there already in the output folder
+    bool folder = false;
+    std::size_t files = 0;  // a folder: the files of its tree
+};
+EntryPreview PreviewEntry(const std::string& entry, const std::string& out_dir,
+                          FileConverter& converter);
+
 // The same over entries planned at once.
 RunSummary RunConversion(const std::vector<std::string>& entries, const COptions& options,
                          ConversionLog& log, const FileDone& file_done = {});
@@ -50,9 +64,9 @@ ConversionSettings SettingsOf(const COptions& options);
 // The run's last line: "N copied, M failed", with "K already there" between when some were.
 std::string SummaryLine(const RunSummary& summary);
 
-// The lines that end a run (CP949): the summary line, a line on copies that kept Korean in
-// Unicode tag texts, then one line for each failure; in the user's language.
-std::vector<std::string> SummaryLines(const RunSummary& summary, Language language);
+// The lines that end a run: the summary line, a line on copies that kept Korean in Unicode
+// tag texts, then one line for each failure (marked as such); in the user's language.
+std::vector<LogEntry> SummaryLines(const RunSummary& summary, Language language);
 
 // The output folder of the options as the CP949 path the run uses.
 std::string OutputFolder(const COptions& options);

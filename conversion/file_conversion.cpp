@@ -115,11 +115,21 @@ TargetPlan FileConverter::Plan(const std::string& source, const std::string& out
 }
 
 FileOutcome FileConverter::Convert(const std::string& source, const std::string& out_dir) {
+    return Process(source, out_dir, Mode::kWrite);
+}
+
+FileOutcome FileConverter::Preview(const std::string& source, const std::string& out_dir) {
+    return Process(source, out_dir, Mode::kPreview);
+}
+
+FileOutcome FileConverter::Process(const std::string& source, const std::string& out_dir,
+                                   Mode mode) {
     const TargetPlan plan = Plan(source, out_dir);
     LogNameLine(plan, settings_.convert_name, log_);
     if (!plan.usable) {
-        log_.LogLine("CopyFile() not tried: \"%s\" is not a usable file name",
-                     plan.target_name.c_str());
+        log_.LogMarkedLine(LineKind::kFailure,
+                           "CopyFile() not tried: \"%s\" is not a usable file name",
+                           plan.target_name.c_str());
         return Failed(plan, Failure::Stage::kCopy, kErrorUnusableName);
     }
     // Checked first, so that a file already converted costs nothing.
@@ -134,16 +144,24 @@ FileOutcome FileConverter::Convert(const std::string& source, const std::string&
         log_.ReportLastError("CopyFile()");
         return Failed(plan, Failure::Stage::kSource, error);
     }
-    return Convert(file, plan);
+    return Process(file, plan, mode);
 }
 
 // Writes the copy: for an MP3 with its tags romanized, else byte for byte. Tag lines are held
 // back until the copy stands, so that a failed copy logs its failure and nothing after it.
+// A preview logs the tag lines and writes nothing.
 FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
                                                    const std::string& target, bool tag_step,
-                                                   bool flush) {
-    if (!tag_step) return {WriteCopy(source, target, {}, flush)};
+                                                   bool flush, Mode mode) {
+    if (!tag_step) {
+        if (mode == Mode::kPreview) return {CopyResult::kCopied};
+        return {WriteCopy(source, target, {}, flush)};
+    }
     if (!mp3_tags_.Read(source)) return {CopyResult::kFailed, Failure::Stage::kSource};
+    if (mode == Mode::kPreview) {
+        mp3_tags_.Convert(settings_.style, log_, settings_.unicode_tags);
+        return {CopyResult::kCopied};
+    }
     held_lines_.Clear();
     ConversionLog held;
     held.SetSink(&held_lines_);
@@ -156,11 +174,15 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
 }
 
 FileOutcome FileConverter::Convert(const SourceFile& source, const TargetPlan& plan) {
+    return Process(source, plan, Mode::kWrite);
+}
+
+FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& plan, Mode mode) {
     // The tag step writes tag data into any file it is given: only names ending in ".mp3".
     const bool tag_step =
         settings_.convert_tags && source.IsRegular() && HasMp3Extension(plan.target_name);
-    const bool flush = Flushes(plan.out_dir);
-    const CopyAttempt attempt = MakeCopy(source, plan.target_path, tag_step, flush);
+    const bool flush = mode == Mode::kWrite && Flushes(plan.out_dir);
+    const CopyAttempt attempt = MakeCopy(source, plan.target_path, tag_step, flush, mode);
     switch (attempt.result) {
         case CopyResult::kCopied: {
             if (flush) written_flushed_.insert(plan.out_dir);
@@ -169,7 +191,7 @@ FileOutcome FileConverter::Convert(const SourceFile& source, const TargetPlan& p
             return outcome;
         }
         case CopyResult::kSourceChangedSize:
-            log_.LogLine("%s", kSourceChangedLine);
+            log_.LogMarkedLine(LineKind::kFailure, "%s", kSourceChangedLine);
             return Failed(plan, Failure::Stage::kCopy, kErrorSourceChangedSize);
         case CopyResult::kFailed:
             break;

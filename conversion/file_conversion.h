@@ -79,6 +79,10 @@ class FileConverter {
     // The same for a source opened already.
     FileOutcome Convert(const SourceFile& source, const TargetPlan& plan);
 
+    // Logs every line Convert would log (name line, a failure it can tell beforehand, tag
+    // lines) and writes nothing; tells what Convert would make of the file.
+    FileOutcome Preview(const std::string& source, const std::string& out_dir);
+
     // Puts what the conversions wrote into folders that are flushed on their devices. False
     // when a device reported an error.
     bool Flush();
@@ -86,12 +90,15 @@ class FileConverter {
     const ConversionSettings& settings() const { return settings_; }
 
   private:
+    enum class Mode { kWrite, kPreview };
     struct CopyAttempt {
         CopyResult result = CopyResult::kFailed;
         Failure::Stage stage = Failure::Stage::kCopy;  // where a failure happened
     };
+    FileOutcome Process(const std::string& source, const std::string& out_dir, Mode mode);
+    FileOutcome Process(const SourceFile& source, const TargetPlan& plan, Mode mode);
     CopyAttempt MakeCopy(const SourceFile& source, const std::string& target, bool tag_step,
-                         bool flush);
+                         bool flush, Mode mode);
     bool HasWindowsNames(const std::string& folder);
     bool Flushes(const std::string& folder);
 

@@ -23,6 +23,6 @@ shoot() {  # mode file
     echo "docs/$2.png"
 }
 
-shoot main main-window
+shoot main-preview main-window-preview
 shoot main-after-run main-window-after-run
 shoot options options-window

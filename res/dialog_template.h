@@ -3,7 +3,16 @@
 
 namespace tavelin::res {
 
-enum class ControlKind { kDefaultButton, kButton, kStatic, kList, kReadOnlyEdit, kPlaceholder };
+// kCustom: a control that the window makes itself, at the template's place and tab position.
+enum class ControlKind {
+    kDefaultButton,
+    kButton,
+    kStatic,
+    kList,
+    kReadOnlyEdit,
+    kPlaceholder,
+    kCustom,
+};
 
 struct ControlTemplate {
     ControlKind kind;

@@ -8,7 +8,7 @@ TAVELIN_BUILD="${TAVELIN_BUILD:-$TAVELIN_ROOT/build}"
 TAVELIN_PACKAGES=(
     g++ cmake make pkg-config
     libgtest-dev libgmock-dev zlib1g-dev
-    libid3-3.8.3-dev libtinyxml-dev libwxgtk3.2-dev
+    libid3-3.8.3-dev libtinyxml-dev libwxgtk3.2-dev libgtk-3-dev wx3.2-i18n locales
     xvfb xauth fonts-nanum xdg-utils
     dosfstools fusefat fuse3 strace python3-mutagen
 )
@@ -33,6 +33,12 @@ ensure_packages() {
     echo "Installing: ${missing[*]}"
     as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The window tests check the stock texts under a Korean locale: make it where it is missing.
+ensure_korean_locale() {
+    locale -a 2>/dev/null | grep -qix 'ko_KR.utf8' && return 0
+    as_root localedef -i ko_KR -f UTF-8 ko_KR.UTF-8
 }
 
 build_tavelin() {

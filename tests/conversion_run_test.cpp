@@ -14,6 +14,13 @@ using namespace test;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
+// The text of log entries, in UTF-8.
+std::vector<std::string> Lines(const std::vector<LogEntry>& entries) {
+    std::vector<std::string> lines;
+    for (const LogEntry& entry : entries) lines.push_back(Utf8(entry.line));
+    return lines;
+}
+
 class ConversionRunTest : public testing::Test {
   protected:
     ConversionRunTest() : sources_(dir_) { options_.OutDir = Utf8ToUtf16((dir_ / "out").string()); }
@@ -52,8 +59,8 @@ TEST_F(ConversionRunTest, SecondOfThreeAlreadyConvertedIsCountedApartAndTheRunGo
     EXPECT_EQ(summary.copied, 2u);
     EXPECT_EQ(summary.already_there, 1u);
     EXPECT_EQ(summary.failed, 0u);
-    EXPECT_THAT(SummaryLines(summary, Language::kEnglish),
-                ElementsAre(Cp949("2 copied, 1 already there, 0 failed")));
+    EXPECT_THAT(Lines(SummaryLines(summary, Language::kEnglish)),
+                ElementsAre("2 copied, 1 already there, 0 failed"));
     EXPECT_THAT(done, ElementsAre(std::pair<std::size_t, bool>{0, true},
                                   std::pair<std::size_t, bool>{1, false},
                                   std::pair<std::size_t, bool>{2, true}));
@@ -71,11 +78,10 @@ TEST_F(ConversionRunTest, CopiesThatKeptKoreanInUnicodeTextsAreCounted) {
     };
     const RunSummary summary = RunConversion(entries, options_, captured_.log);
     EXPECT_EQ(summary.kept_unicode_korean, 2u);
-    EXPECT_THAT(
-        SummaryLines(summary, Language::kEnglish),
-        ElementsAre(Cp949("3 copied, 0 failed"),
-                    Cp949("2 copies keep Korean in UTF-16 or UTF-8 tag texts; the option "
-                          "\"유니코드 태그\" (tavelin-cli: --unicode-tags) romanizes them")));
+    EXPECT_THAT(Lines(SummaryLines(summary, Language::kEnglish)),
+                ElementsAre("3 copied, 0 failed",
+                            "2 copies keep Korean in UTF-16 or UTF-8 tag texts; the option "
+                            "\"유니코드 태그\" (tavelin-cli: --unicode-tags) romanizes them"));
 
     options_.unicode_tags = true;
     options_.OutDir = Utf8ToUtf16((dir_ / "out2").string());

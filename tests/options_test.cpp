@@ -308,8 +308,9 @@ TEST(Options, CharactersCp949LacksComeBack) {
     SetActiveTables(before.sound_1, before.sound_2, before.sound_3);
 }
 
-// The program's Windows predecessor wrote CP949 text, no encoding declaration, CR LF.
-TEST(Options, ReadsFilesOfTheWindowsPredecessor) {
+// A file as Korean Windows tools write XML: CP949 text, no encoding declaration, CR LF, a
+// Windows path.
+TEST(Options, ReadsCp949FilesWithCrLfAndNoEncodingDeclaration) {
     TempDir dir;
     const std::string xml = Cp949(
         "<?xml version=\"1.0\" standalone=\"no\" ?>\r\n<Options>\r\n"

@@ -61,8 +61,8 @@ class TreeConversionTest : public testing::Test {
             const RunSummary summary = RunConversion({Cp949Path(tree())}, options, captured.log);
             std::ofstream file(log_file);
             for (const std::string& line : captured.lines) file << line << '\n';
-            for (const std::string& line : SummaryLines(summary, Language::kEnglish)) {
-                file << Utf8(line) << '\n';
+            for (const LogEntry& entry : SummaryLines(summary, Language::kEnglish)) {
+                file << Utf8(entry.line) << '\n';
             }
             return true;
         });
@@ -105,6 +105,7 @@ TEST_F(TreeConversionTest, SecondRunUsesTheFoldersAndReportsEveryCopy) {
     EXPECT_EQ(lines.at(lines.size() - 2), "0 copied, 4 already there, 1 failed");
 }
 
+// A dry run logs what the run would log, tag lines too, each step followed by its target.
 TEST_F(TreeConversionTest, DryRunWritesNothingAndMarksWhatExists) {
     fs::permissions(tree() / "비밀", fs::perms::owner_all);
     const CliResult result =
@@ -129,10 +130,11 @@ TEST_F(TreeConversionTest, DryRunWritesNothingAndMarksWhatExists) {
                   out_path +
                   "/EumAk/GaSu/HanGuk NoRae/GaSa.txt\n"
                   "봄.mp3 --> Bom.mp3\n"
+                  "mp3 ID3V2 tag TIT2 : 봄 --> Bom\n"
                   "    " +
                   out_path +
                   "/EumAk/GaSu/HanGuk NoRae/Bom.mp3\n"
-                  "고리: not copied\n"
+                  "고리: a link to a folder, not followed\n"
                   "링크.txt --> RingKeu.txt\n"
                   "    " +
                   out_path +
@@ -146,6 +148,7 @@ TEST_F(TreeConversionTest, DryRunWritesNothingAndMarksWhatExists) {
                   out_path +
                   "/EumAk/BiMil/SumEun.txt\n"
                   "하나.txt --> HaNa.txt\n"
+                  "CopyFile() failed with error 17: File exists\n"
                   "    " +
                   out_path + "/EumAk/HaNa.txt  (exists, not copied)\n");
     std::vector<std::string> entries;

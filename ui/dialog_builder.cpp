@@ -24,7 +24,8 @@ int WindowId(int template_id) {
 
 std::map<int, wxWindow*> BuildDialog(wxDialog& dialog, const res::DialogTemplate& dialog_template,
                                      std::span<const res::ControlTemplate> controls,
-                                     wxRect* placeholder) {
+                                     wxRect* placeholder,
+                                     const std::map<int, CustomControl>& custom) {
     dialog.SetTitle(wxString::FromUTF8(dialog_template.caption));
     dialog.SetClientSize(
         dialog.ConvertDialogToPixels(wxSize(dialog_template.width, dialog_template.height)));
@@ -59,6 +60,9 @@ std::map<int, wxWindow*> BuildDialog(wxDialog& dialog, const res::DialogTemplate
             case res::ControlKind::kPlaceholder:
                 if (placeholder != nullptr) *placeholder = wxRect(pos, size);
                 continue;
+            case res::ControlKind::kCustom:
+                window = custom.at(c.id)(&dialog, id, pos, size);
+                break;
         }
         windows[c.id] = window;
     }

@@ -84,7 +84,7 @@ const LinkRow kProgramLinks[] = {
 
 const LinkRow kCreditLinks[] = {
     {"기능요청", "ID3 tag 변환 기능을 요청해 주신 분께 감사드립니다.", TAVELIN_HOMEPAGE},
-    {"로마자", "국어의 로마자 표기법을 참고하였습니다. (음운변화등 기타 특수 변환 미적용)",
+    {"로마자", "국어의 로마자 표기법을 참고하였습니다. (음운 변화는 \"발음대로\"를 켜면 적용)",
      "https://www.korean.go.kr/front_eng/roman/roman_01.do"},
     {"id3 tag", "https://id3.org/", "https://id3lib.sourceforge.net/"},
     {"OptionTree", "wxPropertyGrid: Jaakko Salli, wxWidgets",

@@ -33,8 +33,10 @@ void RunThread::Run(const std::vector<std::string>& entries, const COptions& opt
     Report([&](Pending& pending) { pending.finished = summary; });
 }
 
-void RunThread::AddLine(std::string_view line) {
-    Report([line](Pending& pending) { pending.lines.emplace_back(line); });
+void RunThread::AddLine(std::string_view line) { AddMarkedLine(line, LineKind::kStep); }
+
+void RunThread::AddMarkedLine(std::string_view line, LineKind kind) {
+    Report([line, kind](Pending& pending) { pending.lines.push_back({std::string(line), kind}); });
 }
 
 template <typename Change>

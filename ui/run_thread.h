@@ -22,7 +22,7 @@ namespace tavelin {
 class RunThread : private LogSink {
   public:
     struct Reports {
-        std::function<void(const std::vector<std::string>& lines)> lines;  // CP949
+        std::function<void(const std::vector<LogEntry>& lines)> lines;
         std::function<void(std::size_t done, std::size_t total)> progress;
         std::function<void(const RunSummary& summary)> finished;  // the last report
     };
@@ -42,12 +42,13 @@ class RunThread : private LogSink {
   private:
     // What the run reported since the window last took it.
     struct Pending {
-        std::vector<std::string> lines;
+        std::vector<LogEntry> lines;
         std::optional<std::pair<std::size_t, std::size_t>> progress;
         std::optional<RunSummary> finished;
     };
 
     void AddLine(std::string_view line) override;
+    void AddMarkedLine(std::string_view line, LineKind kind) override;
     void Run(const std::vector<std::string>& entries, const COptions& options);
     template <typename Change>
     void Report(Change change);

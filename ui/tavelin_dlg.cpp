@@ -2,8 +2,10 @@
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/icon.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "conversion/conversion_run.h"
 #include "engine/jamo_tables.h"
+#include "platform/cp949.h"
 #include "platform/folders.h"
 #include "platform/locale_text.h"
 #include "platform/utf8.h"
@@ -24,9 +27,17 @@
 namespace tavelin {
 namespace {
 
-wxArrayString ShowOpenDialog(wxWindow* owner) {
-    wxFileDialog dialog(owner, wxFileSelectorPromptStr, wxString(), wxString(),
+wxArrayString ShowOpenDialog(wxWindow* owner, const wxString& start) {
+    wxFileDialog dialog(owner, wxFileSelectorPromptStr, start, wxString(),
                         wxString::FromUTF8("변환할 파일 (*.*)|*"), wxFD_OPEN | wxFD_MULTIPLE);
+    wxArrayString paths;
+    if (dialog.ShowModal() == wxID_OK) dialog.GetPaths(paths);
+    return paths;
+}
+
+wxArrayString ShowFoldersDialog(wxWindow* owner, const wxString& start) {
+    wxDirDialog dialog(owner, wxString::FromUTF8("변환할 폴더 선택"), start,
+                       wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST | wxDD_MULTIPLE);
     wxArrayString paths;
     if (dialog.ShowModal() == wxID_OK) dialog.GetPaths(paths);
     return paths;
@@ -46,8 +57,27 @@ bool AskWhetherToStop(wxWindow* owner) {
 }
 
 // Controls that would change the list, the options or the output folder, or start a run.
-constexpr int kEditingControls[] = {res::IDC_ADD, res::IDC_REMOVE, res::IDC_OUTPUT_FOLDER,
-                                    res::IDC_SETTINGS, res::IDC_START};
+constexpr int kEditingControls[] = {res::IDC_ADD,           res::IDC_ADD_FOLDER, res::IDC_REMOVE,
+                                    res::IDC_OUTPUT_FOLDER, res::IDC_SETTINGS,   res::IDC_START};
+
+// What the second column says of an entry: its copy's name, for a folder its file count too.
+wxString TargetText(const EntryPreview& target) {
+    wxString text = Cp949TextToWx(target.target_name);
+    if (!target.usable) return wxString::FromUTF8("(쓸 수 없는 이름) ") + text;
+    if (target.folder)
+        text += wxString::Format(wxString::FromUTF8("/  (파일 %zu개)"), target.files);
+    if (target.exists) text += wxString::FromUTF8("  (이미 있음)");
+    return text;
+}
+
+std::string EmptyListLine() {
+    const char* line =
+        UserLanguage() == Language::kKorean
+            ? "목록에 파일이 없습니다. \"추가\"나 \"폴더 추가\"로, 또는 끌어다 놓아서 넣으세요."
+            : "The list is empty: add files with \"추가\", folders with \"폴더 추가\", or drop "
+              "them on the window.";
+    return Utf8ToCp949(line, kCarried);
+}
 
 }  // namespace
 
@@ -60,16 +90,34 @@ CTavelinDlg::CTavelinDlg()
     : wxDialog(nullptr, res::IDD_TAVELIN_DIALOG, wxString(), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
       m_chooseFiles(ShowOpenDialog),
+      m_chooseFolders(ShowFoldersDialog),
       m_chooseFolder(ShowFolderDialog),
       m_openFolder(OpenFolderInFileManager),
       m_confirmStop(AskWhetherToStop),
-      m_run(*this, {[this](const std::vector<std::string>& lines) { AddLines(lines); },
+      m_run(*this, {[this](const std::vector<LogEntry>& lines) { m_listLog->Append(lines); },
                     [this](std::size_t done, std::size_t total) { OnRunProgress(done, total); },
-                    [this](const RunSummary& summary) { OnRunFinished(summary); }}) {
-    const auto controls = BuildDialog(*this, res::kMainDialog, res::kMainControls);
-    m_listFiles = static_cast<wxListBox*>(controls.at(res::IDC_LIST_FILES));
-    m_listLog = static_cast<wxListBox*>(controls.at(res::IDC_LIST_LOG));
+                    [this](const RunSummary& summary) { OnRunFinished(summary); }}),
+      m_preview(*this,
+                {[this](const std::vector<EntryPreview>& targets) { OnPreviewTargets(targets); },
+                 [this](const std::vector<LogEntry>& lines) { OnPreviewLines(lines); }}) {
+    const CustomControl file_list = [](wxWindow* parent, int id, const wxPoint& pos,
+                                       const wxSize& size) -> wxWindow* {
+        return new CFileList(parent, id, pos, size);
+    };
+    const CustomControl log_list = [](wxWindow* parent, int id, const wxPoint& pos,
+                                      const wxSize& size) -> wxWindow* {
+        return new CLogList(parent, id, pos, size);
+    };
+    const auto controls = BuildDialog(*this, res::kMainDialog, res::kMainControls, nullptr,
+                                      {{res::IDC_LIST_FILES, file_list},
+                                       {res::IDC_LIST_PREVIEW, log_list},
+                                       {res::IDC_LIST_LOG, log_list}});
+    m_listFiles = static_cast<CFileList*>(controls.at(res::IDC_LIST_FILES));
+    m_listPreview = static_cast<CLogList*>(controls.at(res::IDC_LIST_PREVIEW));
+    m_listLog = static_cast<CLogList*>(controls.at(res::IDC_LIST_LOG));
     m_editOutDir = static_cast<wxTextCtrl*>(controls.at(res::IDC_EDIT_OUTDIR));
+    // Read-only in look as in fact: it shows the folder, the button next to it chooses one.
+    m_editOutDir->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     SetIcon(wxIcon(tavelin_xpm));
     m_strTitle = GetTitle();
     m_sizeInitial = GetClientSize();
@@ -80,6 +128,8 @@ CTavelinDlg::CTavelinDlg()
     Bind(wxEVT_DROP_FILES, &CTavelinDlg::OnDropFilesEvent, this);
     Bind(wxEVT_SIZE, &CTavelinDlg::OnSize, this);
     m_listFiles->Bind(wxEVT_KEY_DOWN, &CTavelinDlg::OnKeyInFileList, this);
+    m_listFiles->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { RefreshPreviewLines(); });
+    m_listFiles->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { RefreshPreviewLines(); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         if (CloseDuringRun(wxID_CANCEL) && event.CanVeto()) {
             event.Veto();
@@ -96,6 +146,7 @@ CTavelinDlg::CTavelinDlg()
         wxID_OK);
     const std::pair<int, void (CTavelinDlg::*)()> buttons[] = {
         {res::IDC_ADD, &CTavelinDlg::OnAddFiles},
+        {res::IDC_ADD_FOLDER, &CTavelinDlg::OnAddFolders},
         {res::IDC_REMOVE, &CTavelinDlg::OnRemoveFile},
         {res::IDC_OUTPUT_FOLDER, &CTavelinDlg::OnOutputFolder},
         {res::IDC_START, &CTavelinDlg::OnStartConversion},
@@ -130,15 +181,10 @@ bool CTavelinDlg::OnInitDialog() {
 
 void CTavelinDlg::ShowOutDir() { m_editOutDir->ChangeValue(Utf16ToWx(m_options.OutDir)); }
 
-void CTavelinDlg::AddLine(std::string_view line) {
-    m_listLog->AppendAndEnsureVisible(Cp949TextToWx(line));
-}
+void CTavelinDlg::AddLine(std::string_view line) { AddMarkedLine(line, LineKind::kStep); }
 
-void CTavelinDlg::AddLines(const std::vector<std::string>& lines) {
-    wxArrayString texts;
-    for (const std::string& line : lines) texts.Add(Cp949TextToWx(line));
-    m_listLog->Append(texts);
-    m_listLog->EnsureVisible(static_cast<int>(m_listLog->GetCount()) - 1);
+void CTavelinDlg::AddMarkedLine(std::string_view line, LineKind kind) {
+    m_listLog->Append(LogEntry{std::string(line), kind});
 }
 
 void CTavelinDlg::LogLine(const char* format, ...) {
@@ -150,8 +196,24 @@ void CTavelinDlg::LogLine(const char* format, ...) {
 
 void CTavelinDlg::ReportLastError(const char* what) { m_log.ReportLastError(what); }
 
+void CTavelinDlg::AppendEntries(const wxArrayString& entries) {
+    if (entries.empty()) return;
+    for (const wxString& entry : entries) m_listFiles->Append(entry);
+    RefreshPreview();
+}
+
+void CTavelinDlg::AddEntries(const wxArrayString& entries) { AppendEntries(entries); }
+
 void CTavelinDlg::OnAddFiles() {
-    for (const wxString& path : m_chooseFiles(this)) m_listFiles->Append(path);
+    const wxArrayString paths = m_chooseFiles(this, m_strLastFolder);
+    if (!paths.empty()) m_strLastFolder = wxFileName(paths.front()).GetPath();
+    AppendEntries(paths);
+}
+
+void CTavelinDlg::OnAddFolders() {
+    const wxArrayString paths = m_chooseFolders(this, m_strLastFolder);
+    if (!paths.empty()) m_strLastFolder = wxFileName(paths.front()).GetPath();
+    AppendEntries(paths);
 }
 
 void CTavelinDlg::OnDropFilesEvent(wxDropFilesEvent& event) {
@@ -162,7 +224,7 @@ void CTavelinDlg::OnDropFilesEvent(wxDropFilesEvent& event) {
 
 void CTavelinDlg::OnDropFiles(const wxArrayString& names) {
     if (IsRunning()) return;
-    for (const wxString& name : names) m_listFiles->Append(name);
+    AppendEntries(names);
 }
 
 void CTavelinDlg::OnKeyInFileList(wxKeyEvent& event) {
@@ -181,12 +243,14 @@ void CTavelinDlg::OnRemoveFile() {
     if (static_cast<unsigned>(selected) < m_listFiles->GetCount()) {
         m_listFiles->SetSelection(selected);
     }
+    RefreshPreviewLines();
 }
 
 void CTavelinDlg::OnOutputFolder() {
     if (const std::optional<wxString> folder = m_chooseFolder(this, Utf16ToWx(m_options.OutDir))) {
         m_options.OutDir = WxToUtf16(*folder);
         m_options.Save(OptionsPath());
+        RefreshPreview();
     }
     ShowOutDir();
 }
@@ -198,15 +262,55 @@ void CTavelinDlg::OnSettings() {
     dialog.m_options = m_options;
     if (dialog.ShowModal() != wxID_OK) return;
     m_options = dialog.m_options;
+    // The preview romanizes on its own thread: it must be done before the tables change.
+    m_preview.Cancel();
     SetActiveTables(m_options.sound_1, m_options.sound_2, m_options.sound_3);
     ShowOutDir();
     m_options.Save(OptionsPath());
+    RefreshPreview();
+}
+
+void CTavelinDlg::RefreshPreview() {
+    std::vector<std::string> entries;
+    for (const wxString& entry : m_listFiles->GetStrings()) entries.push_back(WxToCp949(entry));
+    m_preview.PlanTargets(std::move(entries), m_options);
+    RefreshPreviewLines();
+}
+
+void CTavelinDlg::RefreshPreviewLines() {
+    m_listPreview->Clear();
+    const int selected = m_listFiles->GetSelection();
+    if (selected == wxNOT_FOUND) return;
+    m_preview.PreviewLines(WxToCp949(m_listFiles->GetString(static_cast<unsigned>(selected))),
+                           m_options);
+}
+
+void CTavelinDlg::OnPreviewTargets(const std::vector<EntryPreview>& targets) {
+    // Answers to a list that has changed since are followed by answers to the new one.
+    if (targets.size() != m_listFiles->GetCount()) return;
+    m_listFiles->Freeze();
+    for (unsigned i = 0; i < targets.size(); ++i) {
+        m_listFiles->SetTarget(i, TargetText(targets[i]), targets[i].exists);
+    }
+    m_listFiles->Thaw();
+}
+
+void CTavelinDlg::OnPreviewLines(const std::vector<LogEntry>& lines) {
+    m_listPreview->Clear();
+    m_listPreview->Append(lines);
+    if (m_listPreview->GetCount() > 0) m_listPreview->EnsureVisible(0);
 }
 
 void CTavelinDlg::OnStartConversion() {
     if (IsRunning()) return;
+    if (m_listFiles->GetCount() == 0) {
+        LogLine("%s", EmptyListLine().c_str());
+        return;
+    }
     std::vector<std::string> entries;
     for (const wxString& entry : m_listFiles->GetStrings()) entries.push_back(WxToCp949(entry));
+    // The button about to be disabled would keep the focus, and Escape with it.
+    m_listLog->SetFocus();
     EnableEditing(false);
     m_run.Start(std::move(entries), m_options);
 }
@@ -216,11 +320,12 @@ void CTavelinDlg::OnRunProgress(std::size_t done, std::size_t total) {
 }
 
 void CTavelinDlg::OnRunFinished(const RunSummary& summary) {
-    for (const std::string& line : SummaryLines(summary, UserLanguage())) {
-        LogLine("%s", line.c_str());
+    for (const LogEntry& entry : SummaryLines(summary, UserLanguage())) {
+        m_log.LogMarkedLine(entry.kind, "%s", entry.line.c_str());
     }
     SetTitle(m_strTitle);
     EnableEditing(true);
+    RefreshPreview();  // the copies made are there now
     if (m_nEndAfterRun) EndModal(*std::exchange(m_nEndAfterRun, std::nullopt));
 }
 
@@ -237,30 +342,38 @@ bool CTavelinDlg::CloseDuringRun(int return_code) {
     return true;
 }
 
-// The lists take what the window grows by, half each in height; the controls between them
-// move down with the file list's lower edge, those at the right edge move with it.
+// The three lists take what the window grows by, a third each in height; the controls
+// between them move down with the list above, those at the right edge move with it.
 void CTavelinDlg::OnSize(wxSizeEvent& event) {
     event.Skip();
     if (m_rectsInitial.empty()) return;
     const wxSize grown = GetClientSize() - m_sizeInitial;
     const int dx = std::max(0, grown.x);
     const int dy = std::max(0, grown.y);
-    const int half = dy / 2;
+    const int third = dy / 3;
     const wxRect files = m_rectsInitial.at(m_listFiles);
+    const wxRect preview = m_rectsInitial.at(m_listPreview);
     const wxRect exit = m_rectsInitial.at(FindWindow(wxID_OK));
     for (const auto& [window, initial] : m_rectsInitial) {
         wxRect rect = initial;
         if (window == m_listFiles) {
             rect.width += dx;
-            rect.height += half;
-        } else if (window == m_listLog) {
-            rect.y += half;
+            rect.height += third;
+        } else if (window == m_listPreview) {
+            rect.y += third;
             rect.width += dx;
-            rect.height += dy - half;
+            rect.height += third;
+        } else if (window == m_listLog) {
+            rect.y += 2 * third;
+            rect.width += dx;
+            rect.height += dy - 2 * third;
+        } else if (initial.y >= preview.GetBottom()) {
+            rect.y += 2 * third;
+            if (initial.x >= exit.x) rect.x += dx;
         } else if (initial.y >= files.GetBottom()) {
-            rect.y += half;
+            rect.y += third;
             if (window == m_editOutDir) rect.width += dx;
-            if (initial.x >= exit.x) rect.x += dx;  // the exit and open-folder buttons
+            if (initial.x >= exit.x) rect.x += dx;  // the open-folder button
         }
         window->SetSize(rect);
     }

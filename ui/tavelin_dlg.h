@@ -1,8 +1,8 @@
-// The main window: the file list, the output folder, the settings, the run and its log.
+// The main window: the file list with the names the copies will get, a preview of one
+// entry's conversion, the output folder, the settings, the run and its log.
 #pragma once
 
 #include <wx/dialog.h>
-#include <wx/listbox.h>
 #include <wx/textctrl.h>
 
 #include <functional>
@@ -13,6 +13,9 @@
 #include "conversion/conversion_log.h"
 #include "settings/options.h"
 #include "settings/options_location.h"
+#include "ui/file_list.h"
+#include "ui/log_list.h"
+#include "ui/preview_worker.h"
 #include "ui/run_thread.h"
 
 namespace tavelin {
@@ -26,12 +29,16 @@ class CTavelinDlg : public wxDialog, private LogSink {
     bool OnInitDialog();
 
     void OnAddFiles();
+    void OnAddFolders();
     void OnDropFiles(const wxArrayString& names);
     void OnRemoveFile();
     void OnOutputFolder();
     void OnOpenFolder();
     void OnSettings();
     void OnStartConversion();
+
+    // Entries given on the command line, in order, as if they had been dropped.
+    void AddEntries(const wxArrayString& entries);
 
     // The log: the log list once the window is ready, standard output before.
     [[gnu::format(printf, 2, 3)]] void LogLine(const char* format, ...);
@@ -45,22 +52,35 @@ class CTavelinDlg : public wxDialog, private LogSink {
     bool m_bLogReady = false;
     std::string m_strProgramDir;
     COptions m_options;
-    wxListBox* m_listFiles = nullptr;
-    wxListBox* m_listLog = nullptr;
+    CFileList* m_listFiles = nullptr;
+    CLogList* m_listPreview = nullptr;
+    CLogList* m_listLog = nullptr;
     wxTextCtrl* m_editOutDir = nullptr;
+    // The folder the Open and folder dialogs start in: the one last used in this session.
+    wxString m_strLastFolder;
 
     // Seams for what leaves the program: the Open and folder dialogs' choices (GTK's dialogs
     // return no paths when a test answers them) and the file manager started on a folder.
-    std::function<wxArrayString(wxWindow* owner)> m_chooseFiles;
+    std::function<wxArrayString(wxWindow* owner, const wxString& start)> m_chooseFiles;
+    std::function<wxArrayString(wxWindow* owner, const wxString& start)> m_chooseFolders;
     std::function<std::optional<wxString>(wxWindow* owner, const wxString& start)> m_chooseFolder;
     std::function<void(const std::string& folder)> m_openFolder;
     // Asked when the window is closed during a run: true stops it after the file in hand.
     std::function<bool(wxWindow* owner)> m_confirmStop;
 
+    // The names of the copies and the preview pane are up to date.
+    bool PreviewIdle() const { return m_preview.Idle(); }
+
   private:
     void AddLine(std::string_view line) override;
-    void AddLines(const std::vector<std::string>& lines);
+    void AddMarkedLine(std::string_view line, LineKind kind) override;
+    void AppendEntries(const wxArrayString& entries);
     void ShowOutDir();
+    // Asks for the names of the copies anew, and for the selected entry's lines.
+    void RefreshPreview();
+    void RefreshPreviewLines();
+    void OnPreviewTargets(const std::vector<EntryPreview>& targets);
+    void OnPreviewLines(const std::vector<LogEntry>& lines);
     void OnInit(wxInitDialogEvent& event);
     void OnDropFilesEvent(wxDropFilesEvent& event);
     void OnKeyInFileList(wxKeyEvent& event);
@@ -73,6 +93,7 @@ class CTavelinDlg : public wxDialog, private LogSink {
 
     ConversionLog m_log;
     RunThread m_run;
+    PreviewWorker m_preview;
     std::optional<int> m_nEndAfterRun;  // the window's return code, once the run has stopped
     wxString m_strTitle;
     wxSize m_sizeInitial;  // the client size the template gives, the smallest allowed

@@ -1,5 +1,5 @@
 // Shows a window in a given state for a few seconds, so that docs/screenshots.sh can take
-// its picture:  tavelin_screenshot main|main-after-run|options
+// its picture:  tavelin_screenshot main|main-preview|main-after-run|options
 #include <wx/app.h>
 #include <wx/timer.h>
 
@@ -36,7 +36,8 @@ class ScreenshotApp : public wxApp {
             dialog->Show();
             dialog->InitDialog();
             SetTopWindow(dialog);
-            if (mode == "main-after-run") FillAndRun(*dialog);
+            if (mode == "main-after-run") FillAndRun(*dialog, true);
+            if (mode == "main-preview") FillAndRun(*dialog, false);
         }
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { GetTopWindow()->Destroy(); });
         timer_.StartOnce(kShowMilliseconds);
@@ -44,7 +45,7 @@ class ScreenshotApp : public wxApp {
     }
 
   private:
-    void FillAndRun(tavelin::CTavelinDlg& dialog) {
+    void FillAndRun(tavelin::CTavelinDlg& dialog, bool run) {
         using namespace tavelin::test;
         const auto folder = std::filesystem::temp_directory_path() / "tavelin-screenshot";
         std::filesystem::remove_all(folder);
@@ -57,13 +58,16 @@ class ScreenshotApp : public wxApp {
         Write(folder / "음악" / "봄날.mp3", song("봄날"));
         Write(folder / "음악" / "서울의 달.mp3", song("서울의 달"));
         Write(folder / "음악" / "大韓民國 만세.txt", "text");
-        for (const char* name : {"봄날.mp3", "서울의 달.mp3", "大韓民國 만세.txt"}) {
+        std::filesystem::create_directories(folder / "음악" / "가요 모음");
+        Write(folder / "음악" / "가요 모음" / "사랑.mp3", song("사랑"));
+        Write(folder / "음악" / "가요 모음" / "우리.mp3", song("우리"));
+        for (const char* name : {"봄날.mp3", "서울의 달.mp3", "大韓民國 만세.txt", "가요 모음"}) {
             dialog.OnDropFiles(
                 wxArrayString(1, wxString::FromUTF8((folder / "음악" / name).string())));
         }
         dialog.m_options.OutDir = tavelin::Utf8ToUtf16((folder / "로마자").string());
         dialog.m_editOutDir->ChangeValue(tavelin::Utf16ToWx(dialog.m_options.OutDir));
-        dialog.OnStartConversion();
+        if (run) dialog.OnStartConversion();
         dialog.m_listFiles->SetSelection(1);
     }
 

@@ -1,5 +1,7 @@
 #include "ui/tavelin_dlg.h"
 
+#include "tests/ui/main_window_fixture.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <wx/dirdlg.h>
@@ -22,75 +24,6 @@ namespace {
 
 using namespace test;
 using testing::ElementsAre;
-
-// Answers the options window as a user would: it builds its rows, edit changes them, and
-// OK reads them back.
-class ConfirmOptions : public wxExpectModalBase<COptionDlg, ConfirmOptions> {
-  public:
-    explicit ConfirmOptions(std::function<void(COptionDlg&)> edit) : edit_(std::move(edit)) {}
-
-  protected:
-    int OnInvoked(COptionDlg* dialog) const override {
-        dialog->OnInitDialog();
-        edit_(*dialog);
-        dialog->ReadRows();
-        return wxID_OK;
-    }
-
-  private:
-    std::function<void(COptionDlg&)> edit_;
-};
-
-std::vector<wxString> Entries(const wxListBox& list) {
-    std::vector<wxString> entries;
-    for (const wxString& s : list.GetStrings()) entries.push_back(s);
-    return entries;
-}
-
-class TavelinDlgTest : public testing::Test {
-  protected:
-    TavelinDlgTest() : sources_(dir_) {
-        // The program folder of a test is a temporary one: nothing lands beside the binary.
-        window_->m_strProgramDir = Cp949Path(dir_.path());
-        window_->m_options.OutDir = Utf8ToUtf16((dir_ / "out").string());
-        window_->m_openFolder = [this](const std::string& folder) { opened_.push_back(folder); };
-        window_->InitDialog();
-    }
-    ~TavelinDlgTest() override {
-        window_->Destroy();
-        SetActiveTables(saved1_, saved2_, saved3_);
-    }
-    void TearDown() override { EXPECT_TRUE(sources_.Untouched()); }
-
-    wxString Add(const std::string& name, const std::string& content) {
-        sources_.Add(name, content);
-        return wxString::FromUTF8((sources_.folder() / name).string());
-    }
-    bool OptionsFileExists() const { return std::filesystem::exists(dir_ / "options.xml"); }
-
-    // Starts a run and handles the window's events until it has ended.
-    void RunToTheEnd() {
-        window_->OnStartConversion();
-        while (window_->IsRunning()) {
-            wxYield();
-            wxMilliSleep(1);
-        }
-    }
-    std::vector<std::string> Log() const {
-        std::vector<std::string> log;
-        for (const wxString& line : window_->m_listLog->GetStrings())
-            log.emplace_back(line.utf8_str());
-        return log;
-    }
-
-    InitialTable saved1_ = active_sound_1();
-    VowelTable saved2_ = active_sound_2();
-    FinalTable saved3_ = active_sound_3();
-    TempDir dir_;
-    SourceFiles sources_;
-    CTavelinDlg* window_ = new CTavelinDlg();
-    std::vector<std::string> opened_;
-};
 
 TEST_F(TavelinDlgTest, StartsWithTheFocusOnTheExitButtonWhichIsTheDefault) {
     wxWindow* exit = window_->FindWindow(wxID_OK);
@@ -121,7 +54,7 @@ TEST_F(TavelinDlgTest, EscapeAndTheCloseBoxEndTheWindowWithoutSaving) {
 
 TEST_F(TavelinDlgTest, AddedFilesStandInOrderAndTwiceWhenAddedTwice) {
     const wxString a = Add("가.txt", "a"), b = Add("나.txt", "b");
-    window_->m_chooseFiles = [&](wxWindow*) {
+    window_->m_chooseFiles = [&](wxWindow*, const wxString&) {
         wxArrayString paths;
         paths.Add(a);
         paths.Add(b);
@@ -130,7 +63,7 @@ TEST_F(TavelinDlgTest, AddedFilesStandInOrderAndTwiceWhenAddedTwice) {
     window_->OnAddFiles();
     window_->OnAddFiles();
     EXPECT_THAT(Entries(*window_->m_listFiles), ElementsAre(a, b, a, b));
-    window_->m_chooseFiles = [](wxWindow*) { return wxArrayString(); };  // cancelled
+    window_->m_chooseFiles = [](wxWindow*, const wxString&) { return wxArrayString(); };
     window_->OnAddFiles();
     EXPECT_EQ(window_->m_listFiles->GetCount(), 4u);
 }
@@ -146,7 +79,7 @@ TEST_F(TavelinDlgTest, DroppedFilesAndFoldersAreAppended) {
 
 TEST_F(TavelinDlgTest, RemoveKeepsTheSelectionWhereTheUserExpectsIt) {
     for (const char* name : {"a", "b", "c", "d"}) window_->OnDropFiles(wxArrayString(1, name));
-    wxListBox& list = *window_->m_listFiles;
+    CFileList& list = *window_->m_listFiles;
     window_->OnRemoveFile();  // nothing selected: nothing happens
     EXPECT_EQ(list.GetCount(), 4u);
 
@@ -269,11 +202,16 @@ TEST_F(TavelinDlgTest, OpenFolderHandsTheFolderOverAsOneArgument) {
 // counts the files, the log keeps its newest line in view, and editing waits for the end.
 TEST_F(TavelinDlgTest, WindowStaysAliveDuringALongRun) {
     constexpr int kFiles = 300;
-    for (int i = 0; i < kFiles; ++i) {
-        window_->OnDropFiles(
-            wxArrayString(1, Add("노래 " + std::to_string(i) + ".mp3",
-                                 Id3v2Tag(3, {{"TIT2", Latin1Text("x")}}) + MpegAudio(400))));
-    }
+    // Long lyrics to romanize make each file take its time, so that the run lasts long enough
+    // for the window's timer to see it, however fast the copies are.
+    std::string lyrics;
+    for (int i = 0; i < 10000; ++i) lyrics += "\xB0\xA1\xB3\xAA ";  // 가나
+    const std::string song =
+        Id3v2Tag(3, {{"TIT2", Latin1Text("x")}, {"USLT", Latin1Comment("kor", "", lyrics)}}) +
+        MpegAudio(400);
+    wxArrayString names;
+    for (int i = 0; i < kFiles; ++i) names.Add(Add("노래 " + std::to_string(i) + ".mp3", song));
+    window_->OnDropFiles(names);
     int ticks_during_run = 0;
     std::set<std::string> titles;
     int top_during_run = 0;  // GTK scrolls the list when it next lays it out
@@ -282,7 +220,7 @@ TEST_F(TavelinDlgTest, WindowStaysAliveDuringALongRun) {
     bool editing_enabled_during_run = false;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        const wxListBox& log = *window_->m_listLog;
+        const CLogList& log = *window_->m_listLog;
         if (!window_->IsRunning()) {  // GTK scrolls when it next lays the list out: give it 2 s
             newest_visible_at_end =
                 log.GetTopItem() + log.GetCountPerPage() >= static_cast<int>(log.GetCount());
@@ -293,7 +231,7 @@ TEST_F(TavelinDlgTest, WindowStaysAliveDuringALongRun) {
         }
         ++ticks_during_run;
         titles.insert(window_->GetTitle().utf8_string());
-        top_during_run = std::max(top_during_run, log.GetTopItem());
+        top_during_run = std::max(top_during_run, static_cast<int>(log.GetTopItem()));
         for (int id : {res::IDC_START, res::IDC_ADD, res::IDC_SETTINGS}) {
             editing_enabled_during_run |= window_->FindWindow(id)->IsEnabled();
         }
@@ -369,17 +307,20 @@ TEST_F(TavelinDlgTest, DeleteKeyRemovesTheSelectedEntry) {
     EXPECT_THAT(Entries(*window_->m_listFiles), ElementsAre("a", "c"));
 }
 
-TEST_F(TavelinDlgTest, EnlargingTheWindowEnlargesBothLists) {
+TEST_F(TavelinDlgTest, EnlargingTheWindowEnlargesTheThreeLists) {
     const wxSize before = window_->GetClientSize();
     const wxRect files = window_->m_listFiles->GetRect();
+    const wxRect preview = window_->m_listPreview->GetRect();
     const wxRect log = window_->m_listLog->GetRect();
     const wxRect exit = window_->FindWindow(wxID_OK)->GetRect();
     window_->SetClientSize(before + wxSize(200, 300));
     window_->SendSizeEvent();
-    EXPECT_EQ(window_->m_listFiles->GetSize(), files.GetSize() + wxSize(200, 150));
-    EXPECT_EQ(window_->m_listLog->GetSize(), log.GetSize() + wxSize(200, 150));
-    EXPECT_EQ(window_->m_listLog->GetPosition().y, log.y + 150);
-    EXPECT_EQ(window_->FindWindow(wxID_OK)->GetPosition(), exit.GetPosition() + wxPoint(200, 150));
+    EXPECT_EQ(window_->m_listFiles->GetSize(), files.GetSize() + wxSize(200, 100));
+    EXPECT_EQ(window_->m_listPreview->GetRect(), wxRect(preview.GetPosition() + wxPoint(0, 100),
+                                                        preview.GetSize() + wxSize(200, 100)));
+    EXPECT_EQ(window_->m_listLog->GetSize(), log.GetSize() + wxSize(200, 100));
+    EXPECT_EQ(window_->m_listLog->GetPosition().y, log.y + 200);
+    EXPECT_EQ(window_->FindWindow(wxID_OK)->GetPosition(), exit.GetPosition() + wxPoint(200, 200));
 }
 
 TEST_F(TavelinDlgTest, FolderDialogStartsAtTheOutputFolder) {

@@ -1,0 +1,229 @@
+// The main window shows what a run will make of each entry before it runs, takes folders
+// and entries from the command line, and ends reruns with what really failed.
+#include <gtk/gtk.h>
+#include <wx/cmdline.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/timer.h>
+
+#include <clocale>
+#include <cstdlib>
+
+#include "res/templates.h"
+#include "tests/test_text.h"
+#include "tests/ui/main_window_fixture.h"
+#include "ui/tavelin_app.h"
+
+namespace tavelin {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+
+std::vector<std::string> Utf8Lines(const CLogList& list) {
+    std::vector<std::string> lines;
+    for (const wxString& line : list.GetStrings()) lines.emplace_back(line.utf8_str());
+    return lines;
+}
+
+class MainWindowPreviewTest : public TavelinDlgTest {
+  protected:
+    std::vector<std::string> Targets() {
+        WaitForThePreview();
+        std::vector<std::string> targets;
+        for (unsigned i = 0; i < window_->m_listFiles->GetCount(); ++i) {
+            targets.emplace_back(window_->m_listFiles->GetTarget(i).utf8_str());
+        }
+        return targets;
+    }
+    std::size_t EntriesInOut() const {
+        if (!std::filesystem::exists(dir_ / "out")) return 0;
+        return static_cast<std::size_t>(
+            std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}));
+    }
+};
+
+// Each entry shows the name its copy will get, a folder also how many files it holds, and
+// a target that exists is marked; the column follows the options and the output folder.
+TEST_F(MainWindowPreviewTest, NamesOfTheCopiesStandBesideTheEntries) {
+    std::filesystem::create_directories(sources_.folder() / "가요" / "옛 노래");
+    const wxString song = Add("봄날.mp3", MpegAudio(1));
+    Add("가요/하나.txt", "1");
+    Add("가요/옛 노래/둘.txt", "2");
+    const wxString folder = wxString::FromUTF8((sources_.folder() / "가요").string());
+    std::filesystem::create_directories(dir_ / "out");
+    WriteFile(dir_ / "out" / "BomNal.mp3", "an earlier copy");
+    window_->OnDropFiles(wxArrayString(1, song));
+    window_->OnDropFiles(wxArrayString(1, folder));
+    EXPECT_THAT(Targets(), ElementsAre("BomNal.mp3  (이미 있음)", "GaYo/  (파일 2개)"));
+
+    wxTEST_DIALOG(
+        window_->OnSettings(), ConfirmOptions([](COptionDlg& d) {
+            for (int id : {3, 4}) {  // no capitals; hyphens
+                dynamic_cast<COptionTreeItemCheckBox*>(d.m_tree.FindItem(id))->SetCheck(false);
+            }
+            dynamic_cast<COptionTreeItemCheckBox*>(d.m_tree.FindItem(5))->SetCheck(true);
+        }));
+    EXPECT_THAT(Targets(), ElementsAre("bom-nal.mp3", "ga-yo/  (파일 2개)"));
+
+    std::filesystem::create_directories(dir_ / "other");
+    window_->m_chooseFolder = [&](wxWindow*, const wxString&) {
+        return std::optional<wxString>(wxString::FromUTF8((dir_ / "other").string()));
+    };
+    WriteFile(dir_ / "other" / "bom-nal.mp3", "x");
+    window_->OnOutputFolder();
+    EXPECT_THAT(Targets(), ElementsAre("bom-nal.mp3  (이미 있음)", "ga-yo/  (파일 2개)"));
+}
+
+// The pane below the list shows every line the selected entry's conversion would log, tag
+// lines too, and nothing is written.
+TEST_F(MainWindowPreviewTest, PaneShowsTheLinesOfTheSelectedEntryWithoutWritingAnything) {
+    const wxString song = Add("봄날.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄날"))},
+                                                       {"TPE1", Latin1Text(Cp949("가수"))}}) +
+                                              MpegAudio(2));
+    window_->OnDropFiles(wxArrayString(1, song));
+    window_->OnDropFiles(wxArrayString(1, Add("가사.txt", "x")));
+    window_->m_listFiles->SetSelection(0);
+    WaitForThePreview();
+    EXPECT_THAT(Utf8Lines(*window_->m_listPreview),
+                ElementsAre("봄날.mp3 --> BomNal.mp3", "mp3 ID3V2 tag TIT2 : 봄날 --> BomNal",
+                            "mp3 ID3V2 tag TPE1 : 가수 --> GaSu"));
+    window_->m_listFiles->SetSelection(1);
+    WaitForThePreview();
+    EXPECT_THAT(Utf8Lines(*window_->m_listPreview), ElementsAre("가사.txt --> GaSa.txt"));
+    EXPECT_EQ(EntriesInOut(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
+}
+
+TEST_F(MainWindowPreviewTest, FolderButtonAddsFoldersAndDialogsStartWhereTheUserWasLast) {
+    std::filesystem::create_directories(sources_.folder() / "앨범");
+    const wxString album = wxString::FromUTF8((sources_.folder() / "앨범").string());
+    std::vector<wxString> starts;
+    window_->m_chooseFolders = [&](wxWindow*, const wxString& start) {
+        starts.push_back(start);
+        return wxArrayString(1, album);
+    };
+    window_->m_chooseFiles = [&](wxWindow*, const wxString& start) {
+        starts.push_back(start);
+        return wxArrayString();
+    };
+    const wxWindow* button = window_->FindWindow(res::IDC_ADD_FOLDER);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetLabel(), wxString::FromUTF8("폴더 추가"));
+    wxCommandEvent click(wxEVT_BUTTON, res::IDC_ADD_FOLDER);
+    window_->GetEventHandler()->ProcessEvent(click);
+    window_->OnAddFiles();
+    EXPECT_THAT(Entries(*window_->m_listFiles), ElementsAre(album));
+    EXPECT_THAT(starts, ElementsAre(wxString(), wxString::FromUTF8(sources_.folder().string())));
+    EXPECT_THAT(Targets(), ElementsAre("AelBeom/  (파일 0개)"));
+}
+
+// A second run over a list: the copies it finds are counted apart, and a real failure is
+// listed after the summary with its path, in red.
+TEST_F(MainWindowPreviewTest, RerunCountsExistingCopiesApartAndListsARealFailure) {
+    const wxString a = Add("가.txt", "a");
+    const std::string gone = (sources_.folder() / "나.txt").string();  // listed, then moved
+    window_->OnDropFiles(wxArrayString(1, a));
+    RunToTheEnd();
+    window_->OnDropFiles(wxArrayString(1, wxString::FromUTF8(gone)));
+    window_->m_listLog->Clear();
+    RunToTheEnd();
+    EXPECT_THAT(Log(),
+                ElementsAre("가.txt --> Ga.txt", "CopyFile() failed with error 17: File exists",
+                            "나.txt --> Na.txt",
+                            "CopyFile() failed with error 2: No such file or directory",
+                            "0 copied, 1 already there, 1 failed",
+                            "Failed: " + gone + " — the file is gone (error 2)"));
+    const CLogList& log = *window_->m_listLog;
+    EXPECT_EQ(log.GetKind(1), LineKind::kAlreadyThere);
+    EXPECT_EQ(log.GetKind(3), LineKind::kFailure);
+    EXPECT_EQ(log.GetKind(5), LineKind::kFailure);
+    EXPECT_EQ(log.GetKind(4), LineKind::kStep);
+}
+
+TEST_F(MainWindowPreviewTest, EmptyListSaysSoInsteadOfRunning) {
+    window_->OnStartConversion();
+    EXPECT_FALSE(window_->IsRunning());
+    EXPECT_EQ(window_->m_listLog->GetCount(), 1u);
+    EXPECT_NE(Log().front().find("추가"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
+}
+
+// Escape must reach the window at once: the focus leaves the start button it disables.
+TEST_F(MainWindowPreviewTest, RunMovesTheFocusToTheLog) {
+    window_->OnDropFiles(wxArrayString(1, Add("가.txt", "a")));
+    window_->CallAfter([this] {
+        window_->FindWindow(res::IDC_START)->SetFocus();
+        window_->OnStartConversion();
+        EXPECT_EQ(wxWindow::FindFocus(), window_->m_listLog);
+        window_->EndModal(wxID_OK);
+    });
+    window_->ShowModal();
+    while (window_->IsRunning()) wxYield();
+}
+
+TEST_F(MainWindowPreviewTest, OutputFolderFieldLooksReadOnly) {
+    EXPECT_FALSE(window_->m_editOutDir->IsEditable());
+    EXPECT_EQ(window_->m_editOutDir->GetBackgroundColour(),
+              wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+}
+
+// tavelin FILE|FOLDER... starts with those entries in the list, in order, as full paths.
+TEST_F(MainWindowPreviewTest, CommandLineEntriesFillTheList) {
+    const wxString song = Add("봄날.mp3", "x");
+    const std::string here = std::filesystem::current_path().string();
+    std::filesystem::current_path(sources_.folder());
+    const char* argv[] = {"tavelin", "봄날.mp3", "/srv/음악"};
+    wxCmdLineParser parser(3, const_cast<char**>(argv));
+    DescribeCommandLine(parser);
+    ASSERT_EQ(parser.Parse(false), 0);
+    const wxArrayString entries = ListedEntries(parser);
+    std::filesystem::current_path(here);
+    window_->AddEntries(entries);
+    EXPECT_THAT(Entries(*window_->m_listFiles), ElementsAre(song, wxString::FromUTF8("/srv/음악")));
+}
+
+// Under a Korean locale GTK's stock buttons speak Korean: the stop question's Yes and No.
+TEST(MainWindowLanguage, StopQuestionSpeaksTheLocalesLanguage) {
+    const std::string saved_locale = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "ko_KR.UTF-8") == nullptr) GTEST_SKIP() << "no ko_KR.UTF-8 locale";
+    std::setlocale(LC_ALL, saved_locale.c_str());
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) unsetenv(name);
+    setenv("LANG", "ko_KR.UTF-8", 1);
+    {
+        wxLocale locale;
+        SpeakTheUsersLanguage(locale);
+        std::vector<std::string> labels;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            GList* windows = gtk_window_list_toplevels();
+            for (GList* w = windows; w != nullptr; w = w->next) {
+                if (!GTK_IS_MESSAGE_DIALOG(w->data)) continue;
+                GtkDialog* dialog = GTK_DIALOG(w->data);
+                for (const int response : {GTK_RESPONSE_YES, GTK_RESPONSE_NO}) {
+                    GtkWidget* button = gtk_dialog_get_widget_for_response(dialog, response);
+                    if (button != nullptr)
+                        labels.emplace_back(gtk_button_get_label(GTK_BUTTON(button)));
+                }
+                gtk_dialog_response(dialog, GTK_RESPONSE_NO);
+            }
+            g_list_free(windows);
+        });
+        timer.Start(50);
+        auto* window = new CTavelinDlg();
+        EXPECT_FALSE(window->m_confirmStop(window));
+        timer.Stop();
+        window->Destroy();
+        ASSERT_EQ(labels.size(), 2u);
+        for (const std::string& label : labels) {
+            EXPECT_EQ(label.find("Yes"), std::string::npos) << label;
+            EXPECT_EQ(label.find("No"), std::string::npos) << label;
+        }
+        EXPECT_NE(labels[0].find("예"), std::string::npos) << labels[0];
+    }
+    unsetenv("LANG");
+    std::setlocale(LC_ALL, saved_locale.c_str());
+}
+
+}  // namespace
+}  // namespace tavelin

@@ -1,0 +1,67 @@
+#include "ui/file_list.h"
+
+namespace tavelin {
+namespace {
+
+const wxColour kExistsColour(110, 110, 110);
+constexpr int kEntryColumnShare = 60;  // percent of the width
+
+}  // namespace
+
+CFileList::CFileList(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
+    : wxListCtrl(parent, id, pos, size, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN) {
+    InsertColumn(0, wxString::FromUTF8("파일"));
+    InsertColumn(1, wxString::FromUTF8("복사본 이름"));
+    FitColumns();
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        FitColumns();
+    });
+}
+
+void CFileList::FitColumns() {
+    const int width = GetClientSize().x;
+    if (width <= 0) return;
+    SetColumnWidth(0, width * kEntryColumnShare / 100);
+    SetColumnWidth(1, width - width * kEntryColumnShare / 100);
+}
+
+void CFileList::Append(const wxString& entry) { InsertItem(GetItemCount(), entry); }
+
+void CFileList::Delete(unsigned index) { DeleteItem(static_cast<long>(index)); }
+
+void CFileList::Clear() { DeleteAllItems(); }
+
+std::vector<wxString> CFileList::GetStrings() const {
+    std::vector<wxString> entries;
+    for (unsigned i = 0; i < GetCount(); ++i) entries.push_back(GetString(i));
+    return entries;
+}
+
+int CFileList::GetSelection() const {
+    const long selected = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    return selected < 0 ? wxNOT_FOUND : static_cast<int>(selected);
+}
+
+void CFileList::SetSelection(int index) {
+    const int current = GetSelection();
+    if (current != wxNOT_FOUND) SetItemState(current, 0, wxLIST_STATE_SELECTED);
+    if (index == wxNOT_FOUND) return;
+    SetItemState(index, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                 wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    EnsureVisible(index);
+}
+
+void CFileList::SetTarget(unsigned index, const wxString& text, bool exists) {
+    if (GetTarget(index) == text && TargetExists(index) == exists) return;
+    const auto item = static_cast<long>(index);
+    SetItem(item, 1, text);
+    SetItemTextColour(item, exists ? kExistsColour : wxNullColour);
+    SetItemData(item, exists ? 1 : 0);
+}
+
+bool CFileList::TargetExists(unsigned index) const {
+    return GetItemData(static_cast<long>(index)) != 0;
+}
+
+}  // namespace tavelin

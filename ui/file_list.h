@@ -1,0 +1,34 @@
+// The file list: each listed file or folder, and beside it the name its copy will get.
+#pragma once
+
+#include <wx/listctrl.h>
+
+#include <vector>
+
+namespace tavelin {
+
+class CFileList : public wxListCtrl {
+  public:
+    CFileList(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size);
+
+    void Append(const wxString& entry);
+    void Delete(unsigned index);
+    void Clear();
+    unsigned GetCount() const { return static_cast<unsigned>(GetItemCount()); }
+    wxString GetString(unsigned index) const { return GetItemText(static_cast<long>(index)); }
+    std::vector<wxString> GetStrings() const;
+
+    // The selected entry, or wxNOT_FOUND.
+    int GetSelection() const;
+    void SetSelection(int index);
+
+    // The copy's name in the second column; a target that exists already is greyed.
+    void SetTarget(unsigned index, const wxString& text, bool exists);
+    wxString GetTarget(unsigned index) const { return GetItemText(static_cast<long>(index), 1); }
+    bool TargetExists(unsigned index) const;
+
+  private:
+    void FitColumns();
+};
+
+}  // namespace tavelin

@@ -1,0 +1,131 @@
+#include "ui/preview_worker.h"
+
+#include <utility>
+
+#include "conversion/file_conversion.h"
+#include "conversion/run_plan.h"
+
+namespace tavelin {
+namespace {
+
+// Gathers a preview's lines with their kinds.
+class Gathered : public LogSink {
+  public:
+    void AddLine(std::string_view line) override { lines.push_back({std::string(line)}); }
+    void AddMarkedLine(std::string_view line, LineKind kind) override {
+        lines.push_back({std::string(line), kind});
+    }
+    std::vector<LogEntry> lines;
+};
+
+}  // namespace
+
+PreviewWorker::PreviewWorker(wxEvtHandler& window, Reports reports)
+    : window_(window), reports_(std::move(reports)), thread_([this] { Work(); }) {}
+
+PreviewWorker::~PreviewWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    ++targets_generation_;
+    ++lines_generation_;
+    changed_.notify_all();
+    thread_.join();
+}
+
+void PreviewWorker::PlanTargets(std::vector<std::string> entries, const COptions& options) {
+    {
+        std::lock_guard lock(mutex_);
+        targets_request_ = Request{std::move(entries), options};
+        ++targets_generation_;
+    }
+    changed_.notify_all();
+}
+
+void PreviewWorker::PreviewLines(std::string entry, const COptions& options) {
+    {
+        std::lock_guard lock(mutex_);
+        lines_request_ = Request{{std::move(entry)}, options};
+        ++lines_generation_;
+    }
+    changed_.notify_all();
+}
+
+void PreviewWorker::Cancel() {
+    std::unique_lock lock(mutex_);
+    targets_request_.reset();
+    lines_request_.reset();
+    ++targets_generation_;
+    ++lines_generation_;
+    changed_.wait(lock, [this] { return !busy_; });
+}
+
+bool PreviewWorker::Idle() const {
+    std::lock_guard lock(mutex_);
+    return !busy_ && !targets_request_ && !lines_request_ && undelivered_.load() == 0;
+}
+
+void PreviewWorker::Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return quit_ || targets_request_ || lines_request_; });
+        if (quit_) return;
+        // The pane shows what the user looks at: its lines go first.
+        const bool lines = lines_request_.has_value();
+        Request request = std::move(lines ? *lines_request_ : *targets_request_);
+        (lines ? lines_request_ : targets_request_).reset();
+        std::atomic<unsigned>& generation = lines ? lines_generation_ : targets_generation_;
+        const unsigned mine = generation.load();
+        busy_ = true;
+        lock.unlock();
+        if (lines) {
+            std::vector<LogEntry> result = Lines(request, mine);
+            if (generation.load() == mine) {
+                ++undelivered_;
+                window_.CallAfter([this, result = std::move(result)] {
+                    --undelivered_;
+                    reports_.lines(result);
+                });
+            }
+        } else {
+            std::vector<EntryPreview> result = Targets(request, mine);
+            if (generation.load() == mine) {
+                ++undelivered_;
+                window_.CallAfter([this, result = std::move(result)] {
+                    --undelivered_;
+                    reports_.targets(result);
+                });
+            }
+        }
+        lock.lock();
+        busy_ = false;
+        changed_.notify_all();
+    }
+}
+
+std::vector<EntryPreview> PreviewWorker::Targets(const Request& request, unsigned mine) {
+    ConversionLog unused;
+    FileConverter converter(SettingsOf(request.options), unused);
+    const std::string out_dir = OutputFolder(request.options);
+    std::vector<EntryPreview> targets;
+    for (const std::string& entry : request.entries) {
+        if (targets_generation_.load() != mine) break;
+        targets.push_back(PreviewEntry(entry, out_dir, converter));
+    }
+    return targets;
+}
+
+std::vector<LogEntry> PreviewWorker::Lines(const Request& request, unsigned mine) {
+    Gathered gathered;
+    ConversionLog log;
+    log.SetSink(&gathered);
+    FileConverter converter(SettingsOf(request.options), log);
+    for (const RunStep& step : PlanRun(request.entries, request.options)) {
+        if (lines_generation_.load() != mine) break;
+        PreviewStep(step, converter, log);
+    }
+    return std::move(gathered.lines);
+}
+
+}  // namespace tavelin
