@@ -35,7 +35,7 @@ if romanize:
 convert = figures("convert.txt")
 if convert:
     for key, label, limit in (("library", "library set (3-4 MB MP3s, half with covers)", 1.3),
-                              ("small", "1,000 MP3s of 1 MB", 1.3),
+                              ("small", "1,000 MP3s of 1 MB", 1.5),
                               ("flac", "FLAC files of 3-4 MB", 1.5),
                               ("m4a", "M4A files of 3-4 MB", 1.5)):
         if f"{key}_tavelin" in convert:

@@ -8,9 +8,9 @@
 namespace tavelin {
 
 // Failures that are no system error.
-inline constexpr int kErrorSourceChangedSize = -1;   // fewer bytes arrived than were planned
-inline constexpr int kErrorUnusableName = -2;        // the romanized name names no file
-inline constexpr int kErrorTagsNotConvertible = -3;  // the copy's tags could not be written
+inline constexpr int kErrorSourceChangedSize = -1;  // fewer bytes arrived than were planned
+inline constexpr int kErrorUnusableName = -2;       // the romanized name names no file
+inline constexpr int kErrorDamagedTags = -3;  // the tags of a FLAC, Ogg or MP4 file are damaged
 
 struct Failure {
     enum class Stage {

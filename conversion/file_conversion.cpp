@@ -3,12 +3,17 @@
 #include <cerrno>
 #include <string_view>
 
+#include "conversion/flac_tags.h"
 #include "conversion/id3_tags.h"
+#include "conversion/mp4_tags.h"
+#include "conversion/ogg_tags.h"
+#include "conversion/tag_check.h"
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
 #include "platform/file_systems.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/utf8.h"
 
 namespace tavelin {
 namespace {
@@ -28,6 +33,23 @@ bool IsRefusedByWindows(char c) {
 // ReportLastError.
 constexpr const char* kSourceChangedLine =
     "CopyFile() failed: the source changed size while it was copied";
+
+// How the tag lines of a format name it.
+const char* FormatName(TagFormat format) {
+    switch (format) {
+        case TagFormat::kMp3:
+            return "mp3";
+        case TagFormat::kFlac:
+            return "flac";
+        case TagFormat::kOgg:
+            return "ogg";
+        case TagFormat::kMp4:
+            return "m4a";
+        case TagFormat::kNone:
+            break;
+    }
+    return "";
+}
 
 FileOutcome Outcome(FileOutcome::Kind kind) {
     FileOutcome outcome;
@@ -147,28 +169,69 @@ FileOutcome FileConverter::Process(const std::string& source, const std::string&
     return Process(file, plan, mode);
 }
 
-// Writes the copy: for an MP3 with its tags romanized, else byte for byte. Tag lines are held
-// back until the copy stands, so that a failed copy logs its failure and nothing after it.
-// A preview logs the tag lines and writes nothing.
+// Writes the copy: for an MP3, FLAC, Ogg or MP4 file with its tags romanized, else byte for
+// byte. Tag lines are held back until the copy stands, so that a failed copy logs its failure
+// and nothing after it. A preview logs the tag lines and writes nothing.
 FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
-                                                   const std::string& target, bool tag_step,
+                                                   const std::string& target, TagFormat format,
                                                    bool flush, Mode mode) {
-    if (!tag_step) {
-        if (mode == Mode::kPreview) return {CopyResult::kCopied};
-        return {WriteCopy(source, target, {}, flush)};
-    }
-    if (!mp3_tags_.Read(source)) return {CopyResult::kFailed, Failure::Stage::kSource};
-    if (mode == Mode::kPreview) {
-        mp3_tags_.Convert(settings_.style, log_, settings_.unicode_tags);
-        return {CopyResult::kCopied};
-    }
     held_lines_.Clear();
     ConversionLog held;
     held.SetSink(&held_lines_);
-    mp3_tags_.Convert(settings_.style, held, settings_.unicode_tags);
-    const CopyLayout layout{mp3_tags_.new_id3v2(), mp3_tags_.audio_from(), mp3_tags_.audio_to(),
-                            mp3_tags_.new_id3v1()};
-    const CopyResult result = WriteCopy(source, target, layout, flush);
+    std::optional<TagEdit> edit;
+    switch (format) {
+        case TagFormat::kNone:
+            edit = Unchanged();
+            break;
+        case TagFormat::kMp3:
+            if (!mp3_tags_.Read(source)) return {CopyResult::kFailed, Failure::Stage::kSource};
+            mp3_tags_.Convert(settings_.style, held, settings_.unicode_tags);
+            edit = TagEdit{
+                TagEdit::Kind::kChanged, std::string(mp3_tags_.new_id3v2()), mp3_tags_.audio_from(),
+                mp3_tags_.audio_to(),    std::string(mp3_tags_.new_id3v1()), {}};
+            break;
+        case TagFormat::kFlac:
+            edit = EditFlacTags(source, tag_buffer_, settings_.style, held);
+            break;
+        case TagFormat::kOgg:
+            edit = EditOggTags(source, tag_buffer_, settings_.style, held);
+            break;
+        case TagFormat::kMp4:
+            edit = EditMp4Tags(source, tag_buffer_, settings_.style, held);
+            break;
+    }
+    if (!edit) return {CopyResult::kFailed, Failure::Stage::kSource};
+    const char* kind = FormatName(format);
+    switch (edit->kind) {
+        case TagEdit::Kind::kDamaged:
+            log_.LogMarkedLine(LineKind::kFailure, "CopyFile() not done: %s tags not read (%s)",
+                               kind, edit->reason.c_str());
+            return {CopyResult::kFailed, Failure::Stage::kCopy, kErrorDamagedTags};
+        case TagEdit::Kind::kKeptWhole:
+            log_.LogLine("%s tags kept as they were: %s", kind, edit->reason.c_str());
+            [[fallthrough]];
+        case TagEdit::Kind::kUnchanged:
+            if (mode == Mode::kPreview) return {CopyResult::kCopied};
+            return {WriteCopy(source, target, {}, flush)};
+        case TagEdit::Kind::kChanged:
+            break;
+    }
+    if (mode == Mode::kPreview) {
+        held_lines_.ReplayInto(log_);
+        return {CopyResult::kCopied};
+    }
+    // What TagLib reads in the copy must be what it reads in the source, texts romanized.
+    std::string difference;
+    const auto reads_back = [&](int copy_fd) {
+        return ReadsBackRomanized(source.fd(), copy_fd, format, settings_.style, &difference);
+    };
+    const CopyResult result = WriteCopy(source, target, edit->Layout(), flush,
+                                        format == TagFormat::kMp3 ? CopyCheck{} : reads_back);
+    if (result == CopyResult::kCheckFailed) {
+        log_.LogLine("%s tags kept as they were: read back, the copy differed in %s", kind,
+                     Utf8ToCp949(difference, kCarried).c_str());
+        return {WriteCopy(source, target, {}, flush)};
+    }
     if (result == CopyResult::kCopied) held_lines_.ReplayInto(log_);
     return {result};
 }
@@ -178,24 +241,28 @@ FileOutcome FileConverter::Convert(const SourceFile& source, const TargetPlan& p
 }
 
 FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& plan, Mode mode) {
-    // The tag step writes tag data into any file it is given: only names ending in ".mp3".
-    const bool tag_step =
-        settings_.convert_tags && source.IsRegular() && HasMp3Extension(plan.target_name);
+    // The tag step writes tag data into any file it is given: only names of its formats.
+    const TagFormat format = settings_.convert_tags && source.IsRegular()
+                                 ? TagFormatOf(plan.target_name)
+                                 : TagFormat::kNone;
     const bool flush = mode == Mode::kWrite && Flushes(plan.out_dir);
-    const CopyAttempt attempt = MakeCopy(source, plan.target_path, tag_step, flush, mode);
+    const CopyAttempt attempt = MakeCopy(source, plan.target_path, format, flush, mode);
     switch (attempt.result) {
         case CopyResult::kCopied: {
             if (flush) written_flushed_.insert(plan.out_dir);
             FileOutcome outcome = Outcome(FileOutcome::Kind::kCopied);
-            outcome.kept_unicode_korean = tag_step && mp3_tags_.kept_unicode_korean();
+            outcome.kept_unicode_korean =
+                format == TagFormat::kMp3 && mp3_tags_.kept_unicode_korean();
             return outcome;
         }
         case CopyResult::kSourceChangedSize:
             log_.LogMarkedLine(LineKind::kFailure, "%s", kSourceChangedLine);
             return Failed(plan, Failure::Stage::kCopy, kErrorSourceChangedSize);
+        case CopyResult::kCheckFailed:
         case CopyResult::kFailed:
             break;
     }
+    if (attempt.own_error != 0) return Failed(plan, attempt.stage, attempt.own_error);
     const int error = errno;
     log_.ReportLastError("CopyFile()");
     if (error == EEXIST) return Outcome(FileOutcome::Kind::kAlreadyThere);

@@ -8,6 +8,7 @@
 #include "conversion/conversion_log.h"
 #include "conversion/failure.h"
 #include "conversion/id3_tags.h"
+#include "conversion/tag_edit.h"
 #include "platform/files.h"
 
 namespace tavelin {
@@ -94,10 +95,11 @@ class FileConverter {
     struct CopyAttempt {
         CopyResult result = CopyResult::kFailed;
         Failure::Stage stage = Failure::Stage::kCopy;  // where a failure happened
+        int own_error = 0;  // a failure of the program's own (its line logged), or 0 for errno
     };
     FileOutcome Process(const std::string& source, const std::string& out_dir, Mode mode);
     FileOutcome Process(const SourceFile& source, const TargetPlan& plan, Mode mode);
-    CopyAttempt MakeCopy(const SourceFile& source, const std::string& target, bool tag_step,
+    CopyAttempt MakeCopy(const SourceFile& source, const std::string& target, TagFormat format,
                          bool flush, Mode mode);
     bool HasWindowsNames(const std::string& folder);
     bool Flushes(const std::string& folder);
@@ -105,6 +107,7 @@ class FileConverter {
     ConversionSettings settings_;
     ConversionLog& log_;
     Mp3Tags mp3_tags_;
+    std::string tag_buffer_;  // the tags of the other formats, read
     HeldLines held_lines_;
     std::map<std::string, bool> windows_names_;  // by output folder
     std::set<std::string> written_flushed_;      // folders written that are flushed

@@ -1,5 +1,8 @@
 #include "engine/hanja_readings.h"
 
+#include "platform/ascii_run.h"
+#include "platform/cp949.h"
+
 namespace tavelin {
 namespace {
 
@@ -47,10 +50,20 @@ std::uint16_t HanjaReadingOf(unsigned char lead, unsigned char trail) {
 
 void ConvertHanjaToHangul(std::string& text) {
     const std::size_t len = text.size();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t j = 0; j < len;) {
-        const auto lead = static_cast<unsigned char>(text[j]);
-        if (lead < 0x80 || j + 1 >= len) {
+        const auto lead = bytes[j];
+        if (lead < 0x80) {
+            j += AsciiRunLength(bytes + j, len - j);
+            continue;
+        }
+        if (j + 1 >= len) {
             ++j;
+            continue;
+        }
+        // A carried character (see kCarrierSize) is one character, not three pairs.
+        if (lead == 0xFF && CarriedCharAt(text, j) != 0) {
+            j += kCarrierSize;
             continue;
         }
         const std::uint16_t reading = HanjaReadingOf(lead, static_cast<unsigned char>(text[j + 1]));

@@ -46,7 +46,25 @@ struct Tables {
             Pack(result.vowels, result.packed_vowels);
             Pack(result.finals, result.packed_finals);
         }
+        result.onsets_packed = longest[0] + longest[1] <= kPackedBytes;
+        if (result.onsets_packed) PackOnsets(result);
         return result;
+    }
+
+    static void PackOnsets(ActiveSpellings& result) {
+        for (std::size_t i = 0; i < kInitialCount; ++i) {
+            for (std::size_t v = 0; v < kVowelCount; ++v) {
+                const PackedSpelling& initial = result.packed_initials[i];
+                const PackedSpelling& vowel = result.packed_vowels[v];
+                PackedSpelling& onset = result.packed_onsets[i * kVowelCount + v];
+                onset.size = static_cast<std::uint8_t>(initial.size + vowel.size);
+                onset.bytes = initial.bytes | vowel.bytes << (8 * initial.size);
+                // An empty initial hands the capital on to the vowel.
+                onset.capital = initial.size > 0
+                                    ? initial.capital | vowel.bytes << (8 * initial.size)
+                                    : vowel.capital;
+            }
+        }
     }
 
     template <std::size_t N>

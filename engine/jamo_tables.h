@@ -53,6 +53,11 @@ struct ActiveSpellings {
     std::array<PackedSpelling, kInitialCount> packed_initials;
     std::array<PackedSpelling, kVowelCount> packed_vowels;
     std::array<PackedSpelling, kFinalCount> packed_finals;
+
+    // An initial and a vowel written as one, the capital where the romanizer puts it (on the
+    // vowel after an empty initial): when every pair fits a word, as the default tables' do.
+    bool onsets_packed = false;
+    std::array<PackedSpelling, kInitialCount * kVowelCount> packed_onsets;
 };
 const ActiveSpellings& active_spellings();
 

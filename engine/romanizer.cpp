@@ -1,6 +1,7 @@
 #include "engine/romanizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "engine/jamo_composition.h"
 #include "engine/jamo_tables.h"
 #include "engine/sound_changes.h"
+#include "platform/ascii_run.h"
 #include "platform/cp949.h"
 #include "platform/reused_buffer.h"
 
@@ -34,6 +36,22 @@ char* PutEntry(char* out, const std::string& entry, bool capital) {
     }
     return out + size;
 }
+
+// Each syllable's initial, vowel and final, found once: three divisions per syllable cost
+// more than a look into a table of 11,172 entries.
+struct SyllableJamo {
+    std::uint8_t initial, vowel, final;
+};
+constexpr std::size_t kSyllableCount = kLastSyllable - kFirstSyllable + 1;
+constexpr auto kSyllableJamo = [] {
+    std::array<SyllableJamo, kSyllableCount> jamo{};
+    for (std::size_t s = 0; s < kSyllableCount; ++s) {
+        jamo[s] = {static_cast<std::uint8_t>(s / kSyllablesPerInitial),
+                   static_cast<std::uint8_t>(s % kSyllablesPerInitial / kFinalsPerVowel),
+                   static_cast<std::uint8_t>(s % kFinalsPerVowel)};
+    }
+    return jamo;
+}();
 
 // The same with packed entries: one store each, then a step by the entry's length. The
 // buffer keeps kPackedBytes of room past every syllable for the stores.
@@ -68,8 +86,15 @@ std::string_view Romanize(const std::string& text, unsigned style, std::string& 
 
     for (std::size_t pos = 0; pos < size;) {
         const unsigned char lead = in[pos];
+        if (lead < 0x80) {
+            const std::size_t run = CopyAsciiRun(out, in + pos, size - pos);
+            out += run;
+            pos += run;
+            previous_syllable = false;
+            continue;
+        }
         // A pair that is no CP949 character leaves its first byte alone, as the decoder does.
-        const char16_t c = lead >= 0x80 && pos + 1 < size ? cp949.Decode(lead, in[pos + 1]) : 0;
+        const char16_t c = pos + 1 < size ? cp949.Decode(lead, in[pos + 1]) : 0;
         if (c < kFirstSyllable || c > kLastSyllable) {
             *out++ = static_cast<char>(lead);
             if (c != 0) *out++ = static_cast<char>(in[++pos]);
@@ -88,10 +113,10 @@ std::string_view Romanize(const std::string& text, unsigned style, std::string& 
 
         *out = '-';
         out += previous_syllable && hyphens;
-        const unsigned s = c - kFirstSyllable;
-        unsigned initial = s / kSyllablesPerInitial;
-        const unsigned vowel = s % kSyllablesPerInitial / kFinalsPerVowel;
-        unsigned final = s % kFinalsPerVowel;
+        const SyllableJamo& jamo = kSyllableJamo[c - kFirstSyllable];
+        unsigned initial = jamo.initial;
+        const unsigned vowel = jamo.vowel;
+        unsigned final = jamo.final;
         bool doubled_l = false;
         if constexpr (kPronounced) {
             if (previous_syllable) {
@@ -114,7 +139,10 @@ std::string_view Romanize(const std::string& text, unsigned style, std::string& 
         }
         const bool capital = syllable_cap || (word_cap && !previous_syllable);
         // An empty initial (ㅇ) hands the capital on to the vowel.
-        if (spellings.packed) {
+        if (spellings.onsets_packed && !doubled_l) {
+            out = PutPacked(out, spellings.packed_onsets[initial * kVowelCount + vowel], capital);
+            out = PutPacked(out, spellings.packed_finals[final], false);
+        } else if (spellings.packed) {
             const PackedSpelling& first = doubled_l ? spellings.packed_finals[kFinalLAsInitial]
                                                     : spellings.packed_initials[initial];
             out = PutPacked(out, first, capital);

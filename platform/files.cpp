@@ -117,7 +117,7 @@ std::optional<std::string_view> SourceFile::Read(std::uint64_t offset, std::size
 }
 
 CopyResult WriteCopy(const SourceFile& source, const std::string& target, const CopyLayout& layout,
-                     bool flush) {
+                     bool flush, const CopyCheck& check) {
     NewFile copy;
     if (!copy.Create(FolderOf(target))) return CopyResult::kFailed;
     // To the end: whatever the source holds by then, so a file that grew comes whole.
@@ -129,6 +129,7 @@ CopyResult WriteCopy(const SourceFile& source, const std::string& target, const 
     if (!copied) return CopyResult::kFailed;
     if (*copied < PlannedLength(source, layout)) return CopyResult::kSourceChangedSize;
     if (!WriteAll(copy.fd(), layout.tail)) return CopyResult::kFailed;
+    if (check && !check(copy.fd())) return CopyResult::kCheckFailed;
     const struct stat& st = source.status();
     copy.KeepModeAndTimes(CopyMode(st.st_mode), st.st_atim, st.st_mtim);
     if (flush && fsync(copy.fd()) != 0) return CopyResult::kFailed;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -52,14 +53,19 @@ enum class CopyResult {
     kCopied,
     kFailed,             // errno set
     kSourceChangedSize,  // the source ended before the bytes planned had arrived
+    kCheckFailed,        // the check of the finished copy said no
 };
+
+// Looks at a finished copy, through a descriptor open for reading, before it gets its name.
+using CopyCheck = std::function<bool(int fd)>;
 
 // Writes the copy of source to a new file target, never touching an existing one; the copy
 // appears under its name only when every planned byte arrived. It keeps the source's
 // modification time and permission bits (writable by its owner, less the umask) where the
-// file system can hold them. flush: the copy is on the device before it gets its name.
+// file system can hold them. flush: the copy is on the device before it gets its name. A copy
+// that check turns down is dropped.
 CopyResult WriteCopy(const SourceFile& source, const std::string& target, const CopyLayout& layout,
-                     bool flush = false);
+                     bool flush = false, const CopyCheck& check = {});
 
 // The mode a copy of a file with this mode gets: its permission bits and owner write, less
 // the process's umask.

@@ -96,7 +96,8 @@ NewFile::~NewFile() { Discard(); }
 bool NewFile::Create(const std::string& folder) {
     Discard();
     const std::string folder_name = FolderSystemName(folder);
-    fd_ = open(folder_name.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    // Read and write: a copy may be read back before it is published.
+    fd_ = open(folder_name.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd_ >= 0) return true;
     if (!NoSuchFeature(errno)) return false;
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
+#include "platform/ascii_run.h"
 #include "platform/cp949.h"
 #include "platform/reused_buffer.h"
 
@@ -125,17 +127,36 @@ std::string_view Utf8ToCp949(std::string_view text, std::string_view default_cha
     const Cp949Table& table = Cp949Table::Instance();
     const std::size_t widest = default_char.empty() ? kCarrierSize : default_char.size();
     // A CP949 character never takes more bytes than its UTF-8; only what stands for a
-    // character CP949 lacks may, and the buffer grows for it then.
-    char* begin = Room(buffer, text.size());
+    // character CP949 lacks may, and the buffer grows for it then. Eight more for the word
+    // stores of ASCII runs.
+    char* begin = Room(buffer, text.size() + 8);
     char* out = begin;
     bool all_valid = true;
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t pos = 0; pos < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[pos]);
-        char32_t code = 0;
-        const std::size_t length = byte < 0x80 ? 1 : DecodeOne(text, pos, code);
+        const auto byte = in[pos];
         if (byte < 0x80) {
-            *out++ = static_cast<char>(byte);
-        } else if (length == 0) {  // an escaped byte goes back out as itself
+            const std::size_t run = CopyAsciiRun(out, in + pos, text.size() - pos);
+            out += run;
+            pos += run;
+            continue;
+        }
+        // Three bytes, as Hangul and Hanja are, decoded without the general path's loop.
+        if ((byte & 0xF0) == 0xE0 && pos + 2 < text.size() && (in[pos + 1] & 0xC0) == 0x80 &&
+            (in[pos + 2] & 0xC0) == 0x80) {
+            const auto code = static_cast<char16_t>(
+                (byte & 0x0F) << 12 | (in[pos + 1] & 0x3F) << 6 | (in[pos + 2] & 0x3F));
+            const std::uint16_t pair = code >= 0x800 ? table.Encode(code) : 0;
+            if (pair != 0) {  // CP949 has no surrogates: they fall to the general path
+                *out++ = static_cast<char>(pair >> 8);
+                *out++ = static_cast<char>(pair & 0xFF);
+                pos += 3;
+                continue;
+            }
+        }
+        char32_t code = 0;
+        const std::size_t length = DecodeOne(text, pos, code);
+        if (length == 0) {  // an escaped byte goes back out as itself
             all_valid = false;
             *out++ = static_cast<char>(byte);
         } else if (const std::uint16_t pair =
@@ -145,7 +166,7 @@ std::string_view Utf8ToCp949(std::string_view text, std::string_view default_cha
             *out++ = static_cast<char>(pair & 0xFF);
         } else {
             const auto written = static_cast<std::size_t>(out - begin);
-            begin = Room(buffer, written + widest + (text.size() - pos));
+            begin = Room(buffer, written + widest + (text.size() - pos) + 8);
             out = begin + written;
             if (default_char.empty()) {
                 const std::string carrier = CarrierOf(code);
@@ -172,14 +193,20 @@ namespace {
 // lone_byte stands for each byte that is no CP949 character; 0 keeps the byte itself.
 std::string_view Cp949ToUtf8(std::string_view text, char lone_byte, std::string& buffer) {
     const Cp949Table& table = Cp949Table::Instance();
-    // A two-byte character takes at most 3 bytes, a carrier of 6 at most 4.
-    char* const begin = Room(buffer, text.size() + text.size() / 2 + 1);
+    // A two-byte character takes at most 3 bytes, a carrier of 6 at most 4; eight more for the
+    // word stores of ASCII runs.
+    char* const begin = Room(buffer, text.size() + text.size() / 2 + 8);
     char* out = begin;
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t pos = 0; pos < text.size();) {
         const unsigned char byte = in[pos];
-        const char16_t code =
-            byte >= 0x80 && pos + 1 < text.size() ? table.Decode(byte, in[pos + 1]) : 0;
+        if (byte < 0x80) {
+            const std::size_t run = CopyAsciiRun(out, in + pos, text.size() - pos);
+            out += run;
+            pos += run;
+            continue;
+        }
+        const char16_t code = pos + 1 < text.size() ? table.Decode(byte, in[pos + 1]) : 0;
         if (code != 0) {
             out = WriteUtf8(out, code);
             pos += 2;
@@ -187,8 +214,8 @@ std::string_view Cp949ToUtf8(std::string_view text, char lone_byte, std::string&
                    carried != 0) {
             out = WriteUtf8(out, carried);  // 4 bytes at most for 6
             pos += kCarrierSize;
-        } else {  // ASCII, or a lone byte
-            *out++ = byte < 0x80 || lone_byte == 0 ? static_cast<char>(byte) : lone_byte;
+        } else {  // a lone byte
+            *out++ = lone_byte == 0 ? static_cast<char>(byte) : lone_byte;
             ++pos;
         }
     }

@@ -8,7 +8,7 @@ TAVELIN_BUILD="${TAVELIN_BUILD:-$TAVELIN_ROOT/build}"
 TAVELIN_PACKAGES=(
     g++ cmake make pkg-config
     libgtest-dev libgmock-dev zlib1g-dev
-    libid3-3.8.3-dev libtinyxml-dev libwxgtk3.2-dev libgtk-3-dev wx3.2-i18n locales
+    libid3-3.8.3-dev libtinyxml-dev libtag1-dev libwxgtk3.2-dev libgtk-3-dev wx3.2-i18n locales
     xvfb xauth fonts-nanum xdg-utils
     dosfstools fusefat fuse3 strace python3-mutagen
 )

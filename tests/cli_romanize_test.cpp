@@ -50,6 +50,33 @@ TEST(CliRomanize, StyleEightSpellsAsPronounced) {
     EXPECT_EQ(RunCli({"romanize", "--style", "13"}, "독립문\n").out, "Dong-nim-mun\n");
 }
 
+// A large input is romanized in halves on two threads: the output stays in order, and a
+// line that is no text is found by its number in either half.
+TEST(CliRomanize, LargeInputGivesItsLinesInOrder) {
+    std::string input, expected;
+    std::vector<std::size_t> line_starts;
+    for (int i = 1; i <= 60000; ++i) {
+        line_starts.push_back(input.size());
+        input += "노래 " + std::to_string(i) + "\n";
+        expected += "NoRae " + std::to_string(i) + "\n";
+    }
+    const auto result = RunCli({"romanize"}, input);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_TRUE(result.out == expected);
+    for (const int bad_line : {10000, 50000}) {
+        std::string bad = input;
+        bad.insert(line_starts[bad_line - 1], "\xFF");
+        const auto failed = RunCli({"romanize"}, bad);
+        EXPECT_EQ(failed.exit_code, 1);
+        EXPECT_TRUE(failed.out ==
+                    expected.substr(0, expected.find("NoRae " + std::to_string(bad_line) + "\n")))
+            << bad_line;
+        EXPECT_NE(failed.err.find("line " + std::to_string(bad_line) + " is not valid text"),
+                  std::string::npos)
+            << failed.err;
+    }
+}
+
 TEST(CliRomanize, PosixLocaleCountsAsUtf8) {
     const auto result = RunCli({"romanize", "--style", "0", "한글"}, "", {"LC_ALL=C"});
     EXPECT_EQ(result.out, "hangeul\n");

@@ -52,7 +52,7 @@ TEST_F(FileConversionTest, NamesKeepEveryCharacterThatIsNotKorean) {
         {"Beyoncé - 노래.mp3", "Beyoncé - NoRae.mp3"},
         {"노래 🎵.txt", "NoRae 🎵.txt"},
         {"Sigur Rós – Ñandú ö.txt", "Sigur Rós – Ñandú ö.txt"},
-        {"𠮷野家 韓國.txt", "𠮷野家 HanGuk.txt"},       // 𠮷 lies outside CP949, 野家 inside
+        {"𠮷野家 韓國.txt", "𠮷YaGa HanGuk.txt"},       // 𠮷 lies outside CP949, 野家 inside
         {"e\u0301 가.txt", "e\u0301 Ga.txt"},           // a combining mark
         {"\u1102\u1169\u1105\u1162.txt", "NoRae.txt"},  // NFD, as macOS writes names
     };
@@ -127,7 +127,7 @@ TEST_F(FileConversionTest, OnlyNamesEndingInMp3InAnyCaseReachTheTagStep) {
     };
     const Case cases[] = {
         {"노래.mp3", true, true},       {"노래2.MP3", true, true},  {"노래3.Mp3", true, true},
-        {"노래4.mp3.txt", true, false}, {"노래5.mp4", true, false}, {"노래6.mp3", false, false},
+        {"노래4.mp3.txt", true, false}, {"노래5.mp2", true, false}, {"노래6.mp3", false, false},
     };
     for (const Case& c : cases) {
         const std::string audio = MpegAudio(1);

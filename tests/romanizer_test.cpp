@@ -84,6 +84,7 @@ TEST(RomanizeText, EdgeCases) {
         {"가…나", 4, "ga…na"},                      // punctuation ends a word
         {"\xEA\xB0\x80\xCC\x81", 0, "ga\xCC\x81"},  // a combining mark that CP949 lacks
         {"Beyoncé 노래 🎵", 3, "Beyoncé NoRae 🎵"},
+        {"é韓國 🎵韓", 3, "éHanGuk 🎵Han"},          // Hanja right after a character CP949 lacks
         {"\u1102\u1169\u1105\u1162", 3, "NoRae"},  // 노래 as macOS writes names (NFD)
         {"\u1112\u1161\u11AB\u1100\u1173\u11AF", 3, "HanGeul"},
         {"\uD55C\u1100\u1173\u11AF", 0, "hangeul"},  // 한 composed, 글 not

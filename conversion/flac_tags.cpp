@@ -1,0 +1,111 @@
+#include "conversion/flac_tags.h"
+
+#include <vector>
+
+#include "conversion/id3v2_frames.h"
+#include "conversion/vorbis_comment.h"
+
+namespace tavelin {
+namespace {
+
+constexpr std::string_view kMarker = "fLaC";
+constexpr std::size_t kBlockHeaderSize = 4;
+constexpr unsigned char kLastBlock = 0x80;
+constexpr unsigned char kPadding = 1;
+constexpr unsigned char kVorbisComment = 4;
+constexpr unsigned char kInvalidType = 127;
+constexpr std::size_t kLargestBlock = (1u << 24) - 1;
+constexpr std::size_t kFirstRead = 1 << 16;
+
+struct Block {
+    unsigned char type;
+    std::size_t at;  // its header's place in the file
+    std::size_t length;
+};
+
+void AppendBlockHeader(std::string& out, unsigned char type, bool last, std::size_t length) {
+    out += static_cast<char>(type | (last ? kLastBlock : 0));
+    out += static_cast<char>(length >> 16);
+    out += static_cast<char>(length >> 8);
+    out += static_cast<char>(length);
+}
+
+}  // namespace
+
+std::optional<TagEdit> EditFlacTags(const SourceFile& source, std::string& buffer, unsigned style,
+                                    ConversionLog& log) {
+    const auto size = static_cast<std::uint64_t>(source.status().st_size);
+    std::optional<std::string_view> bytes = source.Read(0, kFirstRead, buffer);
+    if (!bytes) return std::nullopt;
+    // Reads on as far as the metadata goes; false when the file ends before.
+    const auto have = [&](std::size_t end) {
+        if (end <= bytes->size()) return true;
+        if (end > size) return false;
+        bytes = source.Read(0, end + kFirstRead, buffer);
+        return bytes && end <= bytes->size();
+    };
+
+    // A few programs put an ID3v2 tag in front; it stays as it is.
+    std::size_t start = Id3v2TagLength(*bytes);
+    if (!have(start + kMarker.size()) || bytes->substr(start, kMarker.size()) != kMarker) {
+        return Damaged("no FLAC stream marker");
+    }
+    std::vector<Block> blocks;
+    std::size_t pos = start + kMarker.size();
+    for (bool last = false; !last;) {
+        if (!have(pos + kBlockHeaderSize)) return Damaged("the metadata is cut short");
+        const auto header = reinterpret_cast<const unsigned char*>(bytes->data() + pos);
+        last = header[0] & kLastBlock;
+        const auto type = static_cast<unsigned char>(header[0] & ~kLastBlock);
+        const std::size_t length =
+            std::size_t{header[1]} << 16 | std::size_t{header[2]} << 8 | std::size_t{header[3]};
+        if (type == kInvalidType) return Damaged("a metadata block of no type");
+        if (!have(pos + kBlockHeaderSize + length)) return Damaged("the metadata is cut short");
+        blocks.push_back({type, pos, length});
+        pos += kBlockHeaderSize + length;
+    }
+    const std::size_t metadata_end = pos;
+
+    // The first comment block is the one readers take; any other stays as it is.
+    std::optional<std::string> comment;
+    std::size_t comment_block = blocks.size();
+    for (std::size_t i = 0; i < blocks.size() && !comment; ++i) {
+        if (blocks[i].type != kVorbisComment) continue;
+        comment = RomanizeVorbisComment(
+            bytes->substr(blocks[i].at + kBlockHeaderSize, blocks[i].length), "flac", style, log);
+        if (!comment) return Damaged("its Vorbis comments are damaged");
+        comment_block = i;
+    }
+    if (!comment) return Unchanged();
+    if (comment->size() > kLargestBlock) return KeptWhole("the comments would not fit their block");
+
+    // The first padding block takes up the change where it can, keeping the audio in place.
+    const auto change =
+        static_cast<long>(comment->size()) - static_cast<long>(blocks[comment_block].length);
+    TagEdit edit;
+    edit.kind = TagEdit::Kind::kChanged;
+    edit.head.append(bytes->substr(0, start + kMarker.size()));
+    bool padding_taken = false;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const Block& block = blocks[i];
+        const bool last = i + 1 == blocks.size();
+        if (i == comment_block) {
+            AppendBlockHeader(edit.head, block.type, last, comment->size());
+            edit.head += *comment;
+        } else if (block.type == kPadding && !padding_taken &&
+                   static_cast<long>(block.length) >= change &&
+                   static_cast<long>(block.length) - change <= static_cast<long>(kLargestBlock)) {
+            padding_taken = true;
+            const auto length = static_cast<std::size_t>(static_cast<long>(block.length) - change);
+            AppendBlockHeader(edit.head, block.type, last, length);
+            edit.head.append(length, '\0');
+        } else {
+            edit.head.append(bytes->substr(block.at, kBlockHeaderSize + block.length));
+        }
+    }
+    edit.from = metadata_end;
+    edit.to = size;
+    return edit;
+}
+
+}  // namespace tavelin
