@@ -99,10 +99,14 @@ std::string CompareXiph(TagLib::Ogg::XiphComment* source, TagLib::Ogg::XiphComme
     return "";
 }
 
-TagLib::PropertyMap Romanized(const TagLib::PropertyMap& properties, unsigned style) {
-    TagLib::PropertyMap romanized;
-    for (const auto& [name, values] : properties) romanized.insert(name, Romanized(values, style));
-    return romanized;
+// The properties' values, the source's romanized; items they cannot show are compared apart.
+bool SameProperties(const TagLib::PropertyMap& source, const TagLib::PropertyMap& copy,
+                    unsigned style) {
+    if (source.size() != copy.size()) return false;
+    for (const auto& [name, values] : source) {
+        if (!copy.contains(name) || copy[name] != Romanized(values, style)) return false;
+    }
+    return true;
 }
 
 // An item's texts, pictures and binary data. Its numbers are compared through TagLib's
@@ -128,7 +132,7 @@ std::string CompareMp4(TagLib::MP4::Tag* source, TagLib::MP4::Tag* copy, unsigne
             return "the item " + name.to8Bit(true);
         }
     }
-    if (copy->properties() != Romanized(source->properties(), style)) return "the properties";
+    if (!SameProperties(source->properties(), copy->properties(), style)) return "the properties";
     return "";
 }
 

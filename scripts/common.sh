@@ -11,6 +11,7 @@ TAVELIN_PACKAGES=(
     libid3-3.8.3-dev libtinyxml-dev libtag1-dev libwxgtk3.2-dev libgtk-3-dev wx3.2-i18n locales
     xvfb xauth fonts-nanum xdg-utils
     dosfstools fusefat fuse3 strace python3-mutagen
+    flac vorbis-tools opus-tools ffmpeg
 )
 
 # What package.sh and the package's checks need besides.
