@@ -3,6 +3,7 @@
 # the figures in bench/results/convert.txt:
 # - 1,000 MP3 files of about 1 MB (ID3v1 and ID3v2.3 tags with CP949 Korean texts, Korean
 #   names), and a music library's 100 files of 3-4 MB, half with a 100 KB cover picture;
+# - as many FLAC and M4A files of 3-4 MB, tagged in Korean with a cover picture;
 # - page faults of each whole run, and peak memory (also for one file of 1 MB and of 200 MB);
 # - what flushing costs: into a FAT image mounted through FUSE (always flushed) against cp,
 #   and on this disk with --sync against without.
@@ -29,6 +30,28 @@ results="$work/figures.txt"
 python3 "$TAVELIN_ROOT/bench/make_mp3s.py" "$work/small" "$count" 1
 python3 "$TAVELIN_ROOT/bench/make_mp3s.py" "$work/library" "$library_count" library
 echo "made $count files of $(du -sh "$work/small" | cut -f1) and $library_count of $(du -sh "$work/library" | cut -f1)"
+
+# folder, one tagged file, count: the file under count Korean names
+copies() {
+    mkdir -p "$1"
+    for i in $(seq 1 "$3"); do cp "$2" "$1/노래 $i.${2##*.}"; done
+}
+# 40 s of noise as FLAC (about 3.5 MB) and 110 s as AAC at 256 kb/s (about 3.5 MB), tagged in
+# Korean as the encoders and a tagger leave them, with a 100 KB cover picture.
+ffmpeg -loglevel error -f lavfi -i anoisesrc=d=40:a=0.3 -ac 2 -fflags +bitexact "$work/noise.wav"
+head -c 100000 /dev/urandom > "$work/cover.jpg"
+flac -s --picture="3|image/jpeg||500x500x24|$work/cover.jpg" -T TITLE=봄날 -T ARTIST=가수 \
+    -T ALBUM="韓國 노래" -T GENRE=발라드 -o "$work/tagged.flac" "$work/noise.wav"
+ffmpeg -loglevel error -f lavfi -i anoisesrc=d=110:a=0.3 -ac 2 -c:a aac -b:a 256k \
+    -metadata title=봄날 -metadata artist=가수 -metadata album="韓國 노래" "$work/tagged.m4a"
+/usr/bin/python3 -c "
+import sys
+from mutagen.mp4 import MP4, MP4Cover
+f = MP4(sys.argv[1]); f['covr'] = [MP4Cover(open(sys.argv[2], 'rb').read())]; f.save()
+" "$work/tagged.m4a" "$work/cover.jpg"
+copies "$work/flac" "$work/tagged.flac" "$library_count"
+copies "$work/m4a" "$work/tagged.m4a" "$library_count"
+echo "made $library_count FLAC files of $(du -sh "$work/flac" | cut -f1) and $library_count M4A files of $(du -sh "$work/m4a" | cut -f1)"
 
 # name, folder, target folder[, tavelin options]: cp against tavelin-cli, 10 runs each
 compare() {
@@ -57,6 +80,8 @@ faults() {  # name, folder: page faults of one whole run of each
 mkdir -p "$work/out"
 compare small "$work/small" "$work/out"
 compare library "$work/library" "$work/out"
+compare flac "$work/flac" "$work/out"
+compare m4a "$work/m4a" "$work/out"
 faults small "$work/small"
 faults library "$work/library"
 hyperfine --runs 3 --export-json "$work/sync.json" --prepare "rm -rf $work/out/*" \

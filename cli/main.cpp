@@ -26,8 +26,8 @@ Commands:
   convert [--options PATH] [--style N] [--out DIR] [--dry-run] [--unicode-tags]
           [--sync] FILE|FOLDER...
       Copy each FILE into the output folder under its romanized name, in
-      order, never overwriting a file; MP3 copies get their ID3 tag texts
-      romanized. A FOLDER is copied as a tree: a folder of its romanized
+      order, never overwriting a file; MP3, FLAC, Ogg, Opus and M4A copies
+      get their tag texts romanized. A FOLDER is copied as a tree: a folder of its romanized
       name, holding the romanized copies of its files and sub-folders
       (links to folders are not followed). Sources are only read. Each step
       is a line on standard output, and a summary line ends the run. Name

@@ -10,6 +10,7 @@
 #include <taglib/xiphcomment.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -27,7 +28,9 @@ class ReadOnlyFdStream : public TagLib::IOStream {
     }
 
     TagLib::FileName name() const override { return ""; }
+    // A length read from a damaged file allocates no more than the file holds.
     TagLib::ByteVector readBlock(unsigned long length) override {
+        length = std::min<unsigned long>(length, std::max(0L, length_ - position_));
         TagLib::ByteVector bytes(static_cast<unsigned int>(length), '\0');
         std::size_t done = 0;
         while (done < length) {

@@ -57,7 +57,8 @@ struct SwitchRow {
 
 const SwitchRow kSwitchRows[] = {
     {1, "file name", "파일 이름을 로마자로 변환한다.", &COptions::file_name},
-    {2, "ID3 tag", "mp3 파일 ID3 tag의 내용을 로마자로 변환한다.", &COptions::id3},
+    {2, "ID3 tag", "mp3 파일 ID3 tag와 flac, ogg, opus, m4a 파일 태그의 내용을 로마자로 변환한다.",
+     &COptions::id3},
     {3, "Hangeul", "단어의 첫 로마자를 대문자로 처리한다. 예) Hangeul", &COptions::word_cap},
     {4, "HanGeul", "문자의 첫 로마자를 대문자로 처리한다. 예) HanGeul", &COptions::syllable_cap},
     {5, "han-geul", "문자 사이에 라인 넣기. 예) han-geul", &COptions::syllable_strip},

@@ -1,0 +1,75 @@
+// libFuzzer: the FLAC, Ogg and MP4 tag steps on any bytes, and TagLib's reading back of the
+// copy they make, as a run does before publishing it. The first byte picks the format.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+#include "conversion/flac_tags.h"
+#include "conversion/mp4_tags.h"
+#include "conversion/ogg_tags.h"
+#include "conversion/tag_check.h"
+
+namespace {
+
+class Quiet : public tavelin::LogSink {
+    void AddLine(std::string_view) override {}
+};
+
+// A file in memory holding bytes, or -1.
+int MemoryFile(std::string_view bytes) {
+    const int fd = memfd_create("fuzz", 0);
+    if (fd < 0) return -1;
+    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const auto format =
+        static_cast<tavelin::TagFormat>(static_cast<int>(tavelin::TagFormat::kFlac) + data[0] % 3);
+    Quiet quiet;
+    tavelin::ConversionLog log;
+    log.SetSink(&quiet);
+
+    const int source_fd = MemoryFile(bytes);
+    if (source_fd < 0) return 0;
+    tavelin::SourceFile source;
+    if (source.Open("/proc/self/fd/" + std::to_string(source_fd))) {
+        static std::string buffer;  // kept from file to file, as a run keeps it
+        std::optional<tavelin::TagEdit> edit;
+        switch (format) {
+            case tavelin::TagFormat::kFlac:
+                edit = tavelin::EditFlacTags(source, buffer, 3, log);
+                break;
+            case tavelin::TagFormat::kOgg:
+                edit = tavelin::EditOggTags(source, buffer, 3, log);
+                break;
+            default:
+                edit = tavelin::EditMp4Tags(source, buffer, 3, log);
+                break;
+        }
+        if (edit && edit->kind == tavelin::TagEdit::Kind::kChanged) {
+            // The layout must lie within the source, as WriteCopy requires.
+            if (edit->from > edit->to || edit->to > bytes.size()) __builtin_trap();
+            const std::string copy = edit->head +
+                                     std::string(bytes.substr(edit->from, edit->to - edit->from)) +
+                                     edit->tail;
+            const int copy_fd = MemoryFile(copy);
+            std::string why;
+            if (copy_fd >= 0) {
+                tavelin::ReadsBackRomanized(source.fd(), copy_fd, format, 3, &why);
+                close(copy_fd);
+            }
+        }
+    }
+    close(source_fd);
+    return 0;
+}
