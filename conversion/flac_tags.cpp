@@ -15,7 +15,6 @@ constexpr unsigned char kPadding = 1;
 constexpr unsigned char kVorbisComment = 4;
 constexpr unsigned char kInvalidType = 127;
 constexpr std::size_t kLargestBlock = (1u << 24) - 1;
-constexpr std::size_t kFirstRead = 1 << 16;
 
 struct Block {
     unsigned char type;
@@ -35,15 +34,10 @@ void AppendBlockHeader(std::string& out, unsigned char type, bool last, std::siz
 std::optional<TagEdit> EditFlacTags(const SourceFile& source, std::string& buffer, unsigned style,
                                     ConversionLog& log) {
     const auto size = static_cast<std::uint64_t>(source.status().st_size);
-    std::optional<std::string_view> bytes = source.Read(0, kFirstRead, buffer);
-    if (!bytes) return std::nullopt;
-    // Reads on as far as the metadata goes; false when the file ends before.
-    const auto have = [&](std::size_t end) {
-        if (end <= bytes->size()) return true;
-        if (end > size) return false;
-        bytes = source.Read(0, end + kFirstRead, buffer);
-        return bytes && end <= bytes->size();
-    };
+    HeadBytes head(source, buffer);
+    if (!head.bytes()) return std::nullopt;
+    const std::optional<std::string_view>& bytes = head.bytes();  // read on by have()
+    const auto have = [&head](std::size_t end) { return head.Have(end); };
 
     // A few programs put an ID3v2 tag in front; it stays as it is.
     std::size_t start = Id3v2TagLength(*bytes);

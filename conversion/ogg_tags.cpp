@@ -22,7 +22,6 @@ constexpr std::size_t kSegmentsAt = 26;
 constexpr unsigned char kContinued = 0x01;
 constexpr unsigned char kEndOfStream = 0x04;
 constexpr unsigned kLacingMax = 255;
-constexpr std::size_t kFirstRead = 1 << 16;
 
 // The two codecs whose comments are romanized: the first packet says which.
 struct Codec {
@@ -133,14 +132,10 @@ std::uint32_t OggCrc(std::string_view page) {
 std::optional<TagEdit> EditOggTags(const SourceFile& source, std::string& buffer, unsigned style,
                                    ConversionLog& log) {
     const auto size = static_cast<std::uint64_t>(source.status().st_size);
-    std::optional<std::string_view> bytes = source.Read(0, kFirstRead, buffer);
-    if (!bytes) return std::nullopt;
-    const auto have = [&](std::size_t end) {
-        if (end <= bytes->size()) return true;
-        if (end > size) return false;
-        bytes = source.Read(0, end + kFirstRead, buffer);
-        return bytes && end <= bytes->size();
-    };
+    HeadBytes head(source, buffer);
+    if (!head.bytes()) return std::nullopt;
+    const std::optional<std::string_view>& bytes = head.bytes();  // read on by have()
+    const auto have = [&head](std::size_t end) { return head.Have(end); };
     // The page at pos, read as far as it goes; nothing when it is none or is cut short.
     const auto page_at = [&](std::size_t pos) -> std::optional<Page> {
         if (!have(pos + kPageHeaderSize)) return std::nullopt;

@@ -24,6 +24,20 @@ bool EndsWithIgnoringCase(std::string_view name, std::string_view ending) {
 
 }  // namespace
 
+HeadBytes::HeadBytes(const SourceFile& source, std::string& buffer)
+    : source_(source),
+      buffer_(buffer),
+      size_(static_cast<std::uint64_t>(source.status().st_size)),
+      bytes_(source.Read(0, kReadAhead, buffer)) {}
+
+bool HeadBytes::Have(std::size_t end) {
+    if (!bytes_) return false;
+    if (end <= bytes_->size()) return true;
+    if (end > size_) return false;
+    bytes_ = source_.Read(0, end + kReadAhead, buffer_);
+    return bytes_ && end <= bytes_->size();
+}
+
 TagEdit Damaged(std::string reason) { return Edit(TagEdit::Kind::kDamaged, std::move(reason)); }
 TagEdit KeptWhole(std::string reason) { return Edit(TagEdit::Kind::kKeptWhole, std::move(reason)); }
 TagEdit Unchanged() { return Edit(TagEdit::Kind::kUnchanged, {}); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,25 @@ struct TagEdit {
     std::string reason;  // kKeptWhole and kDamaged: why, in a few words
 
     CopyLayout Layout() const { return {head, from, to, tail}; }
+};
+
+// The first bytes of a source, read on from its start as far as a parser asks.
+class HeadBytes {
+  public:
+    // buffer: kept from file to file.
+    HeadBytes(const SourceFile& source, std::string& buffer);
+    // Nothing when the source cannot be read.
+    const std::optional<std::string_view>& bytes() const { return bytes_; }
+    // Whether the bytes reach end, reading on (with room to spare) where they do not; false
+    // when the file ends before or cannot be read.
+    bool Have(std::size_t end);
+
+  private:
+    static constexpr std::size_t kReadAhead = 1 << 16;
+    const SourceFile& source_;
+    std::string& buffer_;
+    std::uint64_t size_;
+    std::optional<std::string_view> bytes_;
 };
 
 TagEdit Damaged(std::string reason);

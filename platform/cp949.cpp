@@ -155,6 +155,12 @@ std::string CarrierOf(char32_t code) {
     return carrier;
 }
 
+char* PutUnmapped(char* out, char32_t code, std::string_view default_char) {
+    if (!default_char.empty()) return std::copy(default_char.begin(), default_char.end(), out);
+    const std::string carrier = CarrierOf(code);
+    return std::copy(carrier.begin(), carrier.end(), out);
+}
+
 std::u16string Cp949ToUtf16(std::string_view text) {
     const Cp949Table& table = Cp949Table::Instance();
     std::u16string result(text.size(), u'\0');  // never more units than bytes
@@ -209,12 +215,7 @@ std::string Utf16ToCp949(std::u16string_view text, std::string_view default_char
             const auto written = static_cast<std::size_t>(out - begin);
             begin = Room(result, written + widest + 2 * (text.size() - pos));
             out = begin + written;
-            if (default_char.empty()) {
-                const std::string carrier = CarrierOf(code);
-                out = std::copy(carrier.begin(), carrier.end(), out);
-            } else {
-                out = std::copy(default_char.begin(), default_char.end(), out);
-            }
+            out = PutUnmapped(out, code, default_char);
         }
     }
     result.resize(static_cast<std::size_t>(out - begin));

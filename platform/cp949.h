@@ -66,6 +66,10 @@ char32_t CarriedCharAt(std::string_view text, std::size_t pos);
 // The carrier of a code point that CP949 lacks.
 std::string CarrierOf(char32_t code);
 
+// Writes at out what stands for a character CP949 lacks, default_char or, when that is empty,
+// the character's carrier, and returns the end of it.
+char* PutUnmapped(char* out, char32_t code, std::string_view default_char);
+
 std::u16string Cp949ToUtf16(std::string_view text);
 // default_char stands for each character that CP949 lacks; kCarried carries it instead.
 std::string Utf16ToCp949(std::u16string_view text, std::string_view default_char);

@@ -168,12 +168,7 @@ std::string_view Utf8ToCp949(std::string_view text, std::string_view default_cha
             const auto written = static_cast<std::size_t>(out - begin);
             begin = Room(buffer, written + widest + (text.size() - pos) + 8);
             out = begin + written;
-            if (default_char.empty()) {
-                const std::string carrier = CarrierOf(code);
-                out = std::copy(carrier.begin(), carrier.end(), out);
-            } else {
-                out = std::copy(default_char.begin(), default_char.end(), out);
-            }
+            out = PutUnmapped(out, code, default_char);
         }
         pos += length == 0 ? 1 : length;
     }

@@ -9,6 +9,7 @@
 #include "tests/captured_log.h"
 #include "tests/id3_reader.h"
 #include "tests/mp3_builder.h"
+#include "tests/song_conversion.h"
 #include "tests/temp_dir.h"
 
 namespace tavelin {
@@ -18,23 +19,14 @@ using namespace test;
 using namespace std::string_literals;
 using testing::ElementsAre;
 
-class Id3v1FieldsTest : public testing::Test {
+class Id3v1FieldsTest : public SongConversionTest {
   protected:
     // The ID3v1 fields of the copy of a source with these bytes.
     Id3v1Fields Convert(const std::string& content, bool unicode_tags = false) {
-        WriteFile(dir_ / "song.mp3", content);
-        std::filesystem::remove_all(dir_ / "out");
-        std::filesystem::create_directory(dir_ / "out");
-        captured_.lines.clear();
-        EXPECT_TRUE(ConvertFile(Cp949Path(dir_ / "song.mp3"), Cp949Path(dir_ / "out"), false, true,
-                                STYLE_WORD_CAP | STYLE_SYLLABLE_CAP, captured_.log, unicode_tags));
-        const auto fields = ReadId3v1(ReadFile(dir_ / "out" / "song.mp3"));
+        const auto fields = ReadId3v1(ConvertSong(content, unicode_tags));
         EXPECT_TRUE(fields);
         return fields.value_or(Id3v1Fields{});
     }
-
-    TempDir dir_;
-    CapturedLog captured_;
 };
 
 // lame writes Unicode texts as UTF-16 frames, the genre as a name, and "?" for what ISO-8859-1

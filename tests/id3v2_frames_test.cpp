@@ -101,15 +101,6 @@ TEST(Id3v2Frames, ExtendedHeaderCrcIsComputedAnew) {
                             new_frames);
 }
 
-// A 2.4 frame as iTunes wrote them for years: its size a plain number, not sync-safe.
-std::string PlainSizedFrame(const std::string& id, const std::string& data) {
-    const auto size = static_cast<std::uint32_t>(data.size());
-    return id +
-           std::string{static_cast<char>(size >> 24), static_cast<char>(size >> 16),
-                       static_cast<char>(size >> 8), static_cast<char>(size)} +
-           "\0\0"s + data;
-}
-
 std::string Tag24(unsigned char flags, const std::string& body) {
     return "ID3\x04\0"s + static_cast<char>(flags) +
            SyncSafe(static_cast<std::uint32_t>(body.size())) + body;

@@ -98,6 +98,14 @@ std::string SyncSafe(std::uint32_t size) {
     return out;
 }
 
+std::string PlainSizedFrame(const std::string& id, const std::string& data) {
+    const auto size = static_cast<std::uint32_t>(data.size());
+    return id +
+           std::string{static_cast<char>(size >> 24), static_cast<char>(size >> 16),
+                       static_cast<char>(size >> 8), static_cast<char>(size)} +
+           std::string(2, '\0') + data;
+}
+
 std::string Id3v2Tag(int version, const std::vector<Id3v2Frame>& frames, std::size_t padding) {
     std::string body;
     for (const Id3v2Frame& frame : frames) {

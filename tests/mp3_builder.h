@@ -44,4 +44,7 @@ std::vector<std::u16string> Utf16Strings(std::string_view bytes);
 // Big-endian 28-bit size in four 7-bit bytes.
 std::string SyncSafe(std::uint32_t size);
 
+// A 2.4 frame as iTunes wrote them for years: its size a plain number, not sync-safe.
+std::string PlainSizedFrame(const std::string& id, const std::string& data);
+
 }  // namespace tavelin::test

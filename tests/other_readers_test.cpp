@@ -42,14 +42,6 @@ std::vector<std::string> MutagenFrames(const std::filesystem::path& file) {
     return lines;
 }
 
-std::string PlainSizedFrame(const std::string& id, const std::string& data) {
-    const auto size = static_cast<std::uint32_t>(data.size());
-    return id +
-           std::string{static_cast<char>(size >> 24), static_cast<char>(size >> 16),
-                       static_cast<char>(size >> 8), static_cast<char>(size)} +
-           "\0\0"s + data;
-}
-
 // An iTunes-style 2.4 tag, converted, is a 2.4 tag that mutagen reads whole.
 TEST(OtherReaders, MutagenReadsEveryFrameOfAConvertedItunesTag) {
     if (access(kPython, X_OK) != 0) GTEST_SKIP() << "python3 is missing";

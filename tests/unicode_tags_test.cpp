@@ -8,6 +8,7 @@
 #include "tests/captured_log.h"
 #include "tests/id3_reader.h"
 #include "tests/mp3_builder.h"
+#include "tests/song_conversion.h"
 #include "tests/temp_dir.h"
 
 namespace tavelin {
@@ -33,21 +34,12 @@ std::string Utf16LeNoBom(std::u16string_view text) { return "\x01"s + Units(text
 std::string Utf16Be(std::u16string_view text) { return "\x02"s + Units(text, false); }  // 2.4
 std::string Utf8Text(std::string_view text) { return "\x03"s + std::string(text); }     // 2.4
 
-class UnicodeTagsTest : public testing::Test {
+class UnicodeTagsTest : public SongConversionTest {
   protected:
     std::string Convert(const std::string& content, bool unicode_tags) {
-        WriteFile(dir_ / "song.mp3", content);
-        std::filesystem::remove_all(dir_ / "out");
-        std::filesystem::create_directory(dir_ / "out");
-        captured_.lines.clear();
-        EXPECT_TRUE(ConvertFile(Cp949Path(dir_ / "song.mp3"), Cp949Path(dir_ / "out"), false, true,
-                                STYLE_WORD_CAP | STYLE_SYLLABLE_CAP, captured_.log, unicode_tags));
-        return ReadFile(dir_ / "out" / "song.mp3");
+        return ConvertSong(content, unicode_tags);
     }
     const std::vector<std::string>& lines() const { return captured_.lines; }
-
-    TempDir dir_;
-    CapturedLog captured_;
 };
 
 struct Case {
