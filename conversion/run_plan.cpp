@@ -1,53 +1,36 @@
 #include "conversion/run_plan.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <memory>
+#include <utility>
 
 #include "conversion/file_conversion.h"
+#include "platform/folder_entries.h"
 #include "platform/folders.h"
-#include "platform/utf8.h"
 
 namespace tavelin {
 namespace {
-
-// Entry names of a folder (system names), sorted; errno set when it cannot be read.
-bool FolderEntries(const std::string& folder, std::vector<std::string>& names) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(Cp949ToSystemName(folder).c_str()),
-                                                  closedir);
-    if (!dir) return false;
-    errno = 0;
-    while (const dirent* entry = readdir(dir.get())) {
-        const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    if (errno != 0) return false;
-    std::sort(names.begin(), names.end());
-    return true;
-}
 
 class Planner {
   public:
     Planner(bool convert_name, unsigned style) : convert_name_(convert_name), style_(style) {}
 
     void AddListed(const std::string& entry, const std::string& out_dir) {
-        struct stat st {};
-        if (stat(Cp949ToSystemName(entry).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        const EntryFacts facts = LookAt(entry);
+        if (facts.kind == EntryFacts::Kind::kFolder ||
+            facts.kind == EntryFacts::Kind::kLinkToFolder) {
             AddFolder(entry, out_dir);
         } else {
-            AddFile(entry, out_dir, st);  // whatever it is, the copy says what went wrong
+            AddFile(entry, out_dir, facts);  // whatever it is, the copy says what went wrong
         }
     }
 
     std::vector<RunStep> steps;
 
   private:
-    void AddFile(const std::string& source, const std::string& out_dir, const struct stat& st) {
+    void AddFile(const std::string& source, const std::string& out_dir, const EntryFacts& facts) {
         RunStep step{RunStep::Kind::kFile, source, out_dir};
-        step.size = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+        step.size = facts.size;
         steps.push_back(std::move(step));
     }
 
@@ -61,29 +44,29 @@ class Planner {
         const TargetPlan target = PlanTarget(folder, out_dir, convert_name_, style_);
         if (!target.usable) return;
         for (const std::string& name : names) {
-            AddTreeEntry(folder + kPathSeparator + SystemNameToCp949(name), target.target_path);
+            AddTreeEntry(folder + kPathSeparator + name, target.target_path);
         }
     }
 
     // Inside a tree, links to files are copied as files and links to folders not followed.
     void AddTreeEntry(const std::string& path, const std::string& out_dir) {
-        const std::string name = Cp949ToSystemName(path);
-        struct stat link {
-        }, st{};
-        if (lstat(name.c_str(), &link) != 0) return;  // gone meanwhile
-        const bool is_link = S_ISLNK(link.st_mode);
-        const bool target_known = !is_link || stat(name.c_str(), &st) == 0;
-        if (!is_link) st = link;
-        if (target_known && S_ISDIR(st.st_mode)) {
-            if (is_link) {
-                steps.push_back({RunStep::Kind::kLinkToFolder, path, out_dir});
-            } else {
+        const EntryFacts facts = LookAt(path);
+        switch (facts.kind) {
+            case EntryFacts::Kind::kMissing:
+                return;  // gone meanwhile
+            case EntryFacts::Kind::kFolder:
                 AddFolder(path, out_dir);
-            }
-        } else if (!target_known || S_ISREG(st.st_mode)) {
-            AddFile(path, out_dir, st);  // a dangling link fails as a missing file does
-        } else {
-            steps.push_back({RunStep::Kind::kNotAFile, path, out_dir});
+                return;
+            case EntryFacts::Kind::kLinkToFolder:
+                steps.push_back({RunStep::Kind::kLinkToFolder, path, out_dir});
+                return;
+            case EntryFacts::Kind::kFile:
+            case EntryFacts::Kind::kDanglingLink:  // fails as a missing file does
+                AddFile(path, out_dir, facts);
+                return;
+            case EntryFacts::Kind::kOther:
+                steps.push_back({RunStep::Kind::kNotAFile, path, out_dir});
+                return;
         }
     }
 

@@ -11,10 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <memory>
 
 #include "conversion/vorbis_comment.h"
+#include "platform/files.h"
 
 namespace tavelin {
 namespace {
@@ -32,13 +32,8 @@ class ReadOnlyFdStream : public TagLib::IOStream {
     TagLib::ByteVector readBlock(unsigned long length) override {
         length = std::min<unsigned long>(length, std::max(0L, length_ - position_));
         TagLib::ByteVector bytes(static_cast<unsigned int>(length), '\0');
-        std::size_t done = 0;
-        while (done < length) {
-            const ssize_t n = pread(fd_, bytes.data() + done, length - done, position_ + done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
+        const std::size_t done =
+            ReadAt(fd_, static_cast<std::uint64_t>(position_), bytes.data(), length).value_or(0);
         position_ += static_cast<long>(done);
         bytes.resize(static_cast<unsigned int>(done));
         return bytes;

@@ -101,19 +101,24 @@ std::optional<std::string> SourceFile::Read(std::uint64_t offset, std::size_t le
     return bytes;
 }
 
-std::optional<std::string_view> SourceFile::Read(std::uint64_t offset, std::size_t length,
-                                                 std::string& buffer) const {
-    char* const bytes = Room(buffer, length);
+std::optional<std::size_t> ReadAt(int fd, std::uint64_t offset, char* out, std::size_t length) {
     std::size_t done = 0;
     while (done < length) {
-        const ssize_t n =
-            pread(fd_, bytes + done, length - done, static_cast<off_t>(offset + done));
+        const ssize_t n = pread(fd, out + done, length - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::nullopt;
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
-    return std::string_view(bytes, done);
+    return done;
+}
+
+std::optional<std::string_view> SourceFile::Read(std::uint64_t offset, std::size_t length,
+                                                 std::string& buffer) const {
+    char* const bytes = Room(buffer, length);
+    const std::optional<std::size_t> done = ReadAt(fd_, offset, bytes, length);
+    if (!done) return std::nullopt;
+    return std::string_view(bytes, *done);
 }
 
 CopyResult WriteCopy(const SourceFile& source, const std::string& target, const CopyLayout& layout,

@@ -1,0 +1,30 @@
+// What a run finds on disk when it plans: the entries of folders and what each one is.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavelin {
+
+struct EntryFacts {
+    enum class Kind {
+        kMissing,       // nothing of that name (errno set)
+        kDanglingLink,  // a link whose target cannot be found (errno set)
+        kFile,          // a regular file, or a link to one
+        kFolder,        // a folder itself
+        kLinkToFolder,  // a link whose target is a folder
+        kOther,         // a pipe, device or socket, or a link to one
+    };
+    Kind kind = Kind::kMissing;
+    std::uint64_t size = 0;  // of a file
+};
+
+// path: CP949.
+EntryFacts LookAt(const std::string& path);
+
+// Entry names of a folder (CP949), sorted by their system names; errno set when the folder
+// cannot be read.
+bool FolderEntries(const std::string& folder, std::vector<std::string>& names);
+
+}  // namespace tavelin
