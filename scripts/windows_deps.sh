@@ -38,12 +38,17 @@ fetch_sources() {
 # The source folder of a fetched package.
 source_dir() { ls -d "$sources/$1"-*/ | head -1; }
 
+# Sets the caller's src to a package's source folder and build to an empty folder of its own.
+start_build() {
+    src="$(source_dir "$1")"
+    build="$cache/build-$2"
+    rm -rf "$build" && mkdir -p "$build"
+}
+
 build_wx() {
     [ -x "$prefix/bin/wx-config" ] && return 0
     local src build
-    src="$(source_dir wxwidgets3.2)"
-    build="$cache/build-wx"
-    rm -rf "$build" && mkdir -p "$build"
+    start_build wxwidgets3.2 wx
     # Only what the window uses: Debian's tarball lacks the bundled png, jpeg, tiff and
     # expat, and the SVG and XRC parts would want them.
     (cd "$build" && "$src/configure" --host=$HOST --build="$(gcc -dumpmachine)" \
@@ -61,9 +66,7 @@ build_wx() {
 build_id3lib() {
     [ -f "$prefix/lib/libid3.a" ] && return 0
     local src build
-    src="$(source_dir id3lib3.8.3)"
-    build="$cache/build-id3lib"
-    rm -rf "$build" && mkdir -p "$build"
+    start_build id3lib3.8.3 id3lib
     cp "$src/config.h.win32" "$build/config.h"
     local objects=()
     for file in "$src"/src/*.cpp; do
@@ -79,9 +82,7 @@ build_id3lib() {
 build_tinyxml() {
     [ -f "$prefix/lib/libtinyxml.a" ] && return 0
     local src build objects=()
-    src="$(source_dir tinyxml)"
-    build="$cache/build-tinyxml"
-    rm -rf "$build" && mkdir -p "$build"
+    start_build tinyxml tinyxml
     for file in tinyxml tinystr tinyxmlerror tinyxmlparser; do
         "$CXX" -O2 -DTIXML_USE_STL -c "$src/$file.cpp" -o "$build/$file.o"
         objects+=("$build/$file.o")
