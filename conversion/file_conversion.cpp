@@ -74,18 +74,6 @@ std::string WindowsSafeName(const std::string& name) {
     return safe;
 }
 
-std::string Cp949AsciiLower(const std::string& text) {
-    std::string lower = text;
-    for (std::size_t pos = 0; pos < lower.size(); pos += Cp949CharLength(lower, pos)) {
-        if (lower[pos] >= 'A' && lower[pos] <= 'Z') lower[pos] = static_cast<char>(lower[pos] + 32);
-    }
-    return lower;
-}
-
-bool HasMp3Extension(const std::string& file_name) {
-    return Cp949AsciiLower(file_name).ends_with(".mp3");
-}
-
 void LogNameLine(const TargetPlan& plan, bool convert_name, ConversionLog& log) {
     if (convert_name || plan.target_name != plan.file_name) {
         log.LogLine("%s --> %s", plan.file_name.c_str(), plan.target_name.c_str());

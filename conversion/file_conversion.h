@@ -122,11 +122,4 @@ bool ConvertFile(const std::string& source, const std::string& out_dir, bool con
 // characters) as "_", and without trailing dots and spaces, which they drop.
 std::string WindowsSafeName(const std::string& name);
 
-// Whether a CP949 file name ends in ".mp3", compared without regard to ASCII case.
-bool HasMp3Extension(const std::string& file_name);
-
-// ASCII letters lowered one character at a time; a two-byte character is left whole, even
-// when its trail byte is an ASCII capital.
-std::string Cp949AsciiLower(const std::string& text);
-
 }  // namespace tavelin

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/cp949.h"
+
 namespace tavelin {
 namespace {
 
@@ -10,16 +12,6 @@ TagEdit Edit(TagEdit::Kind kind, std::string reason) {
     edit.kind = kind;
     edit.reason = std::move(reason);
     return edit;
-}
-
-bool EndsWithIgnoringCase(std::string_view name, std::string_view ending) {
-    if (name.size() < ending.size()) return false;
-    const std::string_view end = name.substr(name.size() - ending.size());
-    for (std::size_t i = 0; i < end.size(); ++i) {
-        const char c = end[i] >= 'A' && end[i] <= 'Z' ? static_cast<char>(end[i] + 32) : end[i];
-        if (c != ending[i]) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -52,8 +44,9 @@ TagFormat TagFormatOf(std::string_view file_name) {
         {".oga", TagFormat::kOgg}, {".opus", TagFormat::kOgg},  {".m4a", TagFormat::kMp4},
         {".m4b", TagFormat::kMp4}, {".mp4", TagFormat::kMp4},
     };
+    const std::string name = Cp949AsciiLower(file_name);
     for (const Extension& extension : kExtensions) {
-        if (EndsWithIgnoringCase(file_name, extension.ending)) return extension.format;
+        if (name.ends_with(extension.ending)) return extension.format;
     }
     return TagFormat::kNone;
 }

@@ -90,6 +90,14 @@ std::string CarrierOf(char32_t code) {
     return carrier;
 }
 
+std::string Cp949AsciiLower(std::string_view text) {
+    std::string lower(text);
+    for (std::size_t pos = 0; pos < lower.size(); pos += Cp949CharLength(lower, pos)) {
+        if (lower[pos] >= 'A' && lower[pos] <= 'Z') lower[pos] = static_cast<char>(lower[pos] + 32);
+    }
+    return lower;
+}
+
 char* PutUnmapped(char* out, char32_t code, std::string_view default_char) {
     if (!default_char.empty()) return std::copy(default_char.begin(), default_char.end(), out);
     const std::string carrier = CarrierOf(code);

@@ -74,6 +74,10 @@ std::u16string Cp949ToUtf16(std::string_view text);
 // default_char stands for each character that CP949 lacks; kCarried carries it instead.
 std::string Utf16ToCp949(std::u16string_view text, std::string_view default_char);
 
+// ASCII letters lowered one character at a time; a two-byte character is left whole, even
+// when its trail byte is an ASCII capital.
+std::string Cp949AsciiLower(std::string_view text);
+
 // The longest prefix of text of at most max_bytes that ends at a character boundary.
 std::string_view Cp949Prefix(std::string_view text, std::size_t max_bytes);
 

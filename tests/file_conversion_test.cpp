@@ -7,6 +7,7 @@
 
 #include "engine/jamo_tables.h"
 #include "engine/romanizer.h"
+#include "platform/cp949.h"
 #include "tests/captured_log.h"
 #include "tests/id3_reader.h"
 #include "tests/mp3_builder.h"
