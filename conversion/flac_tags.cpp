@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "conversion/byte_order.h"
 #include "conversion/id3v2_frames.h"
 #include "conversion/vorbis_comment.h"
 
@@ -24,9 +25,7 @@ struct Block {
 
 void AppendBlockHeader(std::string& out, unsigned char type, bool last, std::size_t length) {
     out += static_cast<char>(type | (last ? kLastBlock : 0));
-    out += static_cast<char>(length >> 16);
-    out += static_cast<char>(length >> 8);
-    out += static_cast<char>(length);
+    AppendBigEndian(out, length, 3);
 }
 
 }  // namespace
@@ -48,11 +47,10 @@ std::optional<TagEdit> EditFlacTags(const SourceFile& source, std::string& buffe
     std::size_t pos = start + kMarker.size();
     for (bool last = false; !last;) {
         if (!have(pos + kBlockHeaderSize)) return Damaged("the metadata is cut short");
-        const auto header = reinterpret_cast<const unsigned char*>(bytes->data() + pos);
-        last = header[0] & kLastBlock;
-        const auto type = static_cast<unsigned char>(header[0] & ~kLastBlock);
-        const std::size_t length =
-            std::size_t{header[1]} << 16 | std::size_t{header[2]} << 8 | std::size_t{header[3]};
+        const auto flags = static_cast<unsigned char>((*bytes)[pos]);
+        last = flags & kLastBlock;
+        const auto type = static_cast<unsigned char>(flags & ~kLastBlock);
+        const auto length = static_cast<std::size_t>(BigEndian(*bytes, pos + 1, 3));
         if (type == kInvalidType) return Damaged("a metadata block of no type");
         if (!have(pos + kBlockHeaderSize + length)) return Damaged("the metadata is cut short");
         blocks.push_back({type, pos, length});

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "conversion/byte_order.h"
 namespace tavelin {
 namespace {
 
@@ -43,18 +44,6 @@ constexpr std::size_t kExtendedFlags24At = 5;
 constexpr unsigned char kExtendedFlags24[] = {0x40, 0x20, 0x10};  // update, CRC, restrictions
 constexpr unsigned char kCrcPresent24 = 0x20;
 constexpr std::size_t kCrcSize24 = 5;  // 35 bits, sync-safe
-
-std::uint32_t BigEndian(std::string_view bytes, std::size_t pos, std::size_t count) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        value = value << 8 | static_cast<unsigned char>(bytes[pos + i]);
-    }
-    return value;
-}
-
-void AppendBigEndian(std::string& out, std::uint32_t value, std::size_t count) {
-    for (std::size_t i = count; i-- > 0;) out += static_cast<char>(value >> (8 * i));
-}
 
 // Big-endian groups of seven bits, the highest bit of each byte clear.
 void AppendSyncSafe(std::string& out, std::uint64_t value, std::size_t count) {
@@ -145,7 +134,7 @@ std::optional<std::uint32_t> FrameSize(std::string_view body, std::size_t pos, i
                                        bool plain_sizes) {
     const FrameLayout layout = LayoutOf(version);
     if (version == 4 && !plain_sizes) return SyncSafeValue(body, pos + layout.id_size);
-    return BigEndian(body, pos + layout.id_size, layout.size_size);
+    return static_cast<std::uint32_t>(BigEndian(body, pos + layout.id_size, layout.size_size));
 }
 
 // Whether the frames' sizes, read this way, lead from frame to frame to the end or to the
@@ -310,7 +299,7 @@ RawTag* Id3v2Parser::Parse(std::string_view bytes, bool with_version_24) {
             tag.drops_extended_header = !CrcAt24(body.substr(0, extended_size)).has_value();
         } else {
             if (body.size() < kExtendedSizeField) return nullptr;
-            const std::uint32_t size = BigEndian(body, 0, kExtendedSizeField);
+            const auto size = static_cast<std::uint32_t>(BigEndian(body, 0, kExtendedSizeField));
             if ((size != kExtendedWithoutCrc && size != kExtendedWithCrc) ||
                 kExtendedSizeField + size > body.size()) {
                 return nullptr;

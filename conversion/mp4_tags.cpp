@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "conversion/byte_order.h"
 #include "conversion/eight_bit_text.h"
 #include "conversion/vorbis_comment.h"
 #include "platform/cp949.h"
@@ -30,25 +31,6 @@ struct Atom {
     std::size_t end() const { return at + static_cast<std::size_t>(size); }
     std::size_t body() const { return at + header; }
 };
-
-std::uint64_t BigEndian(std::string_view bytes, std::size_t pos, std::size_t count) {
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        value = value << 8 | static_cast<unsigned char>(bytes[pos + i]);
-    }
-    return value;
-}
-
-void PutBigEndian(std::string& out, std::size_t pos, std::uint64_t value, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        out[pos + count - 1 - i] = static_cast<char>(value >> (8 * i));
-    }
-}
-
-void AppendBigEndian(std::string& out, std::uint64_t value, std::size_t count) {
-    out.append(count, '\0');
-    PutBigEndian(out, out.size() - count, value, count);
-}
 
 // The atom whose header starts at pos, read from the header's own bytes; nothing when it is
 // none (too short, or running past end).

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "conversion/byte_order.h"
 #include "conversion/vorbis_comment.h"
 
 namespace tavelin {
@@ -34,18 +35,6 @@ constexpr Codec kCodecs[] = {
     {"\x01vorbis", "\x03vorbis", 3, "ogg"},
     {"OpusHead", "OpusTags", 2, "opus"},
 };
-
-std::uint32_t LittleEndian(std::string_view bytes, std::size_t pos, std::size_t count) {
-    std::uint32_t value = 0;
-    for (std::size_t i = count; i-- > 0;) {
-        value = value << 8 | static_cast<unsigned char>(bytes[pos + i]);
-    }
-    return value;
-}
-
-void PutLittleEndian(std::string& out, std::size_t pos, std::uint64_t value, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) out[pos + i] = static_cast<char>(value >> (8 * i));
-}
 
 struct Page {
     std::size_t at;
@@ -154,8 +143,8 @@ std::optional<TagEdit> EditOggTags(const SourceFile& source, std::string& buffer
                     lacing,
                     bytes->substr(pos + header, length),
                     static_cast<unsigned char>((*bytes)[pos + kTypeAt]),
-                    LittleEndian(*bytes, pos + kSerialAt, 4),
-                    LittleEndian(*bytes, pos + kSequenceAt, 4)};
+                    static_cast<std::uint32_t>(LittleEndian(*bytes, pos + kSerialAt, 4)),
+                    static_cast<std::uint32_t>(LittleEndian(*bytes, pos + kSequenceAt, 4))};
     };
 
     const std::optional<Page> first = page_at(0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "conversion/byte_order.h"
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
 #include "platform/utf8.h"
@@ -15,16 +16,10 @@ constexpr const char* kTagLine = "%s tag %s : %s --> %s";
 // Fields that hold base64 pictures rather than text.
 constexpr std::string_view kPictureFields[] = {"METADATA_BLOCK_PICTURE", "COVERART"};
 
+// A length or count of a comment block; nothing past its end.
 std::optional<std::uint32_t> LittleEndian32(std::string_view bytes, std::size_t pos) {
     if (pos + 4 > bytes.size()) return std::nullopt;
-    std::uint32_t value = 0;
-    for (std::size_t i = 4; i-- > 0;)
-        value = value << 8 | static_cast<unsigned char>(bytes[pos + i]);
-    return value;
-}
-
-void AppendLittleEndian32(std::string& out, std::size_t value) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return static_cast<std::uint32_t>(LittleEndian(bytes, pos, 4));
 }
 
 bool IsPictureField(std::string_view name) {
@@ -61,7 +56,7 @@ std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::st
         pos += 4 + *length;
         const std::size_t equals = comment.find('=');
         if (equals == std::string_view::npos || IsPictureField(comment.substr(0, equals))) {
-            AppendLittleEndian32(out, comment.size());
+            AppendLittleEndian(out, comment.size(), 4);
             out += comment;
             continue;
         }
@@ -70,7 +65,7 @@ std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::st
         const std::string value = RomanizeUtf8(comment.substr(equals + 1), style, &shown);
         log.LogLine(kTagLine, format_text.c_str(), std::string(name).c_str(), shown.c_str(),
                     Utf8ToCp949(value, kCarried).c_str());
-        AppendLittleEndian32(out, name.size() + 1 + value.size());
+        AppendLittleEndian(out, name.size() + 1 + value.size(), 4);
         out += name;
         out += '=';
         out += value;
