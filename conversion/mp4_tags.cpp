@@ -135,9 +135,18 @@ std::optional<std::string> RomanizedItem(std::string_view moov, const Atom& item
     return out + body;
 }
 
-// The chunk offset tables of every track: stco (32 bits) and co64 (64 bits).
-std::optional<std::vector<Atom>> ChunkOffsetTables(std::string_view moov, const Atom& root) {
-    std::vector<Atom> tables;
+// Where the entries of a chunk offset table lie in the movie atom: count of width bytes.
+struct ChunkOffsets {
+    std::size_t entries_at;
+    std::size_t width;
+    std::uint64_t count;
+};
+
+// The chunk offset tables of every track: stco (32 bits) and co64 (64 bits); nothing when one
+// is damaged.
+std::optional<std::vector<ChunkOffsets>> ChunkOffsetTables(std::string_view moov,
+                                                           const Atom& root) {
+    std::vector<ChunkOffsets> tables;
     const auto traks = Children(moov, root.body(), root.end());
     if (!traks) return std::nullopt;
     for (const Atom& trak : *traks) {
@@ -154,47 +163,42 @@ std::optional<std::vector<Atom>> ChunkOffsetTables(std::string_view moov, const 
         const auto tables_here = Children(moov, atom->body(), atom->end());
         if (!tables_here) return std::nullopt;
         for (const Atom& table : *tables_here) {
-            if (table.type == "stco" || table.type == "co64") tables.push_back(table);
+            if (table.type != "stco" && table.type != "co64") continue;
+            const std::size_t width = table.type == "co64" ? 8 : 4;
+            const std::size_t count_at = table.body() + kFullAtomFields;
+            if (count_at + 4 > table.end()) return std::nullopt;
+            const std::uint64_t count = BigEndian(moov, count_at, 4);
+            if ((table.end() - count_at - 4) / width < count) return std::nullopt;
+            tables.push_back({count_at + 4, width, count});
         }
     }
     return tables;
 }
 
-// Adds shift to every chunk offset at or after `from`; false when one would not fit.
-bool ShiftChunkOffsets(std::string& moov, const std::vector<Atom>& tables, std::size_t moved_from,
-                       long moved_by, std::uint64_t from, long shift) {
-    for (const Atom& original : tables) {
-        const std::size_t at = original.at + (original.at > moved_from ? moved_by : 0);
-        const std::size_t width = original.type == "co64" ? 8 : 4;
-        const std::size_t count_at = at + original.header + kFullAtomFields;
-        if (count_at + 4 > moov.size()) return false;
-        const std::uint64_t count = BigEndian(moov, count_at, 4);
-        if ((original.size - original.header - kFullAtomFields - 4) / width < count) return false;
-        for (std::uint64_t i = 0; i < count; ++i) {
-            const std::size_t entry = count_at + 4 + static_cast<std::size_t>(i) * width;
-            std::uint64_t offset = BigEndian(moov, entry, width);
+// Adds shift to every chunk offset at or after `from`, in a movie atom whose bytes after
+// moved_from moved by moved_by; false when one would not fit.
+bool ShiftChunkOffsets(std::string& moov, const std::vector<ChunkOffsets>& tables,
+                       std::size_t moved_from, long moved_by, std::uint64_t from, long shift) {
+    for (const ChunkOffsets& table : tables) {
+        const std::size_t at = table.entries_at + (table.entries_at > moved_from ? moved_by : 0);
+        for (std::uint64_t i = 0; i < table.count; ++i) {
+            const std::size_t entry = at + static_cast<std::size_t>(i) * table.width;
+            std::uint64_t offset = BigEndian(moov, entry, table.width);
             if (offset < from) continue;
             offset += static_cast<std::uint64_t>(shift);
-            if (width == 4 && offset > k32Bits) return false;
-            PutBigEndian(moov, entry, offset, width);
+            if (table.width == 4 && offset > k32Bits) return false;
+            PutBigEndian(moov, entry, offset, table.width);
         }
     }
     return true;
 }
 
-std::optional<std::uint64_t> LargestChunkOffset(std::string_view moov,
-                                                const std::vector<Atom>& tables) {
+std::uint64_t LargestChunkOffset(std::string_view moov, const std::vector<ChunkOffsets>& tables) {
     std::uint64_t largest = 0;
-    for (const Atom& table : tables) {
-        const std::size_t width = table.type == "co64" ? 8 : 4;
-        const std::size_t count_at = table.body() + kFullAtomFields;
-        if (count_at + 4 > table.end()) return std::nullopt;
-        const std::uint64_t count = BigEndian(moov, count_at, 4);
-        if ((table.end() - count_at - 4) / width < count) return std::nullopt;
-        for (std::uint64_t i = 0; i < count; ++i) {
-            largest = std::max(
-                largest,
-                BigEndian(moov, count_at + 4 + static_cast<std::size_t>(i) * width, width));
+    for (const ChunkOffsets& table : tables) {
+        for (std::uint64_t i = 0; i < table.count; ++i) {
+            const std::size_t entry = table.entries_at + static_cast<std::size_t>(i) * table.width;
+            largest = std::max(largest, BigEndian(moov, entry, table.width));
         }
     }
     return largest;
@@ -280,10 +284,9 @@ std::optional<TagEdit> EditMp4Tags(const SourceFile& source, std::string& buffer
     const long change = static_cast<long>(new_ilst.size()) - static_cast<long>(ilst.size);
 
     const auto tables = ChunkOffsetTables(moov, root);
-    const auto largest_offset = tables ? LargestChunkOffset(moov, *tables) : std::nullopt;
-    if (!tables || !largest_offset) return Damaged("its chunk offset tables are damaged");
+    if (!tables) return Damaged("its chunk offset tables are damaged");
     // Media data after the movie atom moves with every byte it grows by.
-    const bool data_after = *largest_offset >= moov_atom.end() || fragmented;
+    const bool data_after = LargestChunkOffset(moov, *tables) >= moov_atom.end() || fragmented;
 
     std::string new_moov;
     new_moov.reserve(moov.size() + (change > 0 ? static_cast<std::size_t>(change) : 0));
