@@ -174,9 +174,7 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
         case TagFormat::kMp3:
             if (!mp3_tags_.Read(source)) return {CopyResult::kFailed, Failure::Stage::kSource};
             mp3_tags_.Convert(settings_.style, held, settings_.unicode_tags);
-            edit = TagEdit{
-                TagEdit::Kind::kChanged, std::string(mp3_tags_.new_id3v2()), mp3_tags_.audio_from(),
-                mp3_tags_.audio_to(),    std::string(mp3_tags_.new_id3v1()), {}};
+            edit.emplace().kind = TagEdit::Kind::kChanged;  // laid out by mp3_tags_ itself
             break;
         case TagFormat::kFlac:
             edit = EditFlacTags(source, tag_buffer_, settings_.style, held);
@@ -213,7 +211,8 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
     const auto reads_back = [&](int copy_fd) {
         return ReadsBackRomanized(source.fd(), copy_fd, format, settings_.style, &difference);
     };
-    const CopyResult result = WriteCopy(source, target, edit->Layout(), flush,
+    const CopyLayout layout = format == TagFormat::kMp3 ? mp3_tags_.Layout() : edit->Layout();
+    const CopyResult result = WriteCopy(source, target, layout, flush,
                                         format == TagFormat::kMp3 ? CopyCheck{} : reads_back);
     if (result == CopyResult::kCheckFailed) {
         log_.LogLine("%s tags kept as they were: read back, the copy differed in %s", kind,

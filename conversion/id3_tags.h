@@ -35,12 +35,12 @@ class Mp3Tags {
     // unicode_tags: also UTF-16 and UTF-8 texts, ID3v2.4 tags, and ID3v1 fields in UTF-8.
     void Convert(unsigned style, ConversionLog& log, bool unicode_tags = false);
 
-    // What the copy holds: new_id3v2(), the source's bytes from audio_from() to audio_to(),
-    // new_id3v1().
-    std::string_view new_id3v2() const { return new_id3v2_; }
-    std::string_view new_id3v1() const { return rendered_id3v1_; }
-    std::uint64_t audio_from() const { return source_id3v2_.size(); }
-    std::uint64_t audio_to() const { return file_size_ - source_id3v1_.size(); }
+    // What the copy holds: the new ID3v2 tag, the source's bytes between its tags, the new
+    // ID3v1 tag; views into this object's buffers.
+    CopyLayout Layout() const {
+        return {new_id3v2_, source_id3v2_.size(), file_size_ - source_id3v1_.size(),
+                rendered_id3v1_};
+    }
 
     // Without unicode_tags: the copy keeps UTF-16 or UTF-8 texts that hold Hangul or Hanja.
     bool kept_unicode_korean() const { return kept_unicode_korean_; }
