@@ -77,16 +77,21 @@ struct EightBitText {
     std::string converted_shown;
 };
 
+// A CP949 text (carriers and all) romanized.
+EightBitText RomanizeKorean(std::string text, unsigned style) {
+    EightBitText romanized;
+    romanized.shown = std::move(text);
+    romanized.converted = RomanizeText(romanized.shown, style);
+    romanized.converted_shown = romanized.converted;
+    return romanized;
+}
+
 EightBitText RomanizeEightBit(std::string_view bytes, unsigned style) {
     if (IsWesternText(bytes)) {
         std::string shown = Latin1ToCp949(bytes);
         return {shown, std::string(bytes), shown};
     }
-    EightBitText text;
-    text.shown = bytes;
-    text.converted = RomanizeText(text.shown, style);
-    text.converted_shown = text.converted;
-    return text;
+    return RomanizeKorean(std::string(bytes), style);
 }
 
 // The text that a converted frame gives an ID3v1 field, and for COMM its description.
@@ -129,14 +134,8 @@ class FrameConverter {
         const std::string original =
             latin1 ? std::string(bytes.substr(0, bytes.size() - text.terminated))
                    : Utf16ToCp949(text.text, kCarried);
-        EightBitText romanized;
-        if (latin1) {
-            romanized = RomanizeEightBit(original, style_);
-        } else {
-            romanized.shown = original;
-            romanized.converted = RomanizeText(romanized.shown, style_);
-            romanized.converted_shown = romanized.converted;
-        }
+        const EightBitText romanized =
+            latin1 ? RomanizeEightBit(original, style_) : RomanizeKorean(original, style_);
         const bool same = romanized.converted == original;
         kept_unicode_korean_ = kept_unicode_korean_ || (looks && !same);
         const std::optional<std::string> description =
@@ -254,12 +253,11 @@ void Mp3Tags::ConvertId3v1(unsigned style, ConversionLog& log, bool unicode_tags
         const std::string bytes = Latin1Text(*field);
         std::string stored;
         if (unicode_tags && IsUtf8BeyondAscii(bytes)) {
-            std::string text = Utf8ToCp949(bytes, kCarried);
-            const std::string converted = RomanizeText(text, style);
-            log.LogLine(kId3v1Line, frame->GetTextID(), Printable(text).c_str(),
-                        Printable(converted).c_str());
+            const EightBitText text = RomanizeKorean(Utf8ToCp949(bytes, kCarried), style);
+            log.LogLine(kId3v1Line, frame->GetTextID(), Printable(text.shown).c_str(),
+                        Printable(text.converted).c_str());
             // What was UTF-8 goes back as UTF-8 (ASCII, once romanized, reads alike either way).
-            stored = Cp949ToUtf8(converted);
+            stored = Cp949ToUtf8(text.converted);
         } else {
             const EightBitText text = RomanizeEightBit(bytes, style);
             log.LogLine(kId3v1Line, frame->GetTextID(), Printable(text.shown).c_str(),

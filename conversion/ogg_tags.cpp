@@ -169,10 +169,12 @@ std::optional<TagEdit> EditOggTags(const SourceFile& source, std::string& buffer
     std::size_t pages = 0;
     std::size_t pos = first->size;
     unsigned char last_type = 0;
+    std::uint32_t sequence = 0;  // of the first of these pages
     while (packets.size() < wanted) {
         const std::optional<Page> page = page_at(pos);
         if (!page) return Damaged("its header pages are cut short");
         if (page->serial != first->serial) return KeptWhole("other streams among its headers");
+        if (pages == 0) sequence = page->sequence;
         std::size_t data_at = 0;
         for (const char value : page->lacing) {
             if (packets.size() == wanted)
@@ -194,9 +196,8 @@ std::optional<TagEdit> EditOggTags(const SourceFile& source, std::string& buffer
     if (!comment) return Damaged("its comment header is damaged");
     packets.front().replace(comment_at, std::string::npos, *comment);
 
-    const Page second = *page_at(first->size);
     std::optional<std::string> header_pages =
-        Paginate(packets, pages, first->serial, second.sequence, last_type);
+        Paginate(packets, pages, first->serial, sequence, last_type);
     if (!header_pages) return KeptWhole("the romanized comments do not fit the header pages");
     TagEdit edit;
     edit.kind = TagEdit::Kind::kChanged;

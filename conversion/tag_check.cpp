@@ -180,21 +180,15 @@ bool ReadsBackRomanized(int source_fd, int copy_fd, TagFormat format, unsigned s
                     return CompareXiph(source.xiphComment(), copy.xiphComment(), style);
                 },
                 why);
-        case TagFormat::kOgg:
+        case TagFormat::kOgg: {
+            const auto compare = [style](auto& source, auto& copy) {
+                return CompareXiph(source.tag(), copy.tag(), style);
+            };
             if (IsOpus(source_fd)) {
-                return ReadBoth<TagLib::Ogg::Opus::File>(
-                    source_fd, copy_fd,
-                    [style](auto& source, auto& copy) {
-                        return CompareXiph(source.tag(), copy.tag(), style);
-                    },
-                    why);
+                return ReadBoth<TagLib::Ogg::Opus::File>(source_fd, copy_fd, compare, why);
             }
-            return ReadBoth<TagLib::Ogg::Vorbis::File>(
-                source_fd, copy_fd,
-                [style](auto& source, auto& copy) {
-                    return CompareXiph(source.tag(), copy.tag(), style);
-                },
-                why);
+            return ReadBoth<TagLib::Ogg::Vorbis::File>(source_fd, copy_fd, compare, why);
+        }
         case TagFormat::kMp4:
             return ReadBoth<TagLib::MP4::File>(
                 source_fd, copy_fd,

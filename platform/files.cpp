@@ -125,14 +125,14 @@ CopyResult WriteCopy(const SourceFile& source, const std::string& target, const 
                      bool flush, const CopyCheck& check) {
     NewFile copy;
     if (!copy.Create(FolderOf(target))) return CopyResult::kFailed;
+    const std::uint64_t planned = PlannedLength(source, layout);
     // To the end: whatever the source holds by then, so a file that grew comes whole.
-    const std::uint64_t length =
-        layout.to == kToTheEnd ? kToTheEnd - layout.from : PlannedLength(source, layout);
+    const std::uint64_t length = layout.to == kToTheEnd ? kToTheEnd - layout.from : planned;
     if (!WriteAll(copy.fd(), layout.head)) return CopyResult::kFailed;
     const std::optional<std::uint64_t> copied =
         CopyRange(source.fd(), copy.fd(), layout.from, length);
     if (!copied) return CopyResult::kFailed;
-    if (*copied < PlannedLength(source, layout)) return CopyResult::kSourceChangedSize;
+    if (*copied < planned) return CopyResult::kSourceChangedSize;
     if (!WriteAll(copy.fd(), layout.tail)) return CopyResult::kFailed;
     if (check && !check(copy.fd())) return CopyResult::kCheckFailed;
     const struct stat& st = source.status();
