@@ -24,9 +24,7 @@ std::optional<std::uint32_t> LittleEndian32(std::string_view bytes, std::size_t 
 
 bool IsPictureField(std::string_view name) {
     return std::ranges::any_of(kPictureFields, [name](std::string_view field) {
-        return name.size() == field.size() &&
-               std::equal(name.begin(), name.end(), field.begin(),
-                          [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 32 : a) == b; });
+        return EqualsIgnoringAsciiCase(name, field);
     });
 }
 

@@ -98,6 +98,11 @@ std::string Cp949AsciiLower(std::string_view text) {
     return lower;
 }
 
+bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view ascii) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return std::ranges::equal(text, ascii, [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 char* PutUnmapped(char* out, char32_t code, std::string_view default_char) {
     if (!default_char.empty()) return std::copy(default_char.begin(), default_char.end(), out);
     const std::string carrier = CarrierOf(code);

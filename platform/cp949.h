@@ -78,6 +78,10 @@ std::string Utf16ToCp949(std::u16string_view text, std::string_view default_char
 // when its trail byte is an ASCII capital.
 std::string Cp949AsciiLower(std::string_view text);
 
+// Whether text is `ascii`, which holds ASCII alone, but for the case of its letters. (Where
+// text holds a two-byte character, ascii holds no byte of it.)
+bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view ascii);
+
 // The longest prefix of text of at most max_bytes that ends at a character boundary.
 std::string_view Cp949Prefix(std::string_view text, std::size_t max_bytes);
 
