@@ -128,10 +128,10 @@ std::string_view Romanize(const std::string& text, unsigned style, std::string& 
                                       ? cp949.Decode(in[pos], in[pos + 1])
                                       : char16_t{0};
             if (next >= kFirstSyllable && next <= kLastSyllable) {
-                const unsigned n = next - kFirstSyllable;
-                carried = PronounceBoundary(
-                    static_cast<int>(final), static_cast<int>(n / kSyllablesPerInitial),
-                    static_cast<int>(n % kSyllablesPerInitial / kFinalsPerVowel));
+                const SyllableJamo& following = kSyllableJamo[next - kFirstSyllable];
+                carried =
+                    PronounceBoundary(static_cast<int>(final), static_cast<int>(following.initial),
+                                      static_cast<int>(following.vowel));
                 final = static_cast<unsigned>(carried.final);
             } else {
                 final = static_cast<unsigned>(PronounceFinal(static_cast<int>(final)));
