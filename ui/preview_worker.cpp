@@ -79,24 +79,19 @@ void PreviewWorker::Work() {
         const unsigned mine = generation.load();
         busy_ = true;
         lock.unlock();
+        // A result goes to the window unless a newer request made it stale.
+        const auto deliver = [&](auto result, auto Reports::*report) {
+            if (generation.load() != mine) return;
+            ++undelivered_;
+            window_.CallAfter([this, report, result = std::move(result)] {
+                --undelivered_;
+                (reports_.*report)(result);
+            });
+        };
         if (lines) {
-            std::vector<LogEntry> result = Lines(request, mine);
-            if (generation.load() == mine) {
-                ++undelivered_;
-                window_.CallAfter([this, result = std::move(result)] {
-                    --undelivered_;
-                    reports_.lines(result);
-                });
-            }
+            deliver(Lines(request, mine), &Reports::lines);
         } else {
-            std::vector<EntryPreview> result = Targets(request, mine);
-            if (generation.load() == mine) {
-                ++undelivered_;
-                window_.CallAfter([this, result = std::move(result)] {
-                    --undelivered_;
-                    reports_.targets(result);
-                });
-            }
+            deliver(Targets(request, mine), &Reports::targets);
         }
         lock.lock();
         busy_ = false;
