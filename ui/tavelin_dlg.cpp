@@ -196,25 +196,21 @@ void CTavelinDlg::LogLine(const char* format, ...) {
 
 void CTavelinDlg::ReportLastError(const char* what) { m_log.ReportLastError(what); }
 
-void CTavelinDlg::AppendEntries(const wxArrayString& entries) {
+void CTavelinDlg::AddEntries(const wxArrayString& entries) {
     if (entries.empty()) return;
     for (const wxString& entry : entries) m_listFiles->Append(entry);
     RefreshPreview();
 }
 
-void CTavelinDlg::AddEntries(const wxArrayString& entries) { AppendEntries(entries); }
-
-void CTavelinDlg::OnAddFiles() {
-    const wxArrayString paths = m_chooseFiles(this, m_strLastFolder);
+void CTavelinDlg::AddChosen(const ChoosePaths& choose) {
+    const wxArrayString paths = choose(this, m_strLastFolder);
     if (!paths.empty()) m_strLastFolder = wxFileName(paths.front()).GetPath();
-    AppendEntries(paths);
+    AddEntries(paths);
 }
 
-void CTavelinDlg::OnAddFolders() {
-    const wxArrayString paths = m_chooseFolders(this, m_strLastFolder);
-    if (!paths.empty()) m_strLastFolder = wxFileName(paths.front()).GetPath();
-    AppendEntries(paths);
-}
+void CTavelinDlg::OnAddFiles() { AddChosen(m_chooseFiles); }
+
+void CTavelinDlg::OnAddFolders() { AddChosen(m_chooseFolders); }
 
 void CTavelinDlg::OnDropFilesEvent(wxDropFilesEvent& event) {
     wxArrayString names;
@@ -224,7 +220,7 @@ void CTavelinDlg::OnDropFilesEvent(wxDropFilesEvent& event) {
 
 void CTavelinDlg::OnDropFiles(const wxArrayString& names) {
     if (IsRunning()) return;
-    AppendEntries(names);
+    AddEntries(names);
 }
 
 void CTavelinDlg::OnKeyInFileList(wxKeyEvent& event) {

@@ -37,7 +37,7 @@ class CTavelinDlg : public wxDialog, private LogSink {
     void OnSettings();
     void OnStartConversion();
 
-    // Entries given on the command line, in order, as if they had been dropped.
+    // Entries to the end of the list, in order: from the command line, dropped or chosen.
     void AddEntries(const wxArrayString& entries);
 
     // The log: the log list once the window is ready, standard output before.
@@ -61,8 +61,9 @@ class CTavelinDlg : public wxDialog, private LogSink {
 
     // Seams for what leaves the program: the Open and folder dialogs' choices (GTK's dialogs
     // return no paths when a test answers them) and the file manager started on a folder.
-    std::function<wxArrayString(wxWindow* owner, const wxString& start)> m_chooseFiles;
-    std::function<wxArrayString(wxWindow* owner, const wxString& start)> m_chooseFolders;
+    using ChoosePaths = std::function<wxArrayString(wxWindow* owner, const wxString& start)>;
+    ChoosePaths m_chooseFiles;
+    ChoosePaths m_chooseFolders;
     std::function<std::optional<wxString>(wxWindow* owner, const wxString& start)> m_chooseFolder;
     std::function<void(const std::string& folder)> m_openFolder;
     // Asked when the window is closed during a run: true stops it after the file in hand.
@@ -74,7 +75,8 @@ class CTavelinDlg : public wxDialog, private LogSink {
   private:
     void AddLine(std::string_view line) override;
     void AddMarkedLine(std::string_view line, LineKind kind) override;
-    void AppendEntries(const wxArrayString& entries);
+    // Adds what the dialog chose, and starts the next dialog where this one ended.
+    void AddChosen(const ChoosePaths& choose);
     void ShowOutDir();
     // Asks for the names of the copies anew, and for the selected entry's lines.
     void RefreshPreview();
