@@ -163,9 +163,7 @@ std::string_view Romanize(const std::string& text, unsigned style, std::string& 
 }  // namespace
 
 std::string RomanizeText(std::string& text, unsigned style) {
-    std::string result;
-    result.resize(RomanizeText(text, style, result).size());
-    return result;
+    return OwnedResult([&](std::string& buffer) { return RomanizeText(text, style, buffer); });
 }
 
 std::string_view RomanizeText(std::string& text, unsigned style, std::string& buffer) {

@@ -14,4 +14,13 @@ inline char* Room(std::string& buffer, std::size_t size) {
     return buffer.data();
 }
 
+// A conversion into a reused buffer, made to give a string of its own: convert(buffer) writes
+// into buffer and returns a view of its start.
+template <typename Convert>
+std::string OwnedResult(Convert convert) {
+    std::string buffer;
+    buffer.resize(convert(buffer).size());
+    return buffer;
+}
+
 }  // namespace tavelin

@@ -177,10 +177,8 @@ std::string_view Utf8ToCp949(std::string_view text, std::string_view default_cha
 }
 
 std::string Utf8ToCp949(std::string_view text, std::string_view default_char, bool* valid) {
-    std::string buffer;
-    const std::string_view converted = Utf8ToCp949(text, default_char, buffer, valid);
-    buffer.resize(converted.size());
-    return buffer;
+    return OwnedResult(
+        [&](std::string& buffer) { return Utf8ToCp949(text, default_char, buffer, valid); });
 }
 
 namespace {
@@ -218,9 +216,7 @@ std::string_view Cp949ToUtf8(std::string_view text, char lone_byte, std::string&
 }
 
 std::string Cp949ToUtf8(std::string_view text, char lone_byte) {
-    std::string buffer;
-    buffer.resize(Cp949ToUtf8(text, lone_byte, buffer).size());
-    return buffer;
+    return OwnedResult([&](std::string& buffer) { return Cp949ToUtf8(text, lone_byte, buffer); });
 }
 
 }  // namespace
