@@ -22,6 +22,12 @@ struct KnownError {
 
 using Stage = Failure::Stage;
 
+// Reasons that more than one error gives.
+constexpr Reason kNoReadPermission = {"no permission to read it", "읽을 권한이 없습니다"};
+constexpr Reason kNoWritePermission = {"no permission to write in the output folder",
+                                       "출력 폴더에 쓸 권한이 없습니다"};
+constexpr Reason kDeviceFull = {"the output device is full", "출력 장치에 빈 공간이 없습니다"};
+
 // The reasons a user meets, said as what to do about them rather than as the system's text.
 constexpr KnownError kKnownErrors[] = {
     {kErrorSourceChangedSize,
@@ -34,20 +40,16 @@ constexpr KnownError kKnownErrors[] = {
      Stage::kCopy,
      {"the file is damaged: its tags cannot be read", "파일이 손상되어 태그를 읽을 수 없습니다"}},
     {ENOENT, Stage::kSource, {"the file is gone", "파일이 없습니다"}},
-    {EACCES, Stage::kSource, {"no permission to read it", "읽을 권한이 없습니다"}},
-    {EPERM, Stage::kSource, {"no permission to read it", "읽을 권한이 없습니다"}},
+    {EACCES, Stage::kSource, kNoReadPermission},
+    {EPERM, Stage::kSource, kNoReadPermission},
     {EIO,
      Stage::kSource,
      {"it cannot be read (input/output error)", "읽을 수 없습니다 (입출력 오류)"}},
     {ENOENT, Stage::kCopy, {"the output folder does not exist", "출력 폴더가 없습니다"}},
-    {EACCES,
-     Stage::kCopy,
-     {"no permission to write in the output folder", "출력 폴더에 쓸 권한이 없습니다"}},
-    {EPERM,
-     Stage::kCopy,
-     {"no permission to write in the output folder", "출력 폴더에 쓸 권한이 없습니다"}},
-    {ENOSPC, Stage::kCopy, {"the output device is full", "출력 장치에 빈 공간이 없습니다"}},
-    {EDQUOT, Stage::kCopy, {"the output device is full", "출력 장치에 빈 공간이 없습니다"}},
+    {EACCES, Stage::kCopy, kNoWritePermission},
+    {EPERM, Stage::kCopy, kNoWritePermission},
+    {ENOSPC, Stage::kCopy, kDeviceFull},
+    {EDQUOT, Stage::kCopy, kDeviceFull},
     {EROFS, Stage::kCopy, {"the output device is read-only", "출력 장치가 읽기 전용입니다"}},
     {EFBIG,
      Stage::kCopy,
