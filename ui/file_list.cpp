@@ -1,9 +1,10 @@
 #include "ui/file_list.h"
 
+#include "ui/colours.h"
+
 namespace tavelin {
 namespace {
 
-const wxColour kExistsColour(110, 110, 110);
 constexpr int kEntryColumnShare = 60;  // percent of the width
 
 }  // namespace
@@ -56,7 +57,7 @@ void CFileList::SetTarget(unsigned index, const wxString& text, bool exists) {
     if (GetTarget(index) == text && TargetExists(index) == exists) return;
     const auto item = static_cast<long>(index);
     SetItem(item, 1, text);
-    SetItemTextColour(item, exists ? kExistsColour : wxNullColour);
+    SetItemTextColour(item, exists ? kAlreadyThereColour : wxNullColour);
     SetItemData(item, exists ? 1 : 0);
 }
 

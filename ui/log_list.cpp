@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
+#include "ui/colours.h"
 #include "ui/wx_text.h"
 
 namespace tavelin {
-namespace {
-
-const wxColour kFailureColour(192, 0, 0);
-const wxColour kAlreadyThereColour(110, 110, 110);
-
-}  // namespace
 
 CLogList::CLogList(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
     : wxListCtrl(parent, id, pos, size,
