@@ -10,7 +10,6 @@
 #include "cli/terminal_progress.h"
 #include "conversion/conversion_run.h"
 #include "conversion/file_conversion.h"
-#include "engine/romanizer.h"
 #include "platform/cp949.h"
 #include "platform/files.h"
 #include "platform/locale_text.h"
@@ -104,12 +103,7 @@ int RunConvert(int argc, char** argv) {
     if (out_dir) options.OutDir = Cp949ToUtf16(*out_dir);  // for this run only
     options.unicode_tags = options.unicode_tags || unicode_tags;
     options.sync_copies = options.sync_copies || sync_copies;
-    if (style) {
-        options.word_cap = *style & STYLE_WORD_CAP;
-        options.syllable_cap = *style & STYLE_SYLLABLE_CAP;
-        options.syllable_strip = *style & STYLE_SYLLABLE_STRIP;
-        options.pronunciation = *style & STYLE_PRONUNCIATION;
-    }
+    if (style) options.SetStyleFlags(*style);
     std::vector<std::string> entries;
     for (int i = *first_file; i < argc; ++i) entries.push_back(SystemNameToCp949(argv[i]));
     const std::vector<RunStep> plan = PlanRun(entries, options);

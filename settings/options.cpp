@@ -130,6 +130,13 @@ unsigned COptions::GetStyleFlags() const {
            (pronunciation ? STYLE_PRONUNCIATION : 0u);
 }
 
+void COptions::SetStyleFlags(unsigned style) {
+    word_cap = style & STYLE_WORD_CAP;
+    syllable_cap = style & STYLE_SYLLABLE_CAP;
+    syllable_strip = style & STYLE_SYLLABLE_STRIP;
+    pronunciation = style & STYLE_PRONUNCIATION;
+}
+
 bool COptions::Load(const std::string& path) {
     const std::optional<std::string> xml = ReadWholeFile(path);
     TiXmlDocument document;

@@ -13,8 +13,10 @@ class COptions {
     // has them active at this moment (the built-in defaults before any SetActiveTables).
     COptions();
 
-    // The style flag word of the three style switches (STYLE_WORD_CAP and the rest).
+    // The style flag word of the four style switches (STYLE_WORD_CAP and the rest).
     unsigned GetStyleFlags() const;
+    // The four style switches from STYLE_ flags.
+    void SetStyleFlags(unsigned style);
 
     // Fills the record from the file at path (CP949). Whatever the file does not supply keeps
     // its value. False when the file cannot be read or parsed, or lacks Default, OutDir or a
