@@ -1,7 +1,5 @@
 #include "cli/convert_command.h"
 
-#include <signal.h>
-
 #include <atomic>
 #include <string>
 #include <vector>
@@ -20,22 +18,6 @@ namespace tavelin::cli {
 namespace {
 
 std::atomic<bool> g_stop{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-// The first Ctrl+C ends the run after the file in hand; a second one ends it at once.
-extern "C" void StopAfterTheFileInHand(int) {
-    g_stop.store(true);
-    struct sigaction now {};
-    now.sa_handler = RemoveTempFileAndEnd;
-    sigaction(SIGINT, &now, nullptr);
-}
-
-void StopOnCtrlC() {
-    struct sigaction action {};
-    action.sa_handler = StopAfterTheFileInHand;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-}
 
 // Shows what a run would do and touches nothing: no folder, no copy. Each step logs what
 // the run would log, followed by the path of its target.
@@ -113,7 +95,7 @@ int RunConvert(int argc, char** argv) {
     for (const RunStep& step : plan) {
         if (step.kind == RunStep::Kind::kFile) sizes.push_back(step.size);
     }
-    StopOnCtrlC();
+    StopOnInterrupt(g_stop);
     RunSummary summary;
     {
         TerminalProgress progress(std::move(sizes));

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/convert_command.h"
 #include "cli/romanize_command.h"
 #include "platform/new_file.h"
+#include "platform/program_arguments.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -78,9 +80,14 @@ void PrintHelp() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int system_argc, char** system_argv) {
     std::setlocale(LC_ALL, "");
     tavelin::InstallTempFileCleanup();
+    std::vector<std::string> arguments = tavelin::ProgramArguments(system_argc, system_argv);
+    std::vector<char*> argument_pointers;
+    for (std::string& argument : arguments) argument_pointers.push_back(argument.data());
+    const int argc = static_cast<int>(argument_pointers.size());
+    char** const argv = argument_pointers.data();
     using namespace tavelin::cli;
     if (argc < 2) {
         std::fputs(kHelp, stderr);

@@ -7,6 +7,14 @@
 #include <string_view>
 #include <vector>
 
+// MinGW's "printf" checks formats as Microsoft's C library reads them, which lacks %zu; the
+// C library MinGW's libstdc++ links in reads them as C99 does.
+#ifdef __MINGW32__
+#define TAVELIN_PRINTF gnu_printf
+#else
+#define TAVELIN_PRINTF printf
+#endif
+
 namespace tavelin {
 
 // What a line tells the reader beyond its text, so that a front end can make it stand out.
@@ -41,10 +49,10 @@ class ConversionLog {
 
     // A printf-style line in CP949; a line longer than kMaxLogLine bytes is cut at the last
     // CP949 character boundary that fits.
-    [[gnu::format(printf, 2, 3)]] void LogLine(const char* format, ...);
+    [[gnu::format(TAVELIN_PRINTF, 2, 3)]] void LogLine(const char* format, ...);
     void LogLineV(const char* format, va_list args);
     // The same for a line of another kind.
-    [[gnu::format(printf, 3, 4)]] void LogMarkedLine(LineKind kind, const char* format, ...);
+    [[gnu::format(TAVELIN_PRINTF, 3, 4)]] void LogMarkedLine(LineKind kind, const char* format, ...);
 
     // Logs "<what> failed with error <errno>: <system text>", a failure (a target that exists,
     // error 17, is marked as such). Call it right after the failed call, before anything else

@@ -1,12 +1,11 @@
 #include "conversion/conversion_run.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
 #include "conversion/file_conversion.h"
 #include "platform/cp949.h"
 #include "platform/files.h"
+#include "platform/folder_entries.h"
 #include "platform/new_file.h"
 #include "platform/utf8.h"
 
@@ -14,8 +13,8 @@ namespace tavelin {
 namespace {
 
 bool IsFolder(const std::string& path) {
-    struct stat st {};
-    return stat(Cp949ToSystemName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const EntryFacts::Kind kind = LookAt(path).kind;
+    return kind == EntryFacts::Kind::kFolder || kind == EntryFacts::Kind::kLinkToFolder;
 }
 
 enum class Mode { kWrite, kPreview };

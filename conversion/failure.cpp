@@ -49,7 +49,9 @@ constexpr KnownError kKnownErrors[] = {
     {EACCES, Stage::kCopy, kNoWritePermission},
     {EPERM, Stage::kCopy, kNoWritePermission},
     {ENOSPC, Stage::kCopy, kDeviceFull},
+#ifdef EDQUOT  // Windows has no quotas of this kind
     {EDQUOT, Stage::kCopy, kDeviceFull},
+#endif
     {EROFS, Stage::kCopy, {"the output device is read-only", "출력 장치가 읽기 전용입니다"}},
     {EFBIG,
      Stage::kCopy,

@@ -108,20 +108,20 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
 FileConverter::FileConverter(const ConversionSettings& settings, ConversionLog& log)
     : settings_(settings), log_(log) {}
 
-bool FileConverter::HasWindowsNames(const std::string& folder) {
-    const auto known = windows_names_.find(folder);
-    if (known != windows_names_.end()) return known->second;
-    return windows_names_[folder] = HasWindowsNameRules(folder);
+const FileConverter::FolderFacts& FileConverter::Facts(const std::string& folder) {
+    const auto known = folder_facts_.find(folder);
+    if (known != folder_facts_.end()) return known->second;
+    return folder_facts_[folder] = {HasWindowsNameRules(folder), IsOnRemovableDevice(folder)};
 }
 
 // A stick is pulled when the run says it is done: what goes there is on it by then.
 bool FileConverter::Flushes(const std::string& folder) {
-    return settings_.sync_copies || HasWindowsNames(folder);
+    return settings_.sync_copies || Facts(folder).removable;
 }
 
 TargetPlan FileConverter::Plan(const std::string& source, const std::string& out_dir) {
     return PlanTarget(source, out_dir, settings_.convert_name, settings_.style,
-                      HasWindowsNames(out_dir));
+                      Facts(out_dir).windows_names);
 }
 
 FileOutcome FileConverter::Convert(const std::string& source, const std::string& out_dir) {

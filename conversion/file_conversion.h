@@ -101,7 +101,11 @@ class FileConverter {
     FileOutcome Process(const SourceFile& source, const TargetPlan& plan, Mode mode);
     CopyAttempt MakeCopy(const SourceFile& source, const std::string& target, TagFormat format,
                          bool flush, Mode mode);
-    bool HasWindowsNames(const std::string& folder);
+    struct FolderFacts {
+        bool windows_names = false;
+        bool removable = false;
+    };
+    const FolderFacts& Facts(const std::string& folder);
     bool Flushes(const std::string& folder);
 
     ConversionSettings settings_;
@@ -109,8 +113,8 @@ class FileConverter {
     Mp3Tags mp3_tags_;
     std::string tag_buffer_;  // the tags of the other formats, read
     HeldLines held_lines_;
-    std::map<std::string, bool> windows_names_;  // by output folder
-    std::set<std::string> written_flushed_;      // folders written that are flushed
+    std::map<std::string, FolderFacts> folder_facts_;  // by output folder
+    std::set<std::string> written_flushed_;            // folders written that are flushed
 };
 
 // One file converted as a FileConverter does it, with these switches. True when the copy

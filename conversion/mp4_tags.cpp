@@ -81,7 +81,8 @@ std::string ItemName(std::string_view moov, const Atom& item, const std::vector<
         const Atom* atom = Find(children, part);
         if (atom == nullptr || atom->size < atom->header + kFullAtomFields) continue;
         const std::size_t text = atom->body() + kFullAtomFields;
-        name += ":" + Utf8ToCp949(moov.substr(text, atom->end() - text), kCarried);
+        name += ':';
+        name += Utf8ToCp949(moov.substr(text, atom->end() - text), kCarried);
     }
     return name;
 }

@@ -72,4 +72,6 @@ bool HasWindowsNameRules(const std::string& folder) {
     }
 }
 
+bool IsOnRemovableDevice(const std::string& folder) { return HasWindowsNameRules(folder); }
+
 }  // namespace tavelin

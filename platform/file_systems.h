@@ -7,6 +7,12 @@ namespace tavelin {
 
 // Whether folder (CP949) lies on a FAT, exFAT or NTFS file system, in the kernel or through
 // FUSE: those refuse names holding \ : * ? " < > | or control characters.
+// Windows itself refuses them on every volume.
 bool HasWindowsNameRules(const std::string& folder);
+
+// Whether folder lies on a device that may be pulled out once a run is done, so that copies
+// there are flushed as they are made: here, the file systems of USB sticks and cards (those
+// of HasWindowsNameRules); on Windows, removable drives.
+bool IsOnRemovableDevice(const std::string& folder);
 
 }  // namespace tavelin

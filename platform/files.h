@@ -12,6 +12,12 @@
 
 namespace tavelin {
 
+#ifdef _WIN32
+using FileStatus = struct _stat64;  // 64-bit sizes
+#else
+using FileStatus = struct stat;
+#endif
+
 inline constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
 
 // A listed file, open for reading only.
@@ -29,7 +35,7 @@ class SourceFile {
     // A folder fails with EISDIR.
     bool Open(const std::string& path);
     int fd() const { return fd_; }
-    const struct stat& status() const { return status_; }
+    const FileStatus& status() const { return status_; }
     bool IsRegular() const { return S_ISREG(status_.st_mode); }
 
     // Up to length bytes from offset; fewer at the end of the file.
@@ -40,7 +46,7 @@ class SourceFile {
 
   private:
     int fd_ = -1;
-    struct stat status_ {};
+    FileStatus status_{};
 };
 
 // The parts a copy is made of: head, the source's bytes from `from` up to `to`, tail. With

@@ -1,4 +1,5 @@
-// Where the program and the user keep their files. Paths are CP949, without a trailing "/".
+// Where the program and the user keep their files. Paths are CP949, without a trailing
+// separator.
 #pragma once
 
 #include <string>
@@ -6,16 +7,30 @@
 
 namespace tavelin {
 
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
 inline constexpr char kPathSeparator = '/';
+#endif
 
-// Where the last part of a CP949 path starts: after its last "/", searched character by
-// character so that no trail byte counts; 0 when it has none.
+// Windows takes "/" between a path's parts as well as its own "\\".
+constexpr bool IsPathSeparator(char c) {
+    return c == kPathSeparator || (kPathSeparator == '\\' && c == '/');
+}
+
+// Where the last part of a CP949 path starts: after its last separator, searched character
+// by character so that no trail byte counts; 0 when it has none.
 std::size_t FileNameStart(std::string_view path);
 
 // The folder that holds the running program's file ("" for the root folder).
 std::string ProgramFolder();
 
-// The user's home folder ($HOME, else the password database's entry).
+// The user's home folder ($HOME, else the password database's entry; %USERPROFILE% on
+// Windows).
 std::string HomeFolder();
+
+// The folder for the program's settings in the user's own files: $XDG_CONFIG_HOME/tavelin or
+// ~/.config/tavelin; %APPDATA%\\Tavelin on Windows.
+std::string UserConfigFolder();
 
 }  // namespace tavelin

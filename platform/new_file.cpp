@@ -15,13 +15,11 @@
 #include <utility>
 
 #include "platform/folders.h"
+#include "platform/temp_names.h"
 #include "platform/utf8.h"
 
 namespace tavelin {
 namespace {
-
-constexpr std::string_view kTempPrefix = ".tavelin-";
-constexpr std::string_view kTempSuffix = ".part";
 
 // The temporary name in hand, for the signal handler: plain memory and a lock-free flag are
 // all a handler may touch.
@@ -73,23 +71,7 @@ std::string FolderSystemName(const std::string& folder) {
     return folder.empty() ? std::string(1, kPathSeparator) : Cp949ToSystemName(folder);
 }
 
-// The process id in a temporary name of ours, or 0.
-pid_t TempFileOwner(std::string_view name) {
-    if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return 0;
-    name.remove_prefix(kTempPrefix.size());
-    const std::size_t dash = name.find('-');
-    if (dash == std::string_view::npos) return 0;
-    pid_t pid = 0;
-    for (const char c : name.substr(0, dash)) {
-        if (c < '0' || c > '9' || pid > 100'000'000) return 0;
-        pid = pid * 10 + (c - '0');
-    }
-    return pid;
-}
-
 }  // namespace
-
-std::string TempFilePrefix() { return std::string(kTempPrefix) + std::to_string(getpid()) + "-"; }
 
 NewFile::~NewFile() { Discard(); }
 
@@ -102,18 +84,19 @@ bool NewFile::Create(const std::string& folder) {
     if (!NoSuchFeature(errno)) return false;
 
     std::string name = folder_name + (folder_name.ends_with(kPathSeparator) ? "" : "/") +
-                       TempFilePrefix() + "XXXXXX" + std::string(kTempSuffix);
-    fd_ = mkostemps(name.data(), static_cast<int>(kTempSuffix.size()), O_CLOEXEC);
+                       TempFilePrefix() + "XXXXXX" + std::string(kTempFileSuffix);
+    fd_ = mkostemps(name.data(), static_cast<int>(kTempFileSuffix.size()), O_CLOEXEC);
     if (fd_ < 0) return false;
     temp_name_ = name;
     RememberTempPath(temp_name_);
     return true;
 }
 
-void NewFile::KeepModeAndTimes(mode_t mode, const timespec& atime, const timespec& mtime) {
+void NewFile::KeepModeAndTimesOf(const SourceFile& source) {
+    const struct stat& st = source.status();
     const int saved = errno;
-    fchmod(fd_, mode);
-    times_ = {atime, mtime};
+    fchmod(fd_, CopyMode(st.st_mode));
+    times_ = {st.st_atim, st.st_mtim};
     futimens(fd_, times_->data());
     errno = saved;
 }
@@ -160,11 +143,16 @@ void RemoveStaleTempFiles(const std::string& folder) {
                                                   closedir);
     if (!dir) return;
     while (const dirent* entry = readdir(dir.get())) {
-        const pid_t owner = TempFileOwner(entry->d_name);
+        const auto owner = static_cast<pid_t>(TempFileOwner(entry->d_name));
         if (owner <= 0 || owner == getpid()) continue;
         if (kill(owner, 0) != 0 && errno == ESRCH) unlinkat(dirfd(dir.get()), entry->d_name, 0);
     }
 }
+
+namespace {
+
+std::atomic<std::atomic<bool>*> g_stop_request{nullptr};
+static_assert(std::atomic<std::atomic<bool>*>::is_always_lock_free);
 
 extern "C" void RemoveTempFileAndEnd(int signal_number) {
     if (g_temp_path_set.load()) unlink(g_temp_path);
@@ -172,6 +160,23 @@ extern "C" void RemoveTempFileAndEnd(int signal_number) {
     fallback.sa_handler = SIG_DFL;
     sigaction(signal_number, &fallback, nullptr);
     raise(signal_number);
+}
+
+extern "C" void StopAfterTheFileInHand(int) {
+    if (std::atomic<bool>* stop = g_stop_request.load()) stop->store(true);
+    struct sigaction now {};
+    now.sa_handler = RemoveTempFileAndEnd;
+    sigaction(SIGINT, &now, nullptr);
+}
+
+}  // namespace
+
+void StopOnInterrupt(std::atomic<bool>& stop) {
+    g_stop_request.store(&stop);
+    struct sigaction action {};
+    action.sa_handler = StopAfterTheFileInHand;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
 }
 
 void InstallTempFileCleanup() {

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/files.h"
 
 namespace tavelin {
 
@@ -26,8 +29,9 @@ class NewFile {
     bool Create(const std::string& folder);
     int fd() const { return fd_; }
 
-    // Permission bits and times that the file system cannot hold are no error.
-    void KeepModeAndTimes(mode_t mode, const timespec& atime, const timespec& mtime);
+    // The permission bits a copy of source gets (see CopyMode) and source's times; what the
+    // file system cannot hold is no error.
+    void KeepModeAndTimesOf(const SourceFile& source);
 
     // target: CP949. EEXIST when the name is taken; the file is then discarded.
     bool Publish(const std::string& target);
@@ -48,10 +52,8 @@ void RemoveStaleTempFiles(const std::string& folder);
 // the process as they would have; a signal that a front end handles or ignores is left so.
 void InstallTempFileCleanup();
 
-// The handler that does so, for a front end that hands a signal back to it.
-extern "C" void RemoveTempFileAndEnd(int signal_number);
-
-// The name a temporary file of this process starts with, for tests.
-std::string TempFilePrefix();
+// From now on the first Ctrl+C sets stop, for a run to end after the file in hand; a second
+// one ends the process at once, as InstallTempFileCleanup has it.
+void StopOnInterrupt(std::atomic<bool>& stop);
 
 }  // namespace tavelin

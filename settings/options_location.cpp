@@ -1,26 +1,28 @@
 #include "settings/options_location.h"
 
-#include <cstdlib>
-
 #include "platform/folders.h"
-#include "platform/utf8.h"
+#include "platform/new_file.h"
 
 namespace tavelin {
 namespace {
 
-constexpr const char* kFileName = "/options.xml";
+const std::string kFileName = std::string(1, kPathSeparator) + "options.xml";
 
-[[maybe_unused]] std::string UserConfigFolder() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    // XDG_CONFIG_HOME holds only an absolute path; a relative one counts as unset.
-    if (config != nullptr && config[0] == '/') return SystemNameToCp949(config) + "/tavelin";
-    return HomeFolder() + "/.config/tavelin";
+[[maybe_unused]] bool CanCreateFilesIn(const std::string& folder) {
+    NewFile probe;
+    return probe.Create(folder);
 }
 
 }  // namespace
 
 std::string OptionsFilePath([[maybe_unused]] const std::string& program_folder) {
-#ifdef TAVELIN_SETTINGS_IN_HOME
+#if defined(TAVELIN_SETTINGS_IN_HOME)
+    return UserConfigFolder() + kFileName;
+#elif defined(_WIN32)
+    // Portable: beside the programs, unless they sit where the user cannot write (Program
+    // Files, a read-only stick).
+    const std::string beside = program_folder + kFileName;
+    if (PathExists(beside) || CanCreateFilesIn(program_folder)) return beside;
     return UserConfigFolder() + kFileName;
 #else
     return program_folder + kFileName;

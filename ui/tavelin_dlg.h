@@ -41,7 +41,7 @@ class CTavelinDlg : public wxDialog, private LogSink {
     void AddEntries(const wxArrayString& entries);
 
     // The log: the log list once the window is ready, standard output before.
-    [[gnu::format(printf, 2, 3)]] void LogLine(const char* format, ...);
+    [[gnu::format(TAVELIN_PRINTF, 2, 3)]] void LogLine(const char* format, ...);
     void ReportLastError(const char* what);
 
     std::string OptionsPath() const { return OptionsFilePath(m_strProgramDir); }

@@ -1,0 +1,129 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <vector>
+
+#include "platform/file_copy.h"
+#include "platform/unique_fd.h"
+#include "platform/utf8.h"
+
+namespace tavelin {
+namespace {
+
+constexpr std::size_t kCopyBlock = 1 << 20;
+
+// Reads from the current position; a pipe or a device has no other. Returns the bytes
+// copied, fewer than length at the end of the source; nothing on an error (errno set).
+std::optional<std::uint64_t> CopyWithReadWrite(int from, int to, std::uint64_t length) {
+    std::vector<char> buffer(kCopyBlock);
+    std::uint64_t done = 0;
+    while (done < length) {
+        const ssize_t n =
+            read(from, buffer.data(), std::min<std::uint64_t>(buffer.size(), length - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        if (!WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
+            return std::nullopt;
+        }
+        done += static_cast<std::uint64_t>(n);
+    }
+    return done;
+}
+
+}  // namespace
+
+// The kernel copies without the data passing through the program where it can.
+std::optional<std::uint64_t> CopyRange(int from, int to, std::uint64_t offset,
+                                       std::uint64_t length) {
+    auto position = static_cast<off_t>(offset);
+    std::uint64_t done = 0;
+    while (done < length) {
+        const std::size_t chunk = std::min<std::uint64_t>(length - done, 1u << 30);
+        const ssize_t n = copy_file_range(from, &position, to, nullptr, chunk, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                      errno == ESPIPE)) {
+            if (lseek(from, position, SEEK_SET) != position && position != 0) return std::nullopt;
+            const auto rest = CopyWithReadWrite(from, to, length - done);
+            if (!rest) return std::nullopt;
+            return done + *rest;
+        }
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        done += static_cast<std::uint64_t>(n);
+    }
+    return done;
+}
+
+bool FlushFile(int fd) { return fsync(fd) == 0; }
+
+SourceFile::~SourceFile() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool SourceFile::Open(const std::string& path) {
+    fd_ = open(Cp949ToSystemName(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    if (fstat(fd_, &status_) != 0) return false;
+    if (S_ISDIR(status_.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::size_t> ReadAt(int fd, std::uint64_t offset, char* out, std::size_t length) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = pread(fd, out + done, length - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+mode_t CopyMode(mode_t source_mode) { return ((source_mode & 0777) | S_IWUSR) & ~ProcessUmask(); }
+
+mode_t ProcessUmask() {
+    // Setting the umask to read it would race with other threads creating files: the kernel
+    // tells it in the process's status.
+    static const mode_t mask = [] {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.starts_with("Umask:"))
+                return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+        }
+        const mode_t current = umask(0);
+        umask(current);
+        return current;
+    }();
+    return mask;
+}
+
+bool FlushFolder(const std::string& folder) {
+    const UniqueFd dir(open(Cp949ToSystemName(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) return false;
+    // The entries through the folder itself; what else the file system holds through syncfs.
+    const bool entries = fsync(dir.get()) == 0 || errno == EINVAL;
+    return syncfs(dir.get()) == 0 && entries;
+}
+
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return lstat(Cp949ToSystemName(path).c_str(), &st) == 0;
+}
+
+bool CreateFolder(const std::string& path) {
+    return mkdir(Cp949ToSystemName(path).c_str(), 0777) == 0;
+}
+
+}  // namespace tavelin

@@ -1,0 +1,122 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "platform/file_copy.h"
+#include "platform/unique_fd.h"
+#include "platform/windows_api.h"
+
+namespace tavelin {
+namespace {
+
+constexpr std::size_t kCopyBlock = 1 << 20;
+constexpr DWORD kLargestRead = 1u << 30;
+
+std::uint64_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> CopyRange(int from, int to, std::uint64_t offset,
+                                       std::uint64_t length) {
+    std::vector<char> buffer(kCopyBlock);
+    std::uint64_t done = 0;
+    while (done < length) {
+        const std::optional<std::size_t> n = ReadAt(
+            from, offset + done, buffer.data(), std::min<std::uint64_t>(buffer.size(), length - done));
+        if (!n) return std::nullopt;
+        if (*n == 0) break;
+        if (!WriteAll(to, std::string_view(buffer.data(), *n))) return std::nullopt;
+        done += *n;
+    }
+    return done;
+}
+
+bool FlushFile(int fd) { return FlushFileBuffers(HandleOf(fd)) || FailWithLastError(); }
+
+SourceFile::~SourceFile() {
+    if (fd_ >= 0) _close(fd_);
+}
+
+bool SourceFile::Open(const std::string& path) {
+    // Other programs may go on reading, writing, renaming it, as with a descriptor on Linux.
+    // Backup semantics open a folder too, so that it fails as a folder.
+    const HANDLE file = CreateFileW(WideName(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return FailWithLastError();
+    fd_ = DescriptorOf(file, _O_RDONLY | _O_BINARY);
+    if (fd_ < 0) return false;
+    status_ = {};
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        status_.st_mode = _S_IFCHR;
+        return true;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info)) return FailWithLastError();
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        errno = EISDIR;
+        return false;
+    }
+    status_.st_mode = _S_IFREG | _S_IREAD |
+                      ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0 : _S_IWRITE);
+    status_.st_size = static_cast<__int64>(SizeOf(info));
+    return true;
+}
+
+std::optional<std::size_t> ReadAt(int fd, std::uint64_t offset, char* out, std::size_t length) {
+    const HANDLE file = HandleOf(fd);
+    std::size_t done = 0;
+    while (done < length) {
+        const std::uint64_t position = offset + done;
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(position);
+        at.OffsetHigh = static_cast<DWORD>(position >> 32);
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(length - done, kLargestRead));
+        DWORD n = 0;
+        if (!ReadFile(file, out + done, chunk, &n, &at)) {
+            if (GetLastError() == ERROR_HANDLE_EOF || GetLastError() == ERROR_BROKEN_PIPE) break;
+            FailWithLastError();
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        done += n;
+    }
+    return done;
+}
+
+// Windows keeps no permission bits but read-only, which a copy never gets.
+mode_t CopyMode(mode_t source_mode) { return source_mode | S_IWUSR; }
+
+mode_t ProcessUmask() { return 0; }
+
+bool FlushFolder(const std::string& folder) {
+    // Each copy was flushed as it was made; the folder's entries go with its handle where the
+    // file system can, and otherwise with the files (removable drives write through).
+    const HANDLE dir = CreateFileW(WideName(folder).c_str(), GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (dir == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_ACCESS_DENIED || FailWithLastError();
+    const bool flushed = FlushFileBuffers(dir) || GetLastError() == ERROR_INVALID_FUNCTION ||
+                         GetLastError() == ERROR_ACCESS_DENIED || FailWithLastError();
+    CloseHandle(dir);
+    return flushed;
+}
+
+bool PathExists(const std::string& path) {
+    return GetFileAttributesW(WideName(path).c_str()) != INVALID_FILE_ATTRIBUTES ||
+           FailWithLastError();
+}
+
+bool CreateFolder(const std::string& path) {
+    return CreateDirectoryW(WideName(path).c_str(), nullptr) || FailWithLastError();
+}
+
+}  // namespace tavelin

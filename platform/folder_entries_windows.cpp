@@ -1,0 +1,74 @@
+#include "platform/folder_entries.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/folders.h"
+#include "platform/windows_api.h"
+
+namespace tavelin {
+namespace {
+
+// Symbolic links and junctions; other reparse points (OneDrive's placeholders, say) are
+// the files and folders they stand for.
+bool IsLink(const WIN32_FIND_DATAW& entry) {
+    return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           (entry.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+            entry.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
+std::uint64_t SizeOf(const WIN32_FIND_DATAW& entry) {
+    return (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+}
+
+}  // namespace
+
+EntryFacts LookAt(const std::string& path) {
+    const std::wstring name = WideName(path);
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = FindFirstFileW(name.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) {
+        FailWithLastError();
+        return {};
+    }
+    FindClose(search);
+    if (!IsLink(entry)) {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {EntryFacts::Kind::kFolder};
+        return {EntryFacts::Kind::kFile, SizeOf(entry)};
+    }
+    // The attributes are the link's own: open it to reach its target.
+    const HANDLE file = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        FailWithLastError();
+        return {EntryFacts::Kind::kDanglingLink};
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (!known) return {EntryFacts::Kind::kDanglingLink};
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {EntryFacts::Kind::kLinkToFolder};
+    return {EntryFacts::Kind::kFile,
+            (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow};
+}
+
+bool FolderEntries(const std::string& folder, std::vector<std::string>& names) {
+    const std::string pattern =
+        folder + (folder.empty() || IsPathSeparator(folder.back()) ? "" : "\\") + "*";
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = FindFirstFileW(WideName(pattern).c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return FailWithLastError();
+    std::vector<std::wstring> system_names;
+    do {
+        const std::wstring_view name = entry.cFileName;
+        if (name != L"." && name != L"..") system_names.emplace_back(name);
+    } while (FindNextFileW(search, &entry));
+    const bool complete = GetLastError() == ERROR_NO_MORE_FILES || FailWithLastError();
+    FindClose(search);
+    if (!complete) return false;
+    std::sort(system_names.begin(), system_names.end());
+    for (const std::wstring& name : system_names) names.push_back(NameFromWide(name));
+    return true;
+}
+
+}  // namespace tavelin

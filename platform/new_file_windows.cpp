@@ -1,0 +1,156 @@
+#include "platform/new_file.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/folders.h"
+#include "platform/temp_names.h"
+#include "platform/windows_api.h"
+
+namespace tavelin {
+namespace {
+
+// The temporary name in hand, for the console's handler, which runs on a thread of its own.
+constexpr std::size_t kLongestPath = 32768;
+wchar_t g_temp_path[kLongestPath];
+std::atomic<bool> g_temp_path_set{false};
+std::atomic<std::atomic<bool>*> g_stop_request{nullptr};
+std::atomic<bool> g_interrupted{false};
+
+void RememberTempPath(const std::wstring& path) {
+    if (path.size() >= kLongestPath) return;
+    path.copy(g_temp_path, path.size());
+    g_temp_path[path.size()] = L'\0';
+    g_temp_path_set.store(true);
+}
+
+void ForgetTempPath() { g_temp_path_set.store(false); }
+
+// "C:" alone names the drive's current folder, not its root.
+std::string FolderPath(const std::string& folder) {
+    if (folder.empty()) return std::string(1, kPathSeparator);
+    if (folder.size() == 2 && folder[1] == ':') return folder + kPathSeparator;
+    return folder;
+}
+
+std::string InFolder(const std::string& folder, std::string_view name) {
+    return IsPathSeparator(folder.back()) ? folder + std::string(name)
+                                          : folder + kPathSeparator + std::string(name);
+}
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+    std::atomic<bool>* const stop = g_stop_request.load();
+    if (event == CTRL_C_EVENT && stop != nullptr && !g_interrupted.exchange(true)) {
+        stop->store(true);
+        return TRUE;
+    }
+    // The file is open without sharing its deletion being refused: it goes when it is closed,
+    // as the process ends.
+    if (g_temp_path_set.load()) DeleteFileW(g_temp_path);
+    return FALSE;  // the next handler, in the end the system's, ends the process
+}
+
+}  // namespace
+
+NewFile::~NewFile() { Discard(); }
+
+bool NewFile::Create(const std::string& folder) {
+    Discard();
+    static std::atomic<unsigned> serial{0};
+    const std::string folder_path = FolderPath(folder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = InFolder(
+            folder_path, TempFilePrefix() + std::to_string(GetTickCount64() % 1000000) + "-" +
+                             std::to_string(serial++) + std::string(kTempFileSuffix));
+        const std::wstring wide = WideName(name);
+        // Read and write: a copy may be read back before it is published.
+        const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS) continue;
+            return FailWithLastError();
+        }
+        fd_ = DescriptorOf(file, _O_RDWR | _O_BINARY);
+        if (fd_ < 0) {
+            DeleteFileW(wide.c_str());
+            return false;
+        }
+        temp_name_ = name;
+        RememberTempPath(wide);
+        return true;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+void NewFile::KeepModeAndTimesOf(const SourceFile& source) {
+    // A new file is never read-only, as CopyMode wants; only the times are to be kept.
+    const int saved = errno;
+    FILETIME accessed{}, written{};
+    if (GetFileTime(HandleOf(source.fd()), nullptr, &accessed, &written)) {
+        SetFileTime(HandleOf(fd_), nullptr, &accessed, &written);
+    }
+    errno = saved;
+}
+
+bool NewFile::Publish(const std::string& target) {
+    // A late write error shows at close: the file is then not to be trusted.
+    const bool published = _close(std::exchange(fd_, -1)) == 0 &&
+                           (MoveFileExW(WideName(temp_name_).c_str(), WideName(target).c_str(),
+                                        MOVEFILE_WRITE_THROUGH) ||
+                            FailWithLastError());
+    if (!published) {
+        Discard();
+        return false;
+    }
+    temp_name_.clear();
+    ForgetTempPath();
+    return true;
+}
+
+void NewFile::Discard() {
+    const int saved = errno;
+    if (fd_ >= 0) _close(std::exchange(fd_, -1));
+    if (!temp_name_.empty()) {
+        DeleteFileW(WideName(temp_name_).c_str());
+        temp_name_.clear();
+        ForgetTempPath();
+    }
+    errno = saved;
+}
+
+void RemoveStaleTempFiles(const std::string& folder) {
+    const std::string folder_path = FolderPath(folder);
+    WIN32_FIND_DATAW entry{};
+    const std::wstring pattern =
+        WideName(InFolder(folder_path, std::string(kTempFilePrefix) + "*"));
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string name = NameFromWide(entry.cFileName);
+        const unsigned long owner = TempFileOwner(name);
+        if (owner == 0 || owner == GetCurrentProcessId()) continue;
+        const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, owner);
+        if (process != nullptr) {
+            CloseHandle(process);
+            continue;
+        }
+        if (GetLastError() == ERROR_INVALID_PARAMETER) {  // no such process
+            DeleteFileW(WideName(InFolder(folder_path, name)).c_str());
+        }
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+}
+
+void InstallTempFileCleanup() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+
+void StopOnInterrupt(std::atomic<bool>& stop) {
+    g_stop_request.store(&stop);
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+}  // namespace tavelin
