@@ -6,6 +6,7 @@
 
 #include "cli/command_line.h"
 #include "cli/terminal_progress.h"
+#include "platform/folders.h"
 #include "conversion/conversion_run.h"
 #include "conversion/file_conversion.h"
 #include "platform/cp949.h"
@@ -35,7 +36,8 @@ int DryRun(const std::vector<RunStep>& plan, const COptions& options) {
             continue;
         }
         const bool exists = PathExists(target.target_path);
-        log.LogLine("    %s%s%s", target.target_path.c_str(), file ? "" : "/",
+        const std::string folder_mark(file ? 0 : 1, kPathSeparator);
+        log.LogLine("    %s%s%s", target.target_path.c_str(), folder_mark.c_str(),
                     exists ? (file ? "  (exists, not copied)" : "  (exists, used)") : "");
     }
     return unusable == 0 ? kExitOk : kExitFailed;

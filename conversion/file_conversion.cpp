@@ -1,5 +1,6 @@
 #include "conversion/file_conversion.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 
@@ -21,7 +22,7 @@ namespace {
 // User tables can spell a name that names no file in the output folder.
 bool IsUsableFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
-           name.find(kPathSeparator) == std::string::npos;
+           std::ranges::none_of(name, IsPathSeparator);
 }
 
 bool IsRefusedByWindows(char c) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "tests/captured_log.h"
 
@@ -50,8 +52,11 @@ TEST(ConversionLog, ReportLastErrorGivesTheErrnoAndItsText) {
     errno = 99999;
     captured.log.ReportLastError("CopyFile()");
     ASSERT_EQ(captured.lines.size(), 2u);
-    EXPECT_EQ(captured.lines[0], "CopyFile() failed with error 17: File exists");
-    EXPECT_EQ(captured.lines[1], "CopyFile() failed with error 99999: Unknown error 99999");
+    // The C library's own texts: glibc's and Microsoft's say the same in their own words.
+    EXPECT_EQ(captured.lines[0],
+              "CopyFile() failed with error " + std::to_string(EEXIST) + ": " + std::strerror(EEXIST));
+    EXPECT_EQ(captured.lines[1],
+              "CopyFile() failed with error 99999: " + std::string(std::strerror(99999)));
 }
 
 TEST(ConversionLog, LinesGoToStandardOutputUntilASinkTakesThem) {

@@ -95,7 +95,7 @@ TEST_F(ConversionRunTest, BothSwitchesOffLogsNothingForGoodCopies) {
                       options_, captured_.log);
     EXPECT_THAT(captured_.lines, IsEmpty());
     EXPECT_EQ(summary.copied, 2u);
-    EXPECT_EQ(ReadFile(dir_ / "out" / "노래.mp3"), MpegAudio(1));
+    EXPECT_EQ(ReadFile(dir_ / "out" / Utf8Path("노래.mp3")), MpegAudio(1));
 }
 
 TEST_F(ConversionRunTest, OutputFolderThatCannotBeMadeFailsEveryCopy) {

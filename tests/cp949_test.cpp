@@ -1,7 +1,10 @@
 #include "platform/cp949.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <iconv.h>
+#endif
 
 namespace tavelin {
 namespace {
@@ -64,6 +67,7 @@ TEST(Cp949, HighSingleBytesAreNeverCharacters) {
     }
 }
 
+#ifndef _WIN32  // glibc's iconv (scripts/windows_cp949_check.sh compares Windows' table)
 // The encoder works from the decoder's table; iconv's own encoder must agree on every
 // character of the Basic Multilingual Plane.
 TEST(Cp949, EncoderAgreesWithIconvForEveryCharacter) {
@@ -88,6 +92,7 @@ TEST(Cp949, EncoderAgreesWithIconvForEveryCharacter) {
     iconv_close(cd);
     EXPECT_EQ(disagreements, 0);
 }
+#endif
 
 struct PrefixCase {
     std::string text;

@@ -2,8 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "engine/jamo_tables.h"
 #include "engine/romanizer.h"
@@ -62,7 +65,7 @@ TEST_F(FileConversionTest, NamesKeepEveryCharacterThatIsNotKorean) {
         const std::string source = sources_.Add(name, name);
         EXPECT_TRUE(Convert(source, true, false)) << name;
         EXPECT_THAT(lines(), ElementsAre(name + " --> " + target));
-        EXPECT_EQ(ReadFile(out() / target), name);
+        EXPECT_EQ(ReadFile(out() / Utf8Path(target)), name);
     }
 }
 
@@ -96,7 +99,7 @@ TEST_F(FileConversionTest, NameConversionOffKeepsTheNameAndLogsNothing) {
     const std::string source = sources_.Add("한글.txt", "x");
     EXPECT_TRUE(Convert(source, false));
     EXPECT_THAT(lines(), IsEmpty());
-    EXPECT_EQ(ReadFile(out() / "한글.txt"), "x");
+    EXPECT_EQ(ReadFile(out() / Utf8Path("한글.txt")), "x");
 }
 
 TEST_F(FileConversionTest, EntryWithoutSeparatorIsFoundInTheCurrentFolder) {
@@ -112,12 +115,17 @@ TEST_F(FileConversionTest, EntryWithoutSeparatorIsFoundInTheCurrentFolder) {
 
 TEST_F(FileConversionTest, ReadOnlySourceGivesAWritableCopyWithItsTime) {
     const std::string source = sources_.Add("다.txt", "x");
-    chmod((sources_.folder() / "다.txt").c_str(), 0444);
+    const auto original = sources_.folder() / Utf8Path("다.txt");
+    std::filesystem::permissions(original, std::filesystem::perms(0444));
     EXPECT_TRUE(Convert(source));
-    struct stat st {};
-    ASSERT_EQ(stat((out() / "Da.txt").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0644u);
-    EXPECT_EQ(st.st_mtim.tv_sec, 1'000'000'000);
+    const auto copy = out() / "Da.txt";
+    const std::filesystem::perms perms = std::filesystem::status(copy).permissions();
+#ifdef _WIN32
+    EXPECT_NE(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none);
+#else
+    EXPECT_EQ(perms, std::filesystem::perms(0644));
+#endif
+    EXPECT_EQ(std::filesystem::last_write_time(copy), std::filesystem::last_write_time(original));
 }
 
 TEST_F(FileConversionTest, OnlyNamesEndingInMp3InAnyCaseReachTheTagStep) {
@@ -135,7 +143,7 @@ TEST_F(FileConversionTest, OnlyNamesEndingInMp3InAnyCaseReachTheTagStep) {
         const std::string source = sources_.Add(c.name, audio);
         ASSERT_TRUE(Convert(source, false, c.tags));
         // The tag step always leaves an ID3v1 tag behind.
-        EXPECT_EQ(ReadFile(out() / c.name).size(), audio.size() + (c.tag_step ? 128 : 0)) << c.name;
+        EXPECT_EQ(ReadFile(out() / Utf8Path(c.name)).size(), audio.size() + (c.tag_step ? 128 : 0)) << c.name;
     }
 }
 
@@ -150,11 +158,11 @@ TEST_F(FileConversionTest, Mp3InTheFolderNameDoesNotMakeAnMp3) {
 // 갂 (81 41) is an extended syllable whose trail byte is "A".
 TEST_F(FileConversionTest, ExtendedSyllableWithCapitalTrailByteReachesTheTagStep) {
     EXPECT_EQ(Cp949AsciiLower("\x81\x41.MP3"), "\x81\x41.mp3");
-    std::filesystem::create_directory(out() / "갂");
+    std::filesystem::create_directory(out() / Utf8Path("갂"));
     const std::string audio = MpegAudio(1);
     const std::string source = sources_.Add("갂.MP3", audio);
-    EXPECT_TRUE(ConvertFile(source, Cp949Path(out() / "갂"), false, true, kCaps, captured_.log));
-    EXPECT_EQ(ReadFile(out() / "갂" / "갂.MP3").size(), audio.size() + 128);
+    EXPECT_TRUE(ConvertFile(source, Cp949Path(out() / Utf8Path("갂")), false, true, kCaps, captured_.log));
+    EXPECT_EQ(ReadFile(out() / Utf8Path("갂") / Utf8Path("갂.MP3")).size(), audio.size() + 128);
 }
 
 TEST_F(FileConversionTest, RomanizedMp3NameKeepsItsCapitalsAfterTheTagStep) {
@@ -165,12 +173,13 @@ TEST_F(FileConversionTest, RomanizedMp3NameKeepsItsCapitalsAfterTheTagStep) {
     EXPECT_TRUE(std::filesystem::exists(out() / "Bom.mp3"));
 }
 
+#ifndef _WIN32  // permission bits
 TEST_F(FileConversionTest, CopyKeepsItsPermissionsWhenItsTagGrows) {
     std::string lyrics;  // 1,500 bytes of Korean, 1,750 romanized: more than the tag's room
     for (int i = 0; i < 250; ++i) lyrics += Cp949("비밀노");
     const std::string source = sources_.Add(
         "비밀.mp3", Id3v2Tag(3, {{"USLT", Latin1Comment("kor", "", lyrics)}}) + MpegAudio(1));
-    chmod((sources_.folder() / "비밀.mp3").c_str(), 0640);
+    chmod((sources_.folder() / Utf8Path("비밀.mp3")).c_str(), 0640);
     EXPECT_TRUE(Convert(source));
     struct stat st {};
     ASSERT_EQ(stat((out() / "BiMil.mp3").c_str(), &st), 0);
@@ -179,6 +188,7 @@ TEST_F(FileConversionTest, CopyKeepsItsPermissionsWhenItsTagGrows) {
     ASSERT_TRUE(tag && tag->Find("USLT"));
     EXPECT_EQ(tag->Find("USLT")->data.size(), 5 + 250 * std::string("BiMilNo").size());
 }
+#endif
 
 // The copy is the new tags around the source's own bytes between them.
 TEST_F(FileConversionTest, Mp3CopyIsItsNewTagsAroundTheSourcesAudio) {
@@ -206,16 +216,16 @@ TEST_F(FileConversionTest, OutputFolderEndingInASeparatorStillWorks) {
 }
 
 TEST_F(FileConversionTest, FailuresGiveOneLineWithTheSystemsText) {
-    std::filesystem::create_directory(sources_.folder() / "폴더");
+    std::filesystem::create_directory(sources_.folder() / Utf8Path("폴더"));
     struct Case {
         std::string source;
         std::string out;
         std::string line;
     };
     const Case cases[] = {
-        {Cp949Path(sources_.folder() / "폴더"), out_cp949(),
+        {Cp949Path(sources_.folder() / Utf8Path("폴더")), out_cp949(),
          "CopyFile() failed with error 21: Is a directory"},
-        {Cp949Path(sources_.folder() / "없음.txt"), out_cp949(),
+        {Cp949Path(sources_.folder() / Utf8Path("없음.txt")), out_cp949(),
          "CopyFile() failed with error 2: No such file or directory"},
         {sources_.Add("마.txt", "x"), Cp949Path(dir_ / "missing" / "out"),
          "CopyFile() failed with error 2: No such file or directory"},
@@ -236,9 +246,14 @@ TEST_F(FileConversionTest, UnusableRomanizedNamesAreNotCopied) {
         std::u16string initial;
         std::string expected_line;
     };
+#ifdef _WIN32
+    const std::string dots[] = {"", ""};  // Windows drops the trailing dots of every name
+#else
+    const std::string dots[] = {".", ".."};
+#endif
     const Case cases[] = {
-        {u".", "CopyFile() not tried: \".\" is not a usable file name"},
-        {u"..", "CopyFile() not tried: \"..\" is not a usable file name"},
+        {u".", "CopyFile() not tried: \"" + dots[0] + "\" is not a usable file name"},
+        {u"..", "CopyFile() not tried: \"" + dots[1] + "\" is not a usable file name"},
         {u"a/b", "CopyFile() not tried: \"a/b\" is not a usable file name"},
         {u"", "CopyFile() not tried: \"\" is not a usable file name"},
     };

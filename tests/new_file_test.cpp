@@ -1,13 +1,17 @@
 #include "platform/new_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+
+#ifndef _WIN32
 #include <unistd.h>
+#include <sys/wait.h>
+#endif
 
 #include <filesystem>
 
 #include "conversion/file_conversion.h"
 #include "platform/file_systems.h"
+#include "platform/temp_names.h"
 #include "tests/temp_dir.h"
 #include "tests/test_text.h"
 
@@ -26,7 +30,13 @@ TEST(NewFile, AppearsOnlyWhenPublishedAndNeverReplaces) {
         NewFile file;
         ASSERT_TRUE(file.Create(Cp949Path(dir.path())));
         ASSERT_EQ(write(file.fd(), "new", 3), 3);
+#ifdef _WIN32
+        // Windows has no nameless files: until then the copy is a temporary one.
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_TRUE(entry.path().filename().string().starts_with(kTempFilePrefix));
+#else
         EXPECT_EQ(EntriesIn(dir.path()), 0u);
+#endif
         ASSERT_TRUE(file.Publish(Cp949Path(dir / "a.txt")));
     }
     EXPECT_EQ(ReadFile(dir / "a.txt"), "new");
@@ -50,6 +60,7 @@ TEST(NewFile, DiscardedWhenNeverPublished) {
     EXPECT_EQ(EntriesIn(dir.path()), 0u);
 }
 
+#ifndef _WIN32  // fork
 // A killed run's hidden temporary file goes at the next run into the folder; files of
 // processes that still run, and the user's own files, stay.
 TEST(NewFile, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
@@ -72,6 +83,7 @@ TEST(NewFile, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     EXPECT_TRUE(std::filesystem::exists(dir / ".tavelin-notes.part"));
     EXPECT_TRUE(std::filesystem::exists(dir / "song.mp3"));
 }
+#endif
 
 TEST(WindowsSafeName, ReplacesWhatFatRefusesAndDropsTrailingDotsAndSpaces) {
     const std::pair<std::string, std::string> cases[] = {
@@ -86,11 +98,13 @@ TEST(WindowsSafeName, ReplacesWhatFatRefusesAndDropsTrailingDotsAndSpaces) {
     for (const auto& [name, safe] : cases) EXPECT_EQ(WindowsSafeName(name), safe) << name;
 }
 
+#ifndef _WIN32  // Windows takes no such names anywhere
 TEST(FileSystems, OrdinaryFoldersTakeAnyName) {
     TempDir dir;
     EXPECT_FALSE(HasWindowsNameRules(Cp949Path(dir.path())));
     EXPECT_FALSE(HasWindowsNameRules(Cp949Path(dir / "missing")));
 }
+#endif
 
 }  // namespace
 }  // namespace tavelin

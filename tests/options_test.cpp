@@ -1,7 +1,10 @@
 #include "settings/options.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdlib>
 #include <functional>
@@ -10,6 +13,7 @@
 #include "engine/romanizer.h"
 #include "tests/options_invariant.h"
 #include "tests/temp_dir.h"
+#include "tests/unprivileged.h"
 #include "tests/test_text.h"
 
 namespace tavelin {
@@ -177,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                  true, [] { return LoadedDocument(u"/x"); }}),
     [](const auto& param_info) { return param_info.param.name; });
 
+#ifndef _WIN32  // HOME, which Windows does not use
 TEST(Options, ConstructionGivesTheDefaults) {
     const char* home = std::getenv("HOME");
     const std::string saved_home = home ? home : "";
@@ -194,6 +199,7 @@ TEST(Options, ConstructionGivesTheDefaults) {
     EXPECT_EQ(options.sound_3[21], u"ng");
     EXPECT_EQ(options.GetStyleFlags(), STYLE_WORD_CAP | STYLE_SYLLABLE_CAP);
 }
+#endif
 
 TEST(Options, StyleFlagsComeFromTheFourStyleSwitches) {
     COptions options;
@@ -338,6 +344,7 @@ TEST(Options, MissingFileLeavesTheRecordAndCreatesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir / "options.xml"));
 }
 
+#ifndef _WIN32  // permission bits for an unprivileged user
 TEST(Options, FileInAFolderWithoutReadAccessIsNotRead) {
     TempDir dir;
     std::filesystem::create_directory(dir / "locked");
@@ -349,6 +356,7 @@ TEST(Options, FileInAFolderWithoutReadAccessIsNotRead) {
         return !options.Load(path) && options == Changed();
     }));
 }
+#endif
 
 TEST(Options, HostileFilesReturnWithoutHarm) {
     TempDir dir;
@@ -378,6 +386,7 @@ TEST(Options, LargeFileLoadsWhole) {
     EXPECT_EQ(options.OutDir.size(), big.size());
 }
 
+#ifndef _WIN32  // permission bits for an unprivileged user
 TEST(Options, SaveIntoAReadOnlyFolderLeavesTheOldFile) {
     TempDir dir;
     const auto file = dir / "options.xml";
@@ -394,7 +403,9 @@ TEST(Options, SaveIntoAReadOnlyFolderLeavesTheOldFile) {
                             std::filesystem::directory_iterator()),
               1);
 }
+#endif
 
+#ifndef _WIN32  // permission bits
 TEST(Options, SaveKeepsTheFilesPermissions) {
     TempDir dir;
     const auto file = dir / "options.xml";
@@ -405,6 +416,7 @@ TEST(Options, SaveKeepsTheFilesPermissions) {
     stat(file.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
+#endif
 
 }  // namespace
 }  // namespace tavelin

@@ -1,10 +1,9 @@
 // Source files in a temporary folder, with a check that nothing ever changed them.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -21,11 +20,10 @@ class SourceFiles {
 
     // Writes a source (name in UTF-8) and returns its path as the program lists it (CP949).
     std::string Add(const std::string& name, const std::string& content) {
-        const auto path = folder_ / name;
+        const auto path = folder_ / Utf8Path(name);
         WriteFile(path, content);
         // An old modification time, so that a change would show.
-        const timespec old_times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
-        utimensat(AT_FDCWD, path.c_str(), old_times, 0);
+        std::filesystem::last_write_time(path, OldTime());
         recorded_[path] = content;
         return Cp949Path(path);
     }
@@ -33,12 +31,12 @@ class SourceFiles {
     // Every source holds its bytes and its modification time as written.
     ::testing::AssertionResult Untouched() const {
         for (const auto& [path, content] : recorded_) {
-            struct stat st {};
-            if (stat(path.c_str(), &st) != 0)
-                return ::testing::AssertionFailure() << path << " is gone";
+            std::error_code error;
+            const auto time = std::filesystem::last_write_time(path, error);
+            if (error) return ::testing::AssertionFailure() << path << " is gone";
             if (ReadFile(path) != content)
                 return ::testing::AssertionFailure() << path << " changed";
-            if (st.st_mtim.tv_sec != 1'000'000'000) {
+            if (time != OldTime()) {
                 return ::testing::AssertionFailure() << path << " has a new time";
             }
         }
@@ -48,6 +46,11 @@ class SourceFiles {
     const std::filesystem::path& folder() const { return folder_; }
 
   private:
+    static std::filesystem::file_time_type OldTime() {
+        return std::filesystem::file_time_type::clock::from_sys(
+            std::chrono::sys_seconds(std::chrono::seconds(1'000'000'000)));
+    }
+
     std::filesystem::path folder_;
     std::map<std::filesystem::path, std::string> recorded_;
 };

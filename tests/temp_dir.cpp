@@ -1,26 +1,26 @@
 #include "tests/temp_dir.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/cp949.h"
 #include "platform/utf8.h"
 
 namespace tavelin::test {
-namespace {
-
-constexpr uid_t kNobody = 65534;
-
-}  // namespace
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavelin-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    std::filesystem::permissions(path_, std::filesystem::perms(0755));
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path_ = std::filesystem::temp_directory_path() /
+                ("tavelin-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(path_)) {
+            std::filesystem::permissions(path_, std::filesystem::perms(0755));
+            return;
+        }
+    }
+    throw std::runtime_error("no fresh temporary folder");
 }
 
 TempDir::~TempDir() {
@@ -33,6 +33,10 @@ TempDir::~TempDir() {
                                          std::filesystem::perm_options::add, error);
     }
     std::filesystem::remove_all(path_, error);
+}
+
+std::filesystem::path TempDir::operator/(std::string_view name) const {
+    return path_ / Utf8Path(name);
 }
 
 void WriteFile(const std::filesystem::path& path, std::string_view content) {
@@ -48,20 +52,17 @@ std::string ReadFile(const std::filesystem::path& path) {
     return content.str();
 }
 
-std::string Cp949Path(const std::filesystem::path& path) {
-    return SystemNameToCp949(path.string());
+std::filesystem::path Utf8Path(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
-bool RunUnprivileged(const std::function<bool()>& check) {
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
-        _exit(check() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+std::string Cp949Path(const std::filesystem::path& path) {
+#ifdef _WIN32
+    const std::wstring& wide = path.native();
+    return Utf16ToCp949(std::u16string(wide.begin(), wide.end()), kCarried);
+#else
+    return SystemNameToCp949(path.string());
+#endif
 }
 
 }  // namespace tavelin::test

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +15,8 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    // A path inside the folder (UTF-8 on disk).
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+    // A path inside the folder; name is UTF-8.
+    std::filesystem::path operator/(std::string_view name) const;
 
   private:
     std::filesystem::path path_;
@@ -26,11 +25,10 @@ class TempDir {
 void WriteFile(const std::filesystem::path& path, std::string_view content);
 std::string ReadFile(const std::filesystem::path& path);
 
+// A path from UTF-8 text. (Windows reads a path's narrow text in the ANSI code page.)
+std::filesystem::path Utf8Path(std::string_view text);
+
 // The CP949 form of a path on disk, as the program holds paths.
 std::string Cp949Path(const std::filesystem::path& path);
-
-// Runs check in a child process; as root, the child first becomes the unprivileged user
-// "nobody", so that permission bits apply. True when check returned true.
-bool RunUnprivileged(const std::function<bool()>& check);
 
 }  // namespace tavelin::test

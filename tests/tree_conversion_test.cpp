@@ -11,6 +11,7 @@
 #include "tests/id3_reader.h"
 #include "tests/mp3_builder.h"
 #include "tests/temp_dir.h"
+#include "tests/unprivileged.h"
 
 namespace tavelin {
 namespace {

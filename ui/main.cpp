@@ -3,6 +3,12 @@
 
 #include "ui/tavelin_app.h"
 
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+#endif
+
 wxIMPLEMENT_APP_NO_MAIN(tavelin::CTavelinApp);
 
 int main(int argc, char** argv) {
@@ -14,5 +20,12 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+#ifdef _WIN32
+    // The narrow arguments hold only the ANSI code page's characters: a Korean name given by
+    // Explorer's "Open with" would reach the list as question marks.
+    int count = 0;
+    wchar_t** const wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide != nullptr) return wxEntry(count, wide);
+#endif
     return wxEntry(argc, argv);
 }
