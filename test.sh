@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tavelin and runs every test (the window tests under Xvfb),
-# then builds the Debian package and checks it.
+# then builds the Debian package and checks it. With TAVELIN_WINDOWS=1, Tavelin for Windows
+# is cross-built and tested under Wine too.
 source "$(dirname "$0")/scripts/common.sh"
 ensure_packages "${TAVELIN_PACKAGES[@]}" "${TAVELIN_PACKAGE_TOOLS[@]}"
 ensure_korean_locale
 build_tavelin
 (cd "$TAVELIN_BUILD" && xvfb-run -a -s "-screen 0 1280x900x24" ctest --output-on-failure -j "$(nproc)")
 "$TAVELIN_ROOT/tests/package/check_package.sh" "$("$TAVELIN_ROOT/package.sh")"
+if [ "${TAVELIN_WINDOWS:-0}" = 1 ]; then
+    "$TAVELIN_ROOT/tests/windows/run_tests.sh"
+fi

@@ -46,3 +46,39 @@ build_tavelin() {
     cmake -S "$TAVELIN_ROOT" -B "$TAVELIN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$TAVELIN_BUILD" -j "$(nproc)"
 }
+
+# The Windows programs: cross-built with MinGW-w64 and run under Wine. Debian's wine64
+# package leaves its loader off the PATH.
+TAVELIN_WINDOWS_BUILD="${TAVELIN_WINDOWS_BUILD:-$TAVELIN_ROOT/build-windows/tavelin}"
+TAVELIN_WINE=/usr/lib/wine/wine64
+
+# Cross-builds the libraries once (scripts/windows_deps.sh keeps them), then Tavelin.
+build_tavelin_windows() {
+    local prefix
+    prefix="$("$TAVELIN_ROOT/scripts/windows_deps.sh")"
+    cmake -S "$TAVELIN_ROOT" -B "$TAVELIN_WINDOWS_BUILD" \
+        -DCMAKE_TOOLCHAIN_FILE="$TAVELIN_ROOT/cmake/mingw-w64.cmake" \
+        -DTAVELIN_WINDOWS_DEPS="$prefix" "$@" >/dev/null
+    cmake --build "$TAVELIN_WINDOWS_BUILD" -j "$(nproc)"
+}
+
+# A Wine prefix of the project's own (build-windows/wine) whose dialog fonts hold Hangul,
+# as a Korean Windows' do; exported as WINEPREFIX.
+use_wine_prefix() {
+    ensure_packages wine64 xvfb xauth fonts-nanum
+    # No prompts for Wine's .NET and browser engines: nothing here uses them.
+    export WINEPREFIX="${WINEPREFIX:-$TAVELIN_ROOT/build-windows/wine}" WINEDEBUG=-all \
+        WINEDLLOVERRIDES="mscoree,mshtml="
+    [ -f "$WINEPREFIX/.tavelin-fonts" ] && return 0
+    mkdir -p "$WINEPREFIX"
+    "$TAVELIN_WINE" wineboot -i >/dev/null 2>&1
+    cp /usr/share/fonts/truetype/nanum/NanumGothic.ttf \
+        /usr/share/fonts/truetype/nanum/NanumGothicBold.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    local font
+    for font in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI" "MS Sans Serif"; do
+        "$TAVELIN_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" \
+            /d NanumGothic /f >/dev/null 2>&1
+    done
+    /usr/lib/wine/wineserver -w
+    touch "$WINEPREFIX/.tavelin-fonts"
+}

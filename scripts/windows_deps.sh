@@ -113,6 +113,10 @@ collect_licences() {
         cp "$(source_dir "$package")/debian/copyright" "$prefix/licences/$package.copyright"
     done
     cp /usr/share/doc/libz-mingw-w64-dev/copyright "$prefix/licences/zlib.copyright"
+    # What every MinGW program links in: the C runtime, winpthreads, and GCC's runtime
+    # libraries (under GCC's runtime library exception).
+    cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$prefix/licences/mingw-w64-runtime.copyright"
+    cp /usr/share/doc/gcc-mingw-w64-base/copyright "$prefix/licences/gcc-runtime.copyright"
 }
 
 fetch_sources wxwidgets3.2 id3lib3.8.3 tinyxml taglib

@@ -11,6 +11,8 @@
 #include <random>
 
 #include "engine/romanizer.h"
+#include "platform/folders.h"
+#include "settings/options_location.h"
 #include "tests/options_invariant.h"
 #include "tests/temp_dir.h"
 #include "tests/unprivileged.h"
@@ -415,6 +417,17 @@ TEST(Options, SaveKeepsTheFilesPermissions) {
     struct stat st {};
     stat(file.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+#endif
+
+#ifdef _WIN32
+// A portable copy keeps its options beside the programs, unless they sit where the user
+// cannot write (a folder that cannot take a new file counts so).
+TEST(OptionsLocation, BesideTheProgramsOrElseInTheUsersAppData) {
+    test::TempDir dir;
+    EXPECT_EQ(OptionsFilePath(test::Cp949Path(dir.path())), test::Cp949Path(dir / "options.xml"));
+    EXPECT_EQ(OptionsFilePath(test::Cp949Path(dir / "missing")), UserConfigFolder() + "\\options.xml");
+    EXPECT_TRUE(UserConfigFolder().ends_with("\\Tavelin"));
 }
 #endif
 

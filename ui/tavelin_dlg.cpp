@@ -83,8 +83,13 @@ std::string EmptyListLine() {
 }  // namespace
 
 void OpenFolderInFileManager(const std::string& folder) {
+#ifdef __WXMSW__
+    // Explorer, through the shell: the folder's name goes as a name, never as a command.
+    wxLaunchDefaultApplication(wxString::FromUTF8(folder));
+#else
     const char* const argv[] = {"xdg-open", folder.c_str(), nullptr};
     wxExecute(argv, wxEXEC_ASYNC);
+#endif
 }
 
 CTavelinDlg::CTavelinDlg()

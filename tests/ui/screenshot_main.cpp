@@ -10,6 +10,7 @@
 #include "engine/jamo_tables.h"
 #include "platform/utf8.h"
 #include "tests/mp3_builder.h"
+#include "tests/temp_dir.h"
 #include "ui/option_dlg.h"
 #include "ui/tavelin_dlg.h"
 #include "ui/wx_text.h"
@@ -17,6 +18,13 @@
 namespace {
 
 constexpr int kShowMilliseconds = 4000;
+
+using tavelin::test::Utf8Path;
+
+wxString PathText(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return wxString::FromUTF8(reinterpret_cast<const char*>(text.data()), text.size());
+}
 
 void Write(const std::filesystem::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
@@ -49,23 +57,22 @@ class ScreenshotApp : public wxApp {
         using namespace tavelin::test;
         const auto folder = std::filesystem::temp_directory_path() / "tavelin-screenshot";
         std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "음악");
+        const auto music = folder / Utf8Path("음악");
+        std::filesystem::create_directories(music / Utf8Path("가요 모음"));
         const auto song = [](const char* title) {
             return Id3v2Tag(3,
                             {{"TIT2", Latin1Text(tavelin::WxToCp949(wxString::FromUTF8(title)))}}) +
                    MpegAudio(1);
         };
-        Write(folder / "음악" / "봄날.mp3", song("봄날"));
-        Write(folder / "음악" / "서울의 달.mp3", song("서울의 달"));
-        Write(folder / "음악" / "大韓民國 만세.txt", "text");
-        std::filesystem::create_directories(folder / "음악" / "가요 모음");
-        Write(folder / "음악" / "가요 모음" / "사랑.mp3", song("사랑"));
-        Write(folder / "음악" / "가요 모음" / "우리.mp3", song("우리"));
+        Write(music / Utf8Path("봄날.mp3"), song("봄날"));
+        Write(music / Utf8Path("서울의 달.mp3"), song("서울의 달"));
+        Write(music / Utf8Path("大韓民國 만세.txt"), "text");
+        Write(music / Utf8Path("가요 모음/사랑.mp3"), song("사랑"));
+        Write(music / Utf8Path("가요 모음/우리.mp3"), song("우리"));
         for (const char* name : {"봄날.mp3", "서울의 달.mp3", "大韓民國 만세.txt", "가요 모음"}) {
-            dialog.OnDropFiles(
-                wxArrayString(1, wxString::FromUTF8((folder / "음악" / name).string())));
+            dialog.OnDropFiles(wxArrayString(1, PathText(music / Utf8Path(name))));
         }
-        dialog.m_options.OutDir = tavelin::Utf8ToUtf16((folder / "로마자").string());
+        dialog.m_options.OutDir = tavelin::WxToUtf16(PathText(folder / Utf8Path("로마자")));
         dialog.m_editOutDir->ChangeValue(tavelin::Utf16ToWx(dialog.m_options.OutDir));
         if (run) dialog.OnStartConversion();
         dialog.m_listFiles->SetSelection(1);

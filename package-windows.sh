@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, cross-builds the libraries (once) and Tavelin for 64-bit Windows,
+# and makes build-windows/Tavelin-<version>-win64.zip; prints its path.
+source "$(dirname "$0")/scripts/common.sh"
+ensure_packages cmake make >&2
+build_tavelin_windows -DCMAKE_BUILD_TYPE=Release >&2
+prefix="$("$TAVELIN_ROOT/scripts/windows_deps.sh")"
+version="$(sed -n 's/^project(Tavelin VERSION \([0-9.]*\).*/\1/p' "$TAVELIN_ROOT/CMakeLists.txt")"
+name="Tavelin-$version-win64"
+stage="$TAVELIN_ROOT/build-windows/$name"
+rm -rf "$stage" "$stage.zip"
+mkdir -p "$stage/licences"
+for program in tavelin tavelin-cli; do
+    x86_64-w64-mingw32-strip -o "$stage/$program.exe" \
+        "$TAVELIN_WINDOWS_BUILD/bin/$program.exe"
+done
+cp "$TAVELIN_ROOT/README.md" "$stage/README.md"
+cp "$TAVELIN_ROOT/LICENSE" "$stage/LICENSE.txt"
+for licence in "$prefix"/licences/*.copyright; do
+    cp "$licence" "$stage/licences/$(basename "$licence" .copyright).txt"
+done
+(cd "$TAVELIN_ROOT/build-windows" && cmake -E tar cf "$name.zip" --format=zip "$name")
+rm -rf "$stage"
+echo "$TAVELIN_ROOT/build-windows/$name.zip"

@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""tavelin-cli.exe under Wine: romanizes text and converts an MP3 with a Korean name and
+CP949 tags as the Linux program does, and the copy is read back byte by byte.
+    cli_check.py WINE TAVELIN_CLI_EXE LINUX_TAVELIN_CLI"""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+wine, cli, linux_cli = sys.argv[1:4]
+failures = []
+
+
+def check(what, got, expected):
+    if got != expected:
+        failures.append(f"{what}: expected {expected!r}, got {got!r}")
+
+
+def run(*arguments):
+    done = subprocess.run([wine, cli, *arguments], capture_output=True, timeout=120)
+    return done.returncode, done.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+
+
+def windows_path(path):
+    # Wine's drive Z: is the root of the Linux file system.
+    return "Z:" + path.replace("/", "\\")
+
+
+def text_frame(frame_id, text):  # ID3v2.3, ISO-8859-1 as taggers on Korean Windows write CP949
+    body = b"\x00" + text
+    return frame_id.encode() + struct.pack(">I", len(body)) + b"\x00\x00" + body
+
+
+def syncsafe(size):
+    return bytes([(size >> 21) & 0x7F, (size >> 14) & 0x7F, (size >> 7) & 0x7F, size & 0x7F])
+
+
+def id3v1(title, artist):
+    return (b"TAG" + title.ljust(30, b"\x00") + artist.ljust(30, b"\x00") + b"\x00" * 30 +
+            b"2007" + b"\x00" * 28 + b"\x00\x01" + b"\x0c")
+
+
+def frames_of(data):
+    """The text frames of an ID3v2.3 tag at the start of data: {id: text bytes}."""
+    if data[:3] != b"ID3":
+        return None
+    end = 10 + ((data[6] << 21) | (data[7] << 14) | (data[8] << 7) | data[9])
+    frames, pos = {}, 10
+    while pos + 10 <= end and data[pos] != 0:
+        size = struct.unpack(">I", data[pos + 4:pos + 8])[0]
+        frames[data[pos:pos + 4].decode()] = data[pos + 10:pos + 10 + size]
+        pos += 10 + size
+    return frames, end
+
+
+code, out = run("romanize", "한글")
+check("romanize 한글", (code, out), (0, "HanGeul\n"))
+
+with tempfile.TemporaryDirectory() as work:
+    audio = (b"\xff\xfb\x90\x64" + bytes(413)) * 8
+    frames = text_frame("TIT2", "사랑".encode("cp949")) + text_frame("TPE1", "김광석".encode("cp949"))
+    tag = b"ID3\x03\x00\x00" + syncsafe(len(frames) + 64) + frames + bytes(64)
+    source = os.path.join(work, "김광석 - 사랑.mp3")
+    original = tag + audio + id3v1("사랑".encode("cp949"), "김광석".encode("cp949"))
+    with open(source, "wb") as f:
+        f.write(original)
+    os.utime(source, (1_000_000_000, 1_000_000_000))
+    out_dir = os.path.join(work, "출력")
+
+    code, out = run("convert", "--out", windows_path(out_dir), windows_path(source))
+    check("convert's exit status", code, 0)
+    check("convert's lines", out.splitlines(), [
+        "김광석 - 사랑.mp3 --> GimGwangSeok - SaRang.mp3",
+        "mp3 ID3V1 tag TIT2 : 사랑 --> SaRang",
+        "mp3 ID3V1 tag TPE1 : 김광석 --> GimGwangSeok",
+        "mp3 ID3V1 tag TYER : 2007 --> 2007",
+        "mp3 ID3V1 tag TRCK : 1 --> 1",
+        "mp3 ID3V1 tag TCON : (12) --> (12)",
+        "mp3 ID3V2 tag TIT2 : 사랑 --> SaRang",
+        "mp3 ID3V2 tag TPE1 : 김광석 --> GimGwangSeok",
+        "1 copied, 0 failed",
+    ])
+    linux_out = os.path.join(work, "linux")
+    linux = subprocess.run([linux_cli, "convert", "--out", linux_out, source], capture_output=True,
+                           timeout=120)
+    check("the lines of the Linux program", linux.stdout.decode().splitlines(), out.splitlines())
+    with open(source, "rb") as f:
+        check("the source's bytes", f.read() == original, True)
+    check("the source's time", os.stat(source).st_mtime, 1_000_000_000)
+    copy_path = os.path.join(out_dir, "GimGwangSeok - SaRang.mp3")
+    copy = open(copy_path, "rb").read() if os.path.exists(copy_path) else b""
+    parsed = frames_of(copy)
+    check("the copy has an ID3v2 tag", parsed is not None, True)
+    if parsed:
+        frames, end = parsed
+        check("TIT2", frames.get("TIT2"), b"\x00SaRang")
+        check("TPE1", frames.get("TPE1"), b"\x00GimGwangSeok")
+        check("the audio", copy[end:len(copy) - 128], audio)
+        check("ID3v1", copy[-128:], id3v1(b"SaRang", b"GimGwangSeok"))
+    check("the copy's time", os.stat(copy_path).st_mtime if copy else None, 1_000_000_000)
+    with open(os.path.join(linux_out, "GimGwangSeok - SaRang.mp3"), "rb") as f:
+        check("the same copy as the Linux program's", f.read() == copy, True)
+
+    code, out = run("convert", "--out", windows_path(out_dir), windows_path(source))
+    check("a second run", (code, out.splitlines()[-1:]), (0, ["0 copied, 1 already there, 0 failed"]))
+
+for failure in failures:
+    print("FAILED:", failure)
+print("tavelin-cli.exe under Wine:", "failed" if failures else "romanize and convert as on Linux")
+sys.exit(1 if failures else 0)
