@@ -66,12 +66,25 @@ FileOutcome Failed(const TargetPlan& plan, Failure::Stage stage, int error) {
 
 }  // namespace
 
+// Whether Windows takes the name for a device: its part before the first dot is one, but
+// for trailing spaces, which Windows ignores there.
+bool IsWindowsDeviceName(std::string_view name) {
+    static constexpr std::string_view kDevices[] = {
+        "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+        "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+    std::string_view stem = name.substr(0, name.find('.'));
+    while (stem.ends_with(' ')) stem.remove_suffix(1);
+    return std::ranges::any_of(
+        kDevices, [stem](std::string_view device) { return EqualsIgnoringAsciiCase(stem, device); });
+}
+
 std::string WindowsSafeName(const std::string& name) {
     std::string safe = name;
     for (std::size_t pos = 0; pos < safe.size(); pos += Cp949CharLength(safe, pos)) {
         if (IsRefusedByWindows(safe[pos])) safe[pos] = '_';
     }
     while (!safe.empty() && (safe.back() == '.' || safe.back() == ' ')) safe.pop_back();
+    if (IsWindowsDeviceName(safe)) safe.insert(std::min(safe.find('.'), safe.size()), 1, '_');
     return safe;
 }
 

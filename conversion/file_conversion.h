@@ -123,7 +123,9 @@ bool ConvertFile(const std::string& source, const std::string& out_dir, bool con
                  bool convert_tags, unsigned style, ConversionLog& log, bool unicode_tags = false);
 
 // The name with each character that FAT, exFAT and NTFS refuse (\ : * ? " < > | and control
-// characters) as "_", and without trailing dots and spaces, which they drop.
+// characters) as "_", and without trailing dots and spaces, which they drop. A name that
+// Windows takes for a device (NUL, CON, COM1..., with any extension: 눌 is "Nul") gets "_"
+// after its first part, or its copy would go to the device.
 std::string WindowsSafeName(const std::string& name);
 
 }  // namespace tavelin

@@ -94,6 +94,13 @@ TEST(WindowsSafeName, ReplacesWhatFatRefusesAndDropsTrailingDotsAndSpaces) {
         {"...", ""},
         {"BomNal.mp3", "BomNal.mp3"},
         {Cp949("노래") + "?", Cp949("노래") + "_"},
+        {"Nul.txt", "Nul_.txt"},
+        {"con", "con_"},
+        {"Com1.tar.gz", "Com1_.tar.gz"},
+        {"Lpt9 .mp3", "Lpt9 _.mp3"},
+        {"Nulla.mp3", "Nulla.mp3"},
+        {"Com10.mp3", "Com10.mp3"},
+        {"GaNul.mp3", "GaNul.mp3"},
     };
     for (const auto& [name, safe] : cases) EXPECT_EQ(WindowsSafeName(name), safe) << name;
 }
