@@ -6,11 +6,11 @@
 
 #include "cli/command_line.h"
 #include "cli/terminal_progress.h"
-#include "platform/folders.h"
 #include "conversion/conversion_run.h"
 #include "conversion/file_conversion.h"
 #include "platform/cp949.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/locale_text.h"
 #include "platform/new_file.h"
 #include "platform/utf8.h"

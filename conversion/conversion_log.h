@@ -52,7 +52,8 @@ class ConversionLog {
     [[gnu::format(TAVELIN_PRINTF, 2, 3)]] void LogLine(const char* format, ...);
     void LogLineV(const char* format, va_list args);
     // The same for a line of another kind.
-    [[gnu::format(TAVELIN_PRINTF, 3, 4)]] void LogMarkedLine(LineKind kind, const char* format, ...);
+    [[gnu::format(TAVELIN_PRINTF, 3, 4)]] void LogMarkedLine(LineKind kind, const char* format,
+                                                             ...);
 
     // Logs "<what> failed with error <errno>: <system text>", a failure (a target that exists,
     // error 17, is marked as such). Call it right after the failed call, before anything else

@@ -74,8 +74,9 @@ bool IsWindowsDeviceName(std::string_view name) {
         "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
     std::string_view stem = name.substr(0, name.find('.'));
     while (stem.ends_with(' ')) stem.remove_suffix(1);
-    return std::ranges::any_of(
-        kDevices, [stem](std::string_view device) { return EqualsIgnoringAsciiCase(stem, device); });
+    return std::ranges::any_of(kDevices, [stem](std::string_view device) {
+        return EqualsIgnoringAsciiCase(stem, device);
+    });
 }
 
 std::string WindowsSafeName(const std::string& name) {

@@ -23,7 +23,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     std::string content;
     char buffer[65536];
     for (;;) {
-        const std::optional<std::size_t> n = ReadAt(file.fd(), content.size(), buffer, sizeof buffer);
+        const std::optional<std::size_t> n =
+            ReadAt(file.fd(), content.size(), buffer, sizeof buffer);
         if (!n) return std::nullopt;
         if (*n == 0) return content;
         content.append(buffer, *n);

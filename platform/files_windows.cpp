@@ -28,8 +28,9 @@ std::optional<std::uint64_t> CopyRange(int from, int to, std::uint64_t offset,
     std::vector<char> buffer(kCopyBlock);
     std::uint64_t done = 0;
     while (done < length) {
-        const std::optional<std::size_t> n = ReadAt(
-            from, offset + done, buffer.data(), std::min<std::uint64_t>(buffer.size(), length - done));
+        const std::optional<std::size_t> n =
+            ReadAt(from, offset + done, buffer.data(),
+                   std::min<std::uint64_t>(buffer.size(), length - done));
         if (!n) return std::nullopt;
         if (*n == 0) break;
         if (!WriteAll(to, std::string_view(buffer.data(), *n))) return std::nullopt;
@@ -47,10 +48,10 @@ SourceFile::~SourceFile() {
 bool SourceFile::Open(const std::string& path) {
     // Other programs may go on reading, writing, renaming it, as with a descriptor on Linux.
     // Backup semantics open a folder too, so that it fails as a folder.
-    const HANDLE file = CreateFileW(WideName(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE file =
+        CreateFileW(WideName(path).c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return FailWithLastError();
     fd_ = DescriptorOf(file, _O_RDONLY | _O_BINARY);
     if (fd_ < 0) return false;
@@ -65,8 +66,8 @@ bool SourceFile::Open(const std::string& path) {
         errno = EISDIR;
         return false;
     }
-    status_.st_mode = _S_IFREG | _S_IREAD |
-                      ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0 : _S_IWRITE);
+    status_.st_mode =
+        _S_IFREG | _S_IREAD | ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0 : _S_IWRITE);
     status_.st_size = static_cast<__int64>(SizeOf(info));
     return true;
 }
@@ -101,9 +102,10 @@ bool FlushFolder(const std::string& folder) {
     // Each copy was flushed as it was made; the folder's entries go with its handle where the
     // file system can, and otherwise with the files (removable drives write through).
     const HANDLE dir = CreateFileW(WideName(folder).c_str(), GENERIC_WRITE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (dir == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_ACCESS_DENIED || FailWithLastError();
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (dir == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_ACCESS_DENIED || FailWithLastError();
     const bool flushed = FlushFileBuffers(dir) || GetLastError() == ERROR_INVALID_FUNCTION ||
                          GetLastError() == ERROR_ACCESS_DENIED || FailWithLastError();
     CloseHandle(dir);

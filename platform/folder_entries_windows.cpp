@@ -37,8 +37,9 @@ EntryFacts LookAt(const std::string& path) {
         return {EntryFacts::Kind::kFile, SizeOf(entry)};
     }
     // The attributes are the link's own: open it to reach its target.
-    const HANDLE file = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE file =
+        CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         FailWithLastError();
         return {EntryFacts::Kind::kDanglingLink};

@@ -10,7 +10,8 @@ namespace {
 // An environment variable as a CP949 path without a trailing separator; "" when unset.
 std::string FolderFromEnvironment(const wchar_t* name) {
     std::vector<wchar_t> value(32768);
-    const DWORD length = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+    const DWORD length =
+        GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
     if (length == 0 || length >= value.size()) return {};
     std::string folder = NameFromWide(std::wstring_view(value.data(), length));
     while (folder.size() > 3 && IsPathSeparator(folder.back())) folder.pop_back();

@@ -116,7 +116,9 @@ std::string PrintDocument(const TiXmlDocument& document) {
 
 }  // namespace
 
-std::u16string DefaultOutDir() { return Cp949ToUtf16(HomeFolder() + kPathSeparator + "TAVELIN.FILES"); }
+std::u16string DefaultOutDir() {
+    return Cp949ToUtf16(HomeFolder() + kPathSeparator + "TAVELIN.FILES");
+}
 
 COptions::COptions()
     : OutDir(DefaultOutDir()),

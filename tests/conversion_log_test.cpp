@@ -53,8 +53,8 @@ TEST(ConversionLog, ReportLastErrorGivesTheErrnoAndItsText) {
     captured.log.ReportLastError("CopyFile()");
     ASSERT_EQ(captured.lines.size(), 2u);
     // The C library's own texts: glibc's and Microsoft's say the same in their own words.
-    EXPECT_EQ(captured.lines[0],
-              "CopyFile() failed with error " + std::to_string(EEXIST) + ": " + std::strerror(EEXIST));
+    EXPECT_EQ(captured.lines[0], "CopyFile() failed with error " + std::to_string(EEXIST) + ": " +
+                                     std::strerror(EEXIST));
     EXPECT_EQ(captured.lines[1],
               "CopyFile() failed with error 99999: " + std::string(std::strerror(99999)));
 }

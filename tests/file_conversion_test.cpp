@@ -143,7 +143,8 @@ TEST_F(FileConversionTest, OnlyNamesEndingInMp3InAnyCaseReachTheTagStep) {
         const std::string source = sources_.Add(c.name, audio);
         ASSERT_TRUE(Convert(source, false, c.tags));
         // The tag step always leaves an ID3v1 tag behind.
-        EXPECT_EQ(ReadFile(out() / Utf8Path(c.name)).size(), audio.size() + (c.tag_step ? 128 : 0)) << c.name;
+        EXPECT_EQ(ReadFile(out() / Utf8Path(c.name)).size(), audio.size() + (c.tag_step ? 128 : 0))
+            << c.name;
     }
 }
 
@@ -161,7 +162,8 @@ TEST_F(FileConversionTest, ExtendedSyllableWithCapitalTrailByteReachesTheTagStep
     std::filesystem::create_directory(out() / Utf8Path("갂"));
     const std::string audio = MpegAudio(1);
     const std::string source = sources_.Add("갂.MP3", audio);
-    EXPECT_TRUE(ConvertFile(source, Cp949Path(out() / Utf8Path("갂")), false, true, kCaps, captured_.log));
+    EXPECT_TRUE(
+        ConvertFile(source, Cp949Path(out() / Utf8Path("갂")), false, true, kCaps, captured_.log));
     EXPECT_EQ(ReadFile(out() / Utf8Path("갂") / Utf8Path("갂.MP3")).size(), audio.size() + 128);
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <filesystem>

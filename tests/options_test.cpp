@@ -15,8 +15,8 @@
 #include "settings/options_location.h"
 #include "tests/options_invariant.h"
 #include "tests/temp_dir.h"
-#include "tests/unprivileged.h"
 #include "tests/test_text.h"
+#include "tests/unprivileged.h"
 
 namespace tavelin {
 namespace {
@@ -426,7 +426,8 @@ TEST(Options, SaveKeepsTheFilesPermissions) {
 TEST(OptionsLocation, BesideTheProgramsOrElseInTheUsersAppData) {
     test::TempDir dir;
     EXPECT_EQ(OptionsFilePath(test::Cp949Path(dir.path())), test::Cp949Path(dir / "options.xml"));
-    EXPECT_EQ(OptionsFilePath(test::Cp949Path(dir / "missing")), UserConfigFolder() + "\\options.xml");
+    EXPECT_EQ(OptionsFilePath(test::Cp949Path(dir / "missing")),
+              UserConfigFolder() + "\\options.xml");
     EXPECT_TRUE(UserConfigFolder().ends_with("\\Tavelin"));
 }
 #endif

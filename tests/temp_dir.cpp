@@ -13,8 +13,8 @@ namespace tavelin::test {
 TempDir::TempDir() {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path_ = std::filesystem::temp_directory_path() /
-                ("tavelin-test-" + std::to_string(random()));
+        path_ =
+            std::filesystem::temp_directory_path() / ("tavelin-test-" + std::to_string(random()));
         if (std::filesystem::create_directory(path_)) {
             std::filesystem::permissions(path_, std::filesystem::perms(0755));
             return;

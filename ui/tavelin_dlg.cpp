@@ -65,8 +65,8 @@ wxString TargetText(const EntryPreview& target) {
     wxString text = Cp949TextToWx(target.target_name);
     if (!target.usable) return wxString::FromUTF8("(쓸 수 없는 이름) ") + text;
     if (target.folder)
-        text += wxString::Format(wxString::FromUTF8("%c  (파일 %zu개)"), kPathSeparator,
-                                 target.files);
+        text +=
+            wxString::Format(wxString::FromUTF8("%c  (파일 %zu개)"), kPathSeparator, target.files);
     if (target.exists) text += wxString::FromUTF8("  (이미 있음)");
     return text;
 }
