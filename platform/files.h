@@ -20,11 +20,11 @@ using FileStatus = struct stat;
 
 inline constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
 
-// A listed file, open for reading only.
 // Reads up to length bytes at offset into out, fewer only at the end of the file; nothing on
 // an error (errno set).
 std::optional<std::size_t> ReadAt(int fd, std::uint64_t offset, char* out, std::size_t length);
 
+// A listed file, open for reading only.
 class SourceFile {
   public:
     SourceFile() = default;

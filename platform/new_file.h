@@ -1,10 +1,9 @@
 // A file that appears under its name only when it is complete.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <array>
 #include <atomic>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,11 +12,12 @@
 
 namespace tavelin {
 
-// Written nameless in its folder (O_TMPFILE) or, where the file system has no such files,
-// under a hidden temporary name; Publish gives it its final name without ever replacing a
-// file. Until then a failure, the destructor, or SIGINT, SIGTERM or SIGHUP (see
-// InstallTempFileCleanup) leaves nothing behind. One NewFile at a time may hold a temporary
-// name. Each call sets errno when it fails.
+// Written nameless in its folder (O_TMPFILE) or, where the file system has no such files and
+// on Windows, under a temporary name (see temp_names.h); Publish gives it its final name
+// without ever replacing a file. Until then a failure, the destructor, or SIGINT, SIGTERM or
+// SIGHUP (on Windows the console's Ctrl+C and close; see InstallTempFileCleanup) leaves
+// nothing behind. One NewFile at a time may hold a temporary name. Each call sets errno when
+// it fails.
 class NewFile {
   public:
     NewFile() = default;
@@ -40,7 +40,7 @@ class NewFile {
     void Discard();
 
     int fd_ = -1;
-    std::string temp_name_;  // system name; empty for a nameless file
+    std::string temp_name_;  // system name (on Windows CP949); empty for a nameless file
     std::optional<std::array<timespec, 2>> times_;
 };
 
@@ -48,8 +48,9 @@ class NewFile {
 // longer run.
 void RemoveStaleTempFiles(const std::string& folder);
 
-// From now on SIGINT, SIGTERM and SIGHUP remove the temporary file in hand before they end
-// the process as they would have; a signal that a front end handles or ignores is left so.
+// From now on SIGINT, SIGTERM and SIGHUP (on Windows the console's Ctrl+C and close) remove
+// the temporary file in hand before they end the process as they would have; a signal that a
+// front end handles or ignores is left so.
 void InstallTempFileCleanup();
 
 // From now on the first Ctrl+C sets stop, for a run to end after the file in hand; a second
