@@ -7,7 +7,7 @@
 # Prints the prefix (CACHE/prefix) that holds include/, lib/ and bin/wx-config.
 source "$(dirname "$0")/common.sh"
 set -euo pipefail
-ensure_packages g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libutfcpp-dev dpkg-dev cmake make \
+ensure_packages gcc g++-mingw-w64-x86-64-posix libz-mingw-w64-dev libutfcpp-dev dpkg-dev cmake make \
     xz-utils >&2
 
 HOST=x86_64-w64-mingw32
