@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""tavelin-cli.exe under Wine: romanizes text and converts an MP3 with a Korean name and
-CP949 tags as the Linux program does, and the copy is read back byte by byte.
+"""tavelin-cli.exe under Wine: romanizes text, and converts an MP3 with a Korean name and
+CP949 tags and a FLAC file as the Linux program does; the copies are read back byte by byte.
     cli_check.py WINE TAVELIN_CLI_EXE LINUX_TAVELIN_CLI"""
 import os
 import struct
@@ -104,6 +104,33 @@ with tempfile.TemporaryDirectory() as work:
 
     code, out = run("convert", "--out", windows_path(out_dir), windows_path(source))
     check("a second run", (code, out.splitlines()[-1:]), (0, ["0 copied, 1 already there, 0 failed"]))
+
+    # A FLAC file, whose tag step TagLib checks: the copy is the Linux program's, byte for byte.
+    def block(kind, body, last=False):
+        return bytes([(0x80 if last else 0) | kind]) + len(body).to_bytes(3, "big") + body
+
+    def comment(text):
+        return len(text).to_bytes(4, "little") + text
+
+    stream_info = struct.pack(">HH", 4096, 4096) + bytes(6) + \
+        ((44100 << 44) | (1 << 41) | (15 << 36)).to_bytes(8, "big") + bytes(16)
+    comments = comment(b"Tavelin test") + (2).to_bytes(4, "little") + \
+        comment("TITLE=봄날".encode()) + comment("ARTIST=방탄소년단".encode())
+    flac = b"fLaC" + block(0, stream_info) + block(4, comments, last=True) + b"\xff\xf8" + bytes(64)
+    flac_source = os.path.join(work, "봄날.flac")
+    with open(flac_source, "wb") as f:
+        f.write(flac)
+    code, out = run("convert", "--out", windows_path(out_dir), windows_path(flac_source))
+    check("the FLAC file's exit status", code, 0)
+    linux = subprocess.run([linux_cli, "convert", "--out", linux_out, flac_source],
+                           capture_output=True, timeout=120)
+    check("the FLAC file's lines", out.splitlines(), linux.stdout.decode().splitlines())
+    copies = [open(os.path.join(folder, "BomNal.flac"), "rb").read()
+              if os.path.exists(os.path.join(folder, "BomNal.flac")) else None
+              for folder in (out_dir, linux_out)]
+    check("the FLAC copy is the Linux program's", copies[0] is not None and copies[0] == copies[1],
+          True)
+    check("the FLAC copy's title", copies[0] is not None and b"TITLE=BomNal" in copies[0], True)
 
 for failure in failures:
     print("FAILED:", failure)
