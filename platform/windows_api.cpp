@@ -6,9 +6,31 @@
 
 namespace tavelin {
 
+namespace {
+
+// CreateDirectoryW's limit, a little below MAX_PATH: it leaves room for an 8.3 name.
+constexpr std::size_t kLongestPlainPath = MAX_PATH - 12;
+
+// "\\?\" before a path lets it run to 32,767 characters, but turns off the parsing that
+// makes "/", "." and ".." and a relative path work: the path is made whole first.
+std::wstring LongPath(const std::wstring& path) {
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return path;
+    full.resize(length);
+    if (full.starts_with(LR"(\\?\)") || full.starts_with(LR"(\\.\)")) return full;
+    if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);
+    return LR"(\\?\)" + full;
+}
+
+}  // namespace
+
 std::wstring WideName(std::string_view cp949_path) {
     const std::u16string wide = Cp949ToUtf16(cp949_path);
-    return std::wstring(wide.begin(), wide.end());
+    std::wstring name(wide.begin(), wide.end());
+    return name.size() < kLongestPlainPath ? name : LongPath(name);
 }
 
 std::string NameFromWide(std::wstring_view name) {

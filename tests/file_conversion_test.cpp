@@ -11,6 +11,12 @@
 #include "engine/jamo_tables.h"
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
+#include "platform/file_io.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#ifdef _WIN32
+#include "platform/windows_api.h"
+#endif
 #include "tests/captured_log.h"
 #include "tests/id3_reader.h"
 #include "tests/mp3_builder.h"
@@ -275,6 +281,36 @@ TEST_F(FileConversionTest, UnusableRomanizedNamesAreNotCopied) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out()), {}), 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 2);
 }
+
+#ifdef _WIN32
+// Windows reaches a path of 260 characters or more only as "\\?\" and the whole path; a
+// tree of Korean folders gets there soon. (Wine takes long paths either way; the form is
+// checked in windows_names_test.cpp.)
+TEST_F(FileConversionTest, PathsBeyondWindowsPlainLimitAreReadAndWritten) {
+    std::vector<std::string> folders = {out_cp949()};
+    for (int level = 0; level < 10; ++level) {
+        folders.push_back(folders.back() + kPathSeparator +
+                          Cp949("가나다라마바사아자차카타파하 노래 모음 ") + std::to_string(level));
+        ASSERT_TRUE(CreateFolder(folders.back())) << level;
+    }
+    const std::string deep = folders.back();
+    ASSERT_GT(Cp949ToUtf16(deep).size(), 260u);
+    ASSERT_TRUE(Convert(sources_.Add("노래.txt", "long")));
+    ASSERT_TRUE(
+        ConvertFile(Cp949Path(out() / "NoRae.txt"), deep, true, true, kCaps, captured_.log));
+    EXPECT_EQ(ReadWholeFile(deep + kPathSeparator + "NoRae.txt"), "long");
+    folders.push_back(deep + kPathSeparator + "copy");
+    ASSERT_TRUE(CreateFolder(folders.back()));
+    EXPECT_TRUE(ConvertFile(deep + kPathSeparator + "NoRae.txt", folders.back(), true, true, kCaps,
+                            captured_.log));
+    EXPECT_EQ(ReadWholeFile(folders.back() + kPathSeparator + "NoRae.txt"), "long");
+    // The C++ library cannot remove what lies so deep.
+    for (std::size_t i = folders.size() - 1; i > 0; --i) {
+        DeleteFileW(WideName(folders[i] + kPathSeparator + "NoRae.txt").c_str());
+        RemoveDirectoryW(WideName(folders[i]).c_str());
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace tavelin

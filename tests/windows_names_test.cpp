@@ -1,0 +1,47 @@
+// Windows only: how the program's paths reach the Win32 API.
+#include "platform/windows_api.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cp949.h"
+#include "tests/test_text.h"
+
+namespace tavelin {
+namespace {
+
+using test::Cp949;
+
+TEST(WideName, ShortPathsGoAsTheyAre) {
+    EXPECT_EQ(WideName(Cp949("C:\\음악\\노래.mp3")), L"C:\\음악\\노래.mp3");
+    EXPECT_EQ(WideName("relative/name.txt"), L"relative/name.txt");
+}
+
+// Past 260 characters only "\\?\" and a whole path reach the file: no "/", "." or "..", and
+// the current folder or drive spelled out.
+TEST(WideName, LongPathsGoWholeAfterTheLongPrefix) {
+    const std::string part(100, 'a');
+    EXPECT_EQ(WideName("C:\\" + part + "/" + part + "\\.\\x\\..\\" + part + ".mp3"),
+              L"\\\\?\\C:\\" + std::wstring(100, L'a') + L"\\" + std::wstring(100, L'a') + L"\\" +
+                  std::wstring(100, L'a') + L".mp3");
+    EXPECT_EQ(WideName("\\\\server\\share\\" + part + "\\" + part + "\\" + part),
+              L"\\\\?\\UNC\\server\\share\\" + std::wstring(100, L'a') + L"\\" +
+                  std::wstring(100, L'a') + L"\\" + std::wstring(100, L'a'));
+    const std::wstring relative = WideName(part + "\\" + part + "\\" + part);
+    EXPECT_TRUE(relative.starts_with(L"\\\\?\\")) << relative.size();
+    EXPECT_TRUE(relative.ends_with(L"\\" + std::wstring(100, L'a'))) << relative.size();
+    EXPECT_EQ(relative.find(L"\\.."), std::wstring::npos);
+}
+
+// Names with what the ANSI code page lacks, and bytes that are no CP949 at all, reach the
+// same file and come back the same.
+TEST(WideName, EveryNameComesBackAsItWent) {
+    for (const std::string& name : {Cp949("노래 ") + CarrierOf(U'é') + CarrierOf(U'🎵'),
+                                    std::string("\x80\xFF lone"), Cp949("大韓民國")}) {
+        EXPECT_EQ(NameFromWide(WideName(name)), name);
+    }
+}
+
+}  // namespace
+}  // namespace tavelin
