@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, cross-builds the libraries (once) and Tavelin for 64-bit Windows,
-# and makes build-windows/Tavelin-<version>-win64.zip; prints its path.
+# and makes build-windows/Tavelin-<version>-win64.zip and, beside it, the installer
+# Tavelin-<version>-win64-setup.exe (NSIS); prints the zip's path.
 source "$(dirname "$0")/scripts/common.sh"
-ensure_packages cmake make >&2
+ensure_packages cmake make nsis >&2
 build_tavelin_windows -DCMAKE_BUILD_TYPE=Release >&2
 prefix="$("$TAVELIN_ROOT/scripts/windows_deps.sh")"
 version="$(sed -n 's/^project(Tavelin VERSION \([0-9.]*\).*/\1/p' "$TAVELIN_ROOT/CMakeLists.txt")"
 name="Tavelin-$version-win64"
 stage="$TAVELIN_ROOT/build-windows/$name"
-rm -rf "$stage" "$stage.zip"
+rm -rf "$stage" "$stage.zip" "$stage-setup.exe"
 mkdir -p "$stage/licences"
 for program in tavelin tavelin-cli; do
     x86_64-w64-mingw32-strip -o "$stage/$program.exe" \
@@ -20,5 +21,8 @@ for licence in "$prefix"/licences/*.copyright; do
     cp "$licence" "$stage/licences/$(basename "$licence" .copyright).txt"
 done
 (cd "$TAVELIN_ROOT/build-windows" && cmake -E tar cf "$name.zip" --format=zip "$name")
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" \
+    -DOUTFILE="$TAVELIN_ROOT/build-windows/$name-setup.exe" \
+    "$TAVELIN_ROOT/packaging/windows/tavelin.nsi" >&2
 rm -rf "$stage"
 echo "$TAVELIN_ROOT/build-windows/$name.zip"

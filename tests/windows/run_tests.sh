@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Tavelin for Windows, cross-built here and tested under Wine: the core tests, the command
-# line against the Linux one, Windows' code page 949 against glibc's, the window, and the
-# zip a user unpacks.
+# line against the Linux one, Windows' code page 949 against glibc's, the window, the zip a
+# user unpacks and the installer.
 #   tests/windows/run_tests.sh   (./test.sh runs it when TAVELIN_WINDOWS=1)
 source "$(dirname "$0")/../../scripts/common.sh"
 ensure_packages "${TAVELIN_PACKAGES[@]}" python3 >&2
@@ -28,3 +28,23 @@ help="$("$TAVELIN_WINE" "$folder/tavelin-cli.exe" --help | tr -d '\r' | tail -1)
 expected="The options file here: Z:${folder//\//\\}\\options.xml"
 [ "$help" = "$expected" ] || { echo "FAILED: $help, not $expected" >&2; exit 1; }
 echo "$(basename "$zip"): the programs, README, licences; options.xml beside the programs"
+
+# The installer, silent: the programs in the folder chosen, a Start menu entry, an entry in
+# Windows' list of programs; its uninstaller takes all of that away again.
+setup="${zip%.zip}-setup.exe"
+installed='C:\Tavelin-installer-test'
+installed_unix="$WINEPREFIX/drive_c/Tavelin-installer-test"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavelin'
+start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tavelin.lnk"
+"$TAVELIN_WINE" "$setup" /S "/D=$installed"
+[ "$("$TAVELIN_WINE" "$installed\\tavelin-cli.exe" romanize 한글 | tr -d '\r')" = HanGeul ] ||
+    { echo "FAILED: the installed tavelin-cli.exe" >&2; exit 1; }
+[ -f "$installed_unix/tavelin.exe" ] && [ -f "$start_menu" ] &&
+    "$TAVELIN_WINE" reg query "$uninstall_key" >/dev/null ||
+    { echo "FAILED: the installer left out the window, its menu entry or its list entry" >&2; exit 1; }
+"$TAVELIN_WINE" "$installed\\uninstall.exe" /S
+for _ in $(seq 30); do [ -d "$installed_unix" ] || break; sleep 1; done
+! [ -e "$installed_unix" ] && ! [ -e "$start_menu" ] &&
+    ! "$TAVELIN_WINE" reg query "$uninstall_key" >/dev/null 2>&1 ||
+    { echo "FAILED: the uninstaller left Tavelin behind" >&2; exit 1; }
+echo "$(basename "$setup"): installs and uninstalls"
