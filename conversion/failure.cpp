@@ -45,6 +45,11 @@ constexpr KnownError kKnownErrors[] = {
     {EIO,
      Stage::kSource,
      {"it cannot be read (input/output error)", "읽을 수 없습니다 (입출력 오류)"}},
+    // Windows: a player or an editor holds the file open and lets no one else read it.
+    {EBUSY,
+     Stage::kSource,
+     {"another program has it open and lets no one read it",
+      "다른 프로그램이 열어 두고 읽지 못하게 합니다"}},
     {ENOENT, Stage::kCopy, {"the output folder does not exist", "출력 폴더가 없습니다"}},
     {EACCES, Stage::kCopy, kNoWritePermission},
     {EPERM, Stage::kCopy, kNoWritePermission},

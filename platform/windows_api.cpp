@@ -52,9 +52,11 @@ bool FailWithLastError() {
             errno = ENOENT;
             break;
         case ERROR_ACCESS_DENIED:
+            errno = EACCES;
+            break;
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
-            errno = EACCES;
+            errno = EBUSY;
             break;
         case ERROR_FILE_EXISTS:
         case ERROR_ALREADY_EXISTS:

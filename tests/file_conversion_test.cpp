@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include "conversion/failure.h"
 #include "engine/jamo_tables.h"
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
@@ -309,6 +310,25 @@ TEST_F(FileConversionTest, PathsBeyondWindowsPlainLimitAreReadAndWritten) {
         DeleteFileW(WideName(folders[i] + kPathSeparator + "NoRae.txt").c_str());
         RemoveDirectoryW(WideName(folders[i]).c_str());
     }
+}
+#endif
+
+#ifdef _WIN32
+// A player or an editor may hold a file open and let no one else read it.
+TEST_F(FileConversionTest, SourceThatAnotherProgramHoldsGivesThatReason) {
+    const std::string source = sources_.Add("잠김.mp3", "x");
+    const HANDLE held =
+        CreateFileW(WideName(source).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    FileConverter converter({true, true, kCaps, false, false}, captured_.log);
+    const FileOutcome outcome = converter.Convert(source, out_cp949());
+    CloseHandle(held);
+    EXPECT_EQ(outcome.kind, FileOutcome::Kind::kFailed);
+    EXPECT_EQ(Utf8(FailureLine(outcome.failure, Language::kEnglish)),
+              "Failed: " + Utf8(source) +
+                  " — another program has it open and lets no one read it (error " +
+                  std::to_string(EBUSY) + ")");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out()), {}), 0);
 }
 #endif
 
