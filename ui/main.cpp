@@ -16,6 +16,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
+#ifdef _WIN32
+            // A window program has no console of its own: unless its output was redirected,
+            // the help goes to the console it was started from.
+            if (GetStdHandle(STD_OUTPUT_HANDLE) == nullptr && AttachConsole(ATTACH_PARENT_PROCESS))
+                std::freopen("CONOUT$", "w", stdout);
+#endif
             std::fputs(tavelin::kWindowProgramHelp, stdout);
             return 0;
         }
