@@ -17,24 +17,29 @@ bool IsLink(const WIN32_FIND_DATAW& entry) {
             entry.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
 }
 
-std::uint64_t SizeOf(const WIN32_FIND_DATAW& entry) {
-    return (static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow;
+std::uint64_t SizeOf(DWORD high, DWORD low) {
+    return (static_cast<std::uint64_t>(high) << 32) | low;
 }
 
 }  // namespace
 
 EntryFacts LookAt(const std::string& path) {
     const std::wstring name = WideName(path);
-    WIN32_FIND_DATAW entry{};
-    const HANDLE search = FindFirstFileW(name.c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) {
+    // These attributes also come for a drive's root and a path ending in a separator, which
+    // FindFirstFileW does not take.
+    WIN32_FILE_ATTRIBUTE_DATA facts{};
+    if (!GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &facts)) {
         FailWithLastError();
         return {};
     }
-    FindClose(search);
-    if (!IsLink(entry)) {
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {EntryFacts::Kind::kFolder};
-        return {EntryFacts::Kind::kFile, SizeOf(entry)};
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = (facts.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+                              ? FindFirstFileW(name.c_str(), &entry)
+                              : INVALID_HANDLE_VALUE;
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    if (search == INVALID_HANDLE_VALUE || !IsLink(entry)) {
+        if (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {EntryFacts::Kind::kFolder};
+        return {EntryFacts::Kind::kFile, SizeOf(facts.nFileSizeHigh, facts.nFileSizeLow)};
     }
     // The attributes are the link's own: open it to reach its target.
     const HANDLE file =
@@ -49,8 +54,7 @@ EntryFacts LookAt(const std::string& path) {
     CloseHandle(file);
     if (!known) return {EntryFacts::Kind::kDanglingLink};
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {EntryFacts::Kind::kLinkToFolder};
-    return {EntryFacts::Kind::kFile,
-            (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow};
+    return {EntryFacts::Kind::kFile, SizeOf(info.nFileSizeHigh, info.nFileSizeLow)};
 }
 
 bool FolderEntries(const std::string& folder, std::vector<std::string>& names) {

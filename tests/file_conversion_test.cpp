@@ -286,7 +286,7 @@ TEST_F(FileConversionTest, UnusableRomanizedNamesAreNotCopied) {
 #ifdef _WIN32
 // Windows reaches a path of 260 characters or more only as "\\?\" and the whole path; a
 // tree of Korean folders gets there soon. (Wine takes long paths either way; the form is
-// checked in windows_names_test.cpp.)
+// checked in windows_platform_test.cpp.)
 TEST_F(FileConversionTest, PathsBeyondWindowsPlainLimitAreReadAndWritten) {
     std::vector<std::string> folders = {out_cp949()};
     for (int level = 0; level < 10; ++level) {

@@ -1,4 +1,4 @@
-// Windows only: how the program's paths reach the Win32 API.
+// Windows only: how the program's paths reach the Win32 API, and what it finds there.
 #include "platform/windows_api.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/cp949.h"
+#include "platform/folder_entries.h"
+#include "tests/temp_dir.h"
 #include "tests/test_text.h"
 
 namespace tavelin {
@@ -41,6 +43,20 @@ TEST(WideName, EveryNameComesBackAsItWent) {
                                     std::string("\x80\xFF lone"), Cp949("大韓民國")}) {
         EXPECT_EQ(NameFromWide(WideName(name)), name);
     }
+}
+
+// A whole drive, or a folder given with a separator at its end, can be listed.
+TEST(LookAt, DriveRootsAndPathsEndingInASeparatorAreFolders) {
+    test::TempDir dir;
+    const std::string folder = test::Cp949Path(dir.path());
+    for (const std::string& path : {std::string("C:\\"), folder, folder + "\\"}) {
+        EXPECT_EQ(LookAt(path).kind, EntryFacts::Kind::kFolder) << path;
+    }
+    test::WriteFile(dir / "a.txt", "abc");
+    const EntryFacts file = LookAt(folder + "\\a.txt");
+    EXPECT_EQ(file.kind, EntryFacts::Kind::kFile);
+    EXPECT_EQ(file.size, 3u);
+    EXPECT_EQ(LookAt(folder + "\\none").kind, EntryFacts::Kind::kMissing);
 }
 
 }  // namespace
