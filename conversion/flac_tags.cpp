@@ -32,27 +32,26 @@ void AppendBlockHeader(std::string& out, unsigned char type, bool last, std::siz
 
 std::optional<TagEdit> EditFlacTags(const SourceFile& source, std::string& buffer, unsigned style,
                                     ConversionLog& log) {
-    const auto size = static_cast<std::uint64_t>(source.status().st_size);
     HeadBytes head(source, buffer);
     if (!head.bytes()) return std::nullopt;
-    const std::optional<std::string_view>& bytes = head.bytes();  // read on by have()
-    const auto have = [&head](std::size_t end) { return head.Have(end); };
+    const std::optional<std::string_view>& bytes = head.bytes();  // read on by head.Have()
 
     // A few programs put an ID3v2 tag in front; it stays as it is.
     std::size_t start = Id3v2TagLength(*bytes);
-    if (!have(start + kMarker.size()) || bytes->substr(start, kMarker.size()) != kMarker) {
+    if (!head.Have(start + kMarker.size()) || bytes->substr(start, kMarker.size()) != kMarker) {
         return Damaged("no FLAC stream marker");
     }
     std::vector<Block> blocks;
     std::size_t pos = start + kMarker.size();
     for (bool last = false; !last;) {
-        if (!have(pos + kBlockHeaderSize)) return Damaged("the metadata is cut short");
+        if (!head.Have(pos + kBlockHeaderSize)) return Damaged("the metadata is cut short");
         const auto flags = static_cast<unsigned char>((*bytes)[pos]);
         last = flags & kLastBlock;
         const auto type = static_cast<unsigned char>(flags & ~kLastBlock);
         const auto length = static_cast<std::size_t>(BigEndian(*bytes, pos + 1, 3));
         if (type == kInvalidType) return Damaged("a metadata block of no type");
-        if (!have(pos + kBlockHeaderSize + length)) return Damaged("the metadata is cut short");
+        if (!head.Have(pos + kBlockHeaderSize + length))
+            return Damaged("the metadata is cut short");
         blocks.push_back({type, pos, length});
         pos += kBlockHeaderSize + length;
     }
@@ -96,7 +95,7 @@ std::optional<TagEdit> EditFlacTags(const SourceFile& source, std::string& buffe
         }
     }
     edit.from = metadata_end;
-    edit.to = size;
+    edit.to = source.size();
     return edit;
 }
 

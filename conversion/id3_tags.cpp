@@ -206,7 +206,7 @@ class FrameConverter {
 }  // namespace
 
 bool Mp3Tags::Read(const SourceFile& file) {
-    file_size_ = static_cast<std::uint64_t>(file.status().st_size);
+    file_size_ = file.size();
     const auto header = file.Read(0, kId3v2HeaderSize, id3v2_buffer_);
     if (!header) return false;
     starts_with_id3v2_ = header->starts_with("ID3");

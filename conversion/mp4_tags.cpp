@@ -226,7 +226,7 @@ std::string FreeAtom(std::size_t size) {
 
 std::optional<TagEdit> EditMp4Tags(const SourceFile& source, std::string& buffer, unsigned style,
                                    ConversionLog& log) {
-    const auto size = static_cast<std::uint64_t>(source.status().st_size);
+    const std::uint64_t size = source.size();
     // The top level: where the movie atom lies, and what comes after it.
     std::vector<Atom> top;
     std::vector<std::string> top_types;  // the views of `top` point here

@@ -120,24 +120,22 @@ std::uint32_t OggCrc(std::string_view page) {
 
 std::optional<TagEdit> EditOggTags(const SourceFile& source, std::string& buffer, unsigned style,
                                    ConversionLog& log) {
-    const auto size = static_cast<std::uint64_t>(source.status().st_size);
     HeadBytes head(source, buffer);
     if (!head.bytes()) return std::nullopt;
-    const std::optional<std::string_view>& bytes = head.bytes();  // read on by have()
-    const auto have = [&head](std::size_t end) { return head.Have(end); };
+    const std::optional<std::string_view>& bytes = head.bytes();  // read on by head.Have()
     // The page at pos, read as far as it goes; nothing when it is none or is cut short.
     const auto page_at = [&](std::size_t pos) -> std::optional<Page> {
-        if (!have(pos + kPageHeaderSize)) return std::nullopt;
+        if (!head.Have(pos + kPageHeaderSize)) return std::nullopt;
         if (bytes->substr(pos, kCapture.size()) != kCapture || (*bytes)[pos + 4] != 0) {
             return std::nullopt;
         }
         const std::size_t segments = static_cast<unsigned char>((*bytes)[pos + kSegmentsAt]);
-        if (!have(pos + kPageHeaderSize + segments)) return std::nullopt;
+        if (!head.Have(pos + kPageHeaderSize + segments)) return std::nullopt;
         const std::string_view lacing = bytes->substr(pos + kPageHeaderSize, segments);
         std::size_t length = 0;
         for (const char value : lacing) length += static_cast<unsigned char>(value);
         const std::size_t header = kPageHeaderSize + segments;
-        if (!have(pos + header + length)) return std::nullopt;
+        if (!head.Have(pos + header + length)) return std::nullopt;
         return Page{pos,
                     header + length,
                     lacing,
@@ -204,7 +202,7 @@ std::optional<TagEdit> EditOggTags(const SourceFile& source, std::string& buffer
     edit.head.assign(bytes->substr(0, first->size));
     edit.head += *header_pages;
     edit.from = pos;
-    edit.to = size;
+    edit.to = source.size();
     return edit;
 }
 

@@ -17,15 +17,12 @@ TagEdit Edit(TagEdit::Kind kind, std::string reason) {
 }  // namespace
 
 HeadBytes::HeadBytes(const SourceFile& source, std::string& buffer)
-    : source_(source),
-      buffer_(buffer),
-      size_(static_cast<std::uint64_t>(source.status().st_size)),
-      bytes_(source.Read(0, kReadAhead, buffer)) {}
+    : source_(source), buffer_(buffer), bytes_(source.Read(0, kReadAhead, buffer)) {}
 
 bool HeadBytes::Have(std::size_t end) {
     if (!bytes_) return false;
     if (end <= bytes_->size()) return true;
-    if (end > size_) return false;
+    if (end > source_.size()) return false;
     bytes_ = source_.Read(0, end + kReadAhead, buffer_);
     return bytes_ && end <= bytes_->size();
 }

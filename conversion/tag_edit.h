@@ -54,7 +54,6 @@ class HeadBytes {
     static constexpr std::size_t kReadAhead = 1 << 16;
     const SourceFile& source_;
     std::string& buffer_;
-    std::uint64_t size_;
     std::optional<std::string_view> bytes_;
 };
 

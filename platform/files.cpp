@@ -12,8 +12,7 @@ namespace {
 // The bytes of source a copy must get between its head and its tail.
 std::uint64_t PlannedLength(const SourceFile& source, const CopyLayout& layout) {
     if (layout.to != kToTheEnd) return layout.to > layout.from ? layout.to - layout.from : 0;
-    const auto size = static_cast<std::uint64_t>(source.status().st_size);
-    return source.IsRegular() && size > layout.from ? size - layout.from : 0;
+    return source.IsRegular() && source.size() > layout.from ? source.size() - layout.from : 0;
 }
 
 std::string FolderOf(const std::string& path) {

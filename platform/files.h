@@ -36,6 +36,7 @@ class SourceFile {
     bool Open(const std::string& path);
     int fd() const { return fd_; }
     const FileStatus& status() const { return status_; }
+    std::uint64_t size() const { return static_cast<std::uint64_t>(status_.st_size); }
     bool IsRegular() const { return S_ISREG(status_.st_mode); }
 
     // Up to length bytes from offset; fewer at the end of the file.
