@@ -1,13 +1,13 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 #include "engine/jamo_tables.h"
 #include "platform/folders.h"
 #include "platform/locale_text.h"
 #include "platform/utf8.h"
+#include "platform/whole_number.h"
 #include "settings/options_location.h"
 
 namespace tavelin::cli {
@@ -45,14 +45,7 @@ std::optional<int> ParseOptions(int argc, char** argv, std::span<const CliOption
     return i;
 }
 
-std::optional<unsigned> ParseStyle(std::string_view text) {
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
+std::optional<unsigned> ParseStyle(std::string_view text) { return WholeNumber<unsigned>(text); }
 
 std::string DefaultOptionsPath() { return OptionsFilePath(ProgramFolder()); }
 

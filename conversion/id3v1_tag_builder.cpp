@@ -5,11 +5,11 @@
 #include <id3/writers.h>
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 #include <sstream>
 
 #include "platform/cp949.h"
+#include "platform/whole_number.h"
 
 namespace tavelin {
 namespace {
@@ -76,15 +76,6 @@ std::string AsciiOf(char32_t code) {
     return "?";
 }
 
-std::optional<int> Number(std::string_view digits) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<int> GenreByName(std::string_view name) {
     for (int genre = 0; genre < ID3_NR_OF_V1_GENRES; ++genre) {
         if (EqualsIgnoringAsciiCase(name, ID3_v1_genre_description[genre])) return genre;
@@ -99,10 +90,10 @@ std::optional<int> Id3v1GenreNumber(std::string_view tcon) {
     std::optional<int> genre;
     if (tcon.starts_with('(')) {
         const std::size_t close = tcon.find(')');
-        if (close != std::string_view::npos) genre = Number(tcon.substr(1, close - 1));
+        if (close != std::string_view::npos) genre = WholeNumber<int>(tcon.substr(1, close - 1));
         if (!genre && close != std::string_view::npos) genre = GenreByName(tcon.substr(close + 1));
     } else {
-        genre = Number(tcon);
+        genre = WholeNumber<int>(tcon);
         if (!genre) genre = GenreByName(tcon);
     }
     if (!genre || *genre < 0 || *genre >= kNoGenre) return std::nullopt;
