@@ -12,10 +12,7 @@
 namespace tavelin {
 namespace {
 
-bool IsFolder(const std::string& path) {
-    const EntryFacts::Kind kind = LookAt(path).kind;
-    return kind == EntryFacts::Kind::kFolder || kind == EntryFacts::Kind::kLinkToFolder;
-}
+bool IsFolder(const std::string& path) { return LookAt(path).IsFolder(); }
 
 enum class Mode { kWrite, kPreview };
 

@@ -123,20 +123,20 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
 FileConverter::FileConverter(const ConversionSettings& settings, ConversionLog& log)
     : settings_(settings), log_(log) {}
 
-const FileConverter::FolderFacts& FileConverter::Facts(const std::string& folder) {
-    const auto known = folder_facts_.find(folder);
-    if (known != folder_facts_.end()) return known->second;
-    return folder_facts_[folder] = {HasWindowsNameRules(folder), IsOnRemovableDevice(folder)};
+const FolderFileSystem& FileConverter::FileSystemAt(const std::string& folder) {
+    const auto known = file_systems_.find(folder);
+    if (known != file_systems_.end()) return known->second;
+    return file_systems_[folder] = FileSystemOf(folder);
 }
 
 // A stick is pulled when the run says it is done: what goes there is on it by then.
 bool FileConverter::Flushes(const std::string& folder) {
-    return settings_.sync_copies || Facts(folder).removable;
+    return settings_.sync_copies || FileSystemAt(folder).removable;
 }
 
 TargetPlan FileConverter::Plan(const std::string& source, const std::string& out_dir) {
     return PlanTarget(source, out_dir, settings_.convert_name, settings_.style,
-                      Facts(out_dir).windows_names);
+                      FileSystemAt(out_dir).windows_names);
 }
 
 FileOutcome FileConverter::Convert(const std::string& source, const std::string& out_dir) {

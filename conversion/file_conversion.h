@@ -9,6 +9,7 @@
 #include "conversion/failure.h"
 #include "conversion/id3_tags.h"
 #include "conversion/tag_edit.h"
+#include "platform/file_systems.h"
 #include "platform/files.h"
 
 namespace tavelin {
@@ -101,11 +102,7 @@ class FileConverter {
     FileOutcome Process(const SourceFile& source, const TargetPlan& plan, Mode mode);
     CopyAttempt MakeCopy(const SourceFile& source, const std::string& target, TagFormat format,
                          bool flush, Mode mode);
-    struct FolderFacts {
-        bool windows_names = false;
-        bool removable = false;
-    };
-    const FolderFacts& Facts(const std::string& folder);
+    const FolderFileSystem& FileSystemAt(const std::string& folder);
     bool Flushes(const std::string& folder);
 
     ConversionSettings settings_;
@@ -113,7 +110,7 @@ class FileConverter {
     Mp3Tags mp3_tags_;
     std::string tag_buffer_;  // the tags of the other formats, read
     HeldLines held_lines_;
-    std::map<std::string, FolderFacts> folder_facts_;  // by output folder
+    std::map<std::string, FolderFileSystem> file_systems_;  // by output folder
     std::set<std::string> written_flushed_;            // folders written that are flushed
 };
 

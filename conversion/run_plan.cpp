@@ -17,8 +17,7 @@ class Planner {
 
     void AddListed(const std::string& entry, const std::string& out_dir) {
         const EntryFacts facts = LookAt(entry);
-        if (facts.kind == EntryFacts::Kind::kFolder ||
-            facts.kind == EntryFacts::Kind::kLinkToFolder) {
+        if (facts.IsFolder()) {
             AddFolder(entry, out_dir);
         } else {
             AddFile(entry, out_dir, facts);  // whatever it is, the copy says what went wrong

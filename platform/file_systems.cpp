@@ -72,6 +72,9 @@ bool HasWindowsNameRules(const std::string& folder) {
     }
 }
 
-bool IsOnRemovableDevice(const std::string& folder) { return HasWindowsNameRules(folder); }
+FolderFileSystem FileSystemOf(const std::string& folder) {
+    const bool stick = HasWindowsNameRules(folder);
+    return {stick, stick};
+}
 
 }  // namespace tavelin

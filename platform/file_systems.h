@@ -10,9 +10,14 @@ namespace tavelin {
 // Windows itself refuses them on every volume.
 bool HasWindowsNameRules(const std::string& folder);
 
-// Whether folder lies on a device that may be pulled out once a run is done, so that copies
-// there are flushed as they are made: here, the file systems of USB sticks and cards (those
-// of HasWindowsNameRules); on Windows, removable drives.
-bool IsOnRemovableDevice(const std::string& folder);
+// What copies into a folder must allow for.
+struct FolderFileSystem {
+    bool windows_names = false;  // see HasWindowsNameRules
+    // A device that may be pulled out once a run is done, so that copies there are flushed
+    // as they are made: here, the file systems of USB sticks and cards (those of
+    // HasWindowsNameRules); on Windows, removable drives.
+    bool removable = false;
+};
+FolderFileSystem FileSystemOf(const std::string& folder);
 
 }  // namespace tavelin
