@@ -224,21 +224,6 @@ bool Mp3Tags::Read(const SourceFile& file) {
     return true;
 }
 
-void Mp3Tags::Take(std::string_view head, std::string_view last_128, std::uint64_t file_size) {
-    file_size_ = file_size;
-    starts_with_id3v2_ = head.starts_with("ID3");
-    std::size_t id3v2_length = Id3v2TagLength(head);
-    if (id3v2_length > file_size_ || id3v2_length > head.size()) id3v2_length = 0;
-    id3v2_buffer_.assign(head.substr(0, id3v2_length));
-    source_id3v2_ = id3v2_buffer_;
-    source_id3v1_ = {};
-    if (file_size_ >= id3v2_length + kId3v1Size && last_128.size() == kId3v1Size &&
-        last_128.starts_with(kId3v1Marker)) {
-        id3v1_buffer_.assign(last_128);
-        source_id3v1_ = id3v1_buffer_;
-    }
-}
-
 // Pass 1: the ID3v1 tag through id3lib, read from its 128 bytes in memory.
 void Mp3Tags::ConvertId3v1(unsigned style, ConversionLog& log, bool unicode_tags) {
     ID3_Tag tag;

@@ -22,8 +22,6 @@ class Mp3Tags {
     // Reads the ID3v2 tag the file starts with and the ID3v1 tag in its last 128 bytes. False
     // when the file cannot be read (errno set).
     bool Read(const SourceFile& file);
-    // The same from bytes in memory: a whole file, or its head and its last 128 bytes.
-    void Take(std::string_view head, std::string_view last_128, std::uint64_t file_size);
 
     // Pass 1 links id3lib to the ID3v1 tag; pass 2 goes through the ID3v2 tag's frames. Every
     // frame with an 8-bit text gives one log line "mp3 ID3V1 tag <id> : <text> --> <romanized>"

@@ -1,6 +1,5 @@
 // libFuzzer: the FLAC, Ogg and MP4 tag steps on any bytes, and TagLib's reading back of the
 // copy they make, as a run does before publishing it. The first byte picks the format.
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,23 +9,13 @@
 #include "conversion/mp4_tags.h"
 #include "conversion/ogg_tags.h"
 #include "conversion/tag_check.h"
+#include "fuzz/memory_file.h"
 
 namespace {
 
 class Quiet : public tavelin::LogSink {
     void AddLine(std::string_view) override {}
 };
-
-// A file in memory holding bytes, or -1.
-int MemoryFile(std::string_view bytes) {
-    const int fd = memfd_create("fuzz", 0);
-    if (fd < 0) return -1;
-    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 }  // namespace
 
@@ -39,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tavelin::ConversionLog log;
     log.SetSink(&quiet);
 
-    const int source_fd = MemoryFile(bytes);
+    const int source_fd = tavelin::fuzz::MemoryFile(bytes);
     if (source_fd < 0) return 0;
     tavelin::SourceFile source;
-    if (source.Open("/proc/self/fd/" + std::to_string(source_fd))) {
+    if (source.Open(tavelin::fuzz::PathOf(source_fd))) {
         static std::string buffer;  // kept from file to file, as a run keeps it
         std::optional<tavelin::TagEdit> edit;
         switch (format) {
@@ -62,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string copy = edit->head +
                                      std::string(bytes.substr(edit->from, edit->to - edit->from)) +
                                      edit->tail;
-            const int copy_fd = MemoryFile(copy);
+            const int copy_fd = tavelin::fuzz::MemoryFile(copy);
             std::string why;
             if (copy_fd >= 0) {
                 tavelin::ReadsBackRomanized(source.fd(), copy_fd, format, 3, &why);

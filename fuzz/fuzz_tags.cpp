@@ -1,8 +1,11 @@
-// libFuzzer: the tag step on any bytes.
+// libFuzzer: the MP3 tag step on any bytes.
+#include <unistd.h>
+
 #include <cstdint>
 #include <string>
 
 #include "conversion/id3_tags.h"
+#include "fuzz/memory_file.h"
 
 namespace {
 
@@ -13,16 +16,18 @@ class Quiet : public tavelin::LogSink {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const int fd =
+        tavelin::fuzz::MemoryFile(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (fd < 0) return 0;
     Quiet quiet;
     tavelin::ConversionLog log;
     log.SetSink(&quiet);
     // One converter for every input, as a run keeps one from file to file.
     static tavelin::Mp3Tags tags;
-    for (const bool unicode_tags : {false, true}) {
-        tags.Take(bytes, bytes.substr(size - std::min<std::size_t>(size, tavelin::kId3v1Size)),
-                  size);
-        tags.Convert(3, log, unicode_tags);
+    tavelin::SourceFile source;
+    if (source.Open(tavelin::fuzz::PathOf(fd)) && tags.Read(source)) {
+        for (const bool unicode_tags : {false, true}) tags.Convert(3, log, unicode_tags);
     }
+    close(fd);
     return 0;
 }
