@@ -158,7 +158,9 @@ std::optional<std::size_t> CrcAt24(std::string_view extended) {
     const auto flags = static_cast<unsigned char>(extended[kExtendedFlags24At]);
     std::size_t pos = kExtendedFlags24At + 1;
     std::size_t crc_at = 0;
+    unsigned char known = 0;
     for (const unsigned char flag : kExtendedFlags24) {
+        known |= flag;
         if (!(flags & flag)) continue;
         if (pos >= extended.size()) return std::nullopt;
         const auto length = static_cast<unsigned char>(extended[pos]);
@@ -168,7 +170,7 @@ std::optional<std::size_t> CrcAt24(std::string_view extended) {
         }
         pos += 1 + length;
     }
-    if (pos != extended.size() || (flags & ~(0x40 | 0x20 | 0x10))) return std::nullopt;
+    if (pos != extended.size() || (flags & ~known)) return std::nullopt;
     return crc_at;
 }
 

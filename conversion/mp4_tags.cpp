@@ -334,6 +334,11 @@ std::optional<TagEdit> EditMp4Tags(const SourceFile& source, std::string& buffer
         }
     }
 
+    // A free atom after the movie atom that took up the change keeps what is left of it.
+    std::string free_left;
+    if (top_free && static_cast<long>(top_free->size) > change) {
+        free_left = FreeAtom(static_cast<std::size_t>(static_cast<long>(top_free->size) - change));
+    }
     TagEdit edit;
     edit.kind = TagEdit::Kind::kChanged;
     const bool moov_first = std::ranges::none_of(
@@ -344,12 +349,8 @@ std::optional<TagEdit> EditMp4Tags(const SourceFile& source, std::string& buffer
         if (!before) return std::nullopt;
         edit.head.assign(*before);
         edit.head += new_moov;
-        edit.from = moov_atom.end();
-        if (top_free) {
-            const long left = static_cast<long>(top_free->size) - change;
-            if (left > 0) edit.head += FreeAtom(static_cast<std::size_t>(left));
-            edit.from = top_free->end();
-        }
+        edit.head += free_left;
+        edit.from = top_free ? top_free->end() : moov_atom.end();
         edit.to = size;
     } else {
         // The movie atom after the media data: what follows it, in memory.
@@ -359,13 +360,8 @@ std::optional<TagEdit> EditMp4Tags(const SourceFile& source, std::string& buffer
         edit.from = 0;
         edit.to = moov_atom.at;
         edit.tail = new_moov;
-        std::string_view rest = *after;
-        if (top_free) {
-            const long left = static_cast<long>(top_free->size) - change;
-            if (left > 0) edit.tail += FreeAtom(static_cast<std::size_t>(left));
-            rest.remove_prefix(static_cast<std::size_t>(top_free->size));
-        }
-        edit.tail += rest;
+        edit.tail += free_left;
+        edit.tail += after->substr(top_free ? static_cast<std::size_t>(top_free->size) : 0);
     }
     return edit;
 }
