@@ -29,9 +29,9 @@ Commands:
           [--sync] FILE|FOLDER...
       Copy each FILE into the output folder under its romanized name, in
       order, never overwriting a file; MP3, FLAC, Ogg, Opus and M4A copies
-      get their tag texts romanized. A FOLDER is copied as a tree: a folder of its romanized
-      name, holding the romanized copies of its files and sub-folders
-      (links to folders are not followed). Sources are only read. Each step
+      get their tag texts romanized. A FOLDER is copied as a tree: a folder
+      of its romanized name, holding the romanized copies of its files and
+      sub-folders (links to folders are not followed). Sources are only read. Each step
       is a line on standard output, and a summary line ends the run. Name
       and tag conversion, style and output folder come from the options
       file. Ctrl+C ends the run after the file in hand (a second Ctrl+C at

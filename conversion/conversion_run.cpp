@@ -102,8 +102,9 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
                          ConversionLog& log, const FileDone& file_done,
                          const std::atomic<bool>* stop) {
     // An existing folder is simply used; one that cannot be made fails every copy.
-    CreateFolder(OutputFolder(options));
-    RemoveStaleTempFiles(OutputFolder(options));
+    const std::string out_dir = OutputFolder(options);
+    CreateFolder(out_dir);
+    RemoveStaleTempFiles(out_dir);
     FileConverter converter(SettingsOf(options), log);
     RunSummary summary;
     std::size_t files = 0;
