@@ -272,10 +272,14 @@ void CTavelinDlg::OnSettings() {
     RefreshPreview();
 }
 
-void CTavelinDlg::RefreshPreview() {
+std::vector<std::string> CTavelinDlg::ListedEntries() const {
     std::vector<std::string> entries;
     for (const wxString& entry : m_listFiles->GetStrings()) entries.push_back(WxToCp949(entry));
-    m_preview.PlanTargets(std::move(entries), m_options);
+    return entries;
+}
+
+void CTavelinDlg::RefreshPreview() {
+    m_preview.PlanTargets(ListedEntries(), m_options);
     RefreshPreviewLines();
 }
 
@@ -309,12 +313,10 @@ void CTavelinDlg::OnStartConversion() {
         LogLine("%s", EmptyListLine().c_str());
         return;
     }
-    std::vector<std::string> entries;
-    for (const wxString& entry : m_listFiles->GetStrings()) entries.push_back(WxToCp949(entry));
     // The button about to be disabled would keep the focus, and Escape with it.
     m_listLog->SetFocus();
     EnableEditing(false);
-    m_run.Start(std::move(entries), m_options);
+    m_run.Start(ListedEntries(), m_options);
 }
 
 void CTavelinDlg::OnRunProgress(std::size_t done, std::size_t total) {

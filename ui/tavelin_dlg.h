@@ -79,6 +79,8 @@ class CTavelinDlg : public wxDialog, private LogSink {
     void AddChosen(const ChoosePaths& choose);
     void ShowOutDir();
     // Asks for the names of the copies anew, and for the selected entry's lines.
+    // The list's entries as the core takes them (CP949).
+    std::vector<std::string> ListedEntries() const;
     void RefreshPreview();
     void RefreshPreviewLines();
     void OnPreviewTargets(const std::vector<EntryPreview>& targets);
