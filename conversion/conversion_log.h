@@ -67,17 +67,19 @@ class ConversionLog {
     LogSink* sink_ = nullptr;
 };
 
-// Lines held back until it is known that they belong in the log.
-class HeldLines : public LogSink {
+// Lines gathered with their kinds: held back until it is known that they belong in the log,
+// or handed to a front end in one go.
+class GatheredLines : public LogSink {
   public:
-    void AddLine(std::string_view line) override { lines_.emplace_back(line); }
-    void Clear() { lines_.clear(); }
+    void AddLine(std::string_view line) override { lines.push_back({std::string(line)}); }
+    void AddMarkedLine(std::string_view line, LineKind kind) override {
+        lines.push_back({std::string(line), kind});
+    }
     void ReplayInto(ConversionLog& log) const {
-        for (const std::string& line : lines_) log.LogLine("%s", line.c_str());
+        for (const LogEntry& entry : lines) log.LogMarkedLine(entry.kind, "%s", entry.line.c_str());
     }
 
-  private:
-    std::vector<std::string> lines_;
+    std::vector<LogEntry> lines;
 };
 
 }  // namespace tavelin

@@ -178,7 +178,7 @@ FileOutcome FileConverter::Process(const std::string& source, const std::string&
 FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
                                                    const std::string& target, TagFormat format,
                                                    bool flush, Mode mode) {
-    held_lines_.Clear();
+    held_lines_.lines.clear();
     ConversionLog held;
     held.SetSink(&held_lines_);
     std::optional<TagEdit> edit;

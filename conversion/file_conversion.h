@@ -109,7 +109,7 @@ class FileConverter {
     ConversionLog& log_;
     Mp3Tags mp3_tags_;
     std::string tag_buffer_;  // the tags of the other formats, read
-    HeldLines held_lines_;
+    GatheredLines held_lines_;
     std::map<std::string, FolderFileSystem> file_systems_;  // by output folder
     std::set<std::string> written_flushed_;            // folders written that are flushed
 };

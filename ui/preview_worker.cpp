@@ -6,20 +6,6 @@
 #include "conversion/run_plan.h"
 
 namespace tavelin {
-namespace {
-
-// Gathers a preview's lines with their kinds.
-class Gathered : public LogSink {
-  public:
-    void AddLine(std::string_view line) override { lines.push_back({std::string(line)}); }
-    void AddMarkedLine(std::string_view line, LineKind kind) override {
-        lines.push_back({std::string(line), kind});
-    }
-    std::vector<LogEntry> lines;
-};
-
-}  // namespace
-
 PreviewWorker::PreviewWorker(wxEvtHandler& window, Reports reports)
     : window_(window), reports_(std::move(reports)), thread_([this] { Work(); }) {}
 
@@ -112,7 +98,7 @@ std::vector<EntryPreview> PreviewWorker::Targets(const Request& request, unsigne
 }
 
 std::vector<LogEntry> PreviewWorker::Lines(const Request& request, unsigned mine) {
-    Gathered gathered;
+    GatheredLines gathered;
     ConversionLog log;
     log.SetSink(&gathered);
     FileConverter converter(SettingsOf(request.options), log);
