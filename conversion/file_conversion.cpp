@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <string_view>
 
-#include "conversion/flac_tags.h"
-#include "conversion/id3_tags.h"
-#include "conversion/mp4_tags.h"
-#include "conversion/ogg_tags.h"
-#include "conversion/tag_check.h"
+#include "tags/xiph/flac_tags.h"
+#include "tags/id3/id3_tags.h"
+#include "tags/mp4/mp4_tags.h"
+#include "tags/xiph/ogg_tags.h"
+#include "tags/tag_check.h"
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
 #include "platform/file_systems.h"

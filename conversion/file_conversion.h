@@ -7,8 +7,8 @@
 
 #include "conversion/conversion_log.h"
 #include "conversion/failure.h"
-#include "conversion/id3_tags.h"
-#include "conversion/tag_edit.h"
+#include "tags/id3/id3_tags.h"
+#include "tags/tag_edit.h"
 #include "platform/file_systems.h"
 #include "platform/files.h"
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "conversion/flac_tags.h"
-#include "conversion/mp4_tags.h"
-#include "conversion/ogg_tags.h"
-#include "conversion/tag_check.h"
+#include "tags/xiph/flac_tags.h"
+#include "tags/mp4/mp4_tags.h"
+#include "tags/xiph/ogg_tags.h"
+#include "tags/tag_check.h"
 #include "fuzz/memory_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "conversion/id3_tags.h"
+#include "tags/id3/id3_tags.h"
 #include "fuzz/memory_file.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // 8-bit tag texts: Korean ones are romanized, Western ones (ISO-8859-1) come through untouched.
-#include "conversion/eight_bit_text.h"
+#include "tags/id3/eight_bit_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "conversion/id3_tags.h"
+#include "tags/id3/id3_tags.h"
 
 #include "conversion/file_conversion.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "conversion/file_conversion.h"
-#include "conversion/id3v1_tag_builder.h"
+#include "tags/id3/id3v1_tag_builder.h"
 #include "engine/romanizer.h"
 #include "tests/captured_log.h"
 #include "tests/id3_reader.h"

@@ -1,4 +1,4 @@
-#include "conversion/id3v2_frames.h"
+#include "tags/id3/id3v2_frames.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

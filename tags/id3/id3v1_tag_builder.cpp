@@ -1,4 +1,4 @@
-#include "conversion/id3v1_tag_builder.h"
+#include "tags/id3/id3v1_tag_builder.h"
 
 #include <id3/globals.h>
 #include <id3/tag.h>

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "conversion/conversion_log.h"
-#include "conversion/id3v1_tag_builder.h"
-#include "conversion/id3v2_frames.h"
+#include "tags/id3/id3v1_tag_builder.h"
+#include "tags/id3/id3v2_frames.h"
 #include "platform/files.h"
 
 namespace tavelin {

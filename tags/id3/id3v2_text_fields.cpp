@@ -1,4 +1,4 @@
-#include "conversion/id3v2_text_fields.h"
+#include "tags/id3/id3v2_text_fields.h"
 
 #include <algorithm>
 #include <string_view>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "conversion/tag_edit.h"
+#include "tags/tag_edit.h"
 
 namespace tavelin {
 

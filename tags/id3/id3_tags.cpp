@@ -1,4 +1,4 @@
-#include "conversion/id3_tags.h"
+#include "tags/id3/id3_tags.h"
 
 #include <id3/readers.h>
 #include <id3/tag.h>
@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "conversion/eight_bit_text.h"
-#include "conversion/id3v2_text_fields.h"
+#include "tags/id3/eight_bit_text.h"
+#include "tags/id3/id3v2_text_fields.h"
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
 #include "platform/utf8.h"

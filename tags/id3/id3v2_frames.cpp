@@ -1,11 +1,11 @@
-#include "conversion/id3v2_frames.h"
+#include "tags/id3/id3v2_frames.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
 
-#include "conversion/byte_order.h"
+#include "tags/byte_order.h"
 namespace tavelin {
 namespace {
 

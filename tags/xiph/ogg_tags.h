@@ -6,7 +6,7 @@
 #include <string>
 
 #include "conversion/conversion_log.h"
-#include "conversion/tag_edit.h"
+#include "tags/tag_edit.h"
 #include "platform/files.h"
 
 namespace tavelin {

@@ -1,9 +1,9 @@
-#include "conversion/vorbis_comment.h"
+#include "tags/xiph/vorbis_comment.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "conversion/byte_order.h"
+#include "tags/byte_order.h"
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
 #include "platform/utf8.h"

@@ -1,10 +1,10 @@
-#include "conversion/flac_tags.h"
+#include "tags/xiph/flac_tags.h"
 
 #include <vector>
 
-#include "conversion/byte_order.h"
-#include "conversion/id3v2_frames.h"
-#include "conversion/vorbis_comment.h"
+#include "tags/byte_order.h"
+#include "tags/id3/id3v2_frames.h"
+#include "tags/xiph/vorbis_comment.h"
 
 namespace tavelin {
 namespace {

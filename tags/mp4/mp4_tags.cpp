@@ -1,12 +1,12 @@
-#include "conversion/mp4_tags.h"
+#include "tags/mp4/mp4_tags.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "conversion/byte_order.h"
-#include "conversion/eight_bit_text.h"
-#include "conversion/vorbis_comment.h"
+#include "tags/byte_order.h"
+#include "tags/id3/eight_bit_text.h"
+#include "tags/xiph/vorbis_comment.h"
 #include "platform/cp949.h"
 #include "platform/utf8.h"
 

@@ -1,4 +1,4 @@
-#include "conversion/tag_check.h"
+#include "tags/tag_check.h"
 
 #include <taglib/flacfile.h>
 #include <taglib/id3v2framefactory.h>
@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "conversion/vorbis_comment.h"
+#include "tags/xiph/vorbis_comment.h"
 #include "platform/files.h"
 
 namespace tavelin {

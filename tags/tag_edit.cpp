@@ -1,4 +1,4 @@
-#include "conversion/tag_edit.h"
+#include "tags/tag_edit.h"
 
 #include <utility>
 

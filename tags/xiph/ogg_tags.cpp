@@ -1,4 +1,4 @@
-#include "conversion/ogg_tags.h"
+#include "tags/xiph/ogg_tags.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "conversion/byte_order.h"
-#include "conversion/vorbis_comment.h"
+#include "tags/byte_order.h"
+#include "tags/xiph/vorbis_comment.h"
 
 namespace tavelin {
 namespace {

@@ -1,4 +1,4 @@
-#include "conversion/eight_bit_text.h"
+#include "tags/id3/eight_bit_text.h"
 
 #include "platform/cp949.h"
 
