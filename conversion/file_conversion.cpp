@@ -4,11 +4,6 @@
 #include <cerrno>
 #include <string_view>
 
-#include "tags/xiph/flac_tags.h"
-#include "tags/id3/id3_tags.h"
-#include "tags/mp4/mp4_tags.h"
-#include "tags/xiph/ogg_tags.h"
-#include "tags/tag_check.h"
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
 #include "platform/file_systems.h"
@@ -34,23 +29,6 @@ bool IsRefusedByWindows(char c) {
 // ReportLastError.
 constexpr const char* kSourceChangedLine =
     "CopyFile() failed: the source changed size while it was copied";
-
-// How the tag lines of a format name it.
-const char* FormatName(TagFormat format) {
-    switch (format) {
-        case TagFormat::kMp3:
-            return "mp3";
-        case TagFormat::kFlac:
-            return "flac";
-        case TagFormat::kOgg:
-            return "ogg";
-        case TagFormat::kMp4:
-            return "m4a";
-        case TagFormat::kNone:
-            break;
-    }
-    return "";
-}
 
 FileOutcome Outcome(FileOutcome::Kind kind) {
     FileOutcome outcome;
@@ -172,70 +150,60 @@ FileOutcome FileConverter::Process(const std::string& source, const std::string&
     return Process(file, plan, mode);
 }
 
-// Writes the copy: for an MP3, FLAC, Ogg or MP4 file with its tags romanized, else byte for
-// byte. Tag lines are held back until the copy stands, so that a failed copy logs its failure
-// and nothing after it. A preview logs the tag lines and writes nothing.
+// Writes the copy: for a file of a tag format with its tags romanized, else byte for byte. Tag
+// lines are held back until the copy stands, so that a failed copy logs its failure and
+// nothing after it. A preview logs the tag lines and writes nothing.
 FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
-                                                   const std::string& target, TagFormat format,
+                                                   const std::string& target, const TagStep* step,
                                                    bool flush, Mode mode) {
-    held_lines_.lines.clear();
-    ConversionLog held;
-    held.SetSink(&held_lines_);
-    std::optional<TagEdit> edit;
-    switch (format) {
-        case TagFormat::kNone:
-            edit = Unchanged();
-            break;
-        case TagFormat::kMp3:
-            if (!mp3_tags_.Read(source)) return {CopyResult::kFailed, Failure::Stage::kSource};
-            mp3_tags_.Convert(settings_.style, held, settings_.unicode_tags);
-            edit.emplace().kind = TagEdit::Kind::kChanged;  // laid out by mp3_tags_ itself
-            break;
-        case TagFormat::kFlac:
-            edit = EditFlacTags(source, tag_buffer_, settings_.style, held);
-            break;
-        case TagFormat::kOgg:
-            edit = EditOggTags(source, tag_buffer_, settings_.style, held);
-            break;
-        case TagFormat::kMp4:
-            edit = EditMp4Tags(source, tag_buffer_, settings_.style, held);
-            break;
-    }
+    const auto whole_copy = [&]() -> CopyAttempt {
+        if (mode == Mode::kPreview) return {CopyResult::kCopied};
+        return {WriteCopy(source, target, CopyLayout::WholeSource(), flush)};
+    };
+    if (step == nullptr) return whole_copy();
+    const TagSettings tag_settings{settings_.style, settings_.unicode_tags};
+    const std::optional<TagEdit> edit = step->Edit(source, tag_settings);
     if (!edit) return {CopyResult::kFailed, Failure::Stage::kSource};
-    const char* kind = FormatName(format);
+    const std::string kind(step->name());
     switch (edit->kind) {
         case TagEdit::Kind::kDamaged:
             log_.LogMarkedLine(LineKind::kFailure, "CopyFile() not done: %s tags not read (%s)",
-                               kind, edit->reason.c_str());
+                               kind.c_str(), edit->reason.c_str());
             return {CopyResult::kFailed, Failure::Stage::kCopy, kErrorDamagedTags};
         case TagEdit::Kind::kKeptWhole:
-            log_.LogLine("%s tags kept as they were: %s", kind, edit->reason.c_str());
-            [[fallthrough]];
+            log_.LogLine("%s tags kept as they were: %s", kind.c_str(), edit->reason.c_str());
+            return whole_copy();
         case TagEdit::Kind::kUnchanged:
-            if (mode == Mode::kPreview) return {CopyResult::kCopied};
-            return {WriteCopy(source, target, {}, flush)};
+            return whole_copy();
         case TagEdit::Kind::kChanged:
             break;
     }
+    const auto log_tag_lines = [&] {
+        for (const std::string& line : edit->lines) log_.LogLine("%s", line.c_str());
+    };
     if (mode == Mode::kPreview) {
-        held_lines_.ReplayInto(log_);
+        log_tag_lines();
         return {CopyResult::kCopied};
     }
-    // What TagLib reads in the copy must be what it reads in the source, texts romanized.
+    // What another reader finds in the copy must be what it finds in the source, romanized.
     std::string difference;
-    const auto reads_back = [&](int copy_fd) {
-        return ReadsBackRomanized(source.fd(), copy_fd, format, settings_.style, &difference);
+    const CopyCheck reads_back = [&](int copy_fd) {
+        const std::optional<std::string> found = step->ReadBack(source.fd(), copy_fd, tag_settings);
+        if (!found) return CheckResult::kUnread;
+        difference = *found;
+        return difference.empty() ? CheckResult::kPassed : CheckResult::kFailed;
     };
-    const CopyLayout layout = format == TagFormat::kMp3 ? mp3_tags_.Layout() : edit->Layout();
-    const CopyResult result = WriteCopy(source, target, layout, flush,
-                                        format == TagFormat::kMp3 ? CopyCheck{} : reads_back);
+    const CopyResult result = WriteCopy(source, target, edit->layout, flush, reads_back);
     if (result == CopyResult::kCheckFailed) {
-        log_.LogLine("%s tags kept as they were: read back, the copy differed in %s", kind,
+        log_.LogLine("%s tags kept as they were: read back, the copy differed in %s", kind.c_str(),
                      Utf8ToCp949(difference, kCarried).c_str());
-        return {WriteCopy(source, target, {}, flush)};
+        return whole_copy();
     }
-    if (result == CopyResult::kCopied) held_lines_.ReplayInto(log_);
-    return {result};
+    if (result != CopyResult::kCopied) return {result};
+    log_tag_lines();
+    CopyAttempt attempt{result};
+    attempt.kept_unicode_korean = edit->kept_unicode_korean;
+    return attempt;
 }
 
 FileOutcome FileConverter::Convert(const SourceFile& source, const TargetPlan& plan) {
@@ -244,17 +212,15 @@ FileOutcome FileConverter::Convert(const SourceFile& source, const TargetPlan& p
 
 FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& plan, Mode mode) {
     // The tag step writes tag data into any file it is given: only names of its formats.
-    const TagFormat format = settings_.convert_tags && source.IsRegular()
-                                 ? TagFormatOf(plan.target_name)
-                                 : TagFormat::kNone;
+    const TagStep* step =
+        settings_.convert_tags && source.IsRegular() ? TagStepFor(plan.target_name) : nullptr;
     const bool flush = mode == Mode::kWrite && Flushes(plan.out_dir);
-    const CopyAttempt attempt = MakeCopy(source, plan.target_path, format, flush, mode);
+    const CopyAttempt attempt = MakeCopy(source, plan.target_path, step, flush, mode);
     switch (attempt.result) {
         case CopyResult::kCopied: {
             if (flush) written_flushed_.insert(plan.out_dir);
             FileOutcome outcome = Outcome(FileOutcome::Kind::kCopied);
-            outcome.kept_unicode_korean =
-                format == TagFormat::kMp3 && mp3_tags_.kept_unicode_korean();
+            outcome.kept_unicode_korean = attempt.kept_unicode_korean;
             return outcome;
         }
         case CopyResult::kSourceChangedSize:

@@ -7,10 +7,9 @@
 
 #include "conversion/conversion_log.h"
 #include "conversion/failure.h"
-#include "tags/id3/id3_tags.h"
-#include "tags/tag_edit.h"
 #include "platform/file_systems.h"
 #include "platform/files.h"
+#include "tags/tag_step.h"
 
 namespace tavelin {
 
@@ -73,7 +72,7 @@ class FileConverter {
     TargetPlan Plan(const std::string& source, const std::string& out_dir);
 
     // Copies source into out_dir under its (romanized) name, never overwriting, makes the
-    // copy writable and, for a name ending in ".mp3" in any case, romanizes its tags. The copy
+    // copy writable and, for a name of a tag format (see TagStepFor), romanizes its tags. The copy
     // is written once and appears under its name only when whole. Logs the name line (also
     // when the name was made safe for the output folder), a failure, and the tag lines.
     FileOutcome Convert(const std::string& source, const std::string& out_dir);
@@ -97,19 +96,17 @@ class FileConverter {
         CopyResult result = CopyResult::kFailed;
         Failure::Stage stage = Failure::Stage::kCopy;  // where a failure happened
         int own_error = 0;  // a failure of the program's own (its line logged), or 0 for errno
+        bool kept_unicode_korean = false;
     };
     FileOutcome Process(const std::string& source, const std::string& out_dir, Mode mode);
     FileOutcome Process(const SourceFile& source, const TargetPlan& plan, Mode mode);
-    CopyAttempt MakeCopy(const SourceFile& source, const std::string& target, TagFormat format,
+    CopyAttempt MakeCopy(const SourceFile& source, const std::string& target, const TagStep* step,
                          bool flush, Mode mode);
     const FolderFileSystem& FileSystemAt(const std::string& folder);
     bool Flushes(const std::string& folder);
 
     ConversionSettings settings_;
     ConversionLog& log_;
-    Mp3Tags mp3_tags_;
-    std::string tag_buffer_;  // the tags of the other formats, read
-    GatheredLines held_lines_;
     std::map<std::string, FolderFileSystem> file_systems_;  // by output folder
     std::set<std::string> written_flushed_;            // folders written that are flushed
 };

@@ -1,4 +1,5 @@
-// Fuzz inputs as files, for the code that reads sources through SourceFile.
+// Fuzz inputs as files, for the code that reads sources through SourceFile, and the check
+// every tag fuzzer makes of an edit.
 #pragma once
 
 #include <sys/mman.h>
@@ -6,6 +7,9 @@
 
 #include <string>
 #include <string_view>
+
+#include "platform/files.h"
+#include "tags/tag_step.h"
 
 namespace tavelin::fuzz {
 
@@ -22,5 +26,38 @@ inline int MemoryFile(std::string_view bytes) {
 
 // The path that opens the file behind fd.
 inline std::string PathOf(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// The copy a layout describes, made in memory; traps on a layout that reaches outside the
+// source, which WriteCopy would take for a source that changed size.
+inline std::string CopyOf(std::string_view source, const CopyLayout& layout) {
+    std::string copy;
+    std::size_t own_at = 0;
+    for (const CopyLayout::Piece& piece : layout.pieces()) {
+        copy.append(layout.own_bytes(), own_at, piece.own);
+        own_at += piece.own;
+        const std::uint64_t to = piece.to == kToTheEnd ? source.size() : piece.to;
+        if (piece.from > to || to > source.size()) __builtin_trap();
+        copy.append(source.substr(piece.from, to - piece.from));
+    }
+    return copy;
+}
+
+// The tag step on bytes as a source, and for a changed copy its second reading.
+inline void CheckEdit(const TagStep& step, std::string_view bytes, const TagSettings& settings) {
+    const int source_fd = MemoryFile(bytes);
+    if (source_fd < 0) return;
+    SourceFile source;
+    if (source.Open(PathOf(source_fd))) {
+        const std::optional<TagEdit> edit = step.Edit(source, settings);
+        if (edit && edit->kind == TagEdit::Kind::kChanged) {
+            const int copy_fd = MemoryFile(CopyOf(bytes, edit->layout));
+            if (copy_fd >= 0) {
+                step.ReadBack(source.fd(), copy_fd, settings);
+                close(copy_fd);
+            }
+        }
+    }
+    close(source_fd);
+}
 
 }  // namespace tavelin::fuzz

@@ -9,18 +9,88 @@
 namespace tavelin {
 namespace {
 
-// The bytes of source a copy must get between its head and its tail.
-std::uint64_t PlannedLength(const SourceFile& source, const CopyLayout& layout) {
-    if (layout.to != kToTheEnd) return layout.to > layout.from ? layout.to - layout.from : 0;
-    return source.IsRegular() && source.size() > layout.from ? source.size() - layout.from : 0;
-}
+// Ranges shorter than this go through the program's own buffer with the bytes around them, so
+// that a layout of many small pieces (Ogg pages renumbered) costs few writes; longer ones the
+// kernel copies.
+constexpr std::uint64_t kDirectCopy = 1 << 16;
+// Buffered bytes are written once they reach this.
+constexpr std::size_t kWriteBatch = 1 << 20;
 
 std::string FolderOf(const std::string& path) {
     const std::size_t start = FileNameStart(path);
     return start == 0 ? "." : path.substr(0, start - 1);
 }
 
+// Writes a layout's pieces in order to a file, batching small ones.
+class PieceWriter {
+  public:
+    PieceWriter(const SourceFile& source, int fd) : source_(source), fd_(fd) {}
+
+    // Each writes or buffers; false on an error (errno set).
+    bool Own(std::string_view bytes) {
+        pending_.append(bytes);
+        return pending_.size() < kWriteBatch || Flush();
+    }
+    // The source's bytes [from, to); false also when fewer arrived than asked (short set).
+    bool Source(std::uint64_t from, std::uint64_t to, bool& short_read) {
+        if (to != kToTheEnd && to - from < kDirectCopy) {
+            const std::size_t length = static_cast<std::size_t>(to - from);
+            const std::size_t at = pending_.size();
+            pending_.resize(at + length);
+            const auto done = ReadAt(source_.fd(), from, pending_.data() + at, length);
+            if (!done) return false;
+            pending_.resize(at + *done);
+            short_read = *done < length;
+            return !short_read && (pending_.size() < kWriteBatch || Flush());
+        }
+        if (!Flush()) return false;
+        // To the end: whatever the source holds by then, so a file that grew comes whole.
+        const std::uint64_t planned =
+            to != kToTheEnd ? to - from : source_.size() > from ? source_.size() - from : 0;
+        const std::uint64_t length = to == kToTheEnd ? kToTheEnd - from : planned;
+        const std::optional<std::uint64_t> copied = CopyRange(source_.fd(), fd_, from, length);
+        if (!copied) return false;
+        short_read = *copied < planned && source_.IsRegular();
+        return !short_read;
+    }
+    bool Flush() {
+        const bool written = WriteAll(fd_, pending_);
+        pending_.clear();
+        return written;
+    }
+
+  private:
+    const SourceFile& source_;
+    int fd_;
+    std::string pending_;
+};
+
 }  // namespace
+
+CopyLayout CopyLayout::WholeSource() {
+    CopyLayout layout;
+    layout.AddSource(0, kToTheEnd);
+    return layout;
+}
+
+void CopyLayout::Add(std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (pieces_.empty() || pieces_.back().to != pieces_.back().from) pieces_.push_back({});
+    own_.append(bytes);
+    pieces_.back().own += bytes.size();
+}
+
+void CopyLayout::AddSource(std::uint64_t from, std::uint64_t to) {
+    if (to <= from) return;
+    if (!pieces_.empty() && pieces_.back().to == from && from != pieces_.back().from) {
+        pieces_.back().to = to;  // it goes on where the last range ends
+    } else if (!pieces_.empty() && pieces_.back().to == pieces_.back().from) {
+        pieces_.back().from = from;
+        pieces_.back().to = to;
+    } else {
+        pieces_.push_back({0, from, to});
+    }
+}
 
 std::optional<std::string> SourceFile::Read(std::uint64_t offset, std::size_t length) const {
     std::string bytes;
@@ -42,16 +112,29 @@ CopyResult WriteCopy(const SourceFile& source, const std::string& target, const 
                      bool flush, const CopyCheck& check) {
     NewFile copy;
     if (!copy.Create(FolderOf(target))) return CopyResult::kFailed;
-    const std::uint64_t planned = PlannedLength(source, layout);
-    // To the end: whatever the source holds by then, so a file that grew comes whole.
-    const std::uint64_t length = layout.to == kToTheEnd ? kToTheEnd - layout.from : planned;
-    if (!WriteAll(copy.fd(), layout.head)) return CopyResult::kFailed;
-    const std::optional<std::uint64_t> copied =
-        CopyRange(source.fd(), copy.fd(), layout.from, length);
-    if (!copied) return CopyResult::kFailed;
-    if (*copied < planned) return CopyResult::kSourceChangedSize;
-    if (!WriteAll(copy.fd(), layout.tail)) return CopyResult::kFailed;
-    if (check && !check(copy.fd())) return CopyResult::kCheckFailed;
+    PieceWriter writer(source, copy.fd());
+    std::size_t own_at = 0;
+    bool short_read = false;
+    for (const CopyLayout::Piece& piece : layout.pieces()) {
+        const std::string_view own = std::string_view(layout.own_bytes()).substr(own_at, piece.own);
+        own_at += piece.own;
+        if (!writer.Own(own) || !writer.Source(piece.from, piece.to, short_read)) {
+            return short_read ? CopyResult::kSourceChangedSize : CopyResult::kFailed;
+        }
+    }
+    if (!writer.Flush()) return CopyResult::kFailed;
+    if (check) {
+        const UniqueFd reader(copy.OpenForReading());
+        if (reader.get() < 0) return CopyResult::kFailed;
+        switch (check(reader.get())) {
+            case CheckResult::kPassed:
+                break;
+            case CheckResult::kFailed:
+                return CopyResult::kCheckFailed;
+            case CheckResult::kUnread:
+                return CopyResult::kFailed;
+        }
+    }
     copy.KeepModeAndTimesOf(source);
     if (flush && !FlushFile(copy.fd())) return CopyResult::kFailed;
     return copy.Publish(target) ? CopyResult::kCopied : CopyResult::kFailed;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavelin {
 
@@ -50,14 +51,29 @@ class SourceFile {
     FileStatus status_{};
 };
 
-// The parts a copy is made of: head, the source's bytes from `from` up to `to`, tail. With
-// kToTheEnd the bytes run to the end of the source, which must hold at least the size it had
-// when it was opened.
-struct CopyLayout {
-    std::string_view head;
-    std::uint64_t from = 0;
-    std::uint64_t to = kToTheEnd;
-    std::string_view tail;
+// What a copy is made of, in order: pieces, each some bytes of the copy's own followed by a
+// range of the source's bytes. It owns its bytes, so it may outlive whatever made it.
+class CopyLayout {
+  public:
+    struct Piece {
+        std::size_t own = 0;     // the next `own` bytes of own_bytes() come first
+        std::uint64_t from = 0;  // then the source's bytes [from, to)
+        std::uint64_t to = 0;    // kToTheEnd: to the end of the source, which must hold at
+                                 // least the size it had when it was opened
+    };
+
+    // The source as it is, to its end.
+    static CopyLayout WholeSource();
+
+    void Add(std::string_view bytes);
+    void AddSource(std::uint64_t from, std::uint64_t to);
+
+    const std::string& own_bytes() const { return own_; }
+    const std::vector<Piece>& pieces() const { return pieces_; }
+
+  private:
+    std::string own_;
+    std::vector<Piece> pieces_;
 };
 
 enum class CopyResult {
@@ -67,16 +83,23 @@ enum class CopyResult {
     kCheckFailed,        // the check of the finished copy said no
 };
 
+// What a look at a finished copy found.
+enum class CheckResult {
+    kPassed,
+    kFailed,   // the copy is not as it should be
+    kUnread,   // it could not be read (errno set)
+};
 // Looks at a finished copy, through a descriptor open for reading, before it gets its name.
-using CopyCheck = std::function<bool(int fd)>;
+using CopyCheck = std::function<CheckResult(int fd)>;
 
 // Writes the copy of source to a new file target, never touching an existing one; the copy
 // appears under its name only when every planned byte arrived. It keeps the source's
 // modification time and permission bits (writable by its owner, less the umask) where the
 // file system can hold them. flush: the copy is on the device before it gets its name. A copy
-// that check turns down is dropped.
-CopyResult WriteCopy(const SourceFile& source, const std::string& target, const CopyLayout& layout,
-                     bool flush = false, const CopyCheck& check = {});
+// that check turns down is dropped; one it could not read fails.
+CopyResult WriteCopy(const SourceFile& source, const std::string& target,
+                     const CopyLayout& layout = CopyLayout::WholeSource(), bool flush = false,
+                     const CopyCheck& check = {});
 
 // The mode a copy of a file with this mode gets: its permission bits and owner write, less
 // the process's umask.

@@ -92,6 +92,13 @@ bool NewFile::Create(const std::string& folder) {
     return true;
 }
 
+int NewFile::OpenForReading() const {
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
+    const int fd = open(proc.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    return fcntl(fd_, F_DUPFD_CLOEXEC, 0);  // no /proc: the same open file, at least
+}
+
 void NewFile::KeepModeAndTimesOf(const SourceFile& source) {
     const struct stat& st = source.status();
     const int saved = errno;

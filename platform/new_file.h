@@ -29,6 +29,11 @@ class NewFile {
     bool Create(const std::string& folder);
     int fd() const { return fd_; }
 
+    // A descriptor of its own (the caller closes it) that reads the file as written so far,
+    // opened anew as another program would open it: some file systems (fusefat) show the
+    // writing descriptor what the file held before. -1 on a failure (errno set).
+    int OpenForReading() const;
+
     // The permission bits a copy of source gets (see CopyMode) and source's times; what the
     // file system cannot hold is no error.
     void KeepModeAndTimesOf(const SourceFile& source);

@@ -87,6 +87,9 @@ bool NewFile::Create(const std::string& folder) {
     return false;
 }
 
+// Windows shows every descriptor of a file what was written through any of them.
+int NewFile::OpenForReading() const { return _dup(fd_); }
+
 void NewFile::KeepModeAndTimesOf(const SourceFile& source) {
     // A new file is never read-only, as CopyMode wants; only the times are to be kept.
     const int saved = errno;

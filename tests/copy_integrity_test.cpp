@@ -45,7 +45,7 @@ class ShrinkingSourceTest : public testing::Test {
 TEST_F(ShrinkingSourceTest, PlainCopyOfAShrunkSourceIsNotPublished) {
     WriteFile(dir_ / "a.txt", std::string(100'000, 'a'));
     OpenThenShrink(dir_ / "a.txt", 166);
-    EXPECT_EQ(WriteCopy(source_, Cp949Path(dir_ / "out" / "a.txt"), {}),
+    EXPECT_EQ(WriteCopy(source_, Cp949Path(dir_ / "out" / "a.txt")),
               CopyResult::kSourceChangedSize);
     EXPECT_EQ(EntriesIn(dir_ / "out"), 0u);
 }
@@ -73,7 +73,7 @@ TEST_F(ShrinkingSourceTest, GrowingSourceIsCopiedWhole) {
     WriteFile(dir_ / "log.txt", "first");
     ASSERT_TRUE(source_.Open(Cp949Path(dir_ / "log.txt")));
     std::ofstream(dir_ / "log.txt", std::ios::app) << " and more";
-    EXPECT_EQ(WriteCopy(source_, Cp949Path(dir_ / "out" / "log.txt"), {}), CopyResult::kCopied);
+    EXPECT_EQ(WriteCopy(source_, Cp949Path(dir_ / "out" / "log.txt")), CopyResult::kCopied);
     EXPECT_EQ(ReadFile(dir_ / "out" / "log.txt"), "first and more");
 }
 

@@ -2,6 +2,9 @@
 // romanized too; without it they come through as before.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
 
 #include "conversion/file_conversion.h"
 #include "engine/romanizer.h"
@@ -41,6 +44,19 @@ class UnicodeTagsTest : public SongConversionTest {
     }
     const std::vector<std::string>& lines() const { return captured_.lines; }
 };
+
+// The values of a text frame as TagLib, which many players build on, reads them.
+std::vector<std::string> TagLibValues(const std::filesystem::path& file, const char* id) {
+    TagLib::MPEG::File mpeg(file.c_str());
+    std::vector<std::string> values;
+    if (!mpeg.hasID3v2Tag()) return values;
+    for (const TagLib::ID3v2::Frame* frame : mpeg.ID3v2Tag()->frameList(id)) {
+        const auto* text = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame);
+        if (text == nullptr) continue;
+        for (const TagLib::String& value : text->fieldList()) values.push_back(value.to8Bit(true));
+    }
+    return values;
+}
 
 struct Case {
     const char* name;
@@ -206,30 +222,24 @@ TEST_F(UnicodeTagsTest, Id3v24TagWithAnExtendedHeaderIsConverted) {
               "TIT2"s + SyncSafe(7) + "\0\0"s + Latin1Text("BomNal"));
 }
 
-// Every value of a multi-value text comes back, an empty last one too.
+// Every value of a multi-value text comes back, an empty last one too, as readers see it:
+// written in 8-bit text a terminator would hide it, so the text keeps its encoding.
 TEST_F(UnicodeTagsTest, EmptyLastValueComesBack) {
     const std::string values[] = {
         "\x01\xFF\xFE"s + Units(u"노래", true) + "\0\0\xFF\xFE"s,      // each value marked
         "\x01\xFF\xFE"s + Units(u"노래", true) + "\0\0\xFF\xFE\0\0"s,  // and terminated
-        "\x01\xFF\xFE"s + Units(u"노래 ñ", true) + "\0\0\xFF\xFE"s,    // stays UTF-16
+        "\x01\xFF\xFE"s + Units(u"노래 ñ", true) + "\0\0\xFF\xFE"s,    // stays UTF-16 anyway
     };
     for (const std::string& data : values) {
         const std::string copy = Convert(Id3v2Tag(3, {{"TIT2", data}}) + MpegAudio(), true);
         const std::string written = ReadId3v2(copy)->Find("TIT2")->data;
-        std::vector<std::u16string> read;
-        if (written[0] == '\0') {
-            for (std::string rest = written.substr(1);;) {
-                const std::size_t end = rest.find('\0');
-                read.push_back(Utf8ToUtf16(rest.substr(0, end)));
-                if (end == std::string::npos) break;
-                rest.erase(0, end + 1);
-            }
-            if (read.size() > 1 && written.back() == '\0') read.pop_back();  // the terminator
-        } else {
-            read = Utf16Strings(written.substr(1));
-        }
-        EXPECT_EQ(read.size(), 2u);
+        ASSERT_EQ(written.substr(0, 3), "\x01\xFF\xFE");
+        std::vector<std::u16string> read = Utf16Strings(written.substr(1));
+        if (written.ends_with("\0\0"s)) read.pop_back();  // the terminator
+        ASSERT_EQ(read.size(), 2u);
+        EXPECT_TRUE(read.front().starts_with(u"NoRae"));
         EXPECT_EQ(read.back(), u"");
+        EXPECT_THAT(TagLibValues(dir_ / "out" / "song.mp3", "TIT2"), testing::SizeIs(2));
     }
 }
 

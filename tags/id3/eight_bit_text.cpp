@@ -1,6 +1,10 @@
 #include "tags/id3/eight_bit_text.h"
 
+#include <algorithm>
+
+#include "engine/romanizer.h"
 #include "platform/cp949.h"
+#include "platform/utf8.h"
 
 namespace tavelin {
 namespace {
@@ -44,6 +48,28 @@ std::string Latin1ToCp949(std::string_view text) {
     std::u16string wide(text.size(), u'\0');
     for (std::size_t i = 0; i < text.size(); ++i) wide[i] = static_cast<unsigned char>(text[i]);
     return Utf16ToCp949(wide, kCarried);
+}
+
+bool IsUtf8BeyondAscii(std::string_view text) {
+    bool valid = false;
+    Utf8ToUtf16(text, &valid);
+    return valid && std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+EightBitText RomanizeKorean(std::string text, unsigned style) {
+    EightBitText romanized;
+    romanized.shown = std::move(text);
+    romanized.converted = RomanizeText(romanized.shown, style);
+    romanized.converted_shown = romanized.converted;
+    return romanized;
+}
+
+EightBitText RomanizeEightBit(std::string_view bytes, unsigned style) {
+    if (IsWesternText(bytes)) {
+        std::string shown = Latin1ToCp949(bytes);
+        return {shown, std::string(bytes), shown};
+    }
+    return RomanizeKorean(std::string(bytes), style);
 }
 
 }  // namespace tavelin

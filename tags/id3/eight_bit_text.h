@@ -18,4 +18,21 @@ bool IsWesternText(std::string_view text);
 // An ISO-8859-1 text as CP949, carrying what CP949 lacks (for the log).
 std::string Latin1ToCp949(std::string_view text);
 
+// Some encoders write ID3v1 fields in UTF-8; read as CP949 their bytes would be Hanja.
+bool IsUtf8BeyondAscii(std::string_view text);
+
+// An 8-bit text romanized: a Korean one spelled anew, a Western one as it is. shown: the
+// text as the log shows it before the arrow (Hanja read as Hangul).
+struct EightBitText {
+    std::string shown;      // CP949
+    std::string converted;  // the bytes to store: CP949, or the Western text's own
+    std::string converted_shown;
+};
+
+// A CP949 text (carriers and all) romanized.
+EightBitText RomanizeKorean(std::string text, unsigned style);
+
+// An 8-bit text, Korean or Western (IsWesternText), romanized.
+EightBitText RomanizeEightBit(std::string_view bytes, unsigned style);
+
 }  // namespace tavelin

@@ -15,14 +15,16 @@
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
 #include "platform/utf8.h"
+#include "tags/source_bytes.h"
+#include "tags/tag_text.h"
 
 namespace tavelin {
 namespace {
 
 using namespace std::string_literals;
 
-constexpr const char* kId3v1Line = "mp3 ID3V1 tag %s : %s --> %s";
-constexpr const char* kId3v2Line = "mp3 ID3V2 tag %s : %s --> %s";
+constexpr std::string_view kId3v1Lines = "mp3 ID3V1";
+constexpr std::string_view kId3v2Lines = "mp3 ID3V2";
 constexpr std::string_view kId3v1Marker = "TAG";
 
 // id3lib hands out iterators for the caller to delete, but their base classes have no virtual
@@ -62,38 +64,6 @@ void SetLatin1Text(ID3_Field& field, const std::string& text) {
     }
 }
 
-// Some encoders write ID3v1 fields in UTF-8; read as CP949 their bytes would be Hanja.
-bool IsUtf8BeyondAscii(std::string_view text) {
-    bool valid = false;
-    Utf8ToUtf16(text, &valid);
-    return valid && !IsAscii(text);
-}
-
-// An 8-bit text romanized: a Korean one spelled anew, a Western one as it is. shown: the
-// text as the log shows it before the arrow (Hanja read as Hangul).
-struct EightBitText {
-    std::string shown;      // CP949
-    std::string converted;  // the bytes to store: CP949, or the Western text's own
-    std::string converted_shown;
-};
-
-// A CP949 text (carriers and all) romanized.
-EightBitText RomanizeKorean(std::string text, unsigned style) {
-    EightBitText romanized;
-    romanized.shown = std::move(text);
-    romanized.converted = RomanizeText(romanized.shown, style);
-    romanized.converted_shown = romanized.converted;
-    return romanized;
-}
-
-EightBitText RomanizeEightBit(std::string_view bytes, unsigned style) {
-    if (IsWesternText(bytes)) {
-        std::string shown = Latin1ToCp949(bytes);
-        return {shown, std::string(bytes), shown};
-    }
-    return RomanizeKorean(std::string(bytes), style);
-}
-
 // The text that a converted frame gives an ID3v1 field, and for COMM its description.
 struct Id3v1Feed {
     std::string_view id23;
@@ -106,8 +76,8 @@ class FrameConverter {
   public:
     // changes: the frames may be given new texts (8-bit ones always, Unicode ones with
     // unicode_tags); else they only feed the ID3v1 tag.
-    FrameConverter(unsigned style, bool unicode_tags, bool changes, ConversionLog& log)
-        : style_(style), unicode_tags_(unicode_tags), changes_(changes), log_(log) {}
+    FrameConverter(unsigned style, bool unicode_tags, bool changes, std::vector<std::string>& lines)
+        : style_(style), unicode_tags_(unicode_tags), changes_(changes), lines_(lines) {}
 
     std::optional<Id3v1Feed> Convert(RawFrame& frame) {
         if (frame.opaque) return std::nullopt;
@@ -141,9 +111,8 @@ class FrameConverter {
         const std::optional<std::string> description =
             Description(frame.id, content, field->encoding);
         if (converts) {
-            log_.LogLine(kId3v2Line, std::string(frame.id).c_str(),
-                         Printable(romanized.shown).c_str(),
-                         Printable(romanized.converted_shown).c_str());
+            lines_.push_back(TagLine(kId3v2Lines, frame.id, Printable(romanized.shown),
+                                     Printable(romanized.converted_shown)));
             if (!same) Rewrite(frame, start, *field, text, romanized.converted, description);
         }
         if (!feeds) return std::nullopt;
@@ -166,7 +135,8 @@ class FrameConverter {
 
     // Gives the frame the converted text: an 8-bit text as it is; a Unicode one in its
     // encoding, or as ISO-8859-1 when it is all ASCII (and so is its description), which
-    // players without Unicode show. An empty last value stays one: a terminator shows it.
+    // players without Unicode show. An empty last value stays one: a terminator shows it in
+    // 8-bit text, where readers take it for the text's end, so such a text keeps its encoding.
     static void Rewrite(RawFrame& frame, std::size_t start, const TextField& field, FieldText text,
                         const std::string& converted,
                         const std::optional<std::string>& description) {
@@ -178,7 +148,7 @@ class FrameConverter {
             frame.Replace(std::string(data.substr(0, text_at)) + converted + terminator);
             return;
         }
-        if (IsAscii(converted) && IsAscii(description.value_or(""))) {
+        if (IsAscii(converted) && IsAscii(description.value_or("")) && !empty_last) {
             std::string latin1(data.substr(0, start));
             latin1 += static_cast<char>(TextEncoding::kLatin1);
             if (description) {
@@ -199,7 +169,7 @@ class FrameConverter {
     unsigned style_;
     bool unicode_tags_;
     bool changes_;
-    ConversionLog& log_;
+    std::vector<std::string>& lines_;
     bool kept_unicode_korean_ = false;
 };
 
@@ -207,11 +177,16 @@ class FrameConverter {
 
 bool Mp3Tags::Read(const SourceFile& file) {
     file_size_ = file.size();
+    too_large_ = false;
     const auto header = file.Read(0, kId3v2HeaderSize, id3v2_buffer_);
     if (!header) return false;
     starts_with_id3v2_ = header->starts_with("ID3");
     std::size_t id3v2_length = Id3v2TagLength(*header);
     if (id3v2_length > file_size_) id3v2_length = 0;  // a size past the end: the tag stays as is
+    if (id3v2_length > kTagDataLimit) {
+        too_large_ = true;
+        return true;
+    }
     const auto id3v2 = file.Read(0, id3v2_length, id3v2_buffer_);
     if (!id3v2) return false;
     source_id3v2_ = *id3v2;
@@ -225,7 +200,7 @@ bool Mp3Tags::Read(const SourceFile& file) {
 }
 
 // Pass 1: the ID3v1 tag through id3lib, read from its 128 bytes in memory.
-void Mp3Tags::ConvertId3v1(unsigned style, ConversionLog& log, bool unicode_tags) {
+void Mp3Tags::ConvertId3v1(unsigned style, bool unicode_tags, std::vector<std::string>& lines) {
     ID3_Tag tag;
     if (!source_id3v1_.empty()) {
         ID3_MemoryReader reader(source_id3v1_.data(), source_id3v1_.size());
@@ -239,14 +214,14 @@ void Mp3Tags::ConvertId3v1(unsigned style, ConversionLog& log, bool unicode_tags
         std::string stored;
         if (unicode_tags && IsUtf8BeyondAscii(bytes)) {
             const EightBitText text = RomanizeKorean(Utf8ToCp949(bytes, kCarried), style);
-            log.LogLine(kId3v1Line, frame->GetTextID(), Printable(text.shown).c_str(),
-                        Printable(text.converted).c_str());
+            lines.push_back(TagLine(kId3v1Lines, frame->GetTextID(), Printable(text.shown),
+                                    Printable(text.converted)));
             // What was UTF-8 goes back as UTF-8 (ASCII, once romanized, reads alike either way).
             stored = Cp949ToUtf8(text.converted);
         } else {
             const EightBitText text = RomanizeEightBit(bytes, style);
-            log.LogLine(kId3v1Line, frame->GetTextID(), Printable(text.shown).c_str(),
-                        Printable(text.converted_shown).c_str());
+            lines.push_back(TagLine(kId3v1Lines, frame->GetTextID(), Printable(text.shown),
+                                    Printable(text.converted_shown)));
             stored = text.converted;
         }
         SetLatin1Text(*field, stored);
@@ -262,16 +237,28 @@ void Mp3Tags::ConvertId3v1(unsigned style, ConversionLog& log, bool unicode_tags
     }
 }
 
-void Mp3Tags::Convert(unsigned style, ConversionLog& log, bool unicode_tags) {
+CopyLayout Mp3Tags::Layout() const {
+    CopyLayout layout;
+    if (new_id3v2_.data() == source_id3v2_.data()) {
+        layout.AddSource(0, source_id3v2_.size());  // the tag as it was
+    } else {
+        layout.Add(new_id3v2_);
+    }
+    layout.AddSource(source_id3v2_.size(), file_size_ - source_id3v1_.size());
+    layout.Add(rendered_id3v1_);
+    return layout;
+}
+
+void Mp3Tags::Convert(unsigned style, bool unicode_tags, std::vector<std::string>& lines) {
     fields_ = Id3v1TagBuilder();
     kept_unicode_korean_ = false;
-    ConvertId3v1(style, log, unicode_tags);
+    ConvertId3v1(style, unicode_tags, lines);
     new_id3v2_ = starts_with_id3v2_ ? source_id3v2_ : std::string_view(built_id3v2_);
 
     // A 2.4 tag without the switch is read for the ID3v1 tag alone, and kept as it is.
     if (RawTag* tag = parser_.Parse(new_id3v2_, true)) {
         const bool changes = tag->version() != 4 || unicode_tags;
-        FrameConverter converter(style, unicode_tags, changes, log);
+        FrameConverter converter(style, unicode_tags, changes, lines);
         for (RawFrame& frame : tag->frames) {
             if (auto feed = converter.Convert(frame)) {
                 fields_.SetFromId3v2(feed->id23, std::move(feed->text), feed->description);

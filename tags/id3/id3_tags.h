@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "conversion/conversion_log.h"
+#include <vector>
+
+#include "platform/files.h"
 #include "tags/id3/id3v1_tag_builder.h"
 #include "tags/id3/id3v2_frames.h"
-#include "platform/files.h"
 
 namespace tavelin {
 
@@ -20,32 +21,32 @@ inline constexpr std::size_t kId3v1Size = 128;
 class Mp3Tags {
   public:
     // Reads the ID3v2 tag the file starts with and the ID3v1 tag in its last 128 bytes. False
-    // when the file cannot be read (errno set).
+    // when the file cannot be read (errno set). An ID3v2 tag larger than kTagDataLimit is not
+    // read (see too_large()).
     bool Read(const SourceFile& file);
+    bool too_large() const { return too_large_; }
 
     // Pass 1 links id3lib to the ID3v1 tag; pass 2 goes through the ID3v2 tag's frames. Every
-    // frame with an 8-bit text gives one log line "mp3 ID3V1 tag <id> : <text> --> <romanized>"
+    // frame with an 8-bit text gives one line "mp3 ID3V1 tag <id> : <text> --> <romanized>"
     // (ID3V2 in pass 2); an 8-bit text is Korean or Western (IsWesternText), and a Western one
     // keeps its bytes. The ID3v2 tag keeps its version and every frame in its order, each not
     // converted as it was stored; tags that are not safe to change (another version,
     // compressed or encrypted frames, sizes that do not fit) stay byte for byte. The ID3v1 tag
     // keeps the source's fields, romanized, where the ID3v2 tag gives nothing in their place.
     // unicode_tags: also UTF-16 and UTF-8 texts, ID3v2.4 tags, and ID3v1 fields in UTF-8.
-    void Convert(unsigned style, ConversionLog& log, bool unicode_tags = false);
+    void Convert(unsigned style, bool unicode_tags, std::vector<std::string>& lines);
 
     // What the copy holds: the new ID3v2 tag, the source's bytes between its tags, the new
-    // ID3v1 tag; views into this object's buffers.
-    CopyLayout Layout() const {
-        return {new_id3v2_, source_id3v2_.size(), file_size_ - source_id3v1_.size(),
-                rendered_id3v1_};
-    }
+    // ID3v1 tag.
+    CopyLayout Layout() const;
 
     // Without unicode_tags: the copy keeps UTF-16 or UTF-8 texts that hold Hangul or Hanja.
     bool kept_unicode_korean() const { return kept_unicode_korean_; }
 
   private:
-    void ConvertId3v1(unsigned style, ConversionLog& log, bool unicode_tags);
+    void ConvertId3v1(unsigned style, bool unicode_tags, std::vector<std::string>& lines);
 
+    // Views into this object's own buffers, valid until the next Read.
     // The ID3v2 tag the file starts with, whole; empty when none fits.
     std::string_view source_id3v2_;
     bool starts_with_id3v2_ = false;  // "ID3" at the start: no new tag goes in front of it
@@ -53,6 +54,7 @@ class Mp3Tags {
     std::string id3v2_buffer_;
     std::string id3v1_buffer_;
     std::uint64_t file_size_ = 0;
+    bool too_large_ = false;
 
     Id3v2Parser parser_;
     std::string built_id3v2_;     // the tag id3lib builds from an ID3v1 tag alone

@@ -1,74 +1,33 @@
 #include "tags/mp4/mp4_tags.h"
 
+#include <taglib/mp4file.h>
+#include <taglib/tpropertymap.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <variant>
 #include <vector>
 
-#include "tags/byte_order.h"
-#include "tags/id3/eight_bit_text.h"
-#include "tags/xiph/vorbis_comment.h"
 #include "platform/cp949.h"
 #include "platform/utf8.h"
+#include "tags/byte_order.h"
+#include "tags/id3/eight_bit_text.h"
+#include "tags/mp4/mp4_atoms.h"
+#include "tags/read_back.h"
+#include "tags/source_patches.h"
+#include "tags/tag_text.h"
 
 namespace tavelin {
 namespace {
 
-constexpr const char* kTagLine = "m4a tag %s : %s --> %s";
-constexpr std::size_t kHeaderSize = 8;
-constexpr std::size_t kLargeHeaderSize = 16;
 constexpr std::size_t kFullAtomFields = 4;  // version and flags
 constexpr std::uint32_t kUtf8 = 1;          // the type of a data atom holding UTF-8 text
 constexpr std::uint32_t kUtf16 = 2;         // big-endian UTF-16
 constexpr std::size_t kDataFields = 8;      // a data atom's type and locale
 constexpr std::uint64_t k32Bits = 0xFFFFFFFFu;
-
-struct Atom {
-    std::size_t at = 0;
-    std::size_t header = kHeaderSize;
-    std::uint64_t size = 0;
-    std::string_view type;
-
-    std::size_t end() const { return at + static_cast<std::size_t>(size); }
-    std::size_t body() const { return at + header; }
-};
-
-// The atom whose header starts at pos, read from the header's own bytes; nothing when it is
-// none (too short, or running past end).
-std::optional<Atom> AtomAt(std::string_view header_bytes, std::size_t pos, std::uint64_t end) {
-    if (header_bytes.size() < kHeaderSize) return std::nullopt;
-    Atom atom;
-    atom.at = pos;
-    atom.size = BigEndian(header_bytes, 0, 4);
-    atom.type = header_bytes.substr(4, 4);
-    if (atom.size == 1) {
-        if (header_bytes.size() < kLargeHeaderSize) return std::nullopt;
-        atom.size = BigEndian(header_bytes, kHeaderSize, 8);
-        atom.header = kLargeHeaderSize;
-    } else if (atom.size == 0) {  // to the end of what holds it
-        atom.size = end - pos;
-    }
-    if (atom.size < atom.header || atom.size > end - pos) return std::nullopt;
-    return atom;
-}
-
-// The atoms in bytes[begin, end); nothing when they do not tile it.
-std::optional<std::vector<Atom>> Children(std::string_view bytes, std::size_t begin,
-                                          std::size_t end) {
-    std::vector<Atom> atoms;
-    for (std::size_t pos = begin; pos < end;) {
-        const auto atom =
-            AtomAt(bytes.substr(pos, std::min<std::size_t>(kLargeHeaderSize, end - pos)), pos, end);
-        if (!atom) return std::nullopt;
-        atoms.push_back(*atom);
-        pos = atom->end();
-    }
-    return atoms;
-}
-
-const Atom* Find(const std::vector<Atom>& atoms, std::string_view type) {
-    const auto it = std::ranges::find(atoms, type, &Atom::type);
-    return it == atoms.end() ? nullptr : &*it;
-}
+// How many bytes of each chunk the second reading compares.
+constexpr std::size_t kChunkStart = 8;
 
 bool IsFree(const Atom& atom) { return atom.type == "free" || atom.type == "skip"; }
 
@@ -80,7 +39,7 @@ std::string ItemName(std::string_view moov, const Atom& item, const std::vector<
     for (const char* part : {"mean", "name"}) {
         const Atom* atom = Find(children, part);
         if (atom == nullptr || atom->size < atom->header + kFullAtomFields) continue;
-        const std::size_t text = atom->body() + kFullAtomFields;
+        const std::uint64_t text = atom->body() + kFullAtomFields;
         name += ':';
         name += Utf8ToCp949(moov.substr(text, atom->end() - text), kCarried);
     }
@@ -103,267 +62,338 @@ std::string Utf8ToUtf16BigEndian(std::string_view utf8) {
 
 // An item with its text data romanized; every other child as it was.
 std::optional<std::string> RomanizedItem(std::string_view moov, const Atom& item, unsigned style,
-                                         ConversionLog& log) {
+                                         std::vector<std::string>& lines) {
     const auto children = Children(moov, item.body(), item.end());
     if (!children) return std::nullopt;
     std::string body;
-    for (const Atom& child : *children) {
-        const std::size_t value_at = child.body() + kDataFields;
+    for (const Atom& child : children->atoms) {
+        const std::uint64_t value_at = child.body() + kDataFields;
+        const std::string_view stored_child = moov.substr(child.at, child.size);
         if (child.type != "data" || child.size < child.header + kDataFields) {
-            body += moov.substr(child.at, static_cast<std::size_t>(child.size));
+            body += stored_child;
             continue;
         }
         const auto type = static_cast<std::uint32_t>(BigEndian(moov, child.body(), 4) & 0xFFFFFF);
         if (type != kUtf8 && type != kUtf16) {
-            body += moov.substr(child.at, static_cast<std::size_t>(child.size));
+            body += stored_child;
             continue;
         }
         const std::string_view stored = moov.substr(value_at, child.end() - value_at);
         const std::string utf8 = type == kUtf8 ? std::string(stored) : Utf16BigEndianToUtf8(stored);
         std::string shown;
         const std::string romanized = RomanizeUtf8(utf8, style, &shown);
-        log.LogLine(kTagLine, ItemName(moov, item, *children).c_str(), shown.c_str(),
-                    Utf8ToCp949(romanized, kCarried).c_str());
+        lines.push_back(TagLine("m4a", ItemName(moov, item, children->atoms), shown,
+                                Utf8ToCp949(romanized, kCarried)));
         const std::string value = type == kUtf8 ? romanized : Utf8ToUtf16BigEndian(romanized);
-        AppendBigEndian(body, kHeaderSize + kDataFields + value.size(), 4);
+        AppendBigEndian(body, kAtomHeaderSize + kDataFields + value.size(), 4);
         body += "data";
         body += moov.substr(child.body(), kDataFields);
         body += value;
     }
+    body += moov.substr(children->rest_at, item.end() - children->rest_at);
     std::string out;
-    AppendBigEndian(out, kHeaderSize + body.size(), 4);
+    AppendBigEndian(out, kAtomHeaderSize + body.size(), 4);
     out += item.type;
     return out + body;
 }
 
-// Where the entries of a chunk offset table lie in the movie atom: count of width bytes.
-struct ChunkOffsets {
-    std::size_t entries_at;
-    std::size_t width;
-    std::uint64_t count;
-};
-
-// The chunk offset tables of every track: stco (32 bits) and co64 (64 bits); nothing when one
-// is damaged.
-std::optional<std::vector<ChunkOffsets>> ChunkOffsetTables(std::string_view moov,
-                                                           const Atom& root) {
-    std::vector<ChunkOffsets> tables;
-    const auto traks = Children(moov, root.body(), root.end());
-    if (!traks) return std::nullopt;
-    for (const Atom& trak : *traks) {
-        if (trak.type != "trak") continue;
-        const Atom* atom = &trak;
-        std::optional<std::vector<Atom>> level;
-        for (const char* type : {"mdia", "minf", "stbl"}) {
-            level = Children(moov, atom->body(), atom->end());
-            if (!level) return std::nullopt;
-            atom = Find(*level, type);
-            if (atom == nullptr) break;
-        }
-        if (atom == nullptr) continue;
-        const auto tables_here = Children(moov, atom->body(), atom->end());
-        if (!tables_here) return std::nullopt;
-        for (const Atom& table : *tables_here) {
-            if (table.type != "stco" && table.type != "co64") continue;
-            const std::size_t width = table.type == "co64" ? 8 : 4;
-            const std::size_t count_at = table.body() + kFullAtomFields;
-            if (count_at + 4 > table.end()) return std::nullopt;
-            const std::uint64_t count = BigEndian(moov, count_at, 4);
-            if ((table.end() - count_at - 4) / width < count) return std::nullopt;
-            tables.push_back({count_at + 4, width, count});
-        }
-    }
-    return tables;
-}
-
-// Adds shift to every chunk offset at or after `from`, in a movie atom whose bytes after
-// moved_from moved by moved_by; false when one would not fit.
-bool ShiftChunkOffsets(std::string& moov, const std::vector<ChunkOffsets>& tables,
-                       std::size_t moved_from, long moved_by, std::uint64_t from, long shift) {
-    for (const ChunkOffsets& table : tables) {
-        const std::size_t at = table.entries_at + (table.entries_at > moved_from ? moved_by : 0);
-        for (std::uint64_t i = 0; i < table.count; ++i) {
-            const std::size_t entry = at + static_cast<std::size_t>(i) * table.width;
-            std::uint64_t offset = BigEndian(moov, entry, table.width);
-            if (offset < from) continue;
-            offset += static_cast<std::uint64_t>(shift);
-            if (table.width == 4 && offset > k32Bits) return false;
-            PutBigEndian(moov, entry, offset, table.width);
-        }
-    }
-    return true;
-}
-
-std::uint64_t LargestChunkOffset(std::string_view moov, const std::vector<ChunkOffsets>& tables) {
-    std::uint64_t largest = 0;
-    for (const ChunkOffsets& table : tables) {
-        for (std::uint64_t i = 0; i < table.count; ++i) {
-            const std::size_t entry = table.entries_at + static_cast<std::size_t>(i) * table.width;
-            largest = std::max(largest, BigEndian(moov, entry, table.width));
-        }
-    }
-    return largest;
-}
-
-// Writes an atom's size anew where its header holds it.
-void SetSize(std::string& bytes, const Atom& atom, std::uint64_t size) {
-    if (atom.header == kLargeHeaderSize) {
-        PutBigEndian(bytes, atom.at + kHeaderSize, size, 8);
-    } else {
-        PutBigEndian(bytes, atom.at, size, 4);
-    }
+// An atom's size field at its place in the file, with a new size.
+void PatchSize(SourcePatches& patches, std::uint64_t base, const Atom& atom, std::uint64_t size) {
+    const bool large = atom.header == kLargeAtomHeaderSize;
+    const std::uint64_t field_at = base + atom.at + (large ? kAtomHeaderSize : 0);
+    std::string field;
+    AppendBigEndian(field, size, large ? 8 : 4);
+    const std::uint64_t field_end = field_at + field.size();
+    patches.Replace(field_at, field_end, std::move(field));
 }
 
 std::string FreeAtom(std::size_t size) {
     std::string atom;
     AppendBigEndian(atom, size, 4);
     atom += "free";
-    atom.append(size - kHeaderSize, '\0');
+    atom.append(size - kAtomHeaderSize, '\0');
     return atom;
 }
 
-}  // namespace
+// Whether a free atom can take up a change and still be one (or be gone).
+bool Absorbs(const Atom& free, long change) {
+    const long left = static_cast<long>(free.size) - change;
+    return IsFree(free) && free.header == kAtomHeaderSize &&
+           (left == 0 || left >= static_cast<long>(kAtomHeaderSize));
+}
 
-std::optional<TagEdit> EditMp4Tags(const SourceFile& source, std::string& buffer, unsigned style,
-                                   ConversionLog& log) {
-    const std::uint64_t size = source.size();
-    // The top level: where the movie atom lies, and what comes after it.
-    std::vector<Atom> top;
-    std::vector<std::string> top_types;  // the views of `top` point here
-    std::string header;
-    for (std::uint64_t pos = 0; pos < size;) {
-        const auto bytes = source.Read(pos, kLargeHeaderSize, header);
-        if (!bytes) return std::nullopt;
-        const auto atom = AtomAt(*bytes, static_cast<std::size_t>(pos), size);
-        if (!atom) return Damaged("an atom runs past the end of the file");
-        top_types.emplace_back(atom->type);
-        top.push_back(*atom);
-        pos = atom->end();
+// The free atom at file position at, grown or shrunk by -change: a new header, then whatever
+// it held.
+void PatchFree(SourcePatches& patches, std::uint64_t at, const Atom& free, long change) {
+    const long left = static_cast<long>(free.size) - change;
+    if (left == 0) {
+        patches.Replace(at, at + free.size, {});
+        return;
     }
-    for (std::size_t i = 0; i < top.size(); ++i) top[i].type = top_types[i];
-    const auto moov_it = std::ranges::find(top, std::string_view("moov"), &Atom::type);
-    if (moov_it == top.end()) return Damaged("no movie atom");
-    const Atom moov_atom = *moov_it;
-    const bool fragmented =
-        std::ranges::find(top, std::string_view("moof"), &Atom::type) != top.end();
+    std::string header;
+    AppendBigEndian(header, static_cast<std::uint64_t>(left), 4);
+    header += free.type;
+    if (change >= 0) {
+        patches.Replace(at, at + kAtomHeaderSize + static_cast<std::uint64_t>(change), header);
+    } else {
+        patches.Replace(at, at + kAtomHeaderSize, header + std::string(-change, '\0'));
+    }
+}
 
-    const auto read = source.Read(moov_atom.at, static_cast<std::size_t>(moov_atom.size), buffer);
-    if (!read) return std::nullopt;
-    if (read->size() != moov_atom.size) return Damaged("its movie atom is cut short");
-    const std::string_view moov = *read;
-    Atom root = moov_atom;  // the movie atom within moov
-    root.at = 0;
+// The movie atom's bytes and its atom, read whole; nothing with a reason when it cannot be.
+struct Movie {
+    std::string bytes;
+    Atom atom;  // where it lies in the file
+    Atom root;  // the same within bytes (at 0)
+    bool fragmented = false;
+    std::optional<Atom> following;  // the top-level atom after it, for the room it may give
+};
+std::variant<Movie, TagEdit> ReadMovie(SourceBytes& bytes) {
+    const auto top = TopLevelAtoms(bytes);
+    if (!top) return Damaged("an atom runs past the end of the file");
+    const Atom* moov = Find(top->atoms, "moov");
+    if (moov == nullptr) return Damaged("no movie atom");
+    if (moov->size > kTagDataLimit) return KeptWhole(kTagsTooLarge);
+    Movie movie;
+    movie.bytes.assign(bytes.At(moov->at, static_cast<std::size_t>(moov->size)));
+    if (movie.bytes.size() != moov->size) return Damaged("its movie atom is cut short");
+    movie.atom = *moov;
+    movie.root = *moov;
+    movie.root.at = 0;
+    movie.fragmented = Find(top->atoms, "moof") != nullptr;
+    const auto next = std::ranges::find(top->atoms, moov->at, &Atom::at) + 1;
+    if (next != top->atoms.end()) movie.following = *next;
+    return movie;
+}
+
+
+std::optional<TagEdit> EditMp4(SourceBytes& bytes, unsigned style) {
+    auto read = ReadMovie(bytes);
+    if (TagEdit* whole = std::get_if<TagEdit>(&read)) return std::move(*whole);
+    const Movie& movie = std::get<Movie>(read);
+    const std::string_view moov = movie.bytes;
 
     // moov > udta > meta > ilst: the path to the items, outermost first.
-    std::vector<Atom> path{root};
+    std::vector<Atom> path{movie.root};
     std::vector<std::vector<Atom>> siblings;  // the children of each atom on the path
     for (const char* type : {"udta", "meta", "ilst"}) {
         const Atom& parent = path.back();
-        std::size_t begin = parent.body();
+        std::uint64_t begin = parent.body();
         // meta is a full atom as iTunes writes it; QuickTime's has no version and flags.
-        if (parent.type == "meta" && BigEndian(moov, begin, kFullAtomFields) == 0) {
+        if (parent.type == "meta" && parent.end() - begin >= kFullAtomFields &&
+            BigEndian(moov, begin, kFullAtomFields) == 0) {
             begin += kFullAtomFields;
         }
-        const auto children = Children(moov, begin, parent.end());
+        auto children = Children(moov, begin, parent.end());
         if (!children) return Damaged("the atoms of its tags do not fit together");
-        const Atom* child = Find(*children, type);
+        const Atom* child = Find(children->atoms, type);
         if (child == nullptr) return Unchanged();
-        siblings.push_back(*children);
         path.push_back(*child);
+        siblings.push_back(std::move(children->atoms));
     }
     const Atom& ilst = path.back();
     const auto items = Children(moov, ilst.body(), ilst.end());
     if (!items) return Damaged("its items do not fit together");
 
+    std::vector<std::string> lines;
     std::string new_ilst(moov.substr(ilst.at, ilst.header));
-    for (const Atom& item : *items) {
-        const auto romanized = RomanizedItem(moov, item, style, log);
+    for (const Atom& item : items->atoms) {
+        const auto romanized = RomanizedItem(moov, item, style, lines);
         if (!romanized) return Damaged("an item's atoms do not fit together");
         new_ilst += *romanized;
     }
-    SetSize(new_ilst, Atom{0, ilst.header, 0, {}}, new_ilst.size());
+    new_ilst += moov.substr(items->rest_at, ilst.end() - items->rest_at);
+    if (ilst.header == kLargeAtomHeaderSize) {
+        PutBigEndian(new_ilst, kAtomHeaderSize, new_ilst.size(), 8);
+    } else {
+        PutBigEndian(new_ilst, 0, new_ilst.size(), 4);
+    }
     const long change = static_cast<long>(new_ilst.size()) - static_cast<long>(ilst.size);
 
-    const auto tables = ChunkOffsetTables(moov, root);
-    if (!tables) return Damaged("its chunk offset tables are damaged");
-    // Media data after the movie atom moves with every byte it grows by.
-    const bool data_after = LargestChunkOffset(moov, *tables) >= moov_atom.end() || fragmented;
+    const std::uint64_t base = movie.atom.at;  // where the movie atom's bytes lie in the file
+    SourcePatches patches;
+    if (change == 0) {
+        patches.Replace(base + ilst.at, base + ilst.end(), std::move(new_ilst));
+        return Changed(patches.Layout(bytes.size()), std::move(lines));
+    }
+    const auto tables = ChunkOffsetTables(moov, movie.root);
+    if (!tables) return KeptWhole("the chunk offsets of its tracks cannot all be found");
+    std::vector<std::uint64_t> offsets;
+    for (const ChunkOffsets& table : *tables) {
+        const std::vector<std::uint64_t> these = OffsetsOf(moov, table);
+        offsets.insert(offsets.end(), these.begin(), these.end());
+    }
+    // Every byte after the items moves with the change, but for what a free atom takes up.
+    const std::uint64_t moved_from = base + ilst.end();
+    const auto media_in = [&](std::uint64_t from, std::uint64_t to) {
+        return std::ranges::any_of(offsets, [&](std::uint64_t o) { return o >= from && o < to; });
+    };
+    const bool media_after =
+        movie.fragmented || media_in(moved_from, std::numeric_limits<std::uint64_t>::max());
 
-    std::string new_moov;
-    new_moov.reserve(moov.size() + (change > 0 ? static_cast<std::size_t>(change) : 0));
-    new_moov.append(moov.substr(0, ilst.at));
-    new_moov += new_ilst;
-    std::size_t absorbed_in = path.size();  // the depth whose atom keeps its size
-    std::optional<Atom> top_free;
-    if (data_after && change != 0) {
-        // A free atom after the items, within meta, udta or moov, takes up the change.
-        for (std::size_t depth = path.size() - 1; depth-- > 0 && absorbed_in == path.size();) {
+    // The path's atoms from this depth on (ilst aside) grow with the change.
+    std::size_t grows_from = 0;
+    bool taken_up = false;
+    if (media_after) {
+        // A free atom after the items, within meta, udta or moov, that holds no media.
+        for (std::size_t depth = path.size() - 1; depth-- > 0 && !taken_up;) {
             for (const Atom& atom : siblings[depth]) {
-                if (atom.at <= path[depth + 1].at || !IsFree(atom)) continue;
-                const long left = static_cast<long>(atom.size) - change;
-                if (left != 0 && left < static_cast<long>(kHeaderSize)) continue;
-                new_moov.append(moov.substr(ilst.end(), atom.at - ilst.end()));
-                if (left > 0) new_moov += FreeAtom(static_cast<std::size_t>(left));
-                new_moov.append(moov.substr(atom.end()));
-                absorbed_in = depth;
+                if (atom.at <= path[depth + 1].at || !Absorbs(atom, change) ||
+                    media_in(moved_from, base + atom.end())) {
+                    continue;
+                }
+                PatchFree(patches, base + atom.at, atom, change);
+                grows_from = depth + 1;
+                taken_up = true;
                 break;
             }
         }
         // Or one that follows the movie atom.
-        if (absorbed_in == path.size() && moov_it + 1 != top.end() && IsFree(*(moov_it + 1))) {
-            const long left = static_cast<long>((moov_it + 1)->size) - change;
-            if (left == 0 || left >= static_cast<long>(kHeaderSize)) top_free = *(moov_it + 1);
+        if (!taken_up && movie.following && Absorbs(*movie.following, change) &&
+            !media_in(moved_from, movie.following->end())) {
+            PatchFree(patches, movie.following->at, *movie.following, change);
+            taken_up = true;
         }
         // Or, where the items shrink, a free atom of their own.
-        if (absorbed_in == path.size() && !top_free && change <= -static_cast<long>(kHeaderSize)) {
-            new_moov += FreeAtom(static_cast<std::size_t>(-change));
-            new_moov.append(moov.substr(ilst.end()));
-            absorbed_in = path.size() - 2;  // meta keeps its size
+        if (!taken_up && change <= -static_cast<long>(kAtomHeaderSize)) {
+            new_ilst += FreeAtom(static_cast<std::size_t>(-change));
+            grows_from = path.size() - 1;
+            taken_up = true;
         }
     }
-    if (absorbed_in == path.size()) new_moov.append(moov.substr(ilst.end()));
-    // Every atom on the path below the one that took up the change grows with it.
-    for (std::size_t depth = absorbed_in == path.size() ? 0 : absorbed_in + 1;
-         depth + 1 < path.size(); ++depth) {
-        SetSize(new_moov, path[depth], path[depth].size + static_cast<std::uint64_t>(change));
-    }
-    if (data_after && change != 0 && absorbed_in == path.size() && !top_free) {
-        if (fragmented) return KeptWhole("a fragmented movie whose media data would move");
-        if (!ShiftChunkOffsets(new_moov, *tables, ilst.at, change, moov_atom.end(), change)) {
-            return KeptWhole("its chunk offsets would not fit their tables");
+    if (media_after && !taken_up) {
+        // The media after the items moves, and its offsets with it.
+        if (movie.fragmented) return KeptWhole("a fragmented movie whose media data would move");
+        for (const ChunkOffsets& table : *tables) {
+            std::string entries;
+            for (std::uint64_t offset : OffsetsOf(moov, table)) {
+                if (offset >= moved_from) offset += static_cast<std::uint64_t>(change);
+                if (table.width == 4 && offset > k32Bits) {
+                    return KeptWhole("its chunk offsets would not fit their tables");
+                }
+                AppendBigEndian(entries, offset, table.width);
+            }
+            const std::uint64_t at = base + table.entries_at;
+            const std::uint64_t end = at + entries.size();
+            patches.Replace(at, end, std::move(entries));
         }
     }
+    for (std::size_t depth = grows_from; depth + 1 < path.size(); ++depth) {
+        if (!path[depth].to_end) {
+            PatchSize(patches, base, path[depth], path[depth].size + static_cast<std::uint64_t>(change));
+        }
+    }
+    patches.Replace(base + ilst.at, base + ilst.end(), std::move(new_ilst));
+    return Changed(patches.Layout(bytes.size()), std::move(lines));
+}
 
-    // A free atom after the movie atom that took up the change keeps what is left of it.
-    std::string free_left;
-    if (top_free && static_cast<long>(top_free->size) > change) {
-        free_left = FreeAtom(static_cast<std::size_t>(static_cast<long>(top_free->size) - change));
+// Each table's chunk offsets, as the file at fd holds them; nothing when they cannot be
+// found (why says so) or a read failed (errno set).
+std::optional<std::vector<std::vector<std::uint64_t>>> ChunkOffsetsOf(int fd, std::uint64_t size,
+                                                                      bool& unread) {
+    SourceBytes bytes(fd, size);
+    auto read = ReadMovie(bytes);
+    unread = bytes.error() != 0;
+    if (unread) errno = bytes.error();
+    const Movie* movie = std::get_if<Movie>(&read);
+    if (movie == nullptr) return std::nullopt;
+    const auto tables = ChunkOffsetTables(movie->bytes, movie->root);
+    if (!tables) return std::nullopt;
+    std::vector<std::vector<std::uint64_t>> offsets;
+    for (const ChunkOffsets& table : *tables) offsets.push_back(OffsetsOf(movie->bytes, table));
+    return offsets;
+}
+
+// Whether the copy's chunk offsets lead to the same media as the source's: the first bytes of
+// each chunk compared. "" when they do.
+std::optional<std::string> CompareChunks(int source_fd, int copy_fd) {
+    const auto source_size = FileSizeOf(source_fd);
+    const auto copy_size = FileSizeOf(copy_fd);
+    if (!source_size || !copy_size) return std::nullopt;
+    bool unread = false;
+    const auto source = ChunkOffsetsOf(source_fd, *source_size, unread);
+    if (unread) return std::nullopt;
+    const auto copy = ChunkOffsetsOf(copy_fd, *copy_size, unread);
+    if (unread) return std::nullopt;
+    if (!source) return "";  // nothing to follow: the edit moved no media then
+    if (!copy || copy->size() != source->size()) return "the chunk offset tables";
+    SourceBytes source_bytes(source_fd, *source_size);
+    SourceBytes copy_bytes(copy_fd, *copy_size);
+    for (std::size_t t = 0; t < source->size(); ++t) {
+        if ((*copy)[t].size() != (*source)[t].size()) return "the chunk offset tables";
+        for (std::size_t i = 0; i < (*source)[t].size(); ++i) {
+            const std::string start(source_bytes.At((*source)[t][i], kChunkStart));
+            if (copy_bytes.At((*copy)[t][i], kChunkStart) != start) return "the media data";
+        }
     }
-    TagEdit edit;
-    edit.kind = TagEdit::Kind::kChanged;
-    const bool moov_first = std::ranges::none_of(
-        top, [&](const Atom& atom) { return atom.type == "mdat" && atom.at < moov_atom.at; });
-    if (moov_first) {
-        // Small atoms before the movie atom, in memory; the media data copied as it is.
-        const auto before = source.Read(0, moov_atom.at, header);
-        if (!before) return std::nullopt;
-        edit.head.assign(*before);
-        edit.head += new_moov;
-        edit.head += free_left;
-        edit.from = top_free ? top_free->end() : moov_atom.end();
-        edit.to = size;
-    } else {
-        // The movie atom after the media data: what follows it, in memory.
-        const auto after =
-            source.Read(moov_atom.end(), static_cast<std::size_t>(size - moov_atom.end()), header);
-        if (!after) return std::nullopt;
-        edit.from = 0;
-        edit.to = moov_atom.at;
-        edit.tail = new_moov;
-        edit.tail += free_left;
-        edit.tail += after->substr(top_free ? static_cast<std::size_t>(top_free->size) : 0);
+    for (const SourceBytes* bytes : {&source_bytes, &copy_bytes}) {
+        if (bytes->error() != 0) {
+            errno = bytes->error();
+            return std::nullopt;
+        }
+    }
+    return "";
+}
+
+// An item's texts, pictures and binary data. Its numbers are compared through TagLib's
+// properties: an item keeps them in a union that only the accessor of its own kind reads.
+bool SameItem(const TagLib::MP4::Item& source, const TagLib::MP4::Item& copy, unsigned style) {
+    const TagLib::MP4::CoverArtList covers = source.toCoverArtList();
+    const TagLib::MP4::CoverArtList copied = copy.toCoverArtList();
+    if (covers.size() != copied.size()) return false;
+    for (auto i = covers.begin(), j = copied.begin(); i != covers.end(); ++i, ++j) {
+        if (i->format() != j->format() || i->data() != j->data()) return false;
+    }
+    return copy.toStringList() == Romanized(source.toStringList(), style) &&
+           source.toByteVectorList() == copy.toByteVectorList() &&
+           source.atomDataType() == copy.atomDataType();
+}
+
+// The properties' values, the source's romanized; items they cannot show are compared apart.
+bool SameProperties(const TagLib::PropertyMap& source, const TagLib::PropertyMap& copy,
+                    unsigned style) {
+    if (source.size() != copy.size()) return false;
+    for (const auto& [name, values] : source) {
+        if (!copy.contains(name) || copy[name] != Romanized(values, style)) return false;
+    }
+    return true;
+}
+
+std::string CompareItems(TagLib::MP4::Tag* source, TagLib::MP4::Tag* copy, unsigned style) {
+    if (source == nullptr || copy == nullptr) return source == copy ? "" : "the items";
+    const TagLib::MP4::ItemMap& items = source->itemMap();
+    if (items.size() != copy->itemMap().size()) return "the number of items";
+    for (const auto& [name, item] : items) {
+        if (!copy->contains(name) || !SameItem(item, copy->item(name), style)) {
+            return "the item " + name.to8Bit(true);
+        }
+    }
+    if (!SameProperties(source->properties(), copy->properties(), style)) return "the properties";
+    return "";
+}
+
+}  // namespace
+
+std::optional<TagEdit> Mp4TagStep::EditTags(const SourceFile& source,
+                                            const TagSettings& settings) const {
+    SourceBytes bytes(source);
+    std::optional<TagEdit> edit = EditMp4(bytes, settings.style);
+    if (bytes.error() != 0) {
+        errno = bytes.error();
+        return std::nullopt;
     }
     return edit;
+}
+
+bool Mp4TagStep::ReaderAccepts(int fd) const { return TagLibAccepts<TagLib::MP4::File>(fd); }
+
+std::optional<std::string> Mp4TagStep::ReadBack(int source_fd, int copy_fd,
+                                                const TagSettings& settings) const {
+    const auto items = ReadBothWithAudio<TagLib::MP4::File>(
+        source_fd, copy_fd,
+        [&](auto& source, auto& copy) { return CompareItems(source.tag(), copy.tag(), settings.style); });
+    if (!items || !items->empty()) return items;
+    return CompareChunks(source_fd, copy_fd);
 }
 
 }  // namespace tavelin

@@ -1,10 +1,16 @@
 #include "tags/xiph/flac_tags.h"
 
+#include <taglib/flacfile.h>
+#include <taglib/id3v2framefactory.h>
+
 #include <vector>
 
 #include "tags/byte_order.h"
 #include "tags/id3/id3v2_frames.h"
+#include "tags/read_back.h"
+#include "tags/source_bytes.h"
 #include "tags/xiph/vorbis_comment.h"
+#include "tags/xiph/xiph_check.h"
 
 namespace tavelin {
 namespace {
@@ -19,53 +25,54 @@ constexpr std::size_t kLargestBlock = (1u << 24) - 1;
 
 struct Block {
     unsigned char type;
-    std::size_t at;  // its header's place in the file
+    std::uint64_t at;  // its header's place in the file
     std::size_t length;
 };
 
-void AppendBlockHeader(std::string& out, unsigned char type, bool last, std::size_t length) {
-    out += static_cast<char>(type | (last ? kLastBlock : 0));
-    AppendBigEndian(out, length, 3);
+std::string BlockHeader(unsigned char type, bool last, std::size_t length) {
+    std::string header(1, static_cast<char>(type | (last ? kLastBlock : 0)));
+    AppendBigEndian(header, length, 3);
+    return header;
 }
 
-}  // namespace
+// TagLib's FLAC file wants a frame factory for the ID3 tags a few FLAC files carry.
+class FlacFile : public TagLib::FLAC::File {
+  public:
+    FlacFile(TagLib::IOStream* stream, bool properties)
+        : TagLib::FLAC::File(stream, TagLib::ID3v2::FrameFactory::instance(), properties) {}
+};
 
-std::optional<TagEdit> EditFlacTags(const SourceFile& source, std::string& buffer, unsigned style,
-                                    ConversionLog& log) {
-    HeadBytes head(source, buffer);
-    if (!head.bytes()) return std::nullopt;
-    const std::optional<std::string_view>& bytes = head.bytes();  // read on by head.Have()
-
+// The walk through the metadata blocks; the comment block romanized on the way.
+std::optional<TagEdit> EditFlac(SourceBytes& bytes, const TagSettings& settings) {
     // A few programs put an ID3v2 tag in front; it stays as it is.
-    std::size_t start = Id3v2TagLength(*bytes);
-    if (!head.Have(start + kMarker.size()) || bytes->substr(start, kMarker.size()) != kMarker) {
-        return Damaged("no FLAC stream marker");
-    }
+    const std::uint64_t start = Id3v2TagLength(bytes.At(0, kId3v2HeaderSize));
+    if (bytes.At(start, kMarker.size()) != kMarker) return Damaged("no FLAC stream marker");
     std::vector<Block> blocks;
-    std::size_t pos = start + kMarker.size();
+    std::uint64_t pos = start + kMarker.size();
+    std::optional<std::string> comment;
+    std::vector<std::string> lines;
+    std::size_t comment_block = 0;
     for (bool last = false; !last;) {
-        if (!head.Have(pos + kBlockHeaderSize)) return Damaged("the metadata is cut short");
-        const auto flags = static_cast<unsigned char>((*bytes)[pos]);
+        const std::string_view header = bytes.At(pos, kBlockHeaderSize);
+        if (header.size() < kBlockHeaderSize) return Damaged("the metadata is cut short");
+        const auto flags = static_cast<unsigned char>(header[0]);
         last = flags & kLastBlock;
         const auto type = static_cast<unsigned char>(flags & ~kLastBlock);
-        const auto length = static_cast<std::size_t>(BigEndian(*bytes, pos + 1, 3));
+        const auto length = static_cast<std::size_t>(BigEndian(header, 1, 3));
         if (type == kInvalidType) return Damaged("a metadata block of no type");
-        if (!head.Have(pos + kBlockHeaderSize + length))
+        if (bytes.size() - pos - kBlockHeaderSize < length) {
             return Damaged("the metadata is cut short");
+        }
+        // The first comment block is the one readers take; any other stays as it is.
+        if (type == kVorbisComment && !comment) {
+            const std::string_view block = bytes.At(pos + kBlockHeaderSize, length);
+            if (block.size() < length) return Damaged("the metadata is cut short");
+            comment = RomanizeVorbisComment(block, "flac", settings.style, lines);
+            if (!comment) return Damaged("its Vorbis comments are damaged");
+            comment_block = blocks.size();
+        }
         blocks.push_back({type, pos, length});
         pos += kBlockHeaderSize + length;
-    }
-    const std::size_t metadata_end = pos;
-
-    // The first comment block is the one readers take; any other stays as it is.
-    std::optional<std::string> comment;
-    std::size_t comment_block = blocks.size();
-    for (std::size_t i = 0; i < blocks.size() && !comment; ++i) {
-        if (blocks[i].type != kVorbisComment) continue;
-        comment = RomanizeVorbisComment(
-            bytes->substr(blocks[i].at + kBlockHeaderSize, blocks[i].length), "flac", style, log);
-        if (!comment) return Damaged("its Vorbis comments are damaged");
-        comment_block = i;
     }
     if (!comment) return Unchanged();
     if (comment->size() > kLargestBlock) return KeptWhole("the comments would not fit their block");
@@ -73,30 +80,52 @@ std::optional<TagEdit> EditFlacTags(const SourceFile& source, std::string& buffe
     // The first padding block takes up the change where it can, keeping the audio in place.
     const auto change =
         static_cast<long>(comment->size()) - static_cast<long>(blocks[comment_block].length);
-    TagEdit edit;
-    edit.kind = TagEdit::Kind::kChanged;
-    edit.head.append(bytes->substr(0, start + kMarker.size()));
+    CopyLayout layout;
+    layout.AddSource(0, start + kMarker.size());
     bool padding_taken = false;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const Block& block = blocks[i];
         const bool last = i + 1 == blocks.size();
+        const long padding_left = static_cast<long>(block.length) - change;
         if (i == comment_block) {
-            AppendBlockHeader(edit.head, block.type, last, comment->size());
-            edit.head += *comment;
-        } else if (block.type == kPadding && !padding_taken &&
-                   static_cast<long>(block.length) >= change &&
-                   static_cast<long>(block.length) - change <= static_cast<long>(kLargestBlock)) {
+            layout.Add(BlockHeader(block.type, last, comment->size()));
+            layout.Add(*comment);
+        } else if (block.type == kPadding && !padding_taken && padding_left >= 0 &&
+                   padding_left <= static_cast<long>(kLargestBlock)) {
             padding_taken = true;
-            const auto length = static_cast<std::size_t>(static_cast<long>(block.length) - change);
-            AppendBlockHeader(edit.head, block.type, last, length);
-            edit.head.append(length, '\0');
+            const auto length = static_cast<std::size_t>(padding_left);
+            layout.Add(BlockHeader(block.type, last, length));
+            layout.Add(std::string(length, '\0'));
         } else {
-            edit.head.append(bytes->substr(block.at, kBlockHeaderSize + block.length));
+            layout.AddSource(block.at, block.at + kBlockHeaderSize + block.length);
         }
     }
-    edit.from = metadata_end;
-    edit.to = source.size();
+    layout.AddSource(pos, bytes.size());
+    return Changed(std::move(layout), std::move(lines));
+}
+
+}  // namespace
+
+std::optional<TagEdit> FlacTagStep::EditTags(const SourceFile& source,
+                                             const TagSettings& settings) const {
+    SourceBytes bytes(source);
+    std::optional<TagEdit> edit = EditFlac(bytes, settings);
+    if (bytes.error() != 0) {
+        errno = bytes.error();
+        return std::nullopt;
+    }
+    if (bytes.too_large()) return KeptWhole("its comments are larger than the program reads");
     return edit;
+}
+
+bool FlacTagStep::ReaderAccepts(int fd) const { return TagLibAccepts<FlacFile>(fd); }
+
+std::optional<std::string> FlacTagStep::ReadBack(int source_fd, int copy_fd,
+                                                 const TagSettings& settings) const {
+    return ReadBothWithAudio<FlacFile>(source_fd, copy_fd, [&](FlacFile& source, FlacFile& copy) {
+        if (!SamePictures(source.pictureList(), copy.pictureList())) return std::string("the pictures");
+        return CompareXiph(source.xiphComment(), copy.xiphComment(), settings.style);
+    });
 }
 
 }  // namespace tavelin

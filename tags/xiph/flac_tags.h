@@ -1,20 +1,22 @@
-// The Vorbis comments of a FLAC file, romanized in a new metadata head; every other block
-// (stream info, seek table, pictures, cue sheets, application data) and the audio as they were.
+// FLAC: the first Vorbis comment block romanized; every other metadata block and the audio
+// frames as they were. A padding block takes up the change where it is large enough, so that
+// the audio frames stay where they were.
 #pragma once
 
-#include <optional>
-#include <string>
-
-#include "conversion/conversion_log.h"
-#include "tags/tag_edit.h"
-#include "platform/files.h"
+#include "tags/tag_step.h"
 
 namespace tavelin {
 
-// The padding block takes up what the comments grow or shrink by where it can, so that the
-// audio stays where it was. buffer: kept from file to file. Nothing when the source cannot be
-// read (errno set).
-std::optional<TagEdit> EditFlacTags(const SourceFile& source, std::string& buffer, unsigned style,
-                                    ConversionLog& log);
+class FlacTagStep : public TagStep {
+  public:
+    std::string_view name() const override { return "flac"; }
+    std::optional<std::string> ReadBack(int source_fd, int copy_fd,
+                                        const TagSettings& settings) const override;
+
+  protected:
+    std::optional<TagEdit> EditTags(const SourceFile& source,
+                                    const TagSettings& settings) const override;
+    bool ReaderAccepts(int fd) const override;
+};
 
 }  // namespace tavelin

@@ -1,13 +1,19 @@
 #include "tags/xiph/ogg_tags.h"
 
+#include <taglib/opusfile.h>
+#include <taglib/vorbisfile.h>
+
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "tags/byte_order.h"
+#include "tags/read_back.h"
+#include "tags/source_bytes.h"
 #include "tags/xiph/vorbis_comment.h"
+#include "tags/xiph/xiph_check.h"
 
 namespace tavelin {
 namespace {
@@ -21,8 +27,11 @@ constexpr std::size_t kSequenceAt = 18;
 constexpr std::size_t kCrcAt = 22;
 constexpr std::size_t kSegmentsAt = 26;
 constexpr unsigned char kContinued = 0x01;
+constexpr unsigned char kFirstOfStream = 0x02;
 constexpr unsigned char kEndOfStream = 0x04;
 constexpr unsigned kLacingMax = 255;
+constexpr std::size_t kLargestPageHeader = kPageHeaderSize + kLacingMax;
+constexpr std::size_t kScanBlock = 1 << 16;
 
 // The two codecs whose comments are romanized: the first packet says which.
 struct Codec {
@@ -36,71 +45,9 @@ constexpr Codec kCodecs[] = {
     {"OpusHead", "OpusTags", 2, "opus"},
 };
 
-struct Page {
-    std::size_t at;
-    std::size_t size;  // header, lacing values and data
-    std::string_view lacing;
-    std::string_view data;
-    unsigned char type;
-    std::uint32_t serial;
-    std::uint32_t sequence;
-};
+bool EndsPacket(char lacing_value) { return static_cast<unsigned char>(lacing_value) < kLacingMax; }
 
-// Lays packets out over exactly `pages` pages, numbered from `sequence`; nothing when they do
-// not fit so many (each page holds 1 to 255 lacing values).
-std::optional<std::string> Paginate(const std::vector<std::string>& packets, std::size_t pages,
-                                    std::uint32_t serial, std::uint32_t sequence,
-                                    unsigned char last_page_type) {
-    std::vector<unsigned char> lacing;
-    std::vector<bool> ends_packet;
-    for (const std::string& packet : packets) {
-        for (std::size_t left = packet.size();; left -= kLacingMax) {
-            const std::size_t value = std::min<std::size_t>(left, kLacingMax);
-            lacing.push_back(static_cast<unsigned char>(value));
-            ends_packet.push_back(value < kLacingMax);
-            if (value < kLacingMax) break;
-        }
-    }
-    if (lacing.size() < pages || lacing.size() > pages * kLacingMax) return std::nullopt;
-    std::string data;
-    for (const std::string& packet : packets) data += packet;
-
-    std::string out;
-    std::size_t segment = 0;
-    std::size_t data_at = 0;
-    bool continued = false;
-    for (std::size_t page = 0; page < pages; ++page) {
-        const std::size_t count = lacing.size() / pages + (page < lacing.size() % pages ? 1 : 0);
-        std::string bytes(kCapture);
-        bytes.append(kPageHeaderSize - kCapture.size(), '\0');
-        bool packet_ends = false;
-        std::size_t length = 0;
-        for (std::size_t i = segment; i < segment + count; ++i) {
-            bytes += static_cast<char>(lacing[i]);
-            length += lacing[i];
-            packet_ends = packet_ends || ends_packet[i];
-        }
-        const bool last = page + 1 == pages;
-        bytes[kTypeAt] = static_cast<char>((continued ? kContinued : 0) |
-                                           (last ? last_page_type & kEndOfStream : 0));
-        // Header packets have granule position 0; a page on which none ends has none (-1).
-        PutLittleEndian(bytes, kGranuleAt, packet_ends ? 0 : ~std::uint64_t{0}, 8);
-        PutLittleEndian(bytes, kSerialAt, serial, 4);
-        PutLittleEndian(bytes, kSequenceAt, sequence + page, 4);
-        bytes[kSegmentsAt] = static_cast<char>(count);
-        bytes += data.substr(data_at, length);
-        PutLittleEndian(bytes, kCrcAt, OggCrc(bytes), 4);
-        out += bytes;
-        continued = !ends_packet[segment + count - 1];
-        segment += count;
-        data_at += length;
-    }
-    return out;
-}
-
-}  // namespace
-
-std::uint32_t OggCrc(std::string_view page) {
+std::uint32_t OggCrcUpdate(std::uint32_t crc, std::string_view bytes) {
     static const auto table = [] {
         std::array<std::uint32_t, 256> t{};
         for (std::uint32_t n = 0; n < 256; ++n) {
@@ -110,53 +57,145 @@ std::uint32_t OggCrc(std::string_view page) {
         }
         return t;
     }();
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < page.size(); ++i) {
-        const auto byte = i >= kCrcAt && i < kCrcAt + 4 ? 0u : static_cast<unsigned char>(page[i]);
-        crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xFF];
+    for (const char byte : bytes) {
+        crc = (crc << 8) ^ table[((crc >> 24) ^ static_cast<unsigned char>(byte)) & 0xFF];
     }
     return crc;
 }
 
-std::optional<TagEdit> EditOggTags(const SourceFile& source, std::string& buffer, unsigned style,
-                                   ConversionLog& log) {
-    HeadBytes head(source, buffer);
-    if (!head.bytes()) return std::nullopt;
-    const std::optional<std::string_view>& bytes = head.bytes();  // read on by head.Have()
-    // The page at pos, read as far as it goes; nothing when it is none or is cut short.
-    const auto page_at = [&](std::size_t pos) -> std::optional<Page> {
-        if (!head.Have(pos + kPageHeaderSize)) return std::nullopt;
-        if (bytes->substr(pos, kCapture.size()) != kCapture || (*bytes)[pos + 4] != 0) {
-            return std::nullopt;
-        }
-        const std::size_t segments = static_cast<unsigned char>((*bytes)[pos + kSegmentsAt]);
-        if (!head.Have(pos + kPageHeaderSize + segments)) return std::nullopt;
-        const std::string_view lacing = bytes->substr(pos + kPageHeaderSize, segments);
-        std::size_t length = 0;
-        for (const char value : lacing) length += static_cast<unsigned char>(value);
-        const std::size_t header = kPageHeaderSize + segments;
-        if (!head.Have(pos + header + length)) return std::nullopt;
-        return Page{pos,
-                    header + length,
-                    lacing,
-                    bytes->substr(pos + header, length),
-                    static_cast<unsigned char>((*bytes)[pos + kTypeAt]),
-                    static_cast<std::uint32_t>(LittleEndian(*bytes, pos + kSerialAt, 4)),
-                    static_cast<std::uint32_t>(LittleEndian(*bytes, pos + kSequenceAt, 4))};
-    };
+// A page's header with its lacing values (a copy of its own), and where the page lies.
+struct Page {
+    std::uint64_t at = 0;
+    std::string header;
+    std::size_t data_size = 0;
 
-    const std::optional<Page> first = page_at(0);
-    if (!first) return Damaged("no Ogg page at its start");
+    unsigned char type() const { return static_cast<unsigned char>(header[kTypeAt]); }
+    std::uint32_t serial() const {
+        return static_cast<std::uint32_t>(LittleEndian(header, kSerialAt, 4));
+    }
+    std::uint32_t sequence() const {
+        return static_cast<std::uint32_t>(LittleEndian(header, kSequenceAt, 4));
+    }
+    std::string_view lacing() const { return std::string_view(header).substr(kPageHeaderSize); }
+    std::uint64_t data_at() const { return at + header.size(); }
+    std::uint64_t end() const { return data_at() + data_size; }
+};
+
+// The page at pos, whole within the file; nothing when none starts there.
+std::optional<Page> PageAt(SourceBytes& bytes, std::uint64_t pos) {
+    const std::string_view head = bytes.At(pos, kLargestPageHeader);
+    if (head.size() < kPageHeaderSize || !head.starts_with(kCapture) || head[4] != 0) {
+        return std::nullopt;
+    }
+    const std::size_t header_size =
+        kPageHeaderSize + static_cast<unsigned char>(head[kSegmentsAt]);
+    if (head.size() < header_size) return std::nullopt;
+    Page page;
+    page.at = pos;
+    page.header.assign(head.substr(0, header_size));
+    for (const char value : page.lacing()) page.data_size += static_cast<unsigned char>(value);
+    if (bytes.size() - page.data_at() < page.data_size) return std::nullopt;
+    return page;
+}
+
+// Where the next page might start at or after pos, as a reader resynchronises; the file's end
+// when nothing looks like one.
+std::uint64_t NextCapture(SourceBytes& bytes, std::uint64_t pos) {
+    while (pos < bytes.size()) {
+        const std::string_view block = bytes.At(pos, kScanBlock);
+        const std::size_t found = block.find(kCapture);
+        if (found != std::string_view::npos) return pos + found;
+        if (block.size() < kCapture.size()) break;
+        pos += block.size() - (kCapture.size() - 1);
+    }
+    return bytes.size();
+}
+
+// The page's header with a new sequence number, and its checksum over header and packets.
+std::string Renumbered(SourceBytes& bytes, const Page& page, std::uint32_t shift) {
+    std::string header = page.header;
+    PutLittleEndian(header, kSequenceAt, page.sequence() + shift, 4);
+    PutLittleEndian(header, kCrcAt, 0, 4);
+    const std::uint32_t crc = OggCrcUpdate(OggCrcUpdate(0, header), bytes.At(page.data_at(), page.data_size));
+    PutLittleEndian(header, kCrcAt, crc, 4);
+    return header;
+}
+
+// How many pages packets of these lacing values take: as many as they had where they fit,
+// else as few as hold them.
+std::size_t PagesFor(std::size_t lacing_values, std::size_t pages_before) {
+    if (lacing_values >= pages_before && lacing_values <= pages_before * kLacingMax) {
+        return pages_before;
+    }
+    return std::max<std::size_t>(1, (lacing_values + kLacingMax - 1) / kLacingMax);
+}
+
+// Lays packets out over `pages` pages, numbered from `sequence`, each holding 1 to 255 of
+// their lacing values.
+std::string Paginate(const std::vector<std::string>& packets, std::size_t pages,
+                     std::uint32_t serial, std::uint32_t sequence, unsigned char last_page_type) {
+    std::string lacing;
+    std::string data;
+    for (const std::string& packet : packets) {
+        for (std::size_t left = packet.size();; left -= kLacingMax) {
+            const std::size_t value = std::min<std::size_t>(left, kLacingMax);
+            lacing += static_cast<char>(value);
+            if (value < kLacingMax) break;
+        }
+        data += packet;
+    }
+    std::string out;
+    std::size_t segment = 0;
+    std::size_t data_at = 0;
+    bool continued = false;
+    for (std::size_t page = 0; page < pages; ++page) {
+        const std::size_t count = lacing.size() / pages + (page < lacing.size() % pages ? 1 : 0);
+        const std::string_view values = std::string_view(lacing).substr(segment, count);
+        std::size_t length = 0;
+        for (const char value : values) length += static_cast<unsigned char>(value);
+        const bool packet_ends = std::ranges::any_of(values, EndsPacket);
+        std::string bytes(kCapture);
+        bytes.append(kPageHeaderSize - kCapture.size(), '\0');
+        const bool last = page + 1 == pages;
+        bytes[kTypeAt] = static_cast<char>((continued ? kContinued : 0) |
+                                           (last ? last_page_type & kEndOfStream : 0));
+        // Header packets have granule position 0; a page on which none ends has none (-1).
+        PutLittleEndian(bytes, kGranuleAt, packet_ends ? 0 : ~std::uint64_t{0}, 8);
+        PutLittleEndian(bytes, kSerialAt, serial, 4);
+        PutLittleEndian(bytes, kSequenceAt, sequence + page, 4);
+        bytes[kSegmentsAt] = static_cast<char>(count);
+        bytes += values;
+        bytes += std::string_view(data).substr(data_at, length);
+        PutLittleEndian(bytes, kCrcAt, OggCrc(bytes), 4);
+        out += bytes;
+        continued = !EndsPacket(values.back());
+        segment += count;
+        data_at += length;
+    }
+    return out;
+}
+
+// A link of the stream with its comments romanized: its first page as it was, then new header
+// pages in place of the source's [first page's end, headers_end).
+struct LinkEdit {
+    std::uint64_t first_end = 0;
+    std::string header_pages;
+    std::uint64_t headers_end = 0;
+    std::uint32_t serial = 0;
+    std::uint32_t shift = 0;  // what the numbers of the link's later pages move by
+};
+
+std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, const Page& first, unsigned style,
+                                         std::vector<std::string>& lines) {
+    const std::string_view start = bytes.At(first.data_at(), std::min<std::size_t>(first.data_size, 8));
     const Codec* codec = nullptr;
     for (const Codec& known : kCodecs) {
-        if (first->data.starts_with(known.identification)) codec = &known;
+        if (start.starts_with(known.identification)) codec = &known;
     }
     if (codec == nullptr) return KeptWhole("an Ogg stream of a kind other than Vorbis or Opus");
-    const auto packet_ends = [](char value) {
-        return static_cast<unsigned char>(value) < kLacingMax;
-    };
-    if (std::count_if(first->lacing.begin(), first->lacing.end(), packet_ends) != 1 ||
-        !packet_ends(first->lacing.back())) {
+    const std::string_view first_lacing = first.lacing();
+    if (first_lacing.empty() || std::ranges::count_if(first_lacing, EndsPacket) != 1 ||
+        !EndsPacket(first_lacing.back())) {
         return KeptWhole("its first page holds more than the first header");
     }
 
@@ -164,46 +203,129 @@ std::optional<TagEdit> EditOggTags(const SourceFile& source, std::string& buffer
     const std::size_t wanted = codec->header_packets - 1;
     std::vector<std::string> packets;
     std::string packet;
+    std::size_t held = 0;
     std::size_t pages = 0;
-    std::size_t pos = first->size;
+    std::uint64_t pos = first.end();
     unsigned char last_type = 0;
     std::uint32_t sequence = 0;  // of the first of these pages
     while (packets.size() < wanted) {
-        const std::optional<Page> page = page_at(pos);
+        const std::optional<Page> page = PageAt(bytes, pos);
         if (!page) return Damaged("its header pages are cut short");
-        if (page->serial != first->serial) return KeptWhole("other streams among its headers");
-        if (pages == 0) sequence = page->sequence;
+        if (page->serial() != first.serial()) return KeptWhole("other streams among its headers");
+        if (pages == 0) sequence = page->sequence();
+        held += page->data_size;
+        if (held > kTagDataLimit) return KeptWhole(kTagsTooLarge);
+        const std::string_view data = bytes.At(page->data_at(), page->data_size);
         std::size_t data_at = 0;
-        for (const char value : page->lacing) {
-            if (packets.size() == wanted)
-                return KeptWhole("its headers share a page with the audio");
+        for (const char value : page->lacing()) {
+            if (packets.size() == wanted) return KeptWhole("its headers share a page with the audio");
             const auto length = static_cast<unsigned char>(value);
-            packet.append(page->data.substr(data_at, length));
+            packet.append(data.substr(data_at, length));
             data_at += length;
-            if (packet_ends(value)) packets.push_back(std::exchange(packet, {}));
+            if (EndsPacket(value)) packets.push_back(std::exchange(packet, {}));
         }
-        pos += page->size;
-        last_type = page->type;
+        pos = page->end();
+        last_type = page->type();
         ++pages;
     }
     if (!packets.front().starts_with(codec->comment)) return Damaged("no comment header");
 
     const std::size_t comment_at = codec->comment.size();
-    std::optional<std::string> comment = RomanizeVorbisComment(
-        std::string_view(packets.front()).substr(comment_at), codec->log_name, style, log);
+    const std::optional<std::string> comment = RomanizeVorbisComment(
+        std::string_view(packets.front()).substr(comment_at), codec->log_name, style, lines);
     if (!comment) return Damaged("its comment header is damaged");
     packets.front().replace(comment_at, std::string::npos, *comment);
 
-    std::optional<std::string> header_pages =
-        Paginate(packets, pages, first->serial, sequence, last_type);
-    if (!header_pages) return KeptWhole("the romanized comments do not fit the header pages");
-    TagEdit edit;
-    edit.kind = TagEdit::Kind::kChanged;
-    edit.head.assign(bytes->substr(0, first->size));
-    edit.head += *header_pages;
-    edit.from = pos;
-    edit.to = source.size();
+    std::size_t lacing_values = 0;
+    for (const std::string& header : packets) lacing_values += header.size() / kLacingMax + 1;
+    const std::size_t new_pages = PagesFor(lacing_values, pages);
+    LinkEdit edit;
+    edit.first_end = first.end();
+    edit.header_pages = Paginate(packets, new_pages, first.serial(), sequence, last_type);
+    edit.headers_end = pos;
+    edit.serial = first.serial();
+    edit.shift = static_cast<std::uint32_t>(new_pages - pages);
     return edit;
+}
+
+std::optional<TagEdit> EditOgg(SourceBytes& bytes, unsigned style) {
+    if (!PageAt(bytes, 0)) return Damaged("no Ogg page at its start");
+    CopyLayout layout;
+    std::vector<std::string> lines;
+    std::uint32_t serial = 0;  // of the link in hand
+    std::uint32_t shift = 0;   // what its later pages' numbers move by
+    bool first_of_link = true;
+    for (std::uint64_t pos = 0; pos < bytes.size();) {
+        const std::optional<Page> page = PageAt(bytes, pos);
+        if (!page) {
+            // Bytes that are no page stay as they are; a reader looks for the next page.
+            const std::uint64_t next = NextCapture(bytes, pos + 1);
+            layout.AddSource(pos, next);
+            pos = next;
+            continue;
+        }
+        // A chained stream: a new link begins with its first page.
+        const bool begins = page->type() & kFirstOfStream;
+        if (first_of_link || (begins && page->serial() != serial) || (begins && shift == 0)) {
+            auto link = EditLink(bytes, *page, style, lines);
+            if (TagEdit* whole = std::get_if<TagEdit>(&link)) return std::move(*whole);
+            const LinkEdit& edit = std::get<LinkEdit>(link);
+            layout.AddSource(page->at, edit.first_end);
+            layout.Add(edit.header_pages);
+            serial = edit.serial;
+            shift = edit.shift;
+            pos = edit.headers_end;
+            first_of_link = false;
+            continue;
+        }
+        if (shift != 0 && page->serial() == serial) {
+            layout.Add(Renumbered(bytes, *page, shift));
+            layout.AddSource(page->data_at(), page->end());
+        } else {
+            layout.AddSource(page->at, page->end());
+        }
+        pos = page->end();
+    }
+    return Changed(std::move(layout), std::move(lines));
+}
+
+bool IsOpus(int fd) {
+    ReadOnlyFdStream stream(fd);
+    stream.seek(28, TagLib::IOStream::Beginning);  // the first packet of the first page
+    return stream.readBlock(8) == TagLib::ByteVector("OpusHead");
+}
+
+}  // namespace
+
+std::uint32_t OggCrc(std::string_view page) {
+    const std::uint32_t before = OggCrcUpdate(0, page.substr(0, kCrcAt));
+    return OggCrcUpdate(OggCrcUpdate(before, std::string_view("\0\0\0\0", 4)),
+                        page.substr(std::min(page.size(), kCrcAt + 4)));
+}
+
+std::optional<TagEdit> OggTagStep::EditTags(const SourceFile& source,
+                                            const TagSettings& settings) const {
+    SourceBytes bytes(source);
+    std::optional<TagEdit> edit = EditOgg(bytes, settings.style);
+    if (bytes.error() != 0) {
+        errno = bytes.error();
+        return std::nullopt;
+    }
+    return edit;
+}
+
+bool OggTagStep::ReaderAccepts(int fd) const {
+    return IsOpus(fd) ? TagLibAccepts<TagLib::Ogg::Opus::File>(fd)
+                      : TagLibAccepts<TagLib::Ogg::Vorbis::File>(fd);
+}
+
+std::optional<std::string> OggTagStep::ReadBack(int source_fd, int copy_fd,
+                                                const TagSettings& settings) const {
+    const auto compare = [&](auto& source, auto& copy) {
+        return CompareXiph(source.tag(), copy.tag(), settings.style);
+    };
+    if (IsOpus(source_fd)) return ReadBothWithAudio<TagLib::Ogg::Opus::File>(source_fd, copy_fd, compare);
+    return ReadBothWithAudio<TagLib::Ogg::Vorbis::File>(source_fd, copy_fd, compare);
 }
 
 }  // namespace tavelin

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "tags/byte_order.h"
-#include "engine/romanizer.h"
 #include "platform/cp949.h"
 #include "platform/utf8.h"
+#include "tags/byte_order.h"
+#include "tags/tag_text.h"
 
 namespace tavelin {
 namespace {
-
-constexpr const char* kTagLine = "%s tag %s : %s --> %s";
 
 // Fields that hold base64 pictures rather than text.
 constexpr std::string_view kPictureFields[] = {"METADATA_BLOCK_PICTURE", "COVERART"};
@@ -30,15 +28,8 @@ bool IsPictureField(std::string_view name) {
 
 }  // namespace
 
-std::string RomanizeUtf8(std::string_view utf8, unsigned style, std::string* shown) {
-    std::string text = Utf8ToCp949(utf8, kCarried);
-    const std::string romanized = RomanizeText(text, style);
-    if (shown != nullptr) *shown = std::move(text);
-    return Cp949ToUtf8(romanized);
-}
-
 std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::string_view format,
-                                                 unsigned style, ConversionLog& log) {
+                                                 unsigned style, std::vector<std::string>& lines) {
     const auto vendor_length = LittleEndian32(block, 0);
     if (!vendor_length || *vendor_length > block.size() - 4) return std::nullopt;
     std::size_t pos = 4 + *vendor_length;
@@ -46,7 +37,6 @@ std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::st
     if (!count) return std::nullopt;
     pos += 4;
     std::string out(block.substr(0, pos));
-    const std::string format_text(format);
     for (std::uint32_t i = 0; i < *count; ++i) {
         const auto length = LittleEndian32(block, pos);
         if (!length || *length > block.size() - pos - 4) return std::nullopt;
@@ -61,8 +51,7 @@ std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::st
         const std::string_view name = comment.substr(0, equals);
         std::string shown;
         const std::string value = RomanizeUtf8(comment.substr(equals + 1), style, &shown);
-        log.LogLine(kTagLine, format_text.c_str(), std::string(name).c_str(), shown.c_str(),
-                    Utf8ToCp949(value, kCarried).c_str());
+        lines.push_back(TagLine(format, name, shown, Utf8ToCp949(value, kCarried)));
         AppendLittleEndian(out, name.size() + 1 + value.size(), 4);
         out += name;
         out += '=';

@@ -1,0 +1,95 @@
+// What the second readings of every format share: TagLib reading through a descriptor, and
+// the comparisons each format makes with it.
+#pragma once
+
+#include <taglib/audioproperties.h>
+#include <taglib/tiostream.h>
+#include <taglib/tstringlist.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tavelin {
+
+// TagLib reading through a descriptor, from any offset, never writing; a failed read is kept,
+// so that a copy that could not be read is never taken for one that differs.
+class ReadOnlyFdStream : public TagLib::IOStream {
+  public:
+    explicit ReadOnlyFdStream(int fd);
+
+    // The errno of the first read that failed, or 0.
+    int error() const { return error_; }
+
+    TagLib::FileName name() const override { return ""; }
+    TagLib::ByteVector readBlock(unsigned long length) override;
+    void writeBlock(const TagLib::ByteVector&) override {}
+    void insert(const TagLib::ByteVector&, unsigned long, unsigned long) override {}
+    void removeBlock(unsigned long, unsigned long) override {}
+    bool readOnly() const override { return true; }
+    bool isOpen() const override { return fd_ >= 0; }
+    void seek(long offset, Position from) override;
+    long tell() const override { return position_; }
+    long length() override { return length_; }
+    void truncate(long) override {}
+
+  private:
+    int fd_;
+    long position_ = 0;
+    long length_ = 0;
+    int error_ = 0;
+};
+
+// The size of the file open at fd; nothing on a failure (errno set).
+std::optional<std::uint64_t> FileSizeOf(int fd);
+
+TagLib::String Romanized(const TagLib::String& text, unsigned style);
+TagLib::StringList Romanized(const TagLib::StringList& texts, unsigned style);
+
+// What a player needs alike: duration, sample rate and channels. (Not the bitrate: TagLib
+// works some out from the file's length, which the tags change.)
+bool SameAudio(const TagLib::AudioProperties* source, const TagLib::AudioProperties* copy);
+
+// Reads source and copy with one kind of TagLib file, each from its own descriptor, and
+// compares them: whether each is valid, then compare(source, copy), which tells what differs
+// or "". Nothing when either could not be read (errno set).
+template <typename File, typename Compare>
+std::optional<std::string> ReadBoth(int source_fd, int copy_fd, Compare compare) {
+    ReadOnlyFdStream source_stream(source_fd), copy_stream(copy_fd);
+    File source(&source_stream, true);
+    File copy(&copy_stream, true);
+    std::string difference;
+    if (source.isValid() != copy.isValid()) {
+        difference = "whether it is a valid file";
+    } else {
+        difference = compare(source, copy);
+    }
+    for (const ReadOnlyFdStream* stream : {&source_stream, &copy_stream}) {
+        if (stream->error() != 0) {
+            errno = stream->error();
+            return std::nullopt;
+        }
+    }
+    return difference;
+}
+
+// The same, the audio compared first as SameAudio does.
+template <typename File, typename Compare>
+std::optional<std::string> ReadBothWithAudio(int source_fd, int copy_fd, Compare compare) {
+    return ReadBoth<File>(source_fd, copy_fd, [&](File& source, File& copy) -> std::string {
+        if (!SameAudio(source.audioProperties(), copy.audioProperties())) {
+            return "the audio properties";
+        }
+        return compare(source, copy);
+    });
+}
+
+// Whether TagLib takes the file at fd as a File of its kind.
+template <typename File>
+bool TagLibAccepts(int fd) {
+    ReadOnlyFdStream stream(fd);
+    File file(&stream, false);
+    return file.isValid() && stream.error() == 0;
+}
+
+}  // namespace tavelin

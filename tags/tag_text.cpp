@@ -1,0 +1,24 @@
+#include "tags/tag_text.h"
+
+#include "engine/romanizer.h"
+#include "platform/cp949.h"
+#include "platform/utf8.h"
+
+namespace tavelin {
+
+std::string RomanizeUtf8(std::string_view utf8, unsigned style, std::string* shown) {
+    std::string text = Utf8ToCp949(utf8, kCarried);
+    const std::string romanized = RomanizeText(text, style);
+    if (shown != nullptr) *shown = std::move(text);
+    return Cp949ToUtf8(romanized);
+}
+
+std::string TagLine(std::string_view format, std::string_view field, std::string_view text,
+                    std::string_view romanized) {
+    std::string line;
+    line.reserve(format.size() + field.size() + text.size() + romanized.size() + 16);
+    line.append(format).append(" tag ").append(field).append(" : ").append(text);
+    return line.append(" --> ").append(romanized);
+}
+
+}  // namespace tavelin

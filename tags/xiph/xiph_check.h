@@ -1,0 +1,22 @@
+// The second reading of FLAC, Ogg Vorbis and Opus copies: their Vorbis comments and pictures
+// as TagLib reads them.
+#pragma once
+
+#include <taglib/flacpicture.h>
+#include <taglib/xiphcomment.h>
+
+#include <string>
+
+namespace tavelin {
+
+// Type, description, size and data of each picture, in order (compared as stored, not
+// rendered anew).
+bool SamePictures(const TagLib::List<TagLib::FLAC::Picture*>& source,
+                  const TagLib::List<TagLib::FLAC::Picture*>& copy);
+
+// The vendor string, every field with its values (the source's romanized) and the pictures:
+// what differs, or "".
+std::string CompareXiph(TagLib::Ogg::XiphComment* source, TagLib::Ogg::XiphComment* copy,
+                        unsigned style);
+
+}  // namespace tavelin
