@@ -97,6 +97,22 @@ TEST_F(Id3v1FieldsTest, BrokenYearGivesNothing) {
     EXPECT_EQ(Convert(Id3v2Tag(3, {{"TYER", Latin1Text("\xFE\xFF")}}) + MpegAudio()).year, "");
 }
 
+// The source's own year stays as it was stored, whatever its length, as the log line says.
+TEST_F(Id3v1FieldsTest, SourceYearOfOtherLengthsIsKept) {
+    for (const std::string year : {"95", "199", "0", "2007"}) {
+        Id3v1Fields v1;
+        v1.title = "t";
+        v1.year = year;
+        EXPECT_EQ(Convert(MpegAudio() + Id3v1Tag(v1)).year, year);
+        EXPECT_THAT(captured_.lines,
+                    testing::Contains("mp3 ID3V1 tag TYER : " + year + " --> " + year));
+        // An ID3v2 year that is no four digits leaves it too.
+        EXPECT_EQ(Convert(Id3v2Tag(3, {{"TYER", Latin1Text("07")}}) + MpegAudio() + Id3v1Tag(v1))
+                      .year,
+                  year);
+    }
+}
+
 // An ID3v1 field holds plain 8-bit text: from a Unicode text, a character CP949 lacks becomes
 // its closest ASCII letter, or "?" without one.
 TEST_F(Id3v1FieldsTest, UnicodeTextsReachId3v1AsPlainText) {

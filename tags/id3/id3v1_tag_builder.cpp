@@ -157,7 +157,6 @@ std::string Id3v1TagBuilder::Render() const {
     ID3_Tag tag;
     for (int field = 0; field < kFieldCount; ++field) {
         std::string text = id3v2_[field] ? id3v2_[field]->text : source_[field].value_or("");
-        if (field == kYear) text = FourDigitYear(text).value_or("");
         if (text.empty()) continue;
         auto frame = std::make_unique<ID3_Frame>(kRenderedFrames[field]);
         frame->GetField(ID3FN_TEXT)->Set(text.c_str());

@@ -26,9 +26,9 @@ class Id3v1TagBuilder {
     // without four digits and genres without a number give nothing.
     void SetFromId3v2(std::string_view id23, std::string text, std::string_view description = {});
 
-    // The 128 bytes, rendered by id3lib: a field the ID3v2 tag gave holds its value, any other
-    // the source's; the year four digits or nothing; the genre the number of the genre named
-    // ("(24)", "24", "(24)Soundtrack" or "Soundtrack") or 255.
+    // The 128 bytes, rendered by id3lib: a field the ID3v2 tag gave holds its value (a year
+    // four digits), any other the source's as it was ("95" too); the genre the number of the
+    // genre named ("(24)", "24", "(24)Soundtrack" or "Soundtrack") or 255.
     std::string Render() const;
 
   private:
