@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <zlib.h>
+
 #include <cmath>
 #include <cstdint>
+#include <random>
 
 #include "tests/cli_runner.h"
 
@@ -26,9 +29,9 @@ std::optional<std::string> AudioToolsMissing() {
     return std::nullopt;
 }
 
-std::string WavFile() {
+std::string WavFile(int seconds) {
     constexpr std::uint32_t kRate = 44100;
-    constexpr std::uint32_t kFrames = 2 * kRate;
+    const std::uint32_t kFrames = static_cast<std::uint32_t>(seconds) * kRate;
     std::string samples;
     for (std::uint32_t i = 0; i < kFrames; ++i) {
         const auto value = static_cast<std::int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / kRate));
@@ -65,5 +68,23 @@ std::string DecodedAudioDigest(const std::filesystem::path& file) {
 }
 
 std::string CoverPath() { return std::string(TAVELIN_FIXTURES) + "/cover.png"; }
+
+std::string LargePng(std::size_t size) {
+    const auto chunk = [](std::string_view type, const std::string& data) {
+        std::string bytes;
+        for (int i = 3; i >= 0; --i) bytes += static_cast<char>(data.size() >> (8 * i));
+        const std::string body = std::string(type) + data;
+        const auto crc = static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+        bytes += body;
+        for (int i = 3; i >= 0; --i) bytes += static_cast<char>(crc >> (8 * i));
+        return bytes;
+    };
+    const std::string header("\0\0\x01\0\0\0\x01\0\x08\x02\0\0\0", 13);  // 256 x 256 RGB
+    std::mt19937 noise(7);
+    std::string data(size, '\0');
+    for (char& byte : data) byte = static_cast<char>(noise());
+    return "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + chunk("IDAT", data) + chunk("IEND", "");
+}
 
 }  // namespace tavelin::test

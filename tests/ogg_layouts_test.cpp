@@ -1,0 +1,212 @@
+// Ogg Vorbis and Opus files as other programs lay them out: covers larger than any read-ahead,
+// comment headers that outgrow their pages, chained streams, thousands of comments. Made by
+// the real encoders and taggers, converted, and read back page by page with the test's own
+// reader, by TagLib and by the codecs' own checkers.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <taglib/opusfile.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/xiphcomment.h>
+
+#include <map>
+
+#include "conversion/file_conversion.h"
+#include "engine/romanizer.h"
+#include "tests/audio_files.h"
+#include "tests/captured_log.h"
+#include "tests/cli_runner.h"
+#include "tests/ogg_pages.h"
+#include "tests/source_files.h"
+
+namespace tavelin {
+namespace {
+
+using namespace test;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr unsigned kCaps = STYLE_WORD_CAP | STYLE_SYLLABLE_CAP;
+
+std::string Repeated(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// What a copy must be: every page whole with a right checksum, each stream's pages numbered
+// from 0 without a gap, and every packet of every stream the source's, but for the comment
+// header (each stream's second packet).
+testing::AssertionResult SamePacketsButComments(const std::string& source, const std::string& copy) {
+    const std::vector<OggPage> source_pages = ReadOggPages(source);
+    const std::vector<OggPage> copy_pages = ReadOggPages(copy);
+    std::vector<std::uint32_t> serials;
+    std::map<std::uint32_t, std::uint32_t> next;
+    std::size_t whole = 0;
+    for (const OggPage& page : copy_pages) {
+        whole += 27 + page.lacing.size() + page.data.size();
+        if (!page.checksum_right) return testing::AssertionFailure() << "a page's checksum";
+        if (!next.contains(page.serial)) serials.push_back(page.serial);
+        if (page.sequence != next[page.serial]++) {
+            return testing::AssertionFailure() << "page " << page.sequence << " out of order";
+        }
+    }
+    if (whole != copy.size()) return testing::AssertionFailure() << "bytes after the pages";
+    for (const std::uint32_t serial : serials) {
+        const auto before = OggPackets(source_pages, serial);
+        const auto after = OggPackets(copy_pages, serial);
+        if (before.size() != after.size()) return testing::AssertionFailure() << "packet count";
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (i != 1 && before[i] != after[i]) {
+                return testing::AssertionFailure() << "packet " << i << " of " << serial;
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+class OggLayoutsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (const auto missing = AudioToolsMissing()) GTEST_SKIP() << *missing;
+        WriteFile(dir_ / "tone.wav", WavFile());
+        std::filesystem::create_directories(dir_ / "made");
+        std::filesystem::create_directory(dir_ / "out");
+    }
+    void TearDown() override {
+        if (!IsSkipped()) {
+            EXPECT_TRUE(sources_.Untouched());
+        }
+    }
+
+    std::filesystem::path Made(const std::string& name) const { return dir_ / "made" / name; }
+    std::string Wav() const { return (dir_ / "tone.wav").string(); }
+    std::string Cover() {
+        WriteFile(dir_ / "cover.png", LargePng(300'000));
+        return (dir_ / "cover.png").string();
+    }
+
+    // Converts a file an encoder made, listed under its own name; the copy's bytes.
+    std::string Convert(const std::string& made) {
+        captured_.lines.clear();
+        const std::string source = sources_.Add(made, ReadFile(Made(made)));
+        EXPECT_TRUE(ConvertFile(source, Cp949Path(dir_ / "out"), false, true, kCaps, captured_.log));
+        EXPECT_THAT(captured_.lines, testing::Not(Contains(HasSubstr("kept as they were"))));
+        return ReadFile(dir_ / "out" / made);
+    }
+    std::string Source(const std::string& made) const { return ReadFile(Made(made)); }
+
+    TempDir dir_;
+    SourceFiles sources_{dir_};
+    CapturedLog captured_;
+};
+
+// A picture larger than the 64 KiB the tag step reads ahead: its views into what it read must
+// outlive no read (this crashed, with --dry-run too).
+TEST_F(OggLayoutsTest, CoverLargerThanTheReadAheadInOpusAndVorbis) {
+    const std::string cover = Cover();
+    ASSERT_TRUE(RunTool({"/usr/bin/opusenc", "--quiet", "--picture", cover, "--title", "봄날",
+                         Wav(), Made("cover-300k.opus").string()}));
+    ASSERT_TRUE(RunTool({"/usr/bin/oggenc", "-Q", "-t", "봄날", "-o",
+                         Made("picture-300k.ogg").string(), Wav()}));
+    constexpr const char* kAddPicture = R"(
+import base64, sys
+from mutagen.oggvorbis import OggVorbis
+from mutagen.flac import Picture
+f = OggVorbis(sys.argv[1])
+p = Picture(); p.type = 3; p.mime = "image/png"; p.data = open(sys.argv[2], "rb").read()
+f["METADATA_BLOCK_PICTURE"] = [base64.b64encode(p.write()).decode()]
+f.save()
+)";
+    ASSERT_TRUE(RunTool({"/usr/bin/python3", "-c", kAddPicture, Made("picture-300k.ogg").string(),
+                         cover}));
+    for (const char* made : {"cover-300k.opus", "picture-300k.ogg"}) {
+        const CliResult dry = RunCli({"convert", "--dry-run", "--out", (dir_ / "dry").string(),
+                                      Made(made).string()});
+        EXPECT_EQ(dry.exit_code, 0) << made << dry.err;
+        EXPECT_THAT(dry.out, HasSubstr("tag title : 봄날 --> BomNal")) << made;
+
+        const std::string copy = Convert(made);
+        EXPECT_THAT(captured_.lines, Contains(HasSubstr("tag title : 봄날 --> BomNal"))) << made;
+        EXPECT_TRUE(SamePacketsButComments(Source(made), copy)) << made;
+        EXPECT_EQ(DecodedAudioDigest(dir_ / "out" / made), DecodedAudioDigest(Made(made)));
+    }
+    TagLib::Ogg::Opus::File opus((dir_ / "out" / "cover-300k.opus").c_str());
+    TagLib::Ogg::Opus::File opus_source(Made("cover-300k.opus").c_str());
+    ASSERT_EQ(opus.tag()->pictureList().size(), 1u);
+    EXPECT_EQ(opus.tag()->pictureList().front()->data(),
+              opus_source.tag()->pictureList().front()->data());
+    TagLib::Ogg::Vorbis::File vorbis((dir_ / "out" / "picture-300k.ogg").c_str());
+    ASSERT_EQ(vorbis.tag()->pictureList().size(), 1u);
+    EXPECT_EQ(vorbis.tag()->pictureList().front()->data().size(), 300'000u + 57);
+    EXPECT_TRUE(RunTool({"/usr/bin/opusinfo", (dir_ / "out" / "cover-300k.opus").string()}));
+    EXPECT_TRUE(RunTool({"/usr/bin/ogginfo", "-q", (dir_ / "out" / "picture-300k.ogg").string()}));
+}
+
+// opusenc fills each header page to its 255 lacing values: a comment header that grows needs
+// another page, and every page after it a new number and checksum.
+TEST_F(OggLayoutsTest, CommentHeaderThatOutgrowsItsPagesGetsMorePages) {
+    ASSERT_TRUE(RunTool({"/usr/bin/opusenc", "--quiet", "--picture", Cover(), "--title",
+                         Repeated("뷁", 40'000), "--artist", "가수", Wav(),
+                         Made("outgrown.opus").string()}));
+    const std::string copy = Convert("outgrown.opus");
+    EXPECT_THAT(captured_.lines, Contains("opus tag artist : 가수 --> GaSu"));
+    const std::string source = Source("outgrown.opus");
+    EXPECT_GT(ReadOggPages(copy).size(), ReadOggPages(source).size());
+    EXPECT_TRUE(SamePacketsButComments(source, copy));
+    EXPECT_EQ(DecodedAudioDigest(dir_ / "out" / "outgrown.opus"),
+              DecodedAudioDigest(Made("outgrown.opus")));
+    EXPECT_TRUE(RunTool({"/usr/bin/opusinfo", (dir_ / "out" / "outgrown.opus").string()}));
+    TagLib::Ogg::Opus::File file((dir_ / "out" / "outgrown.opus").c_str());
+    EXPECT_TRUE(file.tag()->title().to8Bit(true) == Repeated("Bwelk", 40'000));
+}
+
+// Two Vorbis files one after the other, as streams are chained: each link's comments.
+TEST_F(OggLayoutsTest, EveryLinkOfAChainedStream) {
+    ASSERT_TRUE(RunTool({"/usr/bin/oggenc", "-Q", "-t", "첫째 곡", "-o", Made("1.ogg").string(),
+                         Wav()}));
+    ASSERT_TRUE(RunTool({"/usr/bin/oggenc", "-Q", "-t", "둘째 곡", "-o", Made("2.ogg").string(),
+                         Wav()}));
+    WriteFile(Made("chained.ogg"), Source("1.ogg") + Source("2.ogg"));
+    const std::string copy = Convert("chained.ogg");
+    EXPECT_THAT(captured_.lines, Contains("ogg tag title : 첫째 곡 --> CheosJjae Gok"));
+    EXPECT_THAT(captured_.lines, Contains("ogg tag title : 둘째 곡 --> DulJjae Gok"));
+    EXPECT_TRUE(SamePacketsButComments(Source("chained.ogg"), copy));
+    const std::vector<OggPage> pages = ReadOggPages(copy);
+    const std::uint32_t second = pages.back().serial;
+    ASSERT_NE(second, pages.front().serial);
+    EXPECT_THAT(OggPackets(pages, second).at(1), HasSubstr("title=DulJjae Gok"));
+    EXPECT_TRUE(RunTool({"/usr/bin/ogginfo", "-q", (dir_ / "out" / "chained.ogg").string()}));
+}
+
+TEST_F(OggLayoutsTest, TenThousandComments) {
+    ASSERT_TRUE(RunTool({"/usr/bin/oggenc", "-Q", "-o", Made("many.ogg").string(), Wav()}));
+    std::string comments;
+    for (int i = 0; i < 10'000; ++i) comments += "COMMENT=노래 " + std::to_string(i) + "\n";
+    WriteFile(dir_ / "comments.txt", comments);
+    ASSERT_TRUE(RunTool({"/usr/bin/vorbiscomment", "-w", "-c", (dir_ / "comments.txt").string(),
+                         Made("many.ogg").string()}));
+    const std::string copy = Convert("many.ogg");
+    EXPECT_EQ(captured_.lines.size(), 10'000u);
+    EXPECT_TRUE(SamePacketsButComments(Source("many.ogg"), copy));
+    TagLib::Ogg::Vorbis::File file((dir_ / "out" / "many.ogg").c_str());
+    const TagLib::StringList values = file.tag()->fieldListMap()["COMMENT"];
+    ASSERT_EQ(values.size(), 10'000u);
+    EXPECT_EQ(values[9'999].to8Bit(true), "NoRae 9999");
+}
+
+// On a short file TagLib's bitrate is the file's length over its duration: comments that grow
+// by 10 KB change it, and the copy is still the source with its comments romanized.
+TEST_F(OggLayoutsTest, ShortOpusWhoseCommentsGrowByTenKilobytes) {
+    WriteFile(dir_ / "short.wav", WavFile(3));
+    ASSERT_TRUE(RunTool({"/usr/bin/opusenc", "--quiet", "--title", Repeated("뷁", 5'000),
+                         (dir_ / "short.wav").string(), Made("short.opus").string()}));
+    const std::string copy = Convert("short.opus");
+    EXPECT_GT(copy.size(), Source("short.opus").size() + 9'000);
+    EXPECT_TRUE(SamePacketsButComments(Source("short.opus"), copy));
+    TagLib::Ogg::Opus::File file((dir_ / "out" / "short.opus").c_str());
+    EXPECT_TRUE(file.tag()->title().to8Bit(true) == Repeated("Bwelk", 5'000));
+}
+
+}  // namespace
+}  // namespace tavelin
