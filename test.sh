@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tavelin and runs every test (the window tests under Xvfb),
-# then builds the Debian package and checks it. With TAVELIN_WINDOWS=1, Tavelin for Windows
-# is cross-built and tested under Wine too.
+# once as built for use and once with AddressSanitizer and UndefinedBehaviorSanitizer; runs
+# the fuzz targets over their seeds; then builds the Debian package and checks it. With
+# TAVELIN_WINDOWS=1, Tavelin for Windows is cross-built and tested under Wine too.
 source "$(dirname "$0")/scripts/common.sh"
-ensure_packages "${TAVELIN_PACKAGES[@]}" "${TAVELIN_PACKAGE_TOOLS[@]}"
+ensure_packages "${TAVELIN_PACKAGES[@]}" "${TAVELIN_PACKAGE_TOOLS[@]}" "${TAVELIN_TEST_TOOLS[@]}"
 ensure_korean_locale
+run_suite() {
+    (cd "$1" && xvfb-run -a -s "-screen 0 1280x900x24" ctest --output-on-failure -j "$(nproc)")
+}
 build_tavelin
-(cd "$TAVELIN_BUILD" && xvfb-run -a -s "-screen 0 1280x900x24" ctest --output-on-failure -j "$(nproc)")
+run_suite "$TAVELIN_BUILD"
+TAVELIN_BUILD="$TAVELIN_SANITIZED_BUILD" build_tavelin -DTAVELIN_SANITIZE=ON
+run_suite "$TAVELIN_SANITIZED_BUILD"
+"$TAVELIN_ROOT/fuzz/run.sh" --check
 "$TAVELIN_ROOT/tests/package/check_package.sh" "$("$TAVELIN_ROOT/package.sh")"
 if [ "${TAVELIN_WINDOWS:-0}" = 1 ]; then
     "$TAVELIN_ROOT/tests/windows/run_tests.sh"

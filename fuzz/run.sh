@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a while (not part of the tests).
-#   fuzz/run.sh [SECONDS_PER_TARGET]     (default 600)
-# Crashes land in fuzz/findings/<target>/; the corpora grow in fuzz/corpus/<target>/.
+# Builds the libFuzzer targets with clang (ASan + UBSan) and runs each.
+#   fuzz/run.sh [SECONDS_PER_TARGET]   (default 600): a fuzzing session; crashes land in
+#                                      fuzz/findings/<target>/, the corpora grow in
+#                                      fuzz/corpus/<target>/
+#   fuzz/run.sh --check                each target over its seeds and a fixed run of inputs
+#                                      from a fixed seed: the same every time, as the tests
+#                                      run it; exits 1 on a finding
+# Inputs reach 1 MiB, well past the tag steps' 64 KiB read-ahead.
 source "$(dirname "$0")/../scripts/common.sh"
 ensure_packages "${TAVELIN_PACKAGES[@]}" clang libclang-rt-14-dev
 BUILD="$TAVELIN_ROOT/build-fuzz"
+TARGETS=(fuzz_romanize fuzz_options_load fuzz_tags fuzz_audio_tags)
 CC=clang CXX=clang++ cmake -S "$TAVELIN_ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAVELIN_FUZZ=ON >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target fuzz_romanize fuzz_options_load fuzz_tags fuzz_audio_tags
+cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}"
 
-# Small tagged FLAC, Ogg Vorbis, Opus and M4A files, each behind the byte that picks its format.
+# Tagged FLAC, Ogg Vorbis, Opus and M4A files, each behind the byte that picks its format:
+# small ones, an Opus file with a cover of 300 KB and a Vorbis file with 2,000 comments.
 seed_audio_corpus() {
     local corpus="$1" work
     work="$(mktemp -d)"
@@ -17,30 +24,48 @@ seed_audio_corpus() {
     flac -s -T TITLE=봄날 -T ARTIST=가수 -T ARTIST=둘째 -o "$work/a.flac" "$work/tone.wav"
     oggenc -Q -t 봄날 -a 가수 -o "$work/a.ogg" "$work/tone.wav"
     opusenc --quiet --title 봄날 --artist 가수 "$work/tone.wav" "$work/a.opus"
+    head -c 300000 /dev/urandom >"$work/noise"
+    { printf '\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\1\0\0\0\1\0\x08\x02\0\0\0\0\0\0\0'
+      cat "$work/noise"; } >"$work/cover.png"
+    opusenc --quiet --picture "$work/cover.png" --title 봄날 "$work/tone.wav" "$work/cover.opus"
+    seq 2000 | sed 's/^/COMMENT=노래 /' >"$work/comments.txt"
+    cp "$work/a.ogg" "$work/many.ogg"
+    vorbiscomment -w -c "$work/comments.txt" "$work/many.ogg"
     ffmpeg -loglevel error -i "$work/tone.wav" -c:a aac -metadata title=봄날 \
         -metadata artist=가수 "$work/a.m4a"
     ffmpeg -loglevel error -i "$work/a.m4a" -c copy -movflags +faststart "$work/first.m4a"
     local file byte
-    for file in a.flac a.ogg a.opus a.m4a first.m4a; do
+    for file in a.flac a.ogg a.opus cover.opus many.ogg a.m4a first.m4a; do
         case $file in *.flac) byte='\x00' ;; *.ogg | *.opus) byte='\x01' ;; *) byte='\x02' ;; esac
         { printf "$byte"; cat "$work/$file"; } >"$corpus/seed-$file"
     done
     rm -rf "$work"
 }
 
-seconds="${1:-600}"
+mode="${1:-600}"
 fixtures="$TAVELIN_ROOT/tests/fixtures"
-for target in fuzz_romanize fuzz_options_load fuzz_tags fuzz_audio_tags; do
+found=0
+for target in "${TARGETS[@]}"; do
     corpus="$TAVELIN_ROOT/fuzz/corpus/$target"
     findings="$TAVELIN_ROOT/fuzz/findings/$target"
     mkdir -p "$corpus" "$findings"
     case $target in
         fuzz_options_load) cp -n "$fixtures"/*.xml "$corpus"/ ;;
         fuzz_tags) cp -n "$fixtures"/*.mp3 "$corpus"/ ;;
-        fuzz_audio_tags) seed_audio_corpus "$corpus" ;;
+        fuzz_audio_tags) ls "$corpus"/seed-* >/dev/null 2>&1 || seed_audio_corpus "$corpus" ;;
     esac
-    echo "== $target for $seconds s"
-    # id3lib's ID3_Tag::Render deletes an iterator through its base inside the library.
-    ASAN_OPTIONS=new_delete_type_mismatch=0 "$BUILD/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$findings/" \
-        -max_len=65536 "$corpus" 2>&1 | tail -n 3 || true
+    if [ "$mode" = --check ]; then
+        echo "== $target: its seeds, then 2000 inputs from seed 1"
+        runs=(-runs=2000 -seed=1)
+    else
+        echo "== $target for $mode s"
+        runs=(-max_total_time="$mode")
+    fi
+    if ! "$BUILD/fuzz/$target" "${runs[@]}" -max_len=1048576 -artifact_prefix="$findings/" \
+        "$corpus" >"$findings/last-run.log" 2>&1; then
+        found=1
+        tail -n 30 "$findings/last-run.log"
+    fi
+    tail -n 2 "$findings/last-run.log"
 done
+[ "$mode" != --check ] || exit "$found"

@@ -3,6 +3,7 @@ set -euo pipefail
 
 TAVELIN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TAVELIN_BUILD="${TAVELIN_BUILD:-$TAVELIN_ROOT/build}"
+TAVELIN_SANITIZED_BUILD="${TAVELIN_SANITIZED_BUILD:-$TAVELIN_ROOT/build-asan}"
 
 # Everything the build, the program and the tests need on Debian 12.
 TAVELIN_PACKAGES=(
@@ -12,6 +13,11 @@ TAVELIN_PACKAGES=(
     xvfb xauth fonts-nanum xdg-utils
     dosfstools fusefat fuse3 strace python3-mutagen
     flac vorbis-tools opus-tools ffmpeg
+)
+
+# What the sanitized build and the fuzz targets need besides (clang for libFuzzer).
+TAVELIN_TEST_TOOLS=(
+    clang libclang-rt-14-dev
 )
 
 # What package.sh and the package's checks need besides.

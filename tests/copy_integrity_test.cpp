@@ -109,7 +109,9 @@ std::vector<std::string> TracedCalls(const std::vector<std::string>& args) {
                                             "trace=fsync,syncfs,linkat,link,rename,renameat2",
                                             TAVELIN_CLI_PATH};
     strace_args.insert(strace_args.end(), args.begin(), args.end());
-    const CliResult result = RunCliAt("/usr/bin/strace", strace_args);
+    // LeakSanitizer, in a sanitizer build, cannot work under strace's ptrace.
+    const CliResult result =
+        RunCliAt("/usr/bin/strace", strace_args, "", {"LC_ALL=C.UTF-8", "ASAN_OPTIONS=detect_leaks=0"});
     EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
     std::vector<std::string> calls;
     std::ifstream file(trace);

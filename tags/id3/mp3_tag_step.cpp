@@ -32,27 +32,32 @@ TagLib::String Joined(const TagLib::StringList& values) {
     return values.toString(TagLib::String(std::string(1, '\0'), TagLib::String::Latin1));
 }
 
-// The text a text-bearing frame holds (several values joined by zero), its encoding and, for
-// COMM, USLT and TXXX, its description.
+// The text a text-bearing frame holds (several values joined by zero), whether it is stored as
+// 8-bit text and, for COMM, USLT and TXXX, its description. (TagLib hands on an encoding byte
+// of no encoding as it is, so the encoding is not kept as its enum.)
 struct FrameText {
     TagLib::String text;
     TagLib::String description;
-    TagLib::String::Type encoding = TagLib::String::Latin1;
+    bool latin1 = true;
 };
 std::optional<FrameText> TextOf(const Frame& frame) {
     if (const auto* user = dynamic_cast<const TagLib::ID3v2::UserTextIdentificationFrame*>(&frame)) {
         TagLib::StringList values = user->fieldList();
         if (!values.isEmpty()) values.erase(values.begin());  // the description comes first
-        return FrameText{Joined(values), user->description(), user->textEncoding()};
+        return FrameText{Joined(values), user->description(),
+                         user->textEncoding() == TagLib::String::Latin1};
     }
     if (const auto* text = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(&frame)) {
-        return FrameText{Joined(text->fieldList()), {}, text->textEncoding()};
+        return FrameText{Joined(text->fieldList()), {},
+                         text->textEncoding() == TagLib::String::Latin1};
     }
     if (const auto* comment = dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(&frame)) {
-        return FrameText{comment->text(), comment->description(), comment->textEncoding()};
+        return FrameText{comment->text(), comment->description(),
+                         comment->textEncoding() == TagLib::String::Latin1};
     }
     if (const auto* lyrics = dynamic_cast<const TagLib::ID3v2::UnsynchronizedLyricsFrame*>(&frame)) {
-        return FrameText{lyrics->text(), lyrics->description(), lyrics->textEncoding()};
+        return FrameText{lyrics->text(), lyrics->description(),
+                         lyrics->textEncoding() == TagLib::String::Latin1};
     }
     // Frames TagLib holds as bytes (IPLS, LINK, USER, ...) whose text the tag step changes.
     if (const auto* unknown = dynamic_cast<const TagLib::ID3v2::UnknownFrame*>(&frame)) {
@@ -64,8 +69,7 @@ std::optional<FrameText> TextOf(const Frame& frame) {
         if (!field || field->encoding != TextEncoding::kLatin1) return std::nullopt;
         std::string_view text = content.substr(field->begin);
         if (text.ends_with('\0')) text.remove_suffix(1);
-        return FrameText{TagLib::String(std::string(text), TagLib::String::Latin1), {},
-                         TagLib::String::Latin1};
+        return FrameText{TagLib::String(std::string(text), TagLib::String::Latin1), {}, true};
     }
     return std::nullopt;
 }
@@ -76,10 +80,9 @@ bool RomanizedText(const Frame& source, const Frame& copy, const TagSettings& se
     const std::optional<FrameText> before = TextOf(source);
     const std::optional<FrameText> after = TextOf(copy);
     if (!before || !after || before->description != after->description) return false;
-    if (before->encoding == TagLib::String::Latin1) {
+    if (before->latin1) {
         const EightBitText expected = RomanizeEightBit(before->text.to8Bit(false), settings.style);
-        return after->encoding == TagLib::String::Latin1 &&
-               after->text.to8Bit(false) == expected.converted;
+        return after->latin1 && after->text.to8Bit(false) == expected.converted;
     }
     return settings.unicode_tags && after->text == Romanized(before->text, settings.style);
 }
