@@ -1,7 +1,11 @@
 #include "cli/romanize_command.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -29,57 +33,60 @@ bool RomanizeAndPrint(std::string_view input, unsigned style, std::string_view w
 // What a stream of blocks keeps from block to block, so that the heap neither grows nor
 // shrinks for each.
 struct BlockBuffers {
-    std::string lines;  // the block without carriage returns
+    std::string lines;  // the block with each line end as "\n"
     std::string text;   // CP949
     std::string romanized;
     std::string converted;
 };
 
-// The block without the carriage return of each CR LF; the block itself when it has none.
-std::string_view WithoutCarriageReturns(std::string_view block, std::string& lines) {
+// The block with each line end (CR LF, LF or a lone CR) as LF; the block itself when it has
+// no CR. A CR that ends the input given is a line end of its own.
+std::string_view WithLineFeeds(std::string_view block, std::string& lines) {
     if (block.find('\r') == std::string_view::npos) return block;
     lines.clear();
     for (std::size_t i = 0; i < block.size(); ++i) {
-        if (block[i] == '\r' && i + 1 < block.size() && block[i + 1] == '\n') continue;
-        lines += block[i];
+        if (block[i] != '\r') {
+            lines += block[i];
+        } else if (i + 1 == block.size() || block[i + 1] != '\n') {
+            lines += '\n';
+        }
     }
     return lines;
 }
 
 long CountLines(std::string_view text) {
-    long lines = 0;
-    for (std::size_t end = text.find('\n'); end != std::string_view::npos;
-         end = text.find('\n', end + 1)) {
-        ++lines;
-    }
-    return lines;
+    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// Romanizes whole lines, each ending in "\n", into out (in the locale's encoding), in blocks
-// small enough that the romanizer's buffers (the romanized text is about four times its
-// input) stay below glibc's mmap threshold of 128 KiB and are kept from block to block. A
-// line end ends a word for the romanizer, as the end of a line of its own does, so blocks
-// give what their lines give one by one. Stops at the first line that is no valid text and
-// tells its number, counted from first_line.
+// Romanizes text (whole lines, each ending in "\n", maybe followed by part of a line cut where
+// a word ends) into out, in the locale's encoding, in blocks small enough that the romanizer's
+// buffers (the romanized text is about four times its input) stay below glibc's mmap
+// threshold of 128 KiB and are kept from block to block. A line end ends a word for the
+// romanizer, as the end of a line of its own does, so blocks give what their lines give one
+// by one. Stops at the first line that is no valid text and tells its number, counted from
+// first_line.
 std::optional<long> RomanizeLines(std::string_view lines, unsigned style, long first_line,
                                   BlockBuffers& buffers, std::string& out) {
     constexpr std::size_t kBlock = 1 << 14;
     long line_number = first_line;
     while (!lines.empty()) {
-        std::size_t end = lines.size() <= kBlock ? lines.size() : lines.rfind('\n', kBlock - 1) + 1;
-        if (end == 0) end = lines.find('\n') + 1;  // a line longer than a block
+        std::size_t end = lines.size();
+        if (end > kBlock) {
+            const std::size_t line_end = lines.rfind('\n', kBlock - 1);
+            end = line_end != std::string_view::npos ? line_end + 1 : lines.find('\n') + 1;
+            if (end == 0) end = lines.size();  // a part of a line longer than a block
+        }
         const std::string_view block = lines.substr(0, end);
         lines.remove_prefix(end);
-        if (!LocaleToCp949(WithoutCarriageReturns(block, buffers.lines), buffers.text)) {
+        if (!LocaleToCp949(block, buffers.text)) {
             // The lines one by one, to find the one at fault.
             for (std::size_t start = 0; start < block.size(); ++line_number) {
-                const std::size_t line_end = block.find('\n', start);
-                std::string_view line = block.substr(start, line_end - start);
-                if (line.ends_with('\r')) line.remove_suffix(1);
-                std::optional<std::string> text = LocaleToCp949(line);
+                const std::size_t line_end = std::min(block.find('\n', start), block.size());
+                std::optional<std::string> text =
+                    LocaleToCp949(block.substr(start, line_end - start));
                 if (!text) return line_number;
                 out += Cp949ToLocale(RomanizeText(*text, style));
-                out += '\n';
+                if (line_end < block.size()) out += '\n';
                 start = line_end + 1;
             }
             continue;
@@ -91,30 +98,53 @@ std::optional<long> RomanizeLines(std::string_view lines, unsigned style, long f
     return std::nullopt;
 }
 
-// Standard input is romanized a chunk of whole lines at a time; a large chunk on both of the
-// machine's cores, in two halves, each with its own buffers, written out in order.
+// Where input held back may be romanized up to: after its last line end, or, for a part of a
+// line longer than kLongestHeld, after its last byte below 0x41 (a space, a digit, a sign),
+// where a word ends and no character of UTF-8 or CP949 is cut. A CR at the very end waits for
+// what follows it (an LF makes it one line end); at the end of the input everything goes.
+std::size_t RomanizableEnd(std::string_view held, bool end_of_input) {
+    constexpr std::size_t kLongestHeld = 1 << 20;
+    if (end_of_input) return held.size();
+    const std::string_view settled = held.ends_with('\r') ? held.substr(0, held.size() - 1) : held;
+    const std::size_t line_end = settled.find_last_of("\r\n");
+    if (line_end != std::string_view::npos) return line_end + 1;
+    if (settled.size() <= kLongestHeld) return 0;
+    const auto word_end = std::find_if(settled.rbegin(), settled.rend(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x41; });
+    return static_cast<std::size_t>(settled.rend() - word_end);
+}
+
+// Standard input romanized as it arrives: what a read gives is romanized up to its last line
+// end and written out at once, so that slow input (a person typing, tail -f) shows each line
+// when it is complete. A large read is romanized on both of the machine's cores, in two
+// halves, each with its own buffers, written out in order.
 class InputRomanizer {
   public:
     explicit InputRomanizer(unsigned style) : style_(style) {}
 
     bool Run() {
-        constexpr std::size_t kChunk = 1 << 20;
-        std::string pending;
-        std::vector<char> buffer(kChunk);
+        constexpr std::size_t kRead = 1 << 20;
+        std::vector<char> buffer(kRead);
         for (bool end_of_input = false; !end_of_input;) {
-            while (pending.size() < kChunk && !end_of_input) {
-                const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), stdin);
-                pending.append(buffer.data(), n);
-                end_of_input = n == 0;
+            const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                PrintError(std::string("cannot read the input: ") + std::strerror(errno));
+                return false;
             }
-            std::size_t lines_end = pending.rfind('\n');
-            if (end_of_input && !pending.empty() && !pending.ends_with('\n')) {
-                pending += '\n';  // the last line had no line end
-                lines_end = pending.size() - 1;
+            end_of_input = n == 0;
+            held_.append(buffer.data(), static_cast<std::size_t>(n));
+            std::size_t end = RomanizableEnd(held_, end_of_input);
+            if (end == 0) continue;
+            // The last line's end, added where the input has none.
+            if (end_of_input && !held_.ends_with('\n') && !held_.ends_with('\r')) {
+                held_ += '\n';
+                ++end;
             }
-            if (lines_end == std::string::npos) continue;
-            if (!RomanizeChunk(std::string_view(pending).substr(0, lines_end + 1))) return false;
-            pending.erase(0, lines_end + 1);
+            if (!RomanizeChunk(WithLineFeeds(std::string_view(held_).substr(0, end), lines_))) {
+                return false;
+            }
+            held_.erase(0, end);
         }
         return true;
     }
@@ -124,9 +154,11 @@ class InputRomanizer {
         constexpr std::size_t kWorthASecondThread = 1 << 18;
         std::string_view second;
         if (chunk.size() >= kWorthASecondThread) {
-            const std::size_t half = chunk.rfind('\n', chunk.size() / 2) + 1;
-            second = chunk.substr(half);
-            chunk = chunk.substr(0, half);
+            const std::size_t line_end = chunk.rfind('\n', chunk.size() / 2);
+            if (line_end != std::string_view::npos) {
+                second = chunk.substr(line_end + 1);
+                chunk = chunk.substr(0, line_end + 1);
+            }
         }
         out_[0].clear();
         out_[1].clear();
@@ -141,12 +173,22 @@ class InputRomanizer {
         const std::optional<long> bad_first =
             RomanizeLines(chunk, style_, line_number_, buffers_[0], out_[0]);
         if (helper.joinable()) helper.join();
-        std::fwrite(out_[0].data(), 1, out_[0].size(), stdout);
+        if (!Write(out_[0])) return false;
         if (bad_first) return Report(*bad_first);
-        std::fwrite(out_[1].data(), 1, out_[1].size(), stdout);
+        if (!Write(out_[1])) return false;
         if (bad_second) return Report(*bad_second);
         line_number_ = second_first_line + CountLines(second);
-        return true;
+        return std::fflush(stdout) == 0 || WriteFailed();
+    }
+
+    static bool Write(const std::string& text) {
+        return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() || WriteFailed();
+    }
+
+    // A full disk or a closed pipe must not pass for a whole output.
+    static bool WriteFailed() {
+        PrintError(std::string("cannot write the output: ") + std::strerror(errno));
+        return false;
     }
 
     static bool Report(long line) {
@@ -156,6 +198,8 @@ class InputRomanizer {
 
     unsigned style_;
     long line_number_ = 1;
+    std::string held_;   // input read but not yet romanized
+    std::string lines_;  // a chunk with its line ends as LF
     BlockBuffers buffers_[2];
     std::string out_[2];
 };
@@ -181,7 +225,10 @@ int RunRomanize(int argc, char** argv) {
     } else {
         ok = InputRomanizer(flags).Run();
     }
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        PrintError(std::string("cannot write the output: ") + std::strerror(errno));
+        ok = false;
+    }
     return ok ? kExitOk : kExitFailed;
 }
 

@@ -20,6 +20,24 @@ std::string SystemErrorText(int code) {
     return "unknown error";
 }
 
+// A line break inside a value (lyrics, comments, a name) as the sign ⏎, so that every line of
+// the log stays one line; CR LF is one break.
+std::string OnOneLine(std::string line) {
+    if (line.find_first_of("\r\n\v\f") == std::string::npos) return line;
+    static const std::string kBreak = CarrierOf(U'\u23CE');
+    std::string one;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\r' && i + 1 < line.size() && line[i + 1] == '\n') continue;
+        if (c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+            one += kBreak;
+        } else {
+            one += c;
+        }
+    }
+    return one;
+}
+
 }  // namespace
 
 void ConversionLog::LogLine(const char* format, ...) {
@@ -47,6 +65,7 @@ void ConversionLog::LogLineV(LineKind kind, const char* format, va_list args) {
     va_end(measure);
     std::string line(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
     std::vsnprintf(line.data(), line.size() + 1, format, args);
+    line = OnOneLine(std::move(line));
     Add(Cp949Prefix(line, kMaxLogLine), kind);
 }
 

@@ -47,8 +47,8 @@ class ConversionLog {
     // Lines go to standard output (in the locale's encoding) until a sink takes them.
     void SetSink(LogSink* sink) { sink_ = sink; }
 
-    // A printf-style line in CP949; a line longer than kMaxLogLine bytes is cut at the last
-    // CP949 character boundary that fits.
+    // A printf-style line in CP949; a line break inside it shows as ⏎, and a line longer than
+    // kMaxLogLine bytes is cut at the last CP949 character boundary that fits.
     [[gnu::format(TAVELIN_PRINTF, 2, 3)]] void LogLine(const char* format, ...);
     void LogLineV(const char* format, va_list args);
     // The same for a line of another kind.

@@ -91,12 +91,11 @@ const Reason& ReasonOf(const Failure& failure) {
 std::string FailureLine(const Failure& failure, Language language) {
     const Reason& reason = ReasonOf(failure);
     const bool korean = language == Language::kKorean;
-    std::string line = korean ? "실패: " : "Failed: ";
-    line += Cp949ToUtf8(failure.source);
-    line += " — ";
-    line += korean ? reason.korean : reason.english;
-    if (failure.error > 0) line += " (error " + std::to_string(failure.error) + ")";
-    return Utf8ToCp949(line, kCarried);
+    std::string why = " — ";
+    why += korean ? reason.korean : reason.english;
+    if (failure.error > 0) why += " (error " + std::to_string(failure.error) + ")";
+    return Utf8ToCp949(korean ? "실패: " : "Failed: ", kCarried) + ReadablePath(failure.source) +
+           Utf8ToCp949(why, kCarried);
 }
 
 }  // namespace tavelin

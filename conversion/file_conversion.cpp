@@ -69,7 +69,7 @@ std::string WindowsSafeName(const std::string& name) {
 
 void LogNameLine(const TargetPlan& plan, bool convert_name, ConversionLog& log) {
     if (convert_name || plan.target_name != plan.file_name) {
-        log.LogLine("%s --> %s", plan.file_name.c_str(), plan.target_name.c_str());
+        log.LogLine("%s --> %s", plan.shown_name.c_str(), plan.target_name.c_str());
     }
 }
 
@@ -81,8 +81,9 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
     plan.source = source;
     plan.out_dir = out_dir;
     plan.file_name = FileNamePart(source);
+    plan.shown_name = ReadableName(plan.file_name);
     if (convert_name) {
-        std::string copy = plan.file_name;  // RomanizeText rewrites the Hanja of its text
+        std::string copy = plan.shown_name;  // RomanizeText rewrites the Hanja of its text
         plan.target_name = RomanizeText(copy, style);
     } else {
         plan.target_name = plan.file_name;

@@ -18,7 +18,8 @@ struct TargetPlan {
     std::string source;       // as listed
     std::string out_dir;      // the folder the copy goes into
     std::string file_name;    // after the source path's last "/", as listed
-    std::string target_name;  // romanized, or file_name when names are not converted; on a
+    std::string shown_name;   // the same as it is read (see ReadableName), for the log
+    std::string target_name;  // shown_name romanized, or file_name when names are not converted; on a
                               // FAT, exFAT or NTFS output folder, as WindowsSafeName makes it
     std::string target_path;  // output folder + "/" + target_name
     bool usable = false;      // false for "", ".", ".." or a name holding "/"

@@ -51,8 +51,6 @@ class Planner {
     void AddTreeEntry(const std::string& path, const std::string& out_dir) {
         const EntryFacts facts = LookAt(path);
         switch (facts.kind) {
-            case EntryFacts::Kind::kMissing:
-                return;  // gone meanwhile
             case EntryFacts::Kind::kFolder:
                 AddFolder(path, out_dir);
                 return;
@@ -60,7 +58,10 @@ class Planner {
                 steps.push_back({RunStep::Kind::kLinkToFolder, path, out_dir});
                 return;
             case EntryFacts::Kind::kFile:
-            case EntryFacts::Kind::kDanglingLink:  // fails as a missing file does
+            // An entry that cannot be looked at (gone meanwhile, no search permission, a path
+            // too long) or a dangling link: its copy fails and says why.
+            case EntryFacts::Kind::kMissing:
+            case EntryFacts::Kind::kDanglingLink:
                 AddFile(path, out_dir, facts);
                 return;
             case EntryFacts::Kind::kOther:

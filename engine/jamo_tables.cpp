@@ -46,7 +46,9 @@ struct Tables {
             Pack(result.vowels, result.packed_vowels);
             Pack(result.finals, result.packed_finals);
         }
-        result.onsets_packed = longest[0] + longest[1] <= kPackedBytes;
+        // Onsets are packed from the packed initials and vowels, and written before a packed
+        // final.
+        result.onsets_packed = result.packed && longest[0] + longest[1] <= kPackedBytes;
         if (result.onsets_packed) PackOnsets(result);
         return result;
     }
@@ -58,11 +60,13 @@ struct Tables {
                 const PackedSpelling& vowel = result.packed_vowels[v];
                 PackedSpelling& onset = result.packed_onsets[i * kVowelCount + v];
                 onset.size = static_cast<std::uint8_t>(initial.size + vowel.size);
-                onset.bytes = initial.bytes | vowel.bytes << (8 * initial.size);
+                // An initial of all eight bytes leaves the vowel none (and a word no shift
+                // of 64).
+                const std::uint64_t vowel_after =
+                    initial.size < kPackedBytes ? vowel.bytes << (8 * initial.size) : 0;
+                onset.bytes = initial.bytes | vowel_after;
                 // An empty initial hands the capital on to the vowel.
-                onset.capital = initial.size > 0
-                                    ? initial.capital | vowel.bytes << (8 * initial.size)
-                                    : vowel.capital;
+                onset.capital = initial.size > 0 ? initial.capital | vowel_after : vowel.capital;
             }
         }
     }

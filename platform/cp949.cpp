@@ -74,9 +74,9 @@ char32_t CarriedCharAt(std::string_view text, std::size_t pos) {
         if (digit < 0) return 0;
         code = code << kCarrierDigitBits | static_cast<char32_t>(digit);
     }
-    // Only what CarrierOf makes: a character outside ASCII that CP949 lacks.
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    if (code < 0x80 || code > 0x10FFFF || surrogate) return 0;
+    // Only what CarrierOf makes: a character outside ASCII that CP949 lacks, or a lone unit of
+    // UTF-16 (see kByteEscapeBase).
+    if (code < 0x80 || code > 0x10FFFF) return 0;
     if (code < 0x10000 && Cp949Table::Instance().Encode(static_cast<char16_t>(code)) != 0) return 0;
     return code;
 }
@@ -151,14 +151,14 @@ std::string Utf16ToCp949(std::u16string_view text, std::string_view default_char
         } else if (const std::uint16_t pair = table.Encode(unit); pair != 0) {
             *out++ = static_cast<char>(pair >> 8);
             *out++ = static_cast<char>(pair & 0xFF);
-        } else if (unit >= kByteEscapeBase + 0x80 && unit <= kByteEscapeBase + 0xFF) {
+        } else if (!default_char.empty() && unit >= kByteEscapeBase + 0x80 &&
+                   unit <= kByteEscapeBase + 0xFF) {
             *out++ = static_cast<char>(unit - kByteEscapeBase);
         } else {
+            // A lone surrogate is carried as itself, or stands as the default.
             char32_t code = unit;
             if (IsHighSurrogate(unit) && pos + 1 < text.size() && IsLowSurrogate(text[pos + 1])) {
                 code = 0x10000 + ((unit - 0xD800) << 10) + (text[++pos] - 0xDC00);
-            } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-                code = 0xFFFD;  // a lone surrogate is no character
             }
             const auto written = static_cast<std::size_t>(out - begin);
             begin = Room(result, written + widest + 2 * (text.size() - pos));

@@ -1,8 +1,14 @@
 // Code page 949 (Korean, KS X 1001 with the extended Hangul syllables) <-> UTF-16.
 //
-// Bytes that do not form a CP949 character are never lost: each becomes the lone surrogate
-// U+DC00 + byte on the way in and the same byte again on the way out, so 8-bit text that is
-// not CP949 (a Latin-1 tag, say) survives a round trip byte for byte.
+// The text model. Inside the program a name or a text is CP949 bytes; what CP949 cannot
+// hold travels as a carrier (below): a character CP949 lacks, a lone unit of UTF-16 text, and
+// a byte that is not valid in the encoding a text came in (a name or a value in UTF-8 with a
+// stray byte), which is the lone unit U+DC00 + byte. So a byte from outside can never pair
+// with its neighbour into a character it was not, and the way out gives back exactly the
+// bytes that came in, but for the Korean text the program romanized. In 8-bit tag texts,
+// which are CP949 or ISO-8859-1 as they stand, a byte that forms no CP949 character stays a
+// lone byte of its own; toward UTF-16 it is U+DC00 + byte, and back (with a default
+// character rather than carriers) the same byte again.
 #pragma once
 
 #include <array>
@@ -17,17 +23,18 @@ namespace tavelin {
 inline constexpr std::string_view kRomanizedDefaultChar = "\xA1\xE0";
 
 // Characters that CP949 lacks (é, emoji, most CJK outside KS X 1001, jamo that are not
-// composed) travel through the program as a carrier of kCarrierSize bytes: FF, four
-// characters of [0-9A-Za-z_-] holding the code point in 6-bit groups (high first), FF. No
-// CP949 character holds an FF byte and the ASCII between cannot pair with a lead byte, so
-// the romanizer and every search by CP949 character pass a carrier over as one character;
-// the way out of CP949 turns it back into its character. Only a byte sequence that is no
-// CP949 text at all (an FF byte, as a name's invalid byte, followed by four such ASCII
-// characters and FF again) can be taken for one.
+// composed) and lone UTF-16 units travel through the program as a carrier of kCarrierSize
+// bytes: FF, four characters of [0-9A-Za-z_-] holding the code point in 6-bit groups (high
+// first), FF. No CP949 character holds an FF byte and the ASCII between cannot pair with a
+// lead byte, so the romanizer and every search by CP949 character pass a carrier over as one
+// character; the way out of CP949 turns it back into its character (or unit, or byte). Only
+// an 8-bit text's own bytes (an FF followed by four such ASCII characters and FF again) can
+// be taken for one; a name's FF byte, never valid UTF-8, is itself carried.
 inline constexpr std::size_t kCarrierSize = 6;
 // Give this as the default character to carry what CP949 lacks.
 inline constexpr std::string_view kCarried = {};
 
+// U+DC80 to U+DCFF stand for the bytes 80 to FF where they are not text in their encoding.
 inline constexpr char16_t kByteEscapeBase = 0xDC00;
 
 // Every two-byte character of CP949, decoded once by glibc iconv, and the way back.
@@ -71,7 +78,8 @@ std::string CarrierOf(char32_t code);
 char* PutUnmapped(char* out, char32_t code, std::string_view default_char);
 
 std::u16string Cp949ToUtf16(std::string_view text);
-// default_char stands for each character that CP949 lacks; kCarried carries it instead.
+// default_char stands for each character that CP949 lacks and each lone surrogate, but for an
+// escaped byte, which becomes its byte; kCarried carries each of them instead.
 std::string Utf16ToCp949(std::u16string_view text, std::string_view default_char);
 
 // ASCII letters lowered one character at a time; a two-byte character is left whole, even

@@ -6,6 +6,8 @@
 
 #include "platform/ascii_run.h"
 #include "platform/cp949.h"
+#include "platform/folders.h"
+#include "platform/korean_or_western.h"
 #include "platform/reused_buffer.h"
 
 namespace tavelin {
@@ -156,12 +158,18 @@ std::string_view Utf8ToCp949(std::string_view text, std::string_view default_cha
         }
         char32_t code = 0;
         const std::size_t length = DecodeOne(text, pos, code);
-        if (length == 0) {  // an escaped byte goes back out as itself
+        if (length == 0) {  // a byte that is no UTF-8: its escape, as Utf16ToCp949 takes it
             all_valid = false;
-            *out++ = static_cast<char>(byte);
-        } else if (const std::uint16_t pair =
-                       code < 0x10000 ? table.Encode(static_cast<char16_t>(code)) : 0;
-                   pair != 0) {
+            if (!default_char.empty()) {
+                *out++ = static_cast<char>(byte);
+                ++pos;
+                continue;
+            }
+            code = kByteEscapeBase + byte;
+        }
+        if (const std::uint16_t pair =
+                length != 0 && code < 0x10000 ? table.Encode(static_cast<char16_t>(code)) : 0;
+            pair != 0) {
             *out++ = static_cast<char>(pair >> 8);
             *out++ = static_cast<char>(pair & 0xFF);
         } else {
@@ -182,6 +190,24 @@ std::string Utf8ToCp949(std::string_view text, std::string_view default_char, bo
 }
 
 namespace {
+
+// What a carrier gives UTF-8: its character; of a lone UTF-16 unit that escapes a byte, the
+// byte itself where shown is 0, else the byte read as ISO-8859-1 where that is a letter or
+// sign (a name's Å, read by a person), else shown; of any other lone unit U+FFFD, or shown.
+char* WriteCarried(char* out, char32_t code, char shown) {
+    if (code < 0xD800 || code > 0xDFFF) return WriteUtf8(out, code);
+    const bool escaped_byte = code >= kByteEscapeBase + 0x80 && code <= kByteEscapeBase + 0xFF;
+    if (escaped_byte && shown == 0) {
+        *out++ = static_cast<char>(code - kByteEscapeBase);
+    } else if (escaped_byte && code >= kByteEscapeBase + 0xA0) {
+        out = WriteUtf8(out, code - kByteEscapeBase);
+    } else if (shown != 0) {
+        *out++ = shown;
+    } else {
+        out = WriteUtf8(out, kReplacement);
+    }
+    return out;
+}
 
 // lone_byte stands for each byte that is no CP949 character; 0 keeps the byte itself.
 std::string_view Cp949ToUtf8(std::string_view text, char lone_byte, std::string& buffer) {
@@ -205,7 +231,7 @@ std::string_view Cp949ToUtf8(std::string_view text, char lone_byte, std::string&
             pos += 2;
         } else if (const char32_t carried = byte == 0xFF ? CarriedCharAt(text, pos) : 0;
                    carried != 0) {
-            out = WriteUtf8(out, carried);  // 4 bytes at most for 6
+            out = WriteCarried(out, carried, lone_byte);  // 4 bytes at most for 6
             pos += kCarrierSize;
         } else {  // a lone byte
             *out++ = lone_byte == 0 ? static_cast<char>(byte) : lone_byte;
@@ -233,5 +259,37 @@ std::string_view Cp949ToUtf8Text(std::string_view text, std::string& buffer) {
 std::string SystemNameToCp949(std::string_view name) { return Utf8ToCp949(name, kCarried); }
 
 std::string Cp949ToSystemName(std::string_view path) { return Cp949ToUtf8(path); }
+
+namespace {
+
+bool CarriesEscapedBytes(std::string_view text) {
+    for (std::size_t pos = text.find('\xFF'); pos != std::string_view::npos;
+         pos = text.find('\xFF', pos + 1)) {
+        const char32_t code = CarriedCharAt(text, pos);
+        if (code >= kByteEscapeBase + 0x80 && code <= kByteEscapeBase + 0xFF) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string ReadableName(std::string_view name) {
+    if (!CarriesEscapedBytes(name)) return std::string(name);
+    std::string bytes = Cp949ToSystemName(name);
+    if (!IsWesternText(bytes) && HoldsHangul(bytes)) return bytes;
+    return std::string(name);
+}
+
+std::string ReadablePath(std::string_view path) {
+    std::string readable;
+    std::size_t part = 0;
+    for (std::size_t pos = 0; pos <= path.size(); ++pos) {
+        if (pos < path.size() && !IsPathSeparator(path[pos])) continue;
+        readable += ReadableName(path.substr(part, pos - part));
+        if (pos < path.size()) readable += path[pos];
+        part = pos + 1;
+    }
+    return readable;
+}
 
 }  // namespace tavelin

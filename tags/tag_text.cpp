@@ -13,6 +13,13 @@ std::string RomanizeUtf8(std::string_view utf8, unsigned style, std::string* sho
     return Cp949ToUtf8(romanized);
 }
 
+std::u16string RomanizeUtf16(std::u16string_view utf16, unsigned style, std::string* shown) {
+    std::string text = Utf16ToCp949(utf16, kCarried);
+    const std::string romanized = RomanizeText(text, style);
+    if (shown != nullptr) *shown = std::move(text);
+    return Cp949ToUtf16(romanized);
+}
+
 std::string TagLine(std::string_view format, std::string_view field, std::string_view text,
                     std::string_view romanized) {
     std::string line;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -8,7 +10,11 @@
 namespace tavelin {
 namespace {
 
+using test::PipedCli;
+using test::ReadUntil;
 using test::RunCli;
+using test::RunCliAt;
+using test::StartPipedCli;
 
 TEST(CliRomanize, RomanizesEachArgumentWithTheDefaultStyle) {
     const auto result = RunCli({"romanize", "한글", "大韓民國"});
@@ -75,6 +81,67 @@ TEST(CliRomanize, LargeInputGivesItsLinesInOrder) {
                   std::string::npos)
             << failed.err;
     }
+}
+
+// Standard input as a filter takes it: lines of any length and any line ends, the same result
+// wherever the reads cut a line, and no hang on input without line ends.
+TEST(CliRomanize, LinesOfAnyLengthAndAnyLineEnds) {
+    std::string long_line, long_expected;
+    while (long_line.size() < 1'200'000) {
+        long_line += "한글 노래 ";
+        long_expected += "HanGeul NoRae ";
+    }
+    // One line of 1.2 MB, with and without a line end.
+    for (const std::string end : {"\n", ""}) {
+        const auto result = RunCli({"romanize"}, long_line + end);
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_TRUE(result.out == long_expected + "\n") << result.out.size();
+    }
+    // Lines ended by CR alone, as old Macs ended them, and by CR LF: each its own line.
+    std::string cr_lines, cr_expected;
+    for (int i = 0; cr_lines.size() < 1'600'000; ++i) {
+        cr_lines += "노래 " + std::to_string(i) + (i % 3 == 0 ? "\r\n" : "\r");
+        cr_expected += "NoRae " + std::to_string(i) + "\n";
+    }
+    const auto cr = RunCli({"romanize"}, cr_lines);
+    EXPECT_EQ(cr.exit_code, 0);
+    EXPECT_TRUE(cr.out == cr_expected) << cr.out.size();
+    // 1.2 MB of noise: not text, said so, and the command ends.
+    std::string noise(1'200'000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
+    const auto binary = RunCli({"romanize"}, noise);
+    EXPECT_EQ(binary.exit_code, 1);
+    EXPECT_NE(binary.err.find("is not valid text"), std::string::npos);
+}
+
+// Each line comes out as soon as it is complete, while the input is still open.
+TEST(CliRomanize, EachLineIsWrittenWhenItIsComplete) {
+    const PipedCli cli = StartPipedCli({"romanize"});
+    ASSERT_EQ(write(cli.in, "한글\n", 7), 7);
+    EXPECT_EQ(ReadUntil(cli.out, "\n", 10), "HanGeul\n");
+    ASSERT_EQ(write(cli.in, "노래 ", 7), 7);  // half a line: nothing yet
+    ASSERT_EQ(write(cli.in, "한 줄\n", 8), 8);
+    EXPECT_EQ(ReadUntil(cli.out, "\n", 10), "NoRae Han Jul\n");
+    close(cli.in);
+    EXPECT_EQ(ReadUntil(cli.out, "never", 10), "");
+    close(cli.out);
+    int status = 0;
+    waitpid(cli.pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A full disk must not pass for a whole output.
+TEST(CliRomanize, FailedWriteEndsWithAMessage) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+    const auto result = RunCliAt("/bin/sh", {"-c", std::string(TAVELIN_CLI_PATH) +
+                                                      " romanize >/dev/full; echo exit $?"},
+                                 "한글\n");
+    EXPECT_NE(result.err.find("tavelin-cli: cannot write the output: "), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out, "exit 1\n");
+    const auto arguments = RunCliAt(
+        "/bin/sh", {"-c", std::string(TAVELIN_CLI_PATH) + " romanize 한글 >/dev/full; echo exit $?"});
+    EXPECT_EQ(arguments.out, "exit 1\n");
 }
 
 TEST(CliRomanize, PosixLocaleCountsAsUtf8) {

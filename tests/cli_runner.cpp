@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +50,12 @@ CliResult RunCliAt(const std::string& program, const std::vector<std::string>& a
     CliResult result;
     std::size_t written = 0;
     if (input.empty()) close(in[1]);
+    // Input goes in as the program takes it, while its output is read: a program that writes
+    // as it reads would otherwise wait on a full output pipe while this waits on its input.
+    if (!input.empty()) fcntl(in[1], F_SETFL, fcntl(in[1], F_GETFL) | O_NONBLOCK);
+    // A program that stops before it has read all its input closes the pipe: EPIPE, not the
+    // end of the test.
+    signal(SIGPIPE, SIG_IGN);
     bool in_open = !input.empty();
     pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
     int open_outputs = 2;
@@ -69,7 +76,7 @@ CliResult RunCliAt(const std::string& program, const std::vector<std::string>& a
         if (in_open && (fds[2].revents & (POLLOUT | POLLERR))) {
             const ssize_t n = write(in[1], input.data() + written, input.size() - written);
             if (n > 0) written += static_cast<std::size_t>(n);
-            if (n <= 0 || written == input.size()) {
+            if ((n < 0 && errno != EAGAIN) || n == 0 || written == input.size()) {
                 close(in[1]);
                 in_open = false;
             }
@@ -97,6 +104,43 @@ pid_t StartCli(const std::vector<std::string>& args) {
         _exit(127);
     }
     return pid;
+}
+
+PipedCli StartPipedCli(const std::vector<std::string>& args) {
+    int in[2], out[2];
+    Check(pipe(in) == 0 && pipe(out) == 0, "pipe");
+    PipedCli cli;
+    cli.pid = fork();
+    Check(cli.pid >= 0, "fork");
+    if (cli.pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
+        std::vector<char*> argv{const_cast<char*>(TAVELIN_CLI_PATH)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        char locale[] = "LC_ALL=C.UTF-8";
+        char* envp[] = {locale, nullptr};
+        execve(TAVELIN_CLI_PATH, argv.data(), envp);
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    cli.in = in[1];
+    cli.out = out[0];
+    return cli;
+}
+
+std::string ReadUntil(int fd, std::string_view until, int seconds) {
+    std::string read_so_far;
+    pollfd ready{fd, POLLIN, 0};
+    while (read_so_far.find(until) == std::string::npos && poll(&ready, 1, seconds * 1000) > 0) {
+        char buffer[4096];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        read_so_far.append(buffer, static_cast<std::size_t>(n));
+    }
+    return read_so_far;
 }
 
 }  // namespace tavelin::test

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavelin::test {
@@ -25,5 +26,18 @@ CliResult RunCliAt(const std::string& program, const std::vector<std::string>& a
 // Starts the built tavelin-cli with its output thrown away and returns at once; the caller
 // waits for it (waitpid).
 pid_t StartCli(const std::vector<std::string>& args);
+
+// The built tavelin-cli started with pipes to its standard input and from its standard output,
+// for a test that feeds it as a person or another program would.
+struct PipedCli {
+    pid_t pid = -1;
+    int in = -1;   // write here; close it to end the input
+    int out = -1;  // read here
+};
+PipedCli StartPipedCli(const std::vector<std::string>& args);
+
+// What the fd gives within the seconds given, up to and including `until`; less when it does
+// not come.
+std::string ReadUntil(int fd, std::string_view until, int seconds);
 
 }  // namespace tavelin::test

@@ -37,7 +37,12 @@ const Korean kKorean[] = {{"大韓民國", "DaeHanMinGuk"},
                           {"똠방각하", "TtomBangGakHa"},
                           {"서울 2007", "SeoUl 2007"},
                           {"봄날", "BomNal"},
-                          {"2007年", "2007Nyeon"}};
+                          {"2007年", "2007Nyeon"},
+                          // Syllables beyond KS X 1001 whose second byte is an ASCII letter.
+                          {"똠", "Ttom"},
+                          {"햏 햏", "Haeh Haeh"},
+                          {"똠 Remix", "Ttom Remix"},
+                          {"뷁똠햏", "BwelkTtomHaeh"}};
 
 TEST(IsWesternText, WesternNamesAreToldFromKoreanTexts) {
     for (const char* text : kWestern) {
@@ -93,6 +98,25 @@ TEST_F(EightBitTagsTest, KoreanTextsAreRomanizedAsBefore) {
         EXPECT_EQ(ReadId3v2(copy)->Find("TIT2")->data, Latin1Text(korean.romanized));
         EXPECT_EQ(ReadId3v1(copy)->album, korean.romanized);
     }
+}
+
+// Taggers store UTF-8 in frames and fields that say ISO-8859-1: Korean in it is romanized
+// from what it says and stored as UTF-8 again; a Western text in UTF-8 keeps its bytes (read
+// as CP949, é after a letter would be a syllable).
+TEST_F(EightBitTagsTest, Utf8InEightBitTextsIsReadAsUtf8) {
+    Id3v1Fields v1;
+    v1.title = "봄날";
+    v1.artist = "Beyoncé";
+    const std::string copy = Convert(Id3v2Tag(3, {{"TIT2", Latin1Text("봄날 ñ")},
+                                                  {"TPE1", Latin1Text("Beyoncé")}}) +
+                                     MpegAudio() + Id3v1Tag(v1));
+    EXPECT_EQ(ReadId3v2(copy)->Find("TIT2")->data, Latin1Text("BomNal ñ"));
+    EXPECT_EQ(ReadId3v2(copy)->Find("TPE1")->data, Latin1Text("Beyoncé"));
+    EXPECT_EQ(ReadId3v1(copy)->title, "BomNal ñ");  // from TIT2
+    EXPECT_EQ(ReadId3v1(copy)->artist, "Beyoncé");
+    EXPECT_THAT(captured_.lines, testing::Contains("mp3 ID3V2 tag TIT2 : 봄날 ñ --> BomNal ñ"));
+    EXPECT_THAT(captured_.lines, testing::Contains("mp3 ID3V2 tag TPE1 : Beyoncé --> Beyoncé"));
+    EXPECT_THAT(captured_.lines, testing::Contains("mp3 ID3V1 tag TIT2 : 봄날 --> BomNal"));
 }
 
 // Every line on standard output is text in the locale's encoding: a byte that is neither CP949

@@ -22,6 +22,11 @@ inline std::string ModelRomanize(std::string text, unsigned style) {
     const std::u16string wide = Cp949ToUtf16(text);
     for (std::size_t i = 0; i < wide.size(); ++i) {
         const char16_t c = wide[i];
+        if (c >= kByteEscapeBase + 0x80 && c <= kByteEscapeBase + 0xFF) {
+            out += static_cast<char>(c - kByteEscapeBase);  // a lone byte stays itself
+            previous = false;
+            continue;
+        }
         if (c < 0xAC00 || c > 0xD7A3) {
             const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() &&
                               wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF;

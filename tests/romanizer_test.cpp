@@ -151,6 +151,37 @@ TEST_F(RomanizerTest, EntriesOfAnyLengthAndKind) {
     EXPECT_EQ(Romanize("한", 1).substr(500), "éaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa아n\U0001F600");
 }
 
+// A long entry in one table, the others of the default's length: each table's entries are
+// written whole, whatever the length of another's (a final of nine bytes once emptied every
+// syllable).
+TEST_F(RomanizerTest, OneLongEntryLeavesTheOthersWhole) {
+    struct LongEntry {
+        int table;  // 1, 2 or 3
+        std::size_t row;
+        std::u16string entry;
+        const char* expected;  // 한글 국, style 0
+    };
+    const LongEntry cases[] = {
+        {3, 1, u"kkkkkkkkk", "hangeul gukkkkkkkkk"},   // ㄱ: nine bytes
+        {3, 4, u"\u014B\u031A", "ha\u014B\u031Ageul guk"},  // ㄴ as IPA: two carriers, 12 bytes
+        {3, 4, u"nnnnnnnn", "hannnnnnnngeul guk"},     // ㄴ: eight bytes, packed still
+        {1, 0, u"gggggggg", "hanggggggggeul gggggggguk"},  // ㄱ: eight, the vowel packed after it
+        {2, 18, u"eueueueueu", "hangeueueueueul guk"},  // ㅡ: ten bytes
+    };
+    for (const LongEntry& c : cases) {
+        InitialTable initials = saved1_;
+        VowelTable vowels = saved2_;
+        FinalTable finals = saved3_;
+        if (c.table == 1) initials[c.row] = c.entry;
+        if (c.table == 2) vowels[c.row] = c.entry;
+        if (c.table == 3) finals[c.row] = c.entry;
+        SetActiveTables(initials, vowels, finals);
+        for (const unsigned style : {0u, 8u}) {
+            EXPECT_EQ(Romanize("한글 국", style), c.expected) << c.expected << " style " << style;
+        }
+    }
+}
+
 TEST_F(RomanizerTest, TablesAreCopiedWhole) {
     InitialTable initials = active_sound_1();
     initials[0] = u"  k ";

@@ -264,7 +264,8 @@ TEST_F(UnicodeTagsTest, Utf8Id3v1FieldIsReadAsUtf8) {
     EXPECT_EQ(ReadId3v1(Convert(source, true))->title, "HanGeul");
     EXPECT_EQ(lines().front(), "mp3 ID3V1 tag TIT2 : 한글 --> HanGeul");
     EXPECT_EQ(ReadId3v1(Convert(source, true))->artist, "GaSu");
-    EXPECT_NE(ReadId3v1(Convert(source, false))->title, "HanGeul");
+    // Korean in UTF-8 is read so without the switch too: read as CP949 it would be destroyed.
+    EXPECT_EQ(ReadId3v1(Convert(source, false))->title, "HanGeul");
 }
 
 }  // namespace

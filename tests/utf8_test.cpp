@@ -52,9 +52,13 @@ TEST(Utf8, OneStepConversionsAgreeWithTheRoadThroughUtf16) {
             }
         }
         bool valid_one = false, valid_two = false;
-        EXPECT_EQ(Utf8ToCp949(text, "?", &valid_one),
-                  Utf16ToCp949(Utf8ToUtf16(text, &valid_two), "?"));
-        EXPECT_EQ(valid_one, valid_two);
+        for (const std::string_view default_char : {std::string_view("?"), kCarried}) {
+            EXPECT_EQ(Utf8ToCp949(text, default_char, &valid_one),
+                      Utf16ToCp949(Utf8ToUtf16(text, &valid_two), default_char));
+            EXPECT_EQ(valid_one, valid_two);
+        }
+        // Carried, the bytes come back exactly.
+        EXPECT_EQ(Cp949ToUtf8(Utf8ToCp949(text, kCarried)), text);
         EXPECT_EQ(Cp949ToUtf8(text), Utf16ToUtf8(Cp949ToUtf16(text)));
     }
 }

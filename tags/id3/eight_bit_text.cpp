@@ -7,53 +7,39 @@
 #include "platform/utf8.h"
 
 namespace tavelin {
-namespace {
-
-bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// KS X 1001 places its 2,350 Hangul syllables at lead bytes B0-C8, trail bytes A1-FE.
-bool IsKsX1001Syllable(unsigned char lead, unsigned char trail) {
-    return lead >= 0xB0 && lead <= 0xC8 && trail >= 0xA1 && trail <= 0xFE;
-}
-
-}  // namespace
-
-bool IsWesternText(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    bool high = false;
-    bool korean_syllable = false;
-    for (std::size_t pos = 0; pos < size;) {
-        if (bytes[pos] < 0x80) {
-            ++pos;
-            continue;
-        }
-        high = true;
-        if (pos + 1 >= size || Cp949PairToUtf16(bytes[pos], bytes[pos + 1]) == 0) return true;
-        korean_syllable = korean_syllable || IsKsX1001Syllable(bytes[pos], bytes[pos + 1]);
-        pos += 2;
-    }
-    if (!high || korean_syllable) return false;
-    for (std::size_t pos = 0; pos < size; ++pos) {
-        if (bytes[pos] < 0x80) continue;
-        if ((pos > 0 && IsAsciiLetter(bytes[pos - 1])) ||
-            (pos + 1 < size && IsAsciiLetter(bytes[pos + 1]))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string Latin1ToCp949(std::string_view text) {
-    std::u16string wide(text.size(), u'\0');
-    for (std::size_t i = 0; i < text.size(); ++i) wide[i] = static_cast<unsigned char>(text[i]);
-    return Utf16ToCp949(wide, kCarried);
-}
 
 bool IsUtf8BeyondAscii(std::string_view text) {
     bool valid = false;
     Utf8ToUtf16(text, &valid);
-    return valid && std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return valid &&
+           std::ranges::any_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+bool IsKoreanUtf8(std::string_view text) {
+    bool valid = false;
+    const std::u16string wide = Utf8ToUtf16(text, &valid);
+    return valid && std::ranges::any_of(wide, [](char16_t c) {
+               return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x1100 && c <= 0x11FF) ||
+                      (c >= 0x3130 && c <= 0x318F) || (c >= 0x3400 && c <= 0x4DBF) ||
+                      (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF);
+           });
+}
+
+bool IsWesternUtf8(std::string_view text) {
+    bool valid = false;
+    Utf8ToUtf16(text, &valid);
+    if (!valid) return false;
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) continue;
+        std::size_t end = pos + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+        if ((pos > 0 && letter(text[pos - 1])) || (end < text.size() && letter(text[end]))) {
+            return true;
+        }
+        pos = end - 1;
+    }
+    return false;
 }
 
 EightBitText RomanizeKorean(std::string text, unsigned style) {
@@ -64,7 +50,14 @@ EightBitText RomanizeKorean(std::string text, unsigned style) {
     return romanized;
 }
 
+EightBitText RomanizeUtf8Text(std::string_view utf8, unsigned style) {
+    EightBitText text = RomanizeKorean(Utf8ToCp949(utf8, kCarried), style);
+    text.converted = Cp949ToUtf8(text.converted);  // what was UTF-8 goes back as UTF-8
+    return text;
+}
+
 EightBitText RomanizeEightBit(std::string_view bytes, unsigned style) {
+    if (IsKoreanUtf8(bytes) || IsWesternUtf8(bytes)) return RomanizeUtf8Text(bytes, style);
     if (IsWesternText(bytes)) {
         std::string shown = Latin1ToCp949(bytes);
         return {shown, std::string(bytes), shown};

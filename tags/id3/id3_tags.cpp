@@ -212,18 +212,13 @@ void Mp3Tags::ConvertId3v1(unsigned style, bool unicode_tags, std::vector<std::s
         if (field == nullptr || field->GetEncoding() != ID3TE_ISO8859_1) continue;
         const std::string bytes = Latin1Text(*field);
         std::string stored;
-        if (unicode_tags && IsUtf8BeyondAscii(bytes)) {
-            const EightBitText text = RomanizeKorean(Utf8ToCp949(bytes, kCarried), style);
-            lines.push_back(TagLine(kId3v1Lines, frame->GetTextID(), Printable(text.shown),
-                                    Printable(text.converted)));
-            // What was UTF-8 goes back as UTF-8 (ASCII, once romanized, reads alike either way).
-            stored = Cp949ToUtf8(text.converted);
-        } else {
-            const EightBitText text = RomanizeEightBit(bytes, style);
-            lines.push_back(TagLine(kId3v1Lines, frame->GetTextID(), Printable(text.shown),
-                                    Printable(text.converted_shown)));
-            stored = text.converted;
-        }
+        // With the switch, any UTF-8 beyond ASCII is read as such, not only Korean.
+        const EightBitText text = unicode_tags && IsUtf8BeyondAscii(bytes)
+                                      ? RomanizeUtf8Text(bytes, style)
+                                      : RomanizeEightBit(bytes, style);
+        lines.push_back(TagLine(kId3v1Lines, frame->GetTextID(), Printable(text.shown),
+                                Printable(text.converted_shown)));
+        stored = text.converted;
         SetLatin1Text(*field, stored);
         if (const auto v1_field = Id3v1TagBuilder::FieldOf(frame->GetTextID())) {
             fields_.SetFromSource(*v1_field, stored);

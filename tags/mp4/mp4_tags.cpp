@@ -12,7 +12,7 @@
 #include "platform/cp949.h"
 #include "platform/utf8.h"
 #include "tags/byte_order.h"
-#include "tags/id3/eight_bit_text.h"
+#include "platform/korean_or_western.h"
 #include "tags/mp4/mp4_atoms.h"
 #include "tags/read_back.h"
 #include "tags/source_patches.h"
@@ -46,17 +46,17 @@ std::string ItemName(std::string_view moov, const Atom& item, const std::vector<
     return name;
 }
 
-std::string Utf16BigEndianToUtf8(std::string_view bytes) {
+std::u16string FromUtf16BigEndian(std::string_view bytes) {
     std::u16string text;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
         text += static_cast<char16_t>(BigEndian(bytes, i, 2));
     }
-    return Utf16ToUtf8(text);
+    return text;
 }
 
-std::string Utf8ToUtf16BigEndian(std::string_view utf8) {
+std::string ToUtf16BigEndian(std::u16string_view text) {
     std::string bytes;
-    for (const char16_t unit : Utf8ToUtf16(utf8)) AppendBigEndian(bytes, unit, 2);
+    for (const char16_t unit : text) AppendBigEndian(bytes, unit, 2);
     return bytes;
 }
 
@@ -79,12 +79,21 @@ std::optional<std::string> RomanizedItem(std::string_view moov, const Atom& item
             continue;
         }
         const std::string_view stored = moov.substr(value_at, child.end() - value_at);
-        const std::string utf8 = type == kUtf8 ? std::string(stored) : Utf16BigEndianToUtf8(stored);
         std::string shown;
-        const std::string romanized = RomanizeUtf8(utf8, style, &shown);
-        lines.push_back(TagLine("m4a", ItemName(moov, item, children->atoms), shown,
-                                Utf8ToCp949(romanized, kCarried)));
-        const std::string value = type == kUtf8 ? romanized : Utf8ToUtf16BigEndian(romanized);
+        std::string value;
+        std::string romanized_shown;
+        if (type == kUtf8) {
+            value = RomanizeUtf8(stored, style, &shown);
+            romanized_shown = Utf8ToCp949(value, kCarried);
+        } else {
+            const std::u16string romanized =
+                RomanizeUtf16(FromUtf16BigEndian(stored), style, &shown);
+            romanized_shown = Utf16ToCp949(romanized, kCarried);
+            value = ToUtf16BigEndian(romanized);
+            if (stored.size() % 2 != 0) value += stored.back();  // an odd byte stays
+        }
+        lines.push_back(
+            TagLine("m4a", ItemName(moov, item, children->atoms), shown, romanized_shown));
         AppendBigEndian(body, kAtomHeaderSize + kDataFields + value.size(), 4);
         body += "data";
         body += moov.substr(child.body(), kDataFields);
