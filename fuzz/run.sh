@@ -10,7 +10,7 @@
 source "$(dirname "$0")/../scripts/common.sh"
 ensure_packages "${TAVELIN_PACKAGES[@]}" clang libclang-rt-14-dev
 BUILD="$TAVELIN_ROOT/build-fuzz"
-TARGETS=(fuzz_romanize fuzz_options_load fuzz_tags fuzz_audio_tags)
+TARGETS=(fuzz_romanize fuzz_text_model fuzz_options_load fuzz_tags fuzz_audio_tags)
 CC=clang CXX=clang++ cmake -S "$TAVELIN_ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAVELIN_FUZZ=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}"

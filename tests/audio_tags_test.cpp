@@ -15,6 +15,7 @@
 #include "tests/captured_log.h"
 #include "tests/cli_runner.h"
 #include "tests/source_files.h"
+#include "tests/test_text.h"
 
 namespace tavelin {
 namespace {
@@ -279,6 +280,34 @@ TEST_F(AudioTagsTest, TagsOfUnknownKindAreKeptAndSaidSo) {
     EXPECT_THAT(TagLines(), ElementsAre("ogg tags kept as they were: an Ogg stream of a kind other "
                                         "than Vorbis or Opus"));
     EXPECT_EQ(ReadFile(dir_ / "out" / "YeongSang.ogg"), content);
+}
+
+// Values that are no UTF-8 (ISO-8859-1 or CP949, as some taggers wrote them) come back byte
+// for byte, Korean UTF-8 beside them romanized; a value's line breaks show as ⏎, so that each
+// step stays one line; the dry run says what the run does.
+TEST_F(AudioTagsTest, ValuesThatAreNoUtf8KeepTheirBytes) {
+    std::filesystem::create_directories(dir_ / "made");
+    ASSERT_TRUE(RunTool({"/usr/bin/flac", "-s", "-f", "-T", "ALBUM=LATINONE", "-T",
+                         "ARTIST=CP9", "-T", "TITLE=봄날", "-T", "LYRICS=첫 줄\n둘째 줄", "-o",
+                         Made("a.flac").string(), Wav()}));
+    std::string flac = ReadFile(Made("a.flac"));
+    flac.replace(flac.find("LATINONE"), 8, "\xC5ngstr\xF6m");  // ISO-8859-1, as long
+    flac.replace(flac.find("CP9"), 3, "\xB0\xA1\xC0");         // CP949 "가" and a lead byte
+    const std::string source = sources_.Add("값.flac", flac);
+    const std::string lines = "flac tag ALBUM : Ångström --> Ångström\n"
+                              "flac tag ARTIST : °¡À --> °¡À\n"
+                              "flac tag TITLE : 봄날 --> BomNal\n"
+                              "flac tag LYRICS : 첫 줄⏎둘째 줄 --> Cheos Jul⏎DulJjae Jul\n";
+    const CliResult dry = RunCli({"convert", "--dry-run", "--out", (dir_ / "out").string(), Utf8(source)});
+    EXPECT_EQ(dry.out, "값.flac --> Gaps.flac\n" + lines + "    " + (dir_ / "out" / "Gaps.flac").string() + "\n");
+    const CliResult run = RunCli({"convert", "--out", (dir_ / "out").string(), Utf8(source)});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, "값.flac --> Gaps.flac\n" + lines + "1 copied, 0 failed\n");
+    const std::string copy = ReadFile(dir_ / "out" / "Gaps.flac");
+    EXPECT_NE(copy.find("ALBUM=\xC5ngstr\xF6m"), std::string::npos);
+    EXPECT_NE(copy.find("ARTIST=\xB0\xA1\xC0"), std::string::npos);
+    EXPECT_NE(copy.find("TITLE=BomNal"), std::string::npos);
+    EXPECT_NE(copy.find("LYRICS=Cheos Jul\nDulJjae Jul"), std::string::npos);
 }
 
 // The dry run shows the lines of these files as of MP3s, and writes nothing.
