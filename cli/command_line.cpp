@@ -66,7 +66,11 @@ CliOption StyleOption(std::optional<unsigned>& style) {
 
 COptions LoadOptions(const std::string& path) {
     COptions options;
-    options.Load(path);
+    std::string why;
+    if (!options.Load(path, &why) && !why.empty()) {
+        PrintError("the options file " + Cp949ToSystemName(path) + " was not read (" + why +
+                   "): the built-in options apply");
+    }
     SetActiveTables(options.sound_1, options.sound_2, options.sound_3);
     return options;
 }

@@ -1,6 +1,9 @@
 #include "cli/convert_command.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,14 @@ int DryRun(const std::vector<RunStep>& plan, const COptions& options) {
                     exists ? (file ? "  (exists, not copied)" : "  (exists, used)") : "");
     }
     return unusable == 0 ? kExitOk : kExitFailed;
+}
+
+// The exit status, or a failure when the log could not be written whole (a full disk, a
+// pipe whose reader is gone): a log that was lost must not pass for a run that went well.
+int LogWritten(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    PrintError(std::string("the log could not be written: ") + std::strerror(errno));
+    return kExitFailed;
 }
 
 }  // namespace
@@ -91,7 +102,7 @@ int RunConvert(int argc, char** argv) {
     std::vector<std::string> entries;
     for (int i = *first_file; i < argc; ++i) entries.push_back(SystemNameToCp949(argv[i]));
     const std::vector<RunStep> plan = PlanRun(entries, options);
-    if (dry_run) return DryRun(plan, options);
+    if (dry_run) return LogWritten(DryRun(plan, options));
 
     std::vector<std::uint64_t> sizes;
     for (const RunStep& step : plan) {
@@ -109,7 +120,7 @@ int RunConvert(int argc, char** argv) {
     }
     for (const LogEntry& entry : SummaryLines(summary, UserLanguage())) PrintLocaleLine(entry.line);
     // Targets that exist are no failure: a second run over the same list is the usual case.
-    return summary.failed == 0 && !summary.stopped ? kExitOk : kExitFailed;
+    return LogWritten(summary.failed == 0 && !summary.stopped ? kExitOk : kExitFailed);
 }
 
 }  // namespace tavelin::cli

@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "cli/convert_command.h"
 #include "cli/romanize_command.h"
+#include "platform/cp949.h"
 #include "platform/new_file.h"
 #include "platform/program_arguments.h"
 #include "platform/utf8.h"
@@ -82,6 +83,11 @@ void PrintHelp() {
 
 int main(int system_argc, char** system_argv) {
     std::setlocale(LC_ALL, "");
+    // Every name and text goes through code page 949, the arguments first.
+    if (const std::optional<std::string> why = tavelin::Cp949Unavailable()) {
+        tavelin::cli::PrintError(*why);
+        return tavelin::cli::kExitFailed;
+    }
     tavelin::InstallTempFileCleanup();
     std::vector<std::string> arguments = tavelin::ProgramArguments(system_argc, system_argv);
     std::vector<char*> argument_pointers;

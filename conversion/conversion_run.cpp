@@ -16,8 +16,27 @@ bool IsFolder(const std::string& path) { return LookAt(path).IsFolder(); }
 
 enum class Mode { kWrite, kPreview };
 
-// Logs the name line and makes the folder's copy; an existing folder is used as it is.
-void MakeFolderCopy(const RunStep& step, FileConverter& converter, ConversionLog& log, Mode mode) {
+void CountFailure(const Failure& failure, RunSummary& summary) {
+    ++summary.failed;
+    summary.failures.push_back(failure);
+}
+
+// Makes a folder (its last level) where copies go; an existing folder is used as it is. A
+// folder that cannot be made is a failure of its own, whether or not files were to go there.
+void MakeFolder(const std::string& folder, const std::string& source, ConversionLog& log,
+                RunSummary& summary) {
+    if (!CreateFolder(folder) && !(errno == EEXIST && IsFolder(folder))) {
+        const int error = errno;
+        log.ReportLastError("CreateDirectory()");
+        CountFailure({source, Failure::Stage::kCopy, error}, summary);
+        return;
+    }
+    RemoveStaleTempFiles(folder);
+}
+
+// Logs the name line and makes the folder's copy.
+void MakeFolderCopy(const RunStep& step, FileConverter& converter, ConversionLog& log, Mode mode,
+                    RunSummary& summary) {
     const TargetPlan plan = converter.Plan(step.source, step.out_dir);
     LogNameLine(plan, converter.settings().convert_name, log);
     if (!plan.usable) {
@@ -26,12 +45,7 @@ void MakeFolderCopy(const RunStep& step, FileConverter& converter, ConversionLog
                           plan.target_name.c_str());
         return;
     }
-    if (mode == Mode::kPreview) return;
-    if (!CreateFolder(plan.target_path) && !(errno == EEXIST && IsFolder(plan.target_path))) {
-        log.ReportLastError("CreateDirectory()");
-        return;
-    }
-    RemoveStaleTempFiles(plan.target_path);
+    if (mode == Mode::kWrite) MakeFolder(plan.target_path, step.source, log, summary);
 }
 
 // Carries out a step that is no file; a preview only logs what it would log.
@@ -41,15 +55,14 @@ void OtherStep(const RunStep& step, FileConverter& converter, ConversionLog& log
         case RunStep::Kind::kFile:
             break;
         case RunStep::Kind::kFolder:
-            MakeFolderCopy(step, converter, log, mode);
+            MakeFolderCopy(step, converter, log, mode, summary);
             break;
         case RunStep::Kind::kUnreadable:
             LogNameLine(converter.Plan(step.source, step.out_dir),
                         converter.settings().convert_name, log);
             errno = step.error;
             log.ReportLastError("ReadFolder()");
-            ++summary.failed;
-            summary.failures.push_back({step.source, Failure::Stage::kSource, step.error});
+            CountFailure({step.source, Failure::Stage::kSource, step.error}, summary);
             break;
         case RunStep::Kind::kLinkToFolder:
             log.LogLine("%s: a link to a folder, not followed", FileNamePart(step.source).c_str());
@@ -84,15 +97,16 @@ void Count(const FileOutcome& outcome, RunSummary& summary) {
             ++summary.already_there;
             break;
         case FileOutcome::Kind::kFailed:
-            ++summary.failed;
-            summary.failures.push_back(outcome.failure);
+            CountFailure(outcome.failure, summary);
             break;
     }
 }
 
 }  // namespace
 
-std::string OutputFolder(const COptions& options) { return Utf16ToCp949(options.OutDir, kCarried); }
+std::string OutputFolder(const COptions& options) {
+    return Utf16ToCp949(options.OutDir.empty() ? DefaultOutDir() : options.OutDir, kCarried);
+}
 
 std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const COptions& options) {
     return PlanRun(entries, OutputFolder(options), options.file_name, options.GetStyleFlags());
@@ -101,21 +115,25 @@ std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const COpt
 RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& options,
                          ConversionLog& log, const FileDone& file_done,
                          const std::atomic<bool>* stop) {
-    // An existing folder is simply used; one that cannot be made fails every copy.
+    // An existing folder is simply used; one that cannot be made fails every copy too.
     const std::string out_dir = OutputFolder(options);
-    CreateFolder(out_dir);
-    RemoveStaleTempFiles(out_dir);
-    FileConverter converter(SettingsOf(options), log);
     RunSummary summary;
+    MakeFolder(out_dir, out_dir, log, summary);
+    FileConverter converter(SettingsOf(options), log);
     std::size_t files = 0;
     const auto stopped = [&] {
         if (stop == nullptr || !stop->load()) return false;
         log.LogLine("Stopped: %zu of %zu files done", files, CountFiles(plan));
         return summary.stopped = true;
     };
-    // The run ends when what it wrote is where the user will take it from.
+    // The run ends when what it wrote is where the user will take it from; a device that
+    // could not be written to the end fails the run.
     const auto finish = [&] {
-        converter.Flush();
+        for (const auto& [folder, error] : converter.Flush()) {
+            errno = error;
+            log.ReportLastError("FlushFolder()");
+            CountFailure({folder, Failure::Stage::kCopy, error}, summary);
+        }
         return summary;
     };
     for (const RunStep& step : plan) {

@@ -45,6 +45,9 @@ constexpr KnownError kKnownErrors[] = {
     {EIO,
      Stage::kSource,
      {"it cannot be read (input/output error)", "읽을 수 없습니다 (입출력 오류)"}},
+    {ENODEV,
+     Stage::kSource,
+     {"it is no file to copy but a pipe, socket or device", "복사할 파일이 아니라 파이프, 소켓이나 장치입니다"}},
     // Windows: a player or an editor holds the file open and lets no one else read it.
     {EBUSY,
      Stage::kSource,

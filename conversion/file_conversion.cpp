@@ -1,6 +1,7 @@
 #include "conversion/file_conversion.h"
 
 #include <algorithm>
+#include <new>
 #include <cerrno>
 #include <string_view>
 
@@ -129,6 +130,18 @@ FileOutcome FileConverter::Preview(const std::string& source, const std::string&
 FileOutcome FileConverter::Process(const std::string& source, const std::string& out_dir,
                                    Mode mode) {
     const TargetPlan plan = Plan(source, out_dir);
+    // A file whose tags would take more memory than there is fails; the run goes on.
+    try {
+        return Process(plan, mode);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        log_.ReportLastError("CopyFile()");
+        return Failed(plan, Failure::Stage::kSource, ENOMEM);
+    }
+}
+
+FileOutcome FileConverter::Process(const TargetPlan& plan, Mode mode) {
+    const std::string& source = plan.source;
     LogNameLine(plan, settings_.convert_name, log_);
     if (!plan.usable) {
         log_.LogMarkedLine(LineKind::kFailure,
@@ -214,7 +227,7 @@ FileOutcome FileConverter::Convert(const SourceFile& source, const TargetPlan& p
 FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& plan, Mode mode) {
     // The tag step writes tag data into any file it is given: only names of its formats.
     const TagStep* step =
-        settings_.convert_tags && source.IsRegular() ? TagStepFor(plan.target_name) : nullptr;
+        settings_.convert_tags ? TagStepFor(plan.target_name) : nullptr;
     const bool flush = mode == Mode::kWrite && Flushes(plan.out_dir);
     const CopyAttempt attempt = MakeCopy(source, plan.target_path, step, flush, mode);
     switch (attempt.result) {
@@ -238,11 +251,13 @@ FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& p
     return Failed(plan, attempt.stage, error);
 }
 
-bool FileConverter::Flush() {
-    bool flushed = true;
-    for (const std::string& folder : written_flushed_) flushed = FlushFolder(folder) && flushed;
+std::vector<std::pair<std::string, int>> FileConverter::Flush() {
+    std::vector<std::pair<std::string, int>> failed;
+    for (const std::string& folder : written_flushed_) {
+        if (!FlushFolder(folder)) failed.emplace_back(folder, errno);
+    }
     written_flushed_.clear();
-    return flushed;
+    return failed;
 }
 
 bool ConvertFile(const std::string& source, const std::string& out_dir, bool convert_name,

@@ -3,6 +3,8 @@
 
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "conversion/conversion_log.h"
@@ -85,9 +87,9 @@ class FileConverter {
     // lines) and writes nothing; tells what Convert would make of the file.
     FileOutcome Preview(const std::string& source, const std::string& out_dir);
 
-    // Puts what the conversions wrote into folders that are flushed on their devices. False
-    // when a device reported an error.
-    bool Flush();
+    // Puts what the conversions wrote into folders that are flushed on their devices. The
+    // folders whose device reported an error, each with its errno.
+    std::vector<std::pair<std::string, int>> Flush();
 
     const ConversionSettings& settings() const { return settings_; }
 
@@ -100,6 +102,7 @@ class FileConverter {
         bool kept_unicode_korean = false;
     };
     FileOutcome Process(const std::string& source, const std::string& out_dir, Mode mode);
+    FileOutcome Process(const TargetPlan& plan, Mode mode);
     FileOutcome Process(const SourceFile& source, const TargetPlan& plan, Mode mode);
     CopyAttempt MakeCopy(const SourceFile& source, const std::string& target, const TagStep* step,
                          bool flush, Mode mode);

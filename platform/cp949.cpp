@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 
 namespace tavelin {
 namespace {
@@ -48,6 +49,15 @@ Cp949Table::Cp949Table() {
         const char16_t code = codes_[i];
         if (code != 0)
             pairs_[code] = static_cast<std::uint16_t>((kFirstLead + i / 256) << 8 | i % 256);
+    }
+}
+
+std::optional<std::string> Cp949Unavailable() {
+    try {
+        Cp949Table::Instance();
+        return std::nullopt;
+    } catch (const std::runtime_error& error) {
+        return std::string(error.what());
     }
 }
 

@@ -69,7 +69,11 @@ void DecodeTrails(const IconvHandle& decoder, unsigned lead, unsigned first, uns
 
 void DecodeCp949Pairs(unsigned first_lead, std::span<char16_t> codes) {
     const IconvHandle decoder(kUtf16Native, "CP949");
-    if (!decoder.valid()) throw std::runtime_error("iconv cannot convert CP949 to UTF-16");
+    if (!decoder.valid()) {
+        throw std::runtime_error(
+            "glibc's converter for code page 949 is missing (the gconv module CP949, which "
+            "Debian's package libc6 holds): Tavelin cannot read or write Korean text without it");
+    }
     for (unsigned lead = first_lead; (lead - first_lead + 1) * 256 <= codes.size(); ++lead) {
         std::array<char16_t, 256> row{};
         for (const auto& [first, last] : kTrailRanges)

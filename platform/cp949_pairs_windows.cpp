@@ -13,7 +13,7 @@ namespace tavelin {
 void DecodeCp949Pairs(unsigned first_lead, std::span<char16_t> codes) {
     constexpr UINT kCodePage = 949;
     constexpr unsigned kUserDefinedLeads[] = {0xC9, 0xFE};
-    if (!IsValidCodePage(kCodePage)) throw std::runtime_error("Windows lacks code page 949");
+    if (!IsValidCodePage(kCodePage)) throw std::runtime_error("Windows lacks code page 949: Tavelin cannot read or write Korean text without it");
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const auto lead = static_cast<unsigned>(first_lead + i / 256);
         codes[i] = u'\0';

@@ -12,20 +12,6 @@
 
 namespace tavelin {
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    UniqueFd file(open(Cp949ToSystemName(path).c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) return std::nullopt;
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(file.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) return content;
-        content.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
 bool ReplaceFile(const std::string& path, std::string_view content) {
     const std::string target = Cp949ToSystemName(path);
     std::string temp_name = target + ".XXXXXX";

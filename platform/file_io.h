@@ -1,14 +1,17 @@
 // Whole-file reads and writes on CP949 paths.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tavelin {
 
-// The file's bytes, or nullopt when it cannot be opened or read (a folder, no access).
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// The bytes of a regular file of at most max_size bytes; nullopt when it cannot be opened or
+// read (errno set: EISDIR for a folder, ENODEV for a pipe or device, EFBIG when larger).
+std::optional<std::string> ReadWholeFile(const std::string& path,
+                                         std::size_t max_size = std::size_t{16} << 20);
 
 // Writes content to a new file beside path and renames it over path, so that path holds
 // either its old bytes or all the new ones, never a part. An existing file's permission

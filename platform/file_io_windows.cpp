@@ -17,20 +17,6 @@
 
 namespace tavelin {
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    SourceFile file;
-    if (!file.Open(path)) return std::nullopt;
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        const std::optional<std::size_t> n =
-            ReadAt(file.fd(), content.size(), buffer, sizeof buffer);
-        if (!n) return std::nullopt;
-        if (*n == 0) return content;
-        content.append(buffer, *n);
-    }
-}
-
 bool ReplaceFile(const std::string& path, std::string_view content) {
     const std::wstring target = WideName(path);
     const std::wstring temp_name = WideName(path + std::string(kTempFileSuffix));

@@ -1,6 +1,9 @@
 #include "platform/files.h"
 
+#include <cerrno>
+
 #include "platform/file_copy.h"
+#include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/new_file.h"
 #include "platform/reused_buffer.h"
@@ -50,7 +53,7 @@ class PieceWriter {
         const std::uint64_t length = to == kToTheEnd ? kToTheEnd - from : planned;
         const std::optional<std::uint64_t> copied = CopyRange(source_.fd(), fd_, from, length);
         if (!copied) return false;
-        short_read = *copied < planned && source_.IsRegular();
+        short_read = *copied < planned;
         return !short_read;
     }
     bool Flush() {
@@ -66,6 +69,22 @@ class PieceWriter {
 };
 
 }  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_size) {
+    SourceFile file;
+    if (!file.Open(path)) return std::nullopt;
+    if (file.size() > max_size) {
+        errno = EFBIG;
+        return std::nullopt;
+    }
+    // One byte more than allowed tells a file that grew meanwhile.
+    std::optional<std::string> content = file.Read(0, static_cast<std::size_t>(file.size()) + 1);
+    if (content && content->size() > max_size) {
+        errno = EFBIG;
+        return std::nullopt;
+    }
+    return content;
+}
 
 CopyLayout CopyLayout::WholeSource() {
     CopyLayout layout;

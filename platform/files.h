@@ -33,12 +33,11 @@ class SourceFile {
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;
 
-    // A folder fails with EISDIR.
+    // A regular file only: a folder fails with EISDIR, a pipe, socket or device with ENODEV.
     bool Open(const std::string& path);
     int fd() const { return fd_; }
     const FileStatus& status() const { return status_; }
     std::uint64_t size() const { return static_cast<std::uint64_t>(status_.st_size); }
-    bool IsRegular() const { return S_ISREG(status_.st_mode); }
 
     // Up to length bytes from offset; fewer at the end of the file.
     std::optional<std::string> Read(std::uint64_t offset, std::size_t length) const;

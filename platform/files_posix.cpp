@@ -68,11 +68,17 @@ SourceFile::~SourceFile() {
 }
 
 bool SourceFile::Open(const std::string& path) {
-    fd_ = open(Cp949ToSystemName(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Not waiting to open a pipe that no program writes to: only regular files are read.
+    fd_ = open(Cp949ToSystemName(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return false;
     if (fstat(fd_, &status_) != 0) return false;
     if (S_ISDIR(status_.st_mode)) {
         errno = EISDIR;
+        return false;
+    }
+    // A pipe, socket or device: nothing to copy, and a read could wait or go on for ever.
+    if (!S_ISREG(status_.st_mode)) {
+        errno = ENODEV;
         return false;
     }
     return true;

@@ -56,9 +56,11 @@ bool SourceFile::Open(const std::string& path) {
     fd_ = DescriptorOf(file, _O_RDONLY | _O_BINARY);
     if (fd_ < 0) return false;
     status_ = {};
+    // A device (NUL, CON, a serial port) or a pipe: nothing to copy, and a read could wait
+    // for ever.
     if (GetFileType(file) != FILE_TYPE_DISK) {
-        status_.st_mode = _S_IFCHR;
-        return true;
+        errno = ENODEV;
+        return false;
     }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(file, &info)) return FailWithLastError();

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +17,7 @@
 
 #include "platform/folders.h"
 #include "platform/temp_names.h"
+#include "platform/unique_fd.h"
 #include "platform/utf8.h"
 
 namespace tavelin {
@@ -49,8 +51,10 @@ bool LinkNameless(int fd, const std::string& name) {
     return linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
 }
 
-// Renames without replacing: atomically where the file system can, else by a check, which
-// leaves a moment in which another program's new file could be replaced.
+// Renames without replacing: atomically where the file system can; else (FAT through FUSE:
+// no renameat2 flag, no links) the look and the rename are one step under an exclusive lock
+// on the folder, which every run of this program takes there, so that two runs never replace
+// each other's copies. (Another program may still write that name meanwhile.)
 bool RenameNoReplace(const std::string& from, const std::string& to) {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (!NoSuchFeature(errno)) return false;
@@ -59,12 +63,19 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
         return true;
     }
     if (!NoSuchFeature(errno)) return false;
+    const std::size_t slash = to.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : to.substr(0, slash);
+    const UniqueFd lock(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (lock.get() < 0) return false;
+    while (flock(lock.get(), LOCK_EX) != 0) {
+        if (errno != EINTR) return false;
+    }
     struct stat st {};
     if (lstat(to.c_str(), &st) == 0) {
         errno = EEXIST;
         return false;
     }
-    return rename(from.c_str(), to.c_str()) == 0;
+    return rename(from.c_str(), to.c_str()) == 0;  // the lock ends as the folder closes
 }
 
 std::string FolderSystemName(const std::string& folder) {

@@ -3,8 +3,10 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
@@ -26,6 +28,8 @@ constexpr const char* kTableNames[] = {"sound_1", "sound_2", "sound_3"};
 // elements would overflow the stack. An options file holds about 150 tags; a file with more
 // markup than this is not one and is treated as malformed.
 constexpr std::size_t kMostTags = 1024;
+// Options take a few KB; a larger file is none (a device or a log given by mistake).
+constexpr std::size_t kLargestOptionsFile = std::size_t{1} << 20;
 
 struct Switch {
     const char* name;
@@ -139,15 +143,27 @@ void COptions::SetStyleFlags(unsigned style) {
     pronunciation = style & STYLE_PRONUNCIATION;
 }
 
-bool COptions::Load(const std::string& path) {
-    const std::optional<std::string> xml = ReadWholeFile(path);
+bool COptions::Load(const std::string& path, std::string* why) {
+    const auto damaged = [why](const char* reason) {
+        if (why != nullptr) *why = reason;
+        return false;
+    };
+    const std::optional<std::string> xml = ReadWholeFile(path, kLargestOptionsFile);
+    if (!xml) {
+        if (why != nullptr && errno != ENOENT) {
+            *why = errno == ENODEV ? "it is not a file"
+                   : errno == EFBIG ? "it is too large to be options"
+                                    : std::strerror(errno);
+        }
+        return false;
+    }
     TiXmlDocument document;
-    if (!xml || xml->empty() || !Parse(document, *xml)) return false;
+    if (xml->empty() || !Parse(document, *xml)) return damaged("it is damaged");
 
     const TiXmlElement* root = document.FirstChildElement(kRoot);
     if (root == nullptr) return true;
     const TiXmlElement* defaults = root->FirstChildElement(kDefault);
-    if (defaults == nullptr) return false;
+    if (defaults == nullptr) return damaged("it is damaged");
 
     for (const Switch& s : kSwitches) {
         const char* value = defaults->Attribute(s.name);
@@ -160,8 +176,8 @@ bool COptions::Load(const std::string& path) {
 
     // Everything after Default is found among its following siblings only.
     const TiXmlElement* out_dir = defaults->NextSiblingElement(kOutDir);
-    if (out_dir == nullptr) return false;
-    OutDir = ElementText(*out_dir);
+    if (out_dir == nullptr) return damaged("it is damaged");
+    if (std::u16string text = ElementText(*out_dir); !text.empty()) OutDir = std::move(text);
 
     // A missing table stops the load; the tables before it stay read.
     auto read_table = [defaults](const char* name, auto& rows) {
@@ -169,8 +185,11 @@ bool COptions::Load(const std::string& path) {
         if (table != nullptr) ReadRows(*table, rows);
         return table != nullptr;
     };
-    return read_table(kTableNames[0], sound_1) && read_table(kTableNames[1], sound_2) &&
-           read_table(kTableNames[2], sound_3);
+    if (!read_table(kTableNames[0], sound_1) || !read_table(kTableNames[1], sound_2) ||
+        !read_table(kTableNames[2], sound_3)) {
+        return damaged("it is damaged");
+    }
+    return true;
 }
 
 bool COptions::Save(const std::string& path) const {

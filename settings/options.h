@@ -19,9 +19,12 @@ class COptions {
     void SetStyleFlags(unsigned style);
 
     // Fills the record from the file at path (CP949). Whatever the file does not supply keeps
-    // its value. False when the file cannot be read or parsed, or lacks Default, OutDir or a
-    // table; true otherwise, also for a file whose root is not Options (nothing is read then).
-    bool Load(const std::string& path);
+    // its value (an empty OutDir too). False when the file cannot be read or parsed, or lacks
+    // Default, OutDir or a table; true otherwise, also for a file whose root is not Options
+    // (nothing is read then). why, when given, says in a few words why a file that is there
+    // gave no options ("it is damaged", the system's reason); it stays empty for a file that
+    // is not there, whose defaults are no fault.
+    bool Load(const std::string& path, std::string* why = nullptr);
 
     // Writes the whole record to path. False only when the built-in document fails to parse
     // (shown in a message box); a file that cannot be written is not reported and keeps its

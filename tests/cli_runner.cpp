@@ -89,7 +89,7 @@ CliResult RunCliAt(const std::string& program, const std::vector<std::string>& a
     return result;
 }
 
-pid_t StartCli(const std::vector<std::string>& args) {
+pid_t StartCli(const std::vector<std::string>& args, const std::vector<std::string>& env) {
     const pid_t pid = fork();
     Check(pid >= 0, "fork");
     if (pid == 0) {
@@ -98,9 +98,10 @@ pid_t StartCli(const std::vector<std::string>& args) {
         std::vector<char*> argv{const_cast<char*>(TAVELIN_CLI_PATH)};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        char locale[] = "LC_ALL=C.UTF-8";
-        char* envp[] = {locale, nullptr};
-        execve(TAVELIN_CLI_PATH, argv.data(), envp);
+        std::vector<char*> envp;
+        for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+        envp.push_back(nullptr);
+        execve(TAVELIN_CLI_PATH, argv.data(), envp.data());
         _exit(127);
     }
     return pid;

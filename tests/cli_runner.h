@@ -25,7 +25,8 @@ CliResult RunCliAt(const std::string& program, const std::vector<std::string>& a
 
 // Starts the built tavelin-cli with its output thrown away and returns at once; the caller
 // waits for it (waitpid).
-pid_t StartCli(const std::vector<std::string>& args);
+pid_t StartCli(const std::vector<std::string>& args,
+               const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"});
 
 // The built tavelin-cli started with pipes to its standard input and from its standard output,
 // for a test that feeds it as a person or another program would.

@@ -98,16 +98,27 @@ TEST_F(ConversionRunTest, BothSwitchesOffLogsNothingForGoodCopies) {
     EXPECT_EQ(ReadFile(dir_ / "out" / Utf8Path("노래.mp3")), MpegAudio(1));
 }
 
+// The folder is a failure of its own, and so is each copy.
 TEST_F(ConversionRunTest, OutputFolderThatCannotBeMadeFailsEveryCopy) {
     options_.OutDir = Utf8ToUtf16((dir_ / "no" / "such" / "folder").string());
     const RunSummary summary = RunConversion(
         {sources_.Add("a.txt", "a"), sources_.Add("b.txt", "b")}, options_, captured_.log);
-    EXPECT_EQ(summary.failed, 2u);
+    EXPECT_EQ(summary.failed, 3u);
     EXPECT_THAT(
         captured_.lines,
-        ElementsAre("a.txt --> a.txt", "CopyFile() failed with error 2: No such file or directory",
+        ElementsAre("CreateDirectory() failed with error 2: No such file or directory",
+                    "a.txt --> a.txt", "CopyFile() failed with error 2: No such file or directory",
                     "b.txt --> b.txt",
                     "CopyFile() failed with error 2: No such file or directory"));
+    // Nothing to copy: the folder still fails the run.
+    EXPECT_EQ(RunConversion(std::vector<std::string>{}, options_, captured_.log).failed, 1u);
+}
+
+// No output folder in the options (an empty OutDir in options.xml): the default one.
+TEST_F(ConversionRunTest, EmptyOutputFolderMeansTheDefault) {
+    options_.OutDir.clear();
+    EXPECT_EQ(OutputFolder(options_), Utf16ToCp949(DefaultOutDir(), kCarried));
+    EXPECT_NE(OutputFolder(options_), "");
 }
 
 }  // namespace

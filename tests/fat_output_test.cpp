@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <thread>
+
 #include "conversion/file_conversion.h"
 #include "engine/romanizer.h"
 #include "tests/captured_log.h"
+#include "tests/cli_runner.h"
 #include "tests/fat_mount.h"
 #include "tests/id3_reader.h"
 #include "tests/mp3_builder.h"
@@ -54,6 +57,44 @@ TEST(FatOutput, EveryCopyArrivesWithNamesTheFileSystemTakes) {
     EXPECT_THAT(captured.lines, ElementsAre("가사.txt --> GaSa.txt",
                                             "CopyFile() failed with error 17: File exists"));
     EXPECT_TRUE(sources.Untouched());
+}
+
+// Two runs at once into one folder of a file system that can neither rename without replacing
+// nor link: each name gets one run's copy, and each run counts exactly the copies that are its.
+TEST(FatOutput, TwoRunsAtOnceNeverReplaceEachOthersCopies) {
+    if (const auto reason = FatMount::Unavailable()) GTEST_SKIP() << *reason;
+    TempDir dir;
+    FatMount fat(dir);
+    if (!fat.mounted()) GTEST_SKIP() << "a FAT image cannot be mounted through FUSE here";
+    constexpr int kFiles = 40;
+    std::vector<std::vector<std::string>> args(2);
+    for (int run = 0; run < 2; ++run) {
+        const auto folder = dir / ("run" + std::to_string(run));
+        std::filesystem::create_directories(folder);
+        args[run] = {"convert", "--out", fat.path().string()};
+        for (int i = 0; i < kFiles; ++i) {
+            const auto file = folder / ("노래 " + std::to_string(i) + ".txt");
+            WriteFile(file, std::string(20'000, static_cast<char>('A' + run)));
+            args[run].push_back(file.string());
+        }
+    }
+    std::string outputs[2];
+    std::thread other([&] { outputs[1] = RunCli(args[1]).out; });
+    outputs[0] = RunCli(args[0]).out;
+    other.join();
+    int contents[2] = {0, 0};
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string copy = ReadFile(fat.path() / ("NoRae " + std::to_string(i) + ".txt"));
+        ASSERT_EQ(copy.size(), 20'000u) << i;
+        ++contents[copy[0] - 'A'];
+    }
+    EXPECT_EQ(contents[0] + contents[1], kFiles);
+    for (int run = 0; run < 2; ++run) {
+        const int there = kFiles - contents[run];
+        const std::string already = there > 0 ? std::to_string(there) + " already there, " : "";
+        EXPECT_THAT(outputs[run], testing::HasSubstr(std::to_string(contents[run]) + " copied, " +
+                                                     already + "0 failed"));
+    }
 }
 
 }  // namespace

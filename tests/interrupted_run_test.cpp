@@ -1,5 +1,6 @@
 // Runs of tavelin-cli ended by a signal in the middle of a copy, into an ordinary folder and
-// into a FAT file system, where copies are written under a hidden temporary name.
+// into a FAT file system, where copies are written under a hidden temporary name. (A pipe
+// listed as a source is refused now, so the copy is held by a preloaded library.)
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,8 +21,8 @@ using namespace test;
 
 constexpr const char* kSourceName = "큰 노래.wav";
 constexpr const char* kCopyName = "Keun NoRae.wav";
-constexpr std::size_t kChunk = 1 << 16;  // a pipe's capacity
-constexpr int kChunksBeforeTheSignal = 16;
+constexpr std::size_t kSourceSize = 1 << 20;
+constexpr const char* kCopyDelay = "TAVELIN_TEST_COPY_DELAY_MS=1500";
 
 std::vector<std::string> EntriesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -33,43 +34,41 @@ std::vector<std::string> EntriesIn(const std::filesystem::path& folder) {
 
 class InterruptedRunTest : public testing::TestWithParam<int> {
   protected:
-    // Starts a run whose source is a pipe and feeds it until the copy is well under way:
-    // each write returns only when the run has read all but the last chunk.
+    // Starts a run whose copy is held in the middle (tests/slow_copy.cpp, preloaded) and
+    // returns once the copy is under way, its temporary file made.
     pid_t StartCopy(const std::filesystem::path& out, const std::string& next_file = "") {
-        const auto source = dir_ / kSourceName;
-        EXPECT_EQ(mkfifo(source.c_str(), 0644), 0);
-        std::vector<std::string> args = {"convert", "--out", out.string(), source.string()};
+        WriteFile(dir_ / kSourceName, std::string(kSourceSize, 'a'));
+        std::vector<std::string> args = {"convert", "--out", out.string(),
+                                         (dir_ / kSourceName).string()};
         if (!next_file.empty()) args.push_back(next_file);
-        const pid_t run = StartCli(args);
-        pipe_ = open(source.c_str(), O_WRONLY);  // waits for the run to open it
-        EXPECT_GE(pipe_, 0);
-        const std::string chunk(kChunk, 'a');
-        for (int i = 0; i < kChunksBeforeTheSignal; ++i) {
-            EXPECT_EQ(write(pipe_, chunk.data(), chunk.size()), static_cast<ssize_t>(chunk.size()));
+        const auto mark = dir_ / "copying";
+        const pid_t run = StartCli(args, {"LC_ALL=C.UTF-8", "LD_PRELOAD=" TAVELIN_SLOW_COPY_PATH,
+                                          "TAVELIN_TEST_COPY_MARK=" + mark.string(), kCopyDelay,
+                                          // A sanitizer build's runtime is not the first library then.
+                                          "ASAN_OPTIONS=verify_asan_link_order=0"});
+        for (int waited = 0; !std::filesystem::exists(mark) && waited < 1000; ++waited) {
+            usleep(10'000);
         }
+        EXPECT_TRUE(std::filesystem::exists(mark));
         return run;
     }
 
-    // The run's exit status, once the pipe has ended (or not, for a run already ended).
-    int Finish(pid_t run, bool end_the_pipe_first) {
-        if (end_the_pipe_first) close(pipe_);
+    static int Finish(pid_t run) {
         int status = 0;
         waitpid(run, &status, 0);
-        if (!end_the_pipe_first) close(pipe_);
-        std::filesystem::remove(dir_ / kSourceName);
         return status;
     }
 
     void InterruptCopy(const std::filesystem::path& out, int signal_number) {
         const pid_t run = StartCopy(out);
         kill(run, signal_number);
-        const int status = Finish(run, false);
+        const int status = Finish(run);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
     }
 
-    // The run after: the same name, now a whole file, copies whole.
+    // The run after, without a hold, copies whole.
     void RunAgain(const std::filesystem::path& out) {
-        const std::string content(3 * kChunk * kChunksBeforeTheSignal, 'b');
+        const std::string content(3 * kSourceSize, 'b');
         WriteFile(dir_ / kSourceName, content);
         const CliResult result =
             RunCli({"convert", "--out", out.string(), (dir_ / kSourceName).string()});
@@ -79,7 +78,6 @@ class InterruptedRunTest : public testing::TestWithParam<int> {
     }
 
     TempDir dir_;
-    int pipe_ = -1;
 };
 
 TEST_P(InterruptedRunTest, LeavesNothingInAnOrdinaryFolder) {
@@ -119,9 +117,9 @@ TEST_F(CtrlCTest, FirstEndsTheRunAfterTheFileInHand) {
     WriteFile(dir_ / "다음.txt", "next");
     const pid_t run = StartCopy(out, (dir_ / "다음.txt").string());
     kill(run, SIGINT);
-    const int status = Finish(run, true);
+    const int status = Finish(run);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    EXPECT_EQ(ReadFile(out / kCopyName), std::string(kChunk * kChunksBeforeTheSignal, 'a'));
+    EXPECT_EQ(ReadFile(out / kCopyName), std::string(kSourceSize, 'a'));
     EXPECT_EQ(EntriesIn(out), std::vector<std::string>{kCopyName});
 }
 
@@ -135,7 +133,6 @@ TEST_F(CtrlCTest, SecondEndsTheRunAtOnce) {
         kill(run, SIGINT);
         usleep(10'000);
     }
-    Finish(run, false);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
     EXPECT_TRUE(EntriesIn(out).empty());
 }

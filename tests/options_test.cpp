@@ -116,10 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
                      o.syllable_strip = true;
                      return o;  // word_cap, syllable_cap absent: on
                  }},
+        // An empty output folder is none: the record keeps its own.
         LoadCase{"EmptyOutDir", Document("<OutDir></OutDir>"), true,
-                 [] { return LoadedDocument(u""); }},
+                 [] { return LoadedDocument(Changed().OutDir); }},
         LoadCase{"SelfClosedOutDir", Document("<OutDir />"), true,
-                 [] { return LoadedDocument(u""); }},
+                 [] { return LoadedDocument(Changed().OutDir); }},
         LoadCase{"FiveRows", Document("<OutDir>/x</OutDir>", Rows(5, "z")), true,
                  [] {
                      COptions o = LoadedDocument(u"/x");
@@ -379,14 +380,44 @@ TEST(Options, HostileFilesReturnWithoutHarm) {
     EXPECT_EQ(folder, Changed());
 }
 
-TEST(Options, LargeFileLoadsWhole) {
+// A file of the size options take loads whole; a far larger one (a log or an image given by
+// mistake, a device) is read no further than that and is said to be no options.
+TEST(Options, LargeFileLoadsWholeAndHugeOneIsNone) {
     TempDir dir;
-    const std::string big(50 * 1000 * 1000, 'x');
+    const std::string big(500 * 1000, 'x');
     WriteFile(dir / "options.xml", Document("<OutDir>" + big + "</OutDir>"));
     COptions options = Changed();
     EXPECT_TRUE(options.Load(test::Cp949Path(dir / "options.xml")));
     EXPECT_EQ(options.OutDir.size(), big.size());
+
+    WriteFile(dir / "huge.xml", Document("<OutDir>" + std::string(5'000'000, 'x') + "</OutDir>"));
+    options = Changed();
+    std::string why;
+    EXPECT_FALSE(options.Load(test::Cp949Path(dir / "huge.xml"), &why));
+    EXPECT_EQ(why, "it is too large to be options");
+    EXPECT_EQ(options, Changed());
 }
+
+#ifndef _WIN32  // pipes and devices
+// Named by --options or left where options.xml was: read without waiting, and said to be none.
+TEST(Options, PipeOrDeviceIsNoOptionsFile) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    for (const std::string& path : {test::Cp949Path(dir / "pipe"), std::string("/dev/zero")}) {
+        COptions options = Changed();
+        std::string why;
+        EXPECT_FALSE(options.Load(path, &why));
+        EXPECT_EQ(why, "it is not a file") << path;
+    }
+    COptions options;
+    std::string why = "x";
+    EXPECT_FALSE(options.Load(test::Cp949Path(dir / "not there.xml"), &why));
+    EXPECT_EQ(why, "x");  // a file that is not there is no fault
+    WriteFile(dir / "bad.xml", "<Options><Default");
+    EXPECT_FALSE(options.Load(test::Cp949Path(dir / "bad.xml"), &why));
+    EXPECT_EQ(why, "it is damaged");
+}
+#endif
 
 #ifndef _WIN32  // permission bits for an unprivileged user
 TEST(Options, SaveIntoAReadOnlyFolderLeavesTheOldFile) {

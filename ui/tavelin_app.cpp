@@ -5,6 +5,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include "platform/cp949.h"
 #include "platform/message_box.h"
 #include "platform/new_file.h"
 #include "ui/tavelin_dlg.h"
@@ -55,6 +56,10 @@ bool CTavelinApp::OnCmdLineParsed(wxCmdLineParser& parser) {
 bool CTavelinApp::OnInit() {
     SpeakTheUsersLanguage(m_locale);
     if (!wxApp::OnInit()) return false;
+    if (const std::optional<std::string> why = Cp949Unavailable()) {
+        wxMessageBox(wxString::FromUTF8(*why), "Tavelin", wxOK | wxICON_ERROR);
+        return false;
+    }
     InstallTempFileCleanup();
     SetMessageBoxHandler([](std::string_view caption, std::string_view text) {
         wxMessageBox(Cp949ToWx(text), Cp949ToWx(caption), wxOK);

@@ -167,7 +167,16 @@ CTavelinDlg::CTavelinDlg()
 
 void CTavelinDlg::LoadStartupOptions() {
     m_strProgramDir = ProgramFolder();
-    m_options.Load(OptionsPath());
+    std::string why;
+    if (!m_options.Load(OptionsPath(), &why) && !why.empty()) {
+        const std::string file = Cp949ToUtf8(OptionsPath());
+        m_optionsProblem = Utf8ToCp949(
+            UserLanguage() == Language::kKorean
+                ? file + " 파일을 읽지 못했습니다 (" + why + "). 기본 설정을 씁니다."
+                : "The options file " + file + " was not read (" + why +
+                      "): the built-in options apply.",
+            kCarried);
+    }
     SetActiveTables(m_options.sound_1, m_options.sound_2, m_options.sound_3);
 }
 
@@ -182,6 +191,7 @@ bool CTavelinDlg::OnInitDialog() {
     FindWindow(wxID_OK)->SetFocus();
     m_log.SetSink(this);
     m_bLogReady = true;
+    if (!m_optionsProblem.empty()) m_log.LogMarkedLine(LineKind::kFailure, "%s", m_optionsProblem.c_str());
     return true;
 }
 

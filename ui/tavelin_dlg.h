@@ -51,6 +51,7 @@ class CTavelinDlg : public wxDialog, private LogSink {
 
     bool m_bLogReady = false;
     std::string m_strProgramDir;
+    std::string m_optionsProblem;  // why options.xml gave no options, for the log (CP949)
     COptions m_options;
     CFileList* m_listFiles = nullptr;
     CLogList* m_listPreview = nullptr;

@@ -1,0 +1,107 @@
+// Nothing lost in silence: every fault a run meets is a failure with its reason, and the run
+// goes on or ends with its summary. Faults are made real where they can be (pipes, devices,
+// a full device) and injected with strace where only the system can give them.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/files.h"
+#include "tags/tag_step.h"
+#include "tests/audio_files.h"
+#include "tests/cli_runner.h"
+#include "tests/mp3_builder.h"
+#include "tests/temp_dir.h"
+#include "tests/test_text.h"
+
+namespace tavelin {
+namespace {
+
+using namespace test;
+using testing::HasSubstr;
+namespace fs = std::filesystem;
+
+bool StraceMissing() { return access("/usr/bin/strace", X_OK) != 0; }
+
+// A pipe, a device or a socket listed as a source fails at once: a pipe no program writes to
+// would hold the run for ever, a device would fill the disk.
+TEST(Faults, PipesAndDevicesListedFailAtOnce) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "파이프").c_str(), 0600), 0);
+    const CliResult result = RunCli(
+        {"convert", "--out", (dir / "out").string(), (dir / "파이프").string(), "/dev/zero"});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_THAT(result.out, HasSubstr("0 copied, 2 failed"));
+    EXPECT_THAT(result.out, HasSubstr("Failed: " + (dir / "파이프").string() +
+                                      " — it is no file to copy but a pipe, socket or device"));
+    EXPECT_THAT(result.out, HasSubstr("Failed: /dev/zero — it is no file to copy"));
+    // An options file that is a pipe is read as none, without waiting.
+    const CliResult options = RunCli({"romanize", "--options", (dir / "파이프").string(), "한"});
+    EXPECT_EQ(options.out, "Han\n");
+    EXPECT_THAT(options.err, HasSubstr("was not read (it is not a file)"));
+}
+
+// A log that cannot be written whole (standard output on a full device) fails the run.
+TEST(Faults, LogThatCannotBeWrittenFailsTheRun) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+    TempDir dir;
+    WriteFile(dir / "가.txt", "a");
+    const CliResult result = RunCliAt(
+        "/bin/sh", {"-c", std::string(TAVELIN_CLI_PATH) + " convert --out '" +
+                              (dir / "out").string() + "' '" + (dir / "가.txt").string() +
+                              "' >/dev/full; echo exit $?"});
+    EXPECT_EQ(result.out, "exit 1\n");
+    EXPECT_THAT(result.err, HasSubstr("the log could not be written: "));
+    EXPECT_EQ(ReadFile(dir / "out" / "Ga.txt"), "a");  // the copy itself was made
+}
+
+// The last flush of the folders a run wrote into fails with EIO: the entries may not be on the
+// device, so the run fails, with a line, and exits with 1.
+TEST(Faults, FailedFlushOfTheFoldersFailsTheRun) {
+    if (StraceMissing()) GTEST_SKIP() << "strace is missing";
+    TempDir dir;
+    WriteFile(dir / "가.txt", "a");
+    const CliResult result =
+        RunCliAt("/usr/bin/strace",
+                 {"-f", "-qq", "-o", "/dev/null", "-e", "trace=syncfs", "-e",
+                  "inject=syncfs:error=EIO", TAVELIN_CLI_PATH, "convert", "--sync", "--out",
+                  (dir / "out").string(), (dir / "가.txt").string()},
+                 "", {"LC_ALL=C.UTF-8", "ASAN_OPTIONS=detect_leaks=0"});
+    EXPECT_EQ(result.exit_code, 1) << result.out << result.err;
+    EXPECT_THAT(result.out, HasSubstr("FlushFolder() failed with error 5"));
+    EXPECT_THAT(result.out, HasSubstr("1 copied, 1 failed"));
+    EXPECT_THAT(result.out, HasSubstr("Failed: " + (dir / "out").string() +
+                                      " — input/output error (was the device removed?) (error 5)"));
+}
+
+// A copy that cannot be read back is not taken for one that differs (and published with the
+// source's tags): the second reading fails, and so does the copy.
+TEST(Faults, CopyThatCannotBeReadBackFails) {
+    TempDir dir;
+    WriteFile(dir / "봄.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄"))}}) + MpegAudio(2));
+    SourceFile source;
+    ASSERT_TRUE(source.Open(Cp949Path(dir / "봄.mp3")));
+    const TagStep* mp3 = TagStepFor("a.mp3");
+    fs::create_directory(dir / "folder");
+    const int folder = open((dir / "folder").c_str(), O_RDONLY | O_DIRECTORY);
+    errno = 0;
+    EXPECT_FALSE(mp3->ReadBack(source.fd(), folder, {3, false}));  // a read gives EISDIR
+    EXPECT_EQ(errno, EISDIR);
+    close(folder);
+    // WriteCopy turns the check's "unread" into a failure, and publishes nothing.
+    errno = 0;
+    const CopyResult result = WriteCopy(source, Cp949Path(dir / "copy.mp3"),
+                                        CopyLayout::WholeSource(), false, [](int) {
+                                            errno = EIO;
+                                            return CheckResult::kUnread;
+                                        });
+    EXPECT_EQ(result, CopyResult::kFailed);
+    EXPECT_EQ(errno, EIO);
+    EXPECT_FALSE(fs::exists(dir / "copy.mp3"));
+}
+
+}  // namespace
+}  // namespace tavelin
