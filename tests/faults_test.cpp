@@ -21,6 +21,7 @@ namespace tavelin {
 namespace {
 
 using namespace test;
+using namespace std::string_literals;
 using testing::HasSubstr;
 namespace fs = std::filesystem;
 
@@ -101,6 +102,45 @@ TEST(Faults, CopyThatCannotBeReadBackFails) {
     EXPECT_EQ(result, CopyResult::kFailed);
     EXPECT_EQ(errno, EIO);
     EXPECT_FALSE(fs::exists(dir / "copy.mp3"));
+}
+
+// Memory stays bounded whatever a file holds: a tag of 200 MB (a picture) is kept as it is, an
+// atom of 3 GB beside the movie atom is copied as a range, never read; under a limit of 1 GB
+// of memory the run ends with its summary.
+TEST(Faults, MemoryStaysBoundedWhateverAFileHolds) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    if (const auto missing = AudioToolsMissing()) GTEST_SKIP() << *missing;
+    TempDir dir;
+    // An ID3v2 tag of 200 MB: a picture frame of noise.
+    std::string picture = "\0image/png\0\x03\0"s + std::string(200'000'000, '\x7F');
+    WriteFile(dir / "큰 표지.mp3",
+              Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄"))}, {"APIC", picture}}) + MpegAudio(2));
+    std::string().swap(picture);
+    // An M4A whose movie atom is followed by a free atom of 3 GB (sparse: no disk taken).
+    WriteFile(dir / "tone.wav", WavFile());
+    ASSERT_TRUE(RunTool({"/usr/bin/ffmpeg", "-loglevel", "error", "-i", (dir / "tone.wav").string(),
+                         "-c:a", "aac", "-metadata", "title=봄날", (dir / "큰 빈칸.m4a").string()}));
+    const std::uint64_t big = 3'000'000'000;
+    {
+        std::ofstream m4a(dir / "큰 빈칸.m4a", std::ios::app | std::ios::binary);
+        m4a << "\0\0\0\x01free"s;
+        for (int i = 7; i >= 0; --i) m4a << static_cast<char>(big >> (8 * i));
+    }
+    fs::resize_file(dir / "큰 빈칸.m4a", fs::file_size(dir / "큰 빈칸.m4a") - 16 + big);
+    const auto limited = [&](const std::string& command) {
+        return RunCliAt("/bin/sh", {"-c", "ulimit -v 1000000; " + std::string(TAVELIN_CLI_PATH) +
+                                              " convert --out '" + (dir / "out").string() +
+                                              "' " + command});
+    };
+    const CliResult mp3 = limited("'" + (dir / "큰 표지.mp3").string() + "'");
+    EXPECT_EQ(mp3.exit_code, 0) << mp3.out << mp3.err;
+    EXPECT_THAT(mp3.out, HasSubstr("mp3 tags kept as they were: its tags take more than 64 MiB"));
+    EXPECT_THAT(mp3.out, HasSubstr("1 copied, 0 failed"));
+    const CliResult m4a = limited("--dry-run '" + (dir / "큰 빈칸.m4a").string() + "'");
+    EXPECT_EQ(m4a.exit_code, 0) << m4a.out << m4a.err;
+    EXPECT_THAT(m4a.out, HasSubstr("m4a tag ©nam : 봄날 --> BomNal"));
 }
 
 }  // namespace

@@ -407,7 +407,8 @@ TEST_F(Id3TagsTest, BrokenFilesGoThroughWithoutHarm) {
 
 // Found by the robustness test and the fuzzer when id3lib still read ID3v2 tags: it crashed,
 // or asked for gigabytes, on compressed frames whose data does not inflate, also in a second
-// tag after the first. Such tags come through byte for byte.
+// tag after the first. Such tags come through byte for byte; with no whole MPEG frame after
+// them, the copy gains no ID3v1 tag either.
 class BrokenFixture : public Id3TagsTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(BrokenFixture, IsLeftAlone) {
@@ -415,7 +416,9 @@ TEST_P(BrokenFixture, IsLeftAlone) {
     const std::string copy = Convert(original);
     ASSERT_LT(ReadId3v2(original)->size, original.size());
     EXPECT_EQ(copy.substr(0, original.size()), original);
-    EXPECT_TRUE(ReadId3v1(copy));
+    // After a whole frame an ID3v1 tag; after anything else, nothing.
+    EXPECT_TRUE(copy.size() == original.size() ||
+                (copy.size() == original.size() + 128 && ReadId3v1(copy)));
     EXPECT_THAT(lines(), IsEmpty());
 }
 

@@ -12,6 +12,7 @@
 
 #include "tags/id3/eight_bit_text.h"
 #include "tags/id3/id3v2_text_fields.h"
+#include "tags/id3/mpeg_frames.h"
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
 #include "platform/utf8.h"
@@ -26,6 +27,8 @@ using namespace std::string_literals;
 constexpr std::string_view kId3v1Lines = "mp3 ID3V1";
 constexpr std::string_view kId3v2Lines = "mp3 ID3V2";
 constexpr std::string_view kId3v1Marker = "TAG";
+// The longest MPEG audio frame (layer III, MPEG-2.5 at 8 kHz and 160 kbit/s) is 2,881 bytes.
+constexpr std::size_t kLastFrameLookedAt = 4096;
 
 // id3lib hands out iterators for the caller to delete, but their base classes have no virtual
 // destructor, so a delete through them would free the wrong size. The concrete iterators hold
@@ -196,6 +199,18 @@ bool Mp3Tags::Read(const SourceFile& file) {
         if (!tail) return false;
         if (tail->starts_with(kId3v1Marker)) source_id3v1_ = *tail;
     }
+    // A new ID3v1 tag goes after the audio only where that ends with a whole frame: after a
+    // frame cut short, decoders would take the tag for the rest of it.
+    adds_id3v1_ = !source_id3v1_.empty();
+    if (!adds_id3v1_) {
+        const std::uint64_t audio = file_size_ - source_id3v2_.size();
+        const std::uint64_t tail_size = std::min<std::uint64_t>(audio, kLastFrameLookedAt);
+        std::string tail_buffer;
+        const auto tail = file.Read(file_size_ - tail_size, static_cast<std::size_t>(tail_size),
+                                    tail_buffer);
+        if (!tail) return false;
+        adds_id3v1_ = EndsWithAWholeFrame(*tail);
+    }
     return true;
 }
 
@@ -240,7 +255,7 @@ CopyLayout Mp3Tags::Layout() const {
         layout.Add(new_id3v2_);
     }
     layout.AddSource(source_id3v2_.size(), file_size_ - source_id3v1_.size());
-    layout.Add(rendered_id3v1_);
+    if (adds_id3v1_) layout.Add(rendered_id3v1_);
     return layout;
 }
 

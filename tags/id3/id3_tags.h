@@ -37,7 +37,7 @@ class Mp3Tags {
     void Convert(unsigned style, bool unicode_tags, std::vector<std::string>& lines);
 
     // What the copy holds: the new ID3v2 tag, the source's bytes between its tags, the new
-    // ID3v1 tag.
+    // ID3v1 tag (where the source had one, or its audio ends with a whole frame).
     CopyLayout Layout() const;
 
     // Without unicode_tags: the copy keeps UTF-16 or UTF-8 texts that hold Hangul or Hanja.
@@ -55,6 +55,7 @@ class Mp3Tags {
     std::string id3v1_buffer_;
     std::uint64_t file_size_ = 0;
     bool too_large_ = false;
+    bool adds_id3v1_ = false;
 
     Id3v2Parser parser_;
     std::string built_id3v2_;     // the tag id3lib builds from an ID3v1 tag alone

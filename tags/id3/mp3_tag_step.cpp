@@ -179,7 +179,7 @@ std::optional<std::string> Mp3TagStep::ReadBack(int source_fd, int copy_fd,
                                                 const TagSettings& settings) const {
     return ReadBoth<MpegFile>(source_fd, copy_fd, [&](MpegFile& source, MpegFile& copy) {
         if (!SameStream(source, copy)) return std::string("the audio");
-        if (!copy.hasID3v1Tag()) return std::string("the ID3v1 tag");
+        if (source.hasID3v1Tag() && !copy.hasID3v1Tag()) return std::string("the ID3v1 tag");
         return CompareId3v2(source, copy, source_fd, settings);
     });
 }
