@@ -71,8 +71,9 @@ void DecodeCp949Pairs(unsigned first_lead, std::span<char16_t> codes) {
     const IconvHandle decoder(kUtf16Native, "CP949");
     if (!decoder.valid()) {
         throw std::runtime_error(
-            "glibc's converter for code page 949 is missing (the gconv module CP949, which "
-            "Debian's package libc6 holds): Tavelin cannot read or write Korean text without it");
+            "glibc's converter for code page 949 could not be loaded (the gconv module CP949 of "
+            "Debian's package libc6 is missing or unreadable): Tavelin cannot read or write "
+            "Korean text without it");
     }
     for (unsigned lead = first_lead; (lead - first_lead + 1) * 256 <= codes.size(); ++lead) {
         std::array<char16_t, 256> row{};

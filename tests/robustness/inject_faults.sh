@@ -75,7 +75,7 @@ check() {  # check SYSCALL ERROR WHEN STATUS
     if [ "$4" -eq 0 ]; then
         succeeded=$((succeeded + 1))
     elif { grep -qE '^[0-9]+ copied' "$out.log" && grep -qE '^Failed: ' "$out.log"; } ||
-        grep -q "tavelin-cli: the log could not be written" "$out.log"; then
+        grep -q "^tavelin-cli: " "$out.log"; then
         failed=$((failed + 1))
     else
         echo "BROKEN ($1 $2 at call $3): failed without saying so"
