@@ -21,17 +21,11 @@ void CountFailure(const Failure& failure, RunSummary& summary) {
     summary.failures.push_back(failure);
 }
 
-// Makes a folder (its last level) where copies go; an existing folder is used as it is. A
-// folder that cannot be made is a failure of its own, whether or not files were to go there.
-void MakeFolder(const std::string& folder, const std::string& source, ConversionLog& log,
-                RunSummary& summary) {
-    if (!CreateFolder(folder) && !(errno == EEXIST && IsFolder(folder))) {
-        const int error = errno;
-        log.ReportLastError("CreateDirectory()");
-        CountFailure({source, Failure::Stage::kCopy, error}, summary);
-        return;
-    }
-    RemoveStaleTempFiles(folder);
+// A folder that cannot be made is a failure of its own, whether or not files were to go there.
+void FolderFailed(const std::string& source, ConversionLog& log, RunSummary& summary) {
+    const int error = errno;
+    ReportFolderError(log, "CreateDirectory()", error);
+    CountFailure({source, Failure::Stage::kCopy, error}, summary);
 }
 
 // Logs the name line and makes the folder's copy.
@@ -45,7 +39,9 @@ void MakeFolderCopy(const RunStep& step, FileConverter& converter, ConversionLog
                           plan.target_name.c_str());
         return;
     }
-    if (mode == Mode::kWrite) MakeFolder(plan.target_path, step.source, log, summary);
+    if (mode == Mode::kWrite && !converter.MakeFolder(plan)) {
+        FolderFailed(step.source, log, summary);
+    }
 }
 
 // Carries out a step that is no file; a preview only logs what it would log.
@@ -118,8 +114,8 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
     // An existing folder is simply used; one that cannot be made fails every copy too.
     const std::string out_dir = OutputFolder(options);
     RunSummary summary;
-    MakeFolder(out_dir, out_dir, log, summary);
     FileConverter converter(SettingsOf(options), log);
+    if (!converter.HoldFolder(out_dir)) FolderFailed(out_dir, log, summary);
     std::size_t files = 0;
     const auto stopped = [&] {
         if (stop == nullptr || !stop->load()) return false;
@@ -142,7 +138,7 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
             OtherStep(step, converter, log, Mode::kWrite, summary);
             continue;
         }
-        const FileOutcome outcome = converter.Convert(step.source, step.out_dir);
+        const FileOutcome outcome = converter.Convert(step.source, step.out_dir, step.follow_link);
         Count(outcome, summary);
         if (file_done) file_done(files, outcome.copied());
         ++files;

@@ -11,6 +11,8 @@ namespace tavelin {
 inline constexpr int kErrorSourceChangedSize = -1;  // fewer bytes arrived than were planned
 inline constexpr int kErrorUnusableName = -2;       // the romanized name names no file
 inline constexpr int kErrorDamagedTags = -3;  // the tags of a FLAC, Ogg or MP4 file are damaged
+inline constexpr int kErrorFolderReplaced = -4;    // the output folder was replaced during the run
+inline constexpr int kErrorSourceBecameLink = -5;  // a file of a tree became a link during the run
 
 struct Failure {
     enum class Stage {

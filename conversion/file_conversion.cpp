@@ -1,8 +1,8 @@
 #include "conversion/file_conversion.h"
 
 #include <algorithm>
-#include <new>
 #include <cerrno>
+#include <new>
 #include <string_view>
 
 #include "engine/romanizer.h"
@@ -10,6 +10,7 @@
 #include "platform/file_systems.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/new_file.h"
 #include "platform/utf8.h"
 
 namespace tavelin {
@@ -100,8 +101,54 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
     return PlanTarget(source, out_dir, convert_name, style, HasWindowsNameRules(out_dir));
 }
 
+void ReportFolderError(ConversionLog& log, const char* what, int error) {
+    if (error == kErrorFolderReplaced) {
+        log.LogMarkedLine(LineKind::kFailure,
+                          "%s not done: the output folder was replaced during the run", what);
+        return;
+    }
+    errno = error;
+    log.ReportLastError(what);
+}
+
 FileConverter::FileConverter(const ConversionSettings& settings, ConversionLog& log)
     : settings_(settings), log_(log) {}
+
+bool FileConverter::HoldFolder(const std::string& path) {
+    return Keep(path, HeldFolder::Open(path, true));
+}
+
+bool FileConverter::MakeFolder(const TargetPlan& plan) {
+    const auto parent = folders_.find(plan.out_dir);
+    if (parent == folders_.end() || parent->second.folder == nullptr) {
+        errno = ENOENT;  // the folder above it could not be made
+        return Keep(plan.target_path, nullptr);
+    }
+    if (!parent->second.folder->InPlace()) {
+        errno = kErrorFolderReplaced;
+        return Keep(plan.target_path, nullptr);
+    }
+    return Keep(plan.target_path, HeldFolder::OpenChild(parent->second.folder, plan.target_name));
+}
+
+bool FileConverter::Keep(const std::string& path, std::shared_ptr<const HeldFolder> folder) {
+    const int error = errno;
+    if (folder != nullptr) RemoveStaleTempFiles(*folder);
+    const bool held = folder != nullptr;
+    folders_[path] = {std::move(folder), error};
+    errno = error;
+    return held;
+}
+
+const HeldFolder* FileConverter::FolderAt(const std::string& path) {
+    auto held = folders_.find(path);
+    if (held == folders_.end()) {
+        std::shared_ptr<const HeldFolder> folder = HeldFolder::Open(path, false);
+        held = folders_.emplace(path, Held{std::move(folder), errno}).first;
+    }
+    errno = held->second.error;
+    return held->second.folder.get();
+}
 
 const FolderFileSystem& FileConverter::FileSystemAt(const std::string& folder) {
     const auto known = file_systems_.find(folder);
@@ -119,20 +166,21 @@ TargetPlan FileConverter::Plan(const std::string& source, const std::string& out
                       FileSystemAt(out_dir).windows_names);
 }
 
-FileOutcome FileConverter::Convert(const std::string& source, const std::string& out_dir) {
-    return Process(source, out_dir, Mode::kWrite);
+FileOutcome FileConverter::Convert(const std::string& source, const std::string& out_dir,
+                                   bool follow_link) {
+    return Process(source, out_dir, Mode::kWrite, follow_link);
 }
 
 FileOutcome FileConverter::Preview(const std::string& source, const std::string& out_dir) {
-    return Process(source, out_dir, Mode::kPreview);
+    return Process(source, out_dir, Mode::kPreview, true);
 }
 
-FileOutcome FileConverter::Process(const std::string& source, const std::string& out_dir,
-                                   Mode mode) {
+FileOutcome FileConverter::Process(const std::string& source, const std::string& out_dir, Mode mode,
+                                   bool follow_link) {
     const TargetPlan plan = Plan(source, out_dir);
     // A file whose tags would take more memory than there is fails; the run goes on.
     try {
-        return Process(plan, mode);
+        return Process(plan, mode, follow_link);
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
         log_.ReportLastError("CopyFile()");
@@ -140,7 +188,7 @@ FileOutcome FileConverter::Process(const std::string& source, const std::string&
     }
 }
 
-FileOutcome FileConverter::Process(const TargetPlan& plan, Mode mode) {
+FileOutcome FileConverter::Process(const TargetPlan& plan, Mode mode, bool follow_link) {
     const std::string& source = plan.source;
     LogNameLine(plan, settings_.convert_name, log_);
     if (!plan.usable) {
@@ -149,15 +197,22 @@ FileOutcome FileConverter::Process(const TargetPlan& plan, Mode mode) {
                            plan.target_name.c_str());
         return Failed(plan, Failure::Stage::kCopy, kErrorUnusableName);
     }
-    // Checked first, so that a file already converted costs nothing.
-    if (PathExists(plan.target_path)) {
+    // The folder, and what is there already, first, so that a file already converted costs
+    // nothing; a preview only looks.
+    const HeldFolder* folder = mode == Mode::kWrite ? FolderAt(plan.out_dir) : nullptr;
+    if (mode == Mode::kWrite && folder == nullptr) {
+        const int error = errno;
+        ReportFolderError(log_, "CopyFile()", error);
+        return Failed(plan, Failure::Stage::kCopy, error);
+    }
+    if (folder != nullptr ? folder->Holds(plan.target_name) : PathExists(plan.target_path)) {
         errno = EEXIST;
         log_.ReportLastError("CopyFile()");
         return Outcome(FileOutcome::Kind::kAlreadyThere);
     }
     SourceFile file;
-    if (!file.Open(source)) {
-        const int error = errno;
+    if (!file.Open(source, follow_link)) {
+        const int error = !follow_link && errno == ELOOP ? kErrorSourceBecameLink : errno;
         log_.ReportLastError("CopyFile()");
         return Failed(plan, Failure::Stage::kSource, error);
     }
@@ -168,11 +223,12 @@ FileOutcome FileConverter::Process(const TargetPlan& plan, Mode mode) {
 // lines are held back until the copy stands, so that a failed copy logs its failure and
 // nothing after it. A preview logs the tag lines and writes nothing.
 FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
-                                                   const std::string& target, const TagStep* step,
+                                                   const HeldFolder* folder,
+                                                   const std::string& name, const TagStep* step,
                                                    bool flush, Mode mode) {
     const auto whole_copy = [&]() -> CopyAttempt {
         if (mode == Mode::kPreview) return {CopyResult::kCopied};
-        return {WriteCopy(source, target, CopyLayout::WholeSource(), flush)};
+        return {WriteCopy(source, *folder, name, CopyLayout::WholeSource(), flush)};
     };
     if (step == nullptr) return whole_copy();
     const TagSettings tag_settings{settings_.style, settings_.unicode_tags};
@@ -207,7 +263,7 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
         difference = *found;
         return difference.empty() ? CheckResult::kPassed : CheckResult::kFailed;
     };
-    const CopyResult result = WriteCopy(source, target, edit->layout, flush, reads_back);
+    const CopyResult result = WriteCopy(source, *folder, name, edit->layout, flush, reads_back);
     if (result == CopyResult::kCheckFailed) {
         log_.LogLine("%s tags kept as they were: read back, the copy differed in %s", kind.c_str(),
                      Utf8ToCp949(difference, kCarried).c_str());
@@ -229,7 +285,13 @@ FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& p
     const TagStep* step =
         settings_.convert_tags ? TagStepFor(plan.target_name) : nullptr;
     const bool flush = mode == Mode::kWrite && Flushes(plan.out_dir);
-    const CopyAttempt attempt = MakeCopy(source, plan.target_path, step, flush, mode);
+    const HeldFolder* folder = mode == Mode::kWrite ? FolderAt(plan.out_dir) : nullptr;
+    if (mode == Mode::kWrite && folder == nullptr) {
+        const int error = errno;
+        ReportFolderError(log_, "CopyFile()", error);
+        return Failed(plan, Failure::Stage::kCopy, error);
+    }
+    const CopyAttempt attempt = MakeCopy(source, folder, plan.target_name, step, flush, mode);
     switch (attempt.result) {
         case CopyResult::kCopied: {
             if (flush) written_flushed_.insert(plan.out_dir);
@@ -240,6 +302,9 @@ FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& p
         case CopyResult::kSourceChangedSize:
             log_.LogMarkedLine(LineKind::kFailure, "%s", kSourceChangedLine);
             return Failed(plan, Failure::Stage::kCopy, kErrorSourceChangedSize);
+        case CopyResult::kFolderReplaced:
+            ReportFolderError(log_, "CopyFile()", kErrorFolderReplaced);
+            return Failed(plan, Failure::Stage::kCopy, kErrorFolderReplaced);
         case CopyResult::kCheckFailed:
         case CopyResult::kFailed:
             break;
@@ -254,7 +319,7 @@ FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& p
 std::vector<std::pair<std::string, int>> FileConverter::Flush() {
     std::vector<std::pair<std::string, int>> failed;
     for (const std::string& folder : written_flushed_) {
-        if (!FlushFolder(folder)) failed.emplace_back(folder, errno);
+        if (!FlushFolder(*folders_.at(folder).folder)) failed.emplace_back(folder, errno);
     }
     written_flushed_.clear();
     return failed;

@@ -2,15 +2,17 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "conversion/conversion_log.h"
 #include "conversion/failure.h"
 #include "platform/file_systems.h"
 #include "platform/files.h"
+#include "platform/held_folder.h"
 #include "tags/tag_step.h"
 
 namespace tavelin {
@@ -66,10 +68,20 @@ struct FileOutcome {
 };
 
 // Converts files one after another under one set of switches, keeping what is worth keeping
-// from file to file: what each output folder's file system is.
+// from file to file: each output folder, held open (see HeldFolder), and what its file system
+// is.
 class FileConverter {
   public:
     FileConverter(const ConversionSettings& settings, ConversionLog& log);
+
+    // The output folder of a run at path (CP949), made (its last level) where missing, held
+    // for the run; what a killed run left there is removed. False (errno set) when it cannot
+    // be.
+    bool HoldFolder(const std::string& path);
+    // A folder of a tree's copy, planned as a file's copy is, made where missing in the held
+    // folder it goes into, and held; a link in its place is refused. False (errno set) when it
+    // cannot be, and then every copy planned into it fails the same way.
+    bool MakeFolder(const TargetPlan& plan);
 
     // Where source's copy goes in out_dir.
     TargetPlan Plan(const std::string& source, const std::string& out_dir);
@@ -78,7 +90,9 @@ class FileConverter {
     // copy writable and, for a name of a tag format (see TagStepFor), romanizes its tags. The copy
     // is written once and appears under its name only when whole. Logs the name line (also
     // when the name was made safe for the output folder), a failure, and the tag lines.
-    FileOutcome Convert(const std::string& source, const std::string& out_dir);
+    // follow_link false: a link in source's place fails (it was a file when it was planned).
+    FileOutcome Convert(const std::string& source, const std::string& out_dir,
+                        bool follow_link = true);
 
     // The same for a source opened already.
     FileOutcome Convert(const SourceFile& source, const TargetPlan& plan);
@@ -101,19 +115,32 @@ class FileConverter {
         int own_error = 0;  // a failure of the program's own (its line logged), or 0 for errno
         bool kept_unicode_korean = false;
     };
-    FileOutcome Process(const std::string& source, const std::string& out_dir, Mode mode);
-    FileOutcome Process(const TargetPlan& plan, Mode mode);
+    FileOutcome Process(const std::string& source, const std::string& out_dir, Mode mode,
+                        bool follow_link);
+    FileOutcome Process(const TargetPlan& plan, Mode mode, bool follow_link);
     FileOutcome Process(const SourceFile& source, const TargetPlan& plan, Mode mode);
-    CopyAttempt MakeCopy(const SourceFile& source, const std::string& target, const TagStep* step,
-                         bool flush, Mode mode);
+    CopyAttempt MakeCopy(const SourceFile& source, const HeldFolder* folder,
+                         const std::string& name, const TagStep* step, bool flush, Mode mode);
     const FolderFileSystem& FileSystemAt(const std::string& folder);
     bool Flushes(const std::string& folder);
+    struct Held {
+        std::shared_ptr<const HeldFolder> folder;  // none when it could not be held
+        int error = 0;                             // why not
+    };
+    bool Keep(const std::string& path, std::shared_ptr<const HeldFolder> folder);
+    // The held folder at path; one not met yet (a conversion outside a run) is opened now,
+    // not made. Nothing (errno set) when it cannot be.
+    const HeldFolder* FolderAt(const std::string& path);
 
     ConversionSettings settings_;
     ConversionLog& log_;
     std::map<std::string, FolderFileSystem> file_systems_;  // by output folder
-    std::set<std::string> written_flushed_;            // folders written that are flushed
+    std::map<std::string, Held> folders_;                   // by path
+    std::set<std::string> written_flushed_;                 // folders written that are flushed
 };
+
+// Logs why a folder cannot take copies: the system's error, or that it was replaced.
+void ReportFolderError(ConversionLog& log, const char* what, int error);
 
 // One file converted as a FileConverter does it, with these switches. True when the copy
 // was made.

@@ -20,16 +20,18 @@ class Planner {
         if (facts.IsFolder()) {
             AddFolder(entry, out_dir);
         } else {
-            AddFile(entry, out_dir, facts);  // whatever it is, the copy says what went wrong
+            AddFile(entry, out_dir, facts, true);  // whatever it is, the copy says what went wrong
         }
     }
 
     std::vector<RunStep> steps;
 
   private:
-    void AddFile(const std::string& source, const std::string& out_dir, const EntryFacts& facts) {
+    void AddFile(const std::string& source, const std::string& out_dir, const EntryFacts& facts,
+                 bool follow_link) {
         RunStep step{RunStep::Kind::kFile, source, out_dir};
         step.size = facts.size;
+        step.follow_link = follow_link;
         steps.push_back(std::move(step));
     }
 
@@ -62,7 +64,7 @@ class Planner {
             // too long) or a dangling link: its copy fails and says why.
             case EntryFacts::Kind::kMissing:
             case EntryFacts::Kind::kDanglingLink:
-                AddFile(path, out_dir, facts);
+                AddFile(path, out_dir, facts, facts.link);
                 return;
             case EntryFacts::Kind::kOther:
                 steps.push_back({RunStep::Kind::kNotAFile, path, out_dir});

@@ -20,6 +20,8 @@ struct RunStep {
     std::string out_dir;     // CP949: the folder its copy goes into
     int error = 0;           // kUnreadable: the errno of the failed read
     std::uint64_t size = 0;  // kFile: bytes, for progress
+    bool follow_link = true;  // kFile: a link in its place is followed (a file found in a
+                              // tree is not, as it was no link when the tree was read)
 };
 
 // Each listed entry as one step; a listed folder (or a link to one) also its tree after it:

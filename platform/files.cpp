@@ -19,11 +19,6 @@ constexpr std::uint64_t kDirectCopy = 1 << 16;
 // Buffered bytes are written once they reach this.
 constexpr std::size_t kWriteBatch = 1 << 20;
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t start = FileNameStart(path);
-    return start == 0 ? "." : path.substr(0, start - 1);
-}
-
 // Writes a layout's pieces in order to a file, batching small ones.
 class PieceWriter {
   public:
@@ -127,10 +122,10 @@ std::optional<std::string_view> SourceFile::Read(std::uint64_t offset, std::size
     return std::string_view(bytes, *done);
 }
 
-CopyResult WriteCopy(const SourceFile& source, const std::string& target, const CopyLayout& layout,
-                     bool flush, const CopyCheck& check) {
+CopyResult WriteCopy(const SourceFile& source, const HeldFolder& folder, const std::string& name,
+                     const CopyLayout& layout, bool flush, const CopyCheck& check) {
     NewFile copy;
-    if (!copy.Create(FolderOf(target))) return CopyResult::kFailed;
+    if (!copy.Create(folder)) return CopyResult::kFailed;
     PieceWriter writer(source, copy.fd());
     std::size_t own_at = 0;
     bool short_read = false;
@@ -156,7 +151,10 @@ CopyResult WriteCopy(const SourceFile& source, const std::string& target, const 
     }
     copy.KeepModeAndTimesOf(source);
     if (flush && !FlushFile(copy.fd())) return CopyResult::kFailed;
-    return copy.Publish(target) ? CopyResult::kCopied : CopyResult::kFailed;
+    // Last: the name goes into the folder that was opened, and only if its path still leads
+    // there, so that no copy lands in a folder put in its place.
+    if (!folder.InPlace()) return CopyResult::kFolderReplaced;
+    return copy.Publish(name) ? CopyResult::kCopied : CopyResult::kFailed;
 }
 
 }  // namespace tavelin

@@ -13,6 +13,8 @@
 
 namespace tavelin {
 
+class HeldFolder;
+
 #ifdef _WIN32
 using FileStatus = struct _stat64;  // 64-bit sizes
 #else
@@ -34,7 +36,9 @@ class SourceFile {
     SourceFile& operator=(const SourceFile&) = delete;
 
     // A regular file only: a folder fails with EISDIR, a pipe, socket or device with ENODEV.
-    bool Open(const std::string& path);
+    // follow_link false: a link in its place fails with ELOOP. (Windows follows it: a link to
+    // a file there takes a privilege or the developer mode to make.)
+    bool Open(const std::string& path, bool follow_link = true);
     int fd() const { return fd_; }
     const FileStatus& status() const { return status_; }
     std::uint64_t size() const { return static_cast<std::uint64_t>(status_.st_size); }
@@ -80,6 +84,7 @@ enum class CopyResult {
     kFailed,             // errno set
     kSourceChangedSize,  // the source ended before the bytes planned had arrived
     kCheckFailed,        // the check of the finished copy said no
+    kFolderReplaced,     // the folder's path came to name another folder during the run
 };
 
 // What a look at a finished copy found.
@@ -91,12 +96,13 @@ enum class CheckResult {
 // Looks at a finished copy, through a descriptor open for reading, before it gets its name.
 using CopyCheck = std::function<CheckResult(int fd)>;
 
-// Writes the copy of source to a new file target, never touching an existing one; the copy
-// appears under its name only when every planned byte arrived. It keeps the source's
-// modification time and permission bits (writable by its owner, less the umask) where the
-// file system can hold them. flush: the copy is on the device before it gets its name. A copy
-// that check turns down is dropped; one it could not read fails.
-CopyResult WriteCopy(const SourceFile& source, const std::string& target,
+// Writes the copy of source to a new file named name (CP949) in folder, never touching an
+// existing one; the copy appears under its name only when every planned byte arrived, and only
+// while the folder is still in its place (see HeldFolder). It keeps the source's modification
+// time and permission bits (writable by its owner, less the umask) where the file system can
+// hold them. flush: the copy is on the device before it gets its name. A copy that check turns
+// down is dropped; one it could not read fails.
+CopyResult WriteCopy(const SourceFile& source, const HeldFolder& folder, const std::string& name,
                      const CopyLayout& layout = CopyLayout::WholeSource(), bool flush = false,
                      const CopyCheck& check = {});
 
@@ -108,7 +114,7 @@ mode_t CopyMode(mode_t source_mode);
 mode_t ProcessUmask();
 
 // Writes what the file system holds of folder's files and entries to its device.
-bool FlushFolder(const std::string& folder);
+bool FlushFolder(const HeldFolder& folder);
 
 // Whether anything (a file, a folder, a dangling link) has this name.
 bool PathExists(const std::string& path);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/file_copy.h"
+#include "platform/held_folder.h"
 #include "platform/unique_fd.h"
 #include "platform/utf8.h"
 
@@ -67,9 +68,10 @@ SourceFile::~SourceFile() {
     if (fd_ >= 0) close(fd_);
 }
 
-bool SourceFile::Open(const std::string& path) {
+bool SourceFile::Open(const std::string& path, bool follow_link) {
     // Not waiting to open a pipe that no program writes to: only regular files are read.
-    fd_ = open(Cp949ToSystemName(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fd_ = open(Cp949ToSystemName(path).c_str(),
+               O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow_link ? 0 : O_NOFOLLOW));
     if (fd_ < 0) return false;
     if (fstat(fd_, &status_) != 0) return false;
     if (S_ISDIR(status_.st_mode)) {
@@ -115,12 +117,10 @@ mode_t ProcessUmask() {
     return mask;
 }
 
-bool FlushFolder(const std::string& folder) {
-    const UniqueFd dir(open(Cp949ToSystemName(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0) return false;
+bool FlushFolder(const HeldFolder& folder) {
     // The entries through the folder itself; what else the file system holds through syncfs.
-    const bool entries = fsync(dir.get()) == 0 || errno == EINVAL;
-    return syncfs(dir.get()) == 0 && entries;
+    const bool entries = fsync(folder.fd()) == 0 || errno == EINVAL;
+    return syncfs(folder.fd()) == 0 && entries;
 }
 
 bool PathExists(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/file_copy.h"
+#include "platform/held_folder.h"
 #include "platform/unique_fd.h"
 #include "platform/windows_api.h"
 
@@ -45,7 +46,7 @@ SourceFile::~SourceFile() {
     if (fd_ >= 0) _close(fd_);
 }
 
-bool SourceFile::Open(const std::string& path) {
+bool SourceFile::Open(const std::string& path, bool /*follow_link*/) {
     // Other programs may go on reading, writing, renaming it, as with a descriptor on Linux.
     // Backup semantics open a folder too, so that it fails as a folder.
     const HANDLE file =
@@ -100,10 +101,10 @@ mode_t CopyMode(mode_t source_mode) { return source_mode | S_IWUSR; }
 
 mode_t ProcessUmask() { return 0; }
 
-bool FlushFolder(const std::string& folder) {
+bool FlushFolder(const HeldFolder& folder) {
     // Each copy was flushed as it was made; the folder's entries go with its handle where the
     // file system can, and otherwise with the files (removable drives write through).
-    const HANDLE dir = CreateFileW(WideName(folder).c_str(), GENERIC_WRITE,
+    const HANDLE dir = CreateFileW(WideName(folder.path()).c_str(), GENERIC_WRITE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (dir == INVALID_HANDLE_VALUE)

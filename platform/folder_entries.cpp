@@ -20,14 +20,15 @@ EntryFacts LookAt(const std::string& path) {
     if (!is_link) {
         st = link;
     } else if (stat(name.c_str(), &st) != 0) {
-        return {EntryFacts::Kind::kDanglingLink};
+        return {EntryFacts::Kind::kDanglingLink, 0, true};
     }
     if (S_ISDIR(st.st_mode)) {
-        return {is_link ? EntryFacts::Kind::kLinkToFolder : EntryFacts::Kind::kFolder};
+        return {is_link ? EntryFacts::Kind::kLinkToFolder : EntryFacts::Kind::kFolder, 0, is_link};
     }
-    if (S_ISREG(st.st_mode))
-        return {EntryFacts::Kind::kFile, static_cast<std::uint64_t>(st.st_size)};
-    return {EntryFacts::Kind::kOther};
+    if (S_ISREG(st.st_mode)) {
+        return {EntryFacts::Kind::kFile, static_cast<std::uint64_t>(st.st_size), is_link};
+    }
+    return {EntryFacts::Kind::kOther, 0, is_link};
 }
 
 bool FolderEntries(const std::string& folder, std::vector<std::string>& names) {

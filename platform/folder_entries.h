@@ -18,6 +18,7 @@ struct EntryFacts {
     };
     Kind kind = Kind::kMissing;
     std::uint64_t size = 0;  // of a file
+    bool link = false;       // reached through a link
 
     // A folder, reached directly or through a link.
     bool IsFolder() const { return kind == Kind::kFolder || kind == Kind::kLinkToFolder; }

@@ -47,14 +47,16 @@ EntryFacts LookAt(const std::string& path) {
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         FailWithLastError();
-        return {EntryFacts::Kind::kDanglingLink};
+        return {EntryFacts::Kind::kDanglingLink, 0, true};
     }
     BY_HANDLE_FILE_INFORMATION info{};
     const bool known = GetFileInformationByHandle(file, &info);
     CloseHandle(file);
-    if (!known) return {EntryFacts::Kind::kDanglingLink};
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {EntryFacts::Kind::kLinkToFolder};
-    return {EntryFacts::Kind::kFile, SizeOf(info.nFileSizeHigh, info.nFileSizeLow)};
+    if (!known) return {EntryFacts::Kind::kDanglingLink, 0, true};
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return {EntryFacts::Kind::kLinkToFolder, 0, true};
+    }
+    return {EntryFacts::Kind::kFile, SizeOf(info.nFileSizeHigh, info.nFileSizeLow), true};
 }
 
 bool FolderEntries(const std::string& folder, std::vector<std::string>& names) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -23,19 +24,19 @@
 namespace tavelin {
 namespace {
 
-// The temporary name in hand, for the signal handler: plain memory and a lock-free flag are
-// all a handler may touch.
-char g_temp_path[PATH_MAX];
-std::atomic<bool> g_temp_path_set{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+// The temporary file in hand, for the signal handler: its folder's descriptor and its name, in
+// plain memory and a lock-free flag, all a handler may touch.
+char g_temp_name[NAME_MAX + 1];
+std::atomic<int> g_temp_folder{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 
-void RememberTempPath(const std::string& path) {
-    if (path.size() >= sizeof g_temp_path) return;
-    std::memcpy(g_temp_path, path.c_str(), path.size() + 1);
-    g_temp_path_set.store(true);
+void RememberTempName(int folder, const std::string& name) {
+    if (name.size() >= sizeof g_temp_name) return;
+    std::memcpy(g_temp_name, name.c_str(), name.size() + 1);
+    g_temp_folder.store(folder);
 }
 
-void ForgetTempPath() { g_temp_path_set.store(false); }
+void ForgetTempName() { g_temp_folder.store(-1); }
 
 bool NoSuchFeature(int error) {
     return error == EOPNOTSUPP || error == EINVAL || error == ENOSYS || error == EISDIR ||
@@ -44,63 +45,71 @@ bool NoSuchFeature(int error) {
 
 // Publishes a nameless file: through /proc as any user may, else by its descriptor, which
 // needs CAP_DAC_READ_SEARCH.
-bool LinkNameless(int fd, const std::string& name) {
+bool LinkNameless(int fd, int folder, const std::string& name) {
     const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-    if (linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (linkat(AT_FDCWD, proc.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
     if (errno != ENOENT) return false;
-    return linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0;
+    return linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0;
 }
 
-// Renames without replacing: atomically where the file system can; else (FAT through FUSE:
-// no renameat2 flag, no links) the look and the rename are one step under an exclusive lock
-// on the folder, which every run of this program takes there, so that two runs never replace
-// each other's copies. (Another program may still write that name meanwhile.)
-bool RenameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+// Renames within folder without replacing: atomically where the file system can; else (FAT
+// through FUSE: no renameat2 flag, no links) the look and the rename are one step under an
+// exclusive lock on the folder, which every run of this program takes there, so that two runs
+// never replace each other's copies. (Another program may still write that name meanwhile.)
+bool RenameNoReplace(int folder, const std::string& from, const std::string& to) {
+    if (renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (!NoSuchFeature(errno)) return false;
-    if (link(from.c_str(), to.c_str()) == 0) {
-        unlink(from.c_str());
+    if (linkat(folder, from.c_str(), folder, to.c_str(), 0) == 0) {
+        unlinkat(folder, from.c_str(), 0);
         return true;
     }
     if (!NoSuchFeature(errno)) return false;
-    const std::size_t slash = to.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : to.substr(0, slash);
-    const UniqueFd lock(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (lock.get() < 0) return false;
-    while (flock(lock.get(), LOCK_EX) != 0) {
+    while (flock(folder, LOCK_EX) != 0) {
         if (errno != EINTR) return false;
     }
     struct stat st {};
-    if (lstat(to.c_str(), &st) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return rename(from.c_str(), to.c_str()) == 0;  // the lock ends as the folder closes
+    const bool taken = fstatat(folder, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool renamed = !taken && renameat(folder, from.c_str(), folder, to.c_str()) == 0;
+    const int error = taken ? EEXIST : errno;
+    flock(folder, LOCK_UN);
+    errno = error;
+    return renamed;
 }
 
-std::string FolderSystemName(const std::string& folder) {
-    return folder.empty() ? std::string(1, kPathSeparator) : Cp949ToSystemName(folder);
+// A name for a temporary file of this process, not yet taken in folder.
+std::string TempNameIn(int folder) {
+    static std::atomic<unsigned> serial{0};
+    for (;;) {
+        const std::string name =
+            TempFilePrefix() + std::to_string(serial++) + std::string(kTempFileSuffix);
+        struct stat st {};
+        if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return name;
+    }
 }
 
 }  // namespace
 
 NewFile::~NewFile() { Discard(); }
 
-bool NewFile::Create(const std::string& folder) {
+bool NewFile::Create(const HeldFolder& folder) {
     Discard();
-    const std::string folder_name = FolderSystemName(folder);
+    folder_ = &folder;
     // Read and write: a copy may be read back before it is published.
-    fd_ = open(folder_name.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    fd_ = openat(folder.fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd_ >= 0) return true;
     if (!NoSuchFeature(errno)) return false;
-
-    std::string name = folder_name + (folder_name.ends_with(kPathSeparator) ? "" : "/") +
-                       TempFilePrefix() + "XXXXXX" + std::string(kTempFileSuffix);
-    fd_ = mkostemps(name.data(), static_cast<int>(kTempFileSuffix.size()), O_CLOEXEC);
-    if (fd_ < 0) return false;
-    temp_name_ = name;
-    RememberTempPath(temp_name_);
-    return true;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = TempNameIn(folder.fd());
+        fd_ = openat(folder.fd(), name.c_str(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC,
+                     S_IRUSR | S_IWUSR);
+        if (fd_ >= 0) {
+            temp_name_ = std::move(name);
+            RememberTempName(folder.fd(), temp_name_);
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
 int NewFile::OpenForReading() const {
@@ -119,29 +128,31 @@ void NewFile::KeepModeAndTimesOf(const SourceFile& source) {
     errno = saved;
 }
 
-bool NewFile::Publish(const std::string& target) {
-    const std::string name = Cp949ToSystemName(target);
+bool NewFile::Publish(const std::string& name) {
+    const std::string system_name = Cp949ToSystemName(name);
+    const int folder = folder_->fd();
     bool published;
     if (temp_name_.empty()) {
-        published = LinkNameless(fd_, name);
+        published = LinkNameless(fd_, folder, system_name);
         const int saved = errno;
         // A late write error shows at close: the file is then not to be trusted.
         if (close(std::exchange(fd_, -1)) != 0 && published) {
-            unlink(name.c_str());
+            unlinkat(folder, system_name.c_str(), 0);
             return false;
         }
         errno = saved;
     } else {
-        published = close(std::exchange(fd_, -1)) == 0 && RenameNoReplace(temp_name_, name);
+        published =
+            close(std::exchange(fd_, -1)) == 0 && RenameNoReplace(folder, temp_name_, system_name);
         // fusefat gives a renamed file the time of the rename: set it once more.
-        if (published && times_) utimensat(AT_FDCWD, name.c_str(), times_->data(), 0);
+        if (published && times_) utimensat(folder, system_name.c_str(), times_->data(), 0);
     }
     if (!published) {
         Discard();
         return false;
     }
     temp_name_.clear();
-    ForgetTempPath();
+    ForgetTempName();
     return true;
 }
 
@@ -149,21 +160,25 @@ void NewFile::Discard() {
     const int saved = errno;
     if (fd_ >= 0) close(std::exchange(fd_, -1));
     if (!temp_name_.empty()) {
-        unlink(temp_name_.c_str());
+        unlinkat(folder_->fd(), temp_name_.c_str(), 0);
         temp_name_.clear();
-        ForgetTempPath();
+        ForgetTempName();
     }
     errno = saved;
 }
 
-void RemoveStaleTempFiles(const std::string& folder) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(FolderSystemName(folder).c_str()),
-                                                  closedir);
-    if (!dir) return;
+void RemoveStaleTempFiles(const HeldFolder& folder) {
+    const int listed = fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0);
+    if (listed < 0) return;
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(listed), closedir);
+    if (!dir) {
+        close(listed);
+        return;
+    }
     while (const dirent* entry = readdir(dir.get())) {
         const auto owner = static_cast<pid_t>(TempFileOwner(entry->d_name));
         if (owner <= 0 || owner == getpid()) continue;
-        if (kill(owner, 0) != 0 && errno == ESRCH) unlinkat(dirfd(dir.get()), entry->d_name, 0);
+        if (kill(owner, 0) != 0 && errno == ESRCH) unlinkat(folder.fd(), entry->d_name, 0);
     }
 }
 
@@ -173,7 +188,7 @@ std::atomic<std::atomic<bool>*> g_stop_request{nullptr};
 static_assert(std::atomic<std::atomic<bool>*>::is_always_lock_free);
 
 extern "C" void RemoveTempFileAndEnd(int signal_number) {
-    if (g_temp_path_set.load()) unlink(g_temp_path);
+    if (const int folder = g_temp_folder.load(); folder >= 0) unlinkat(folder, g_temp_name, 0);
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigaction(signal_number, &fallback, nullptr);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/held_folder.h"
 
 namespace tavelin {
 
@@ -25,8 +26,8 @@ class NewFile {
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
 
-    // folder: CP949.
-    bool Create(const std::string& folder);
+    // In folder, which must live until the file is published or discarded.
+    bool Create(const HeldFolder& folder);
     int fd() const { return fd_; }
 
     // A descriptor of its own (the caller closes it) that reads the file as written so far,
@@ -38,20 +39,22 @@ class NewFile {
     // file system cannot hold is no error.
     void KeepModeAndTimesOf(const SourceFile& source);
 
-    // target: CP949. EEXIST when the name is taken; the file is then discarded.
-    bool Publish(const std::string& target);
+    // name: CP949, in the folder the file was made in. EEXIST when the name is taken; the
+    // file is then discarded.
+    bool Publish(const std::string& name);
 
   private:
     void Discard();
 
     int fd_ = -1;
-    std::string temp_name_;  // system name (on Windows CP949); empty for a nameless file
+    const HeldFolder* folder_ = nullptr;
+    std::string temp_name_;  // system name in folder_ (on Windows a CP949 path); empty for a
+                             // nameless file
     std::optional<std::array<timespec, 2>> times_;
 };
 
-// Removes what a killed run left in folder (CP949): temporary files of processes that no
-// longer run.
-void RemoveStaleTempFiles(const std::string& folder);
+// Removes what a killed run left in folder: temporary files of processes that no longer run.
+void RemoveStaleTempFiles(const HeldFolder& folder);
 
 // From now on SIGINT, SIGTERM and SIGHUP (on Windows the console's Ctrl+C and close) remove
 // the temporary file in hand before they end the process as they would have; a signal that a

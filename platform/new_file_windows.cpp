@@ -29,18 +29,6 @@ void RememberTempPath(const std::wstring& path) {
 
 void ForgetTempPath() { g_temp_path_set.store(false); }
 
-// "C:" alone names the drive's current folder, not its root.
-std::string FolderPath(const std::string& folder) {
-    if (folder.empty()) return std::string(1, kPathSeparator);
-    if (folder.size() == 2 && folder[1] == ':') return folder + kPathSeparator;
-    return folder;
-}
-
-std::string InFolder(const std::string& folder, std::string_view name) {
-    return IsPathSeparator(folder.back()) ? folder + std::string(name)
-                                          : folder + kPathSeparator + std::string(name);
-}
-
 BOOL WINAPI OnConsoleEvent(DWORD event) {
     std::atomic<bool>* const stop = g_stop_request.load();
     if (event == CTRL_C_EVENT && stop != nullptr && !g_interrupted.exchange(true)) {
@@ -57,14 +45,14 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 
 NewFile::~NewFile() { Discard(); }
 
-bool NewFile::Create(const std::string& folder) {
+bool NewFile::Create(const HeldFolder& folder) {
     Discard();
+    folder_ = &folder;
     static std::atomic<unsigned> serial{0};
-    const std::string folder_path = FolderPath(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = InFolder(
-            folder_path, TempFilePrefix() + std::to_string(GetTickCount64() % 1000000) + "-" +
-                             std::to_string(serial++) + std::string(kTempFileSuffix));
+        const std::string name =
+            folder.PathOf(TempFilePrefix() + std::to_string(GetTickCount64() % 1000000) + "-" +
+                          std::to_string(serial++) + std::string(kTempFileSuffix));
         const std::wstring wide = WideName(name);
         // Read and write: a copy may be read back before it is published.
         const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -100,12 +88,14 @@ void NewFile::KeepModeAndTimesOf(const SourceFile& source) {
     errno = saved;
 }
 
-bool NewFile::Publish(const std::string& target) {
-    // A late write error shows at close: the file is then not to be trusted.
-    const bool published = _close(std::exchange(fd_, -1)) == 0 &&
-                           (MoveFileExW(WideName(temp_name_).c_str(), WideName(target).c_str(),
-                                        MOVEFILE_WRITE_THROUGH) ||
-                            FailWithLastError());
+bool NewFile::Publish(const std::string& name) {
+    // A late write error shows at close: the file is then not to be trusted. Not replacing
+    // what has the name already.
+    const std::wstring target = WideName(folder_->PathOf(name));
+    const bool published =
+        _close(std::exchange(fd_, -1)) == 0 &&
+        (MoveFileExW(WideName(temp_name_).c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) ||
+         FailWithLastError());
     if (!published) {
         Discard();
         return false;
@@ -126,11 +116,9 @@ void NewFile::Discard() {
     errno = saved;
 }
 
-void RemoveStaleTempFiles(const std::string& folder) {
-    const std::string folder_path = FolderPath(folder);
+void RemoveStaleTempFiles(const HeldFolder& folder) {
     WIN32_FIND_DATAW entry{};
-    const std::wstring pattern =
-        WideName(InFolder(folder_path, std::string(kTempFilePrefix) + "*"));
+    const std::wstring pattern = WideName(folder.PathOf(std::string(kTempFilePrefix) + "*"));
     const HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
@@ -143,7 +131,7 @@ void RemoveStaleTempFiles(const std::string& folder) {
             continue;
         }
         if (GetLastError() == ERROR_INVALID_PARAMETER) {  // no such process
-            DeleteFileW(WideName(InFolder(folder_path, name)).c_str());
+            DeleteFileW(WideName(folder.PathOf(name)).c_str());
         }
     } while (FindNextFileW(search, &entry));
     FindClose(search);

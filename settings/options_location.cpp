@@ -1,6 +1,9 @@
 #include "settings/options_location.h"
 
+#include <memory>
+
 #include "platform/folders.h"
+#include "platform/held_folder.h"
 #include "platform/new_file.h"
 
 namespace tavelin {
@@ -9,8 +12,9 @@ namespace {
 const std::string kFileName = std::string(1, kPathSeparator) + "options.xml";
 
 [[maybe_unused]] bool CanCreateFilesIn(const std::string& folder) {
+    const std::shared_ptr<const HeldFolder> held = HeldFolder::Open(folder, false);
     NewFile probe;
-    return probe.Create(folder);
+    return held != nullptr && probe.Create(*held);
 }
 
 }  // namespace

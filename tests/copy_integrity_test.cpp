@@ -12,6 +12,7 @@
 #include "conversion/file_conversion.h"
 #include "engine/romanizer.h"
 #include "platform/files.h"
+#include "platform/held_folder.h"
 #include "tests/captured_log.h"
 #include "tests/cli_runner.h"
 #include "tests/fat_mount.h"
@@ -32,6 +33,12 @@ class ShrinkingSourceTest : public testing::Test {
   protected:
     ShrinkingSourceTest() { std::filesystem::create_directory(dir_ / "out"); }
 
+    CopyResult CopyToOut(const std::string& name) {
+        const std::shared_ptr<const HeldFolder> out =
+            HeldFolder::Open(Cp949Path(dir_ / "out"), false);
+        return out == nullptr ? CopyResult::kFailed : WriteCopy(source_, *out, name);
+    }
+
     // Opens the source as a run does, then cuts it as another program syncing it might.
     void OpenThenShrink(const std::filesystem::path& path, std::size_t size) {
         ASSERT_TRUE(source_.Open(Cp949Path(path)));
@@ -45,8 +52,7 @@ class ShrinkingSourceTest : public testing::Test {
 TEST_F(ShrinkingSourceTest, PlainCopyOfAShrunkSourceIsNotPublished) {
     WriteFile(dir_ / "a.txt", std::string(100'000, 'a'));
     OpenThenShrink(dir_ / "a.txt", 166);
-    EXPECT_EQ(WriteCopy(source_, Cp949Path(dir_ / "out" / "a.txt")),
-              CopyResult::kSourceChangedSize);
+    EXPECT_EQ(CopyToOut("a.txt"), CopyResult::kSourceChangedSize);
     EXPECT_EQ(EntriesIn(dir_ / "out"), 0u);
 }
 
@@ -73,7 +79,7 @@ TEST_F(ShrinkingSourceTest, GrowingSourceIsCopiedWhole) {
     WriteFile(dir_ / "log.txt", "first");
     ASSERT_TRUE(source_.Open(Cp949Path(dir_ / "log.txt")));
     std::ofstream(dir_ / "log.txt", std::ios::app) << " and more";
-    EXPECT_EQ(WriteCopy(source_, Cp949Path(dir_ / "out" / "log.txt")), CopyResult::kCopied);
+    EXPECT_EQ(CopyToOut("log.txt"), CopyResult::kCopied);
     EXPECT_EQ(ReadFile(dir_ / "out" / "log.txt"), "first and more");
 }
 
@@ -106,7 +112,7 @@ std::vector<std::string> TracedCalls(const std::vector<std::string>& args) {
                                             "-o",
                                             trace,
                                             "-e",
-                                            "trace=fsync,syncfs,linkat,link,rename,renameat2",
+                                            "trace=fsync,syncfs,linkat,renameat,renameat2",
                                             TAVELIN_CLI_PATH};
     strace_args.insert(strace_args.end(), args.begin(), args.end());
     // LeakSanitizer, in a sanitizer build, cannot work under strace's ptrace.
@@ -144,8 +150,8 @@ TEST(FlushedCopies, OnAFatStickEachCopyIsOnTheDeviceBeforeItHasItsName) {
     const std::vector<std::string> calls =
         TracedCalls({"convert", "--out", fat.path().string(), Utf8(song)});
     // fusefat has neither nameless files nor links: the hidden file is renamed.
-    EXPECT_THAT(calls, ElementsAre("fsync", "renameat2 Bom.mp3 failed", "link Bom.mp3 failed",
-                                   "rename Bom.mp3", "fsync", "syncfs"));
+    EXPECT_THAT(calls, ElementsAre("fsync", "renameat2 Bom.mp3 failed", "linkat Bom.mp3 failed",
+                                   "renameat Bom.mp3", "fsync", "syncfs"));
     EXPECT_TRUE(std::filesystem::exists(fat.path() / "Bom.mp3"));
 }
 

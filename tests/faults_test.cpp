@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/files.h"
+#include "platform/held_folder.h"
 #include "tags/tag_step.h"
 #include "tests/audio_files.h"
 #include "tests/cli_runner.h"
@@ -94,11 +95,13 @@ TEST(Faults, CopyThatCannotBeReadBackFails) {
     close(folder);
     // WriteCopy turns the check's "unread" into a failure, and publishes nothing.
     errno = 0;
-    const CopyResult result = WriteCopy(source, Cp949Path(dir / "copy.mp3"),
-                                        CopyLayout::WholeSource(), false, [](int) {
-                                            errno = EIO;
-                                            return CheckResult::kUnread;
-                                        });
+    const std::shared_ptr<const HeldFolder> out = HeldFolder::Open(Cp949Path(dir.path()), false);
+    ASSERT_NE(out, nullptr);
+    const CopyResult result =
+        WriteCopy(source, *out, "copy.mp3", CopyLayout::WholeSource(), false, [](int) {
+            errno = EIO;
+            return CheckResult::kUnread;
+        });
     EXPECT_EQ(result, CopyResult::kFailed);
     EXPECT_EQ(errno, EIO);
     EXPECT_FALSE(fs::exists(dir / "copy.mp3"));

@@ -24,11 +24,19 @@ std::size_t EntriesIn(const std::filesystem::path& folder) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
+std::shared_ptr<const HeldFolder> Held(const std::filesystem::path& folder) {
+    std::shared_ptr<const HeldFolder> held = HeldFolder::Open(Cp949Path(folder), false);
+    EXPECT_NE(held, nullptr) << folder;
+    return held;
+}
+
 TEST(NewFile, AppearsOnlyWhenPublishedAndNeverReplaces) {
     TempDir dir;
+    const auto folder = Held(dir.path());
+    ASSERT_NE(folder, nullptr);
     {
         NewFile file;
-        ASSERT_TRUE(file.Create(Cp949Path(dir.path())));
+        ASSERT_TRUE(file.Create(*folder));
         ASSERT_EQ(write(file.fd(), "new", 3), 3);
 #ifdef _WIN32
         // Windows has no nameless files: until then the copy is a temporary one.
@@ -37,24 +45,57 @@ TEST(NewFile, AppearsOnlyWhenPublishedAndNeverReplaces) {
 #else
         EXPECT_EQ(EntriesIn(dir.path()), 0u);
 #endif
-        ASSERT_TRUE(file.Publish(Cp949Path(dir / "a.txt")));
+        ASSERT_TRUE(file.Publish("a.txt"));
     }
     EXPECT_EQ(ReadFile(dir / "a.txt"), "new");
 
     NewFile second;
-    ASSERT_TRUE(second.Create(Cp949Path(dir.path())));
+    ASSERT_TRUE(second.Create(*folder));
     ASSERT_EQ(write(second.fd(), "other", 5), 5);
-    EXPECT_FALSE(second.Publish(Cp949Path(dir / "a.txt")));
+    EXPECT_FALSE(second.Publish("a.txt"));
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(ReadFile(dir / "a.txt"), "new");
     EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 
+// A held folder is in place while its path, and its parents' paths, lead to it; moved away, or
+// with another folder in its place, it is not.
+TEST(HeldFolder, InPlaceUntilItsPathLeadsElsewhere) {
+    TempDir dir;
+    const std::filesystem::path song = dir / "out" / Utf8Path("노래");
+    EXPECT_EQ(HeldFolder::Open(Cp949Path(dir / "out"), false), nullptr);  // made when asked
+    const auto made = HeldFolder::Open(Cp949Path(dir / "out"), true);
+    ASSERT_NE(made, nullptr);
+    const auto child = HeldFolder::OpenChild(made, Cp949("노래"));
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(song));
+    EXPECT_TRUE(child->InPlace());
+    WriteFile(song / "a.txt", "a");
+    EXPECT_TRUE(child->Holds("a.txt"));
+    EXPECT_FALSE(child->Holds("b.txt"));
+
+    std::filesystem::rename(song, dir / "out" / "old");
+    std::filesystem::create_directory(song);
+    EXPECT_FALSE(child->InPlace());
+    std::filesystem::remove(song);
+    std::filesystem::rename(dir / "out" / "old", song);
+    EXPECT_TRUE(child->InPlace());
+
+    std::filesystem::rename(dir / "out", dir / "moved");
+    EXPECT_FALSE(made->InPlace());
+    EXPECT_FALSE(child->InPlace());  // its parent moved
+#ifndef _WIN32
+    EXPECT_TRUE(child->Holds("a.txt"));  // still the folder that was opened, through its handle
+#endif
+}
+
 TEST(NewFile, DiscardedWhenNeverPublished) {
     TempDir dir;
+    const auto folder = Held(dir.path());
+    ASSERT_NE(folder, nullptr);
     {
         NewFile file;
-        ASSERT_TRUE(file.Create(Cp949Path(dir.path())));
+        ASSERT_TRUE(file.Create(*folder));
         ASSERT_EQ(write(file.fd(), "x", 1), 1);
     }
     EXPECT_EQ(EntriesIn(dir.path()), 0u);
@@ -77,7 +118,9 @@ TEST(NewFile, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
          {stale, running, std::string(".tavelin-notes.part"), std::string("song.mp3")}) {
         WriteFile(dir / name, "x");
     }
-    RemoveStaleTempFiles(Cp949Path(dir.path()));
+    const auto folder = Held(dir.path());
+    ASSERT_NE(folder, nullptr);
+    RemoveStaleTempFiles(*folder);
     EXPECT_FALSE(std::filesystem::exists(dir / stale));
     EXPECT_TRUE(std::filesystem::exists(dir / running));
     EXPECT_TRUE(std::filesystem::exists(dir / ".tavelin-notes.part"));

@@ -36,13 +36,16 @@ TEST(WideName, LongPathsGoWholeAfterTheLongPrefix) {
     EXPECT_EQ(relative.find(L"\\.."), std::wstring::npos);
 }
 
-// Names with what the ANSI code page lacks, and bytes that are no CP949 at all, reach the
-// same file and come back the same.
+// Names with what the ANSI code page lacks, and units that are no UTF-16 at all (NTFS holds
+// them), come in and reach the same file again; bytes that are no CP949 reach a name of their
+// own.
 TEST(WideName, EveryNameComesBackAsItWent) {
-    for (const std::string& name : {Cp949("노래 ") + CarrierOf(U'é') + CarrierOf(U'🎵'),
-                                    std::string("\x80\xFF lone"), Cp949("大韓民國")}) {
-        EXPECT_EQ(NameFromWide(WideName(name)), name);
+    for (const std::wstring& name :
+         {std::wstring(L"\uB178\uB798 \u00E9\U0001F3B5"), std::wstring(L"\xDC80\xD800 lone"),
+          std::wstring(L"\u5927\u97D3\u6C11\u570B")}) {
+        EXPECT_EQ(WideName(NameFromWide(name)), name);
     }
+    EXPECT_EQ(WideName("\x80\xFF lone"), std::wstring(L"\xDC80\xDCFF lone"));
 }
 
 // A whole drive, or a folder given with a separator at its end, can be listed.
