@@ -20,6 +20,8 @@ cp "$TAVELIN_ROOT/LICENSE" "$stage/LICENSE.txt"
 for licence in "$prefix"/licences/*.copyright; do
     cp "$licence" "$stage/licences/$(basename "$licence" .copyright).txt"
 done
+# The Hanja dictionary built into the programs.
+cp /usr/share/doc/libhangul-data/copyright "$stage/licences/libhangul-data.txt"
 (cd "$TAVELIN_ROOT/build-windows" && cmake -E tar cf "$name.zip" --format=zip "$name")
 makensis -V2 -DVERSION="$version" -DSTAGE="$stage" \
     -DOUTFILE="$TAVELIN_ROOT/build-windows/$name-setup.exe" \

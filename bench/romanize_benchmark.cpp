@@ -9,8 +9,9 @@
 
 namespace {
 
-// Lines of about 60 bytes: KS X 1001 and extended Hangul, Hanja, ASCII words, punctuation.
-std::vector<std::string> MixedKoreanLines(std::size_t total_bytes) {
+// Lines of about 60 bytes: KS X 1001 and extended Hangul, Hanja (a word in ten, where asked
+// for), ASCII words, punctuation.
+std::vector<std::string> MixedKoreanLines(std::size_t total_bytes, bool hanja = true) {
     std::mt19937 rng(2007);
     auto pick = [&rng](unsigned lo, unsigned hi) {
         return std::uniform_int_distribution<unsigned>(lo, hi)(rng);
@@ -31,7 +32,7 @@ std::vector<std::string> MixedKoreanLines(std::size_t total_bytes) {
                 } else if (kind < 55) {  // extended Hangul, trail bytes in the ASCII range
                     line += static_cast<char>(pick(0x81, 0xA0));
                     line += static_cast<char>(pick(0x41, 0x5A));
-                } else if (kind < 65) {  // Hanja
+                } else if (kind < 65 && hanja) {
                     line += static_cast<char>(pick(0xCA, 0xFD));
                     line += static_cast<char>(pick(0xA1, 0xFE));
                 }
@@ -69,6 +70,24 @@ void BM_RomanizeOneLongText(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(whole.size() * state.iterations()));
 }
 BENCHMARK(BM_RomanizeOneLongText)->Unit(benchmark::kMillisecond);
+
+// Hanja alone and read as words (style 7 and 23), on text with Hanja and on Hangul alone.
+void BM_RomanizeHanjaWords(benchmark::State& state) {
+    const auto style = static_cast<unsigned>(state.range(0));
+    std::string whole;
+    for (const std::string& line : MixedKoreanLines(1'000'000, state.range(1) != 0)) {
+        whole += line + '\n';
+    }
+    for (auto _ : state) {
+        std::string text = whole;
+        benchmark::DoNotOptimize(tavelin::RomanizeText(text, style));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(whole.size() * state.iterations()));
+}
+BENCHMARK(BM_RomanizeHanjaWords)
+    ->ArgNames({"style", "hanja"})
+    ->ArgsProduct({{7, 23}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

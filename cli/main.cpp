@@ -66,6 +66,7 @@ Options:
                     2  capital at the start of each syllable  (한글 -> HanGeul)
                     4  hyphen between syllables               (한글 -> han-geul)
                     8  spelled as pronounced                  (신라 -> silla)
+                   16  Hanja read as words                    (女子 -> yeoja)
                   Without an options file the style is 3.
 
 Text is read and written in the locale's encoding (UTF-8 on usual systems).

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/hanja_readings.h"
+#include "engine/hanja_words.h"
 #include "engine/jamo_composition.h"
 #include "engine/jamo_tables.h"
 #include "engine/sound_changes.h"
@@ -168,7 +169,11 @@ std::string RomanizeText(std::string& text, unsigned style) {
 
 std::string_view RomanizeText(std::string& text, unsigned style, std::string& buffer) {
     ComposeHangulJamo(text);
-    ConvertHanjaToHangul(text);
+    if (style & STYLE_HANJA_WORDS) {
+        ReadHanjaWords(text);
+    } else {
+        ConvertHanjaToHangul(text);
+    }
     if (style & STYLE_PRONUNCIATION) return Romanize<true>(text, style, buffer);
     return Romanize<false>(text, style, buffer);
 }

@@ -162,6 +162,13 @@ Boundary PronounceBoundary(int final, int next_initial, int next_vowel) {
         }
         return {kept, jamo.last, false};  // 음악 -> 으막, 읽어 -> 일거
     }
+    if (next_initial == H && (jamo.last == S || jamo.last == T) && kept == jamo.sounds_as) {
+        // Of ㄳ ㅄ ㄽ ㄾ only the first consonant sounds, and it meets the ㅎ: 값하다 -> 가파다.
+        if (const Consonant merged = Aspirated(jamo.first, next_vowel); merged != kNone) {
+            return {kNoFinal, merged, false};
+        }
+        return Assimilated(jamo.sounds_as, next_initial);
+    }
     if (next_initial == H) {
         if (const Consonant merged = Aspirated(jamo.last, next_vowel); merged != kNone) {
             return {kept, merged, false};  // 잡혀 -> 자펴

@@ -42,11 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SetActiveTables(initials, vowels, finals);
     }
     const std::string input(reinterpret_cast<const char*>(data), size);
-    // The model spells as written: spelled as pronounced (flag 8), the text only goes through,
-    // for the sanitizers to watch.
+    // The model spells as written and reads each Hanja alone: spelled as pronounced (flag 8)
+    // and read as words (flag 16), the text only goes through, for the sanitizers to watch.
     std::string pronounced = input;
-    RomanizeText(pronounced, style | STYLE_PRONUNCIATION);
-    const unsigned written = style & ~STYLE_PRONUNCIATION;
+    RomanizeText(pronounced, style | STYLE_PRONUNCIATION | STYLE_HANJA_WORDS);
+    const unsigned written = style & ~(STYLE_PRONUNCIATION | STYLE_HANJA_WORDS);
     std::string text = input;
     if (RomanizeText(text, written) != test::ModelRomanize(input, written)) std::abort();
     return 0;

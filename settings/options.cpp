@@ -54,6 +54,7 @@ struct LaterSwitch {
 
 constexpr LaterSwitch kLaterSwitches[] = {
     {"pronunciation", &COptions::pronunciation},
+    {"hanja_words", &COptions::hanja_words},
     {"unicode_tags", &COptions::unicode_tags},
     {"sync_copies", &COptions::sync_copies},
 };
@@ -133,7 +134,7 @@ COptions::COptions()
 unsigned COptions::GetStyleFlags() const {
     return (word_cap ? STYLE_WORD_CAP : 0u) | (syllable_cap ? STYLE_SYLLABLE_CAP : 0u) |
            (syllable_strip ? STYLE_SYLLABLE_STRIP : 0u) |
-           (pronunciation ? STYLE_PRONUNCIATION : 0u);
+           (pronunciation ? STYLE_PRONUNCIATION : 0u) | (hanja_words ? STYLE_HANJA_WORDS : 0u);
 }
 
 void COptions::SetStyleFlags(unsigned style) {
@@ -141,6 +142,7 @@ void COptions::SetStyleFlags(unsigned style) {
     syllable_cap = style & STYLE_SYLLABLE_CAP;
     syllable_strip = style & STYLE_SYLLABLE_STRIP;
     pronunciation = style & STYLE_PRONUNCIATION;
+    hanja_words = style & STYLE_HANJA_WORDS;
 }
 
 bool COptions::Load(const std::string& path, std::string* why) {

@@ -13,9 +13,9 @@ class COptions {
     // has them active at this moment (the built-in defaults before any SetActiveTables).
     COptions();
 
-    // The style flag word of the four style switches (STYLE_WORD_CAP and the rest).
+    // The style flag word of the five style switches (STYLE_WORD_CAP and the rest).
     unsigned GetStyleFlags() const;
-    // The four style switches from STYLE_ flags.
+    // The five style switches from STYLE_ flags.
     void SetStyleFlags(unsigned style);
 
     // Fills the record from the file at path (CP949). Whatever the file does not supply keeps
@@ -40,6 +40,8 @@ class COptions {
     bool syllable_strip = false;
     // Spell as pronounced (style flag 8). Off by default; the file holds it only when on.
     bool pronunciation = false;
+    // Read Hanja as words (style flag 16). Off by default; the file holds it only when on.
+    bool hanja_words = false;
     // Also romanize UTF-16 and UTF-8 tag texts and ID3v2.4 tags. Off by default; the file
     // holds it only when on.
     bool unicode_tags = false;

@@ -59,6 +59,24 @@ TEST_F(CliConvertTest, StyleGoesToNamesAndTags) {
               Latin1Text("Gachi Joa"));
 }
 
+// Style flag 16 reads Hanja as words, in names and tags, in a dry run as in the run. A tag's
+// line shows the text as read.
+TEST_F(CliConvertTest, HanjaReadAsWordsInNamesAndTags) {
+    const std::string song =
+        Source("女子의 一生.mp3",
+               Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("金剛山 歷史"))}}) + MpegAudio(1));
+    const std::string expected =
+        "女子의 一生.mp3 --> Yeojaui Ilsaeng.mp3\n"
+        "mp3 ID3V2 tag TIT2 : 금강산 역사 --> Geumgangsan Yeoksa\n";
+    const auto dry = RunCli({"convert", "--style", "17", "--dry-run", "--out", out(), song});
+    EXPECT_EQ(dry.out.substr(0, expected.size()), expected) << dry.err;
+    const auto result = RunCli({"convert", "--style", "17", "--out", out(), song});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, expected + "1 copied, 0 failed\n");
+    EXPECT_EQ(ReadId3v2(ReadFile(dir_ / "out" / "Yeojaui Ilsaeng.mp3"))->Find("TIT2")->data,
+              Latin1Text("Geumgangsan Yeoksa"));
+}
+
 // A second run over the same list is the usual case: the copies it finds are no failure.
 TEST_F(CliConvertTest, RerunCountsExistingCopiesApartAndSucceeds) {
     const std::string a = Source("가.txt", "a");

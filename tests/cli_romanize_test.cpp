@@ -56,6 +56,13 @@ TEST(CliRomanize, StyleEightSpellsAsPronounced) {
     EXPECT_EQ(RunCli({"romanize", "--style", "13"}, "독립문\n").out, "Dong-nim-mun\n");
 }
 
+// Style flag 16 reads Hanja as words, with the other flags too; without it each alone.
+TEST(CliRomanize, StyleSixteenReadsHanjaAsWords) {
+    EXPECT_EQ(RunCli({"romanize", "--style", "16", "女子", "確率"}).out, "yeoja\nhwakryul\n");
+    EXPECT_EQ(RunCli({"romanize", "--style", "25"}, "確率 老人\n").out, "Hwangnyul Noin\n");
+    EXPECT_EQ(RunCli({"romanize", "--style", "0", "女子"}).out, "nyeoja\n");
+}
+
 // A large input is romanized in halves on two threads: the output stays in order, and a
 // line that is no text is found by its number in either half.
 TEST(CliRomanize, LargeInputGivesItsLinesInOrder) {

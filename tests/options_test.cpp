@@ -204,13 +204,17 @@ TEST(Options, ConstructionGivesTheDefaults) {
 }
 #endif
 
-TEST(Options, StyleFlagsComeFromTheFourStyleSwitches) {
+TEST(Options, StyleFlagsComeFromTheFiveStyleSwitches) {
     COptions options;
     options.file_name = options.id3 = false;
-    for (unsigned flags = 0; flags < 16; ++flags) {
+    for (unsigned flags = 0; flags < 32; ++flags) {
         options.word_cap = flags & 1, options.syllable_cap = flags & 2,
-        options.syllable_strip = flags & 4, options.pronunciation = flags & 8;
+        options.syllable_strip = flags & 4, options.pronunciation = flags & 8,
+        options.hanja_words = flags & 16;
         EXPECT_EQ(options.GetStyleFlags(), flags);
+        COptions set;
+        set.SetStyleFlags(flags | 32);
+        EXPECT_EQ(set.GetStyleFlags(), flags);
     }
 }
 
@@ -238,6 +242,7 @@ TEST(Options, SaveOfTheDefaultRecordWritesTheDocumentedLayout) {
 TEST(Options, LaterSwitchesAreWrittenOnlyWhenOn) {
     const std::pair<const char*, bool COptions::*> switches[] = {
         {"pronunciation", &COptions::pronunciation},
+        {"hanja_words", &COptions::hanja_words},
         {"unicode_tags", &COptions::unicode_tags},
         {"sync_copies", &COptions::sync_copies},
     };

@@ -82,6 +82,11 @@ TEST(Pronunciation, Aspiration) {
                                           {"낳지", "nachi"},
                                           {"축하", "chuka"},
                                           {"많다", "manta"}});
+    ExpectEach(
+        "of ㄳ ㅄ ㄽ ㄾ the first consonant, which alone sounds, meets the ㅎ",
+        {{"값하다", "gapada"}, {"한몫하다", "hanmokada"}, {"곬하", "golha"}, {"핥하", "halha"}});
+    ExpectEach("of ㄺ ㄼ ㄵ the second meets it",
+               {{"밝히다", "balkida"}, {"넓히다", "neolpida"}, {"앉히다", "anchida"}});
 }
 
 TEST(Pronunciation, TensingIsNotWritten) {

@@ -76,8 +76,9 @@ TEST(Robustness, RandomTextAndTablesRomanizeAsTheModelSays) {
             SetActiveTables(initials, vowels, finals);
         }
         const std::string input = RandomText(rng);
-        // The model spells as written; bits above the style flags are ignored.
-        const unsigned style = (rng() % 32) & ~STYLE_PRONUNCIATION;
+        // The model spells as written and reads each Hanja alone; bits above the style flags
+        // are ignored.
+        const unsigned style = (rng() % 64) & ~(STYLE_PRONUNCIATION | STYLE_HANJA_WORDS);
         std::string text = input;
         const std::string result = RomanizeText(text, style);
         std::string hanja_read = input;

@@ -27,6 +27,7 @@ constexpr int kReadOnlyRow = -1;
 constexpr int kUnicodeTagsRow = 6;
 constexpr int kPronunciationRow = 7;
 constexpr int kSyncCopiesRow = 8;
+constexpr int kHanjaWordsRow = 9;
 
 constexpr long kTreeStyle = 0x50000000;  // child, visible
 constexpr long kTreeOptions = 0x19;      // description pane, shaded margin and categories
@@ -65,6 +66,10 @@ const SwitchRow kSwitchRows[] = {
     {kPronunciationRow, "발음대로",
      "국어의 로마자 표기법처럼 소리 나는 대로 적는다 (연음, 비음화, 유음화 등). 예) 신라 → Silla",
      &COptions::pronunciation},
+    {kHanjaWordsRow, "한자 낱말 읽기",
+     "한자를 낱말 사전에 따라 읽고 두음 법칙을 따른다. 끄면 한자를 한 글자씩 KS X 1001의 음으로 "
+     "읽는다. 예) 女子 → Yeoja",
+     &COptions::hanja_words},
     {kUnicodeTagsRow, "유니코드 태그", "UTF-16, UTF-8 및 ID3v2.4 태그의 한글도 로마자로 바꿉니다.",
      &COptions::unicode_tags},
     {kSyncCopiesRow, "바로 기록",
@@ -91,6 +96,8 @@ const LinkRow kCreditLinks[] = {
     {"OptionTree", "wxPropertyGrid: Jaakko Salli, wxWidgets",
      "https://docs.wxwidgets.org/3.2/overview_propgrid.html"},
     {"tinyXml", "XML 파서", "http://www.grinninglizard.com/tinyxml/"},
+    {"한자 사전", "libhangul 한자 사전: Choe Hwanjin (BSD-3)",
+     "https://github.com/libhangul/libhangul"},
 };
 
 template <typename Item>

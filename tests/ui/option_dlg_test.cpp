@@ -58,13 +58,14 @@ TEST(OptionDlg, RowsAndIdsInOrder) {
         },
         wxID_CANCEL);
 
-    std::vector<int> expected_ids = {50001, 1, 2, 3, 4, 5, 7, 6, 8, 50002};
+    std::vector<int> expected_ids = {50001, 1, 2, 3, 4, 5, 7, 9, 6, 8, 50002};
     for (int i = 0; i < 19; ++i) expected_ids.push_back(100 + i);
     expected_ids.push_back(50003);
     for (int i = 0; i < 21; ++i) expected_ids.push_back(200 + i);
     expected_ids.push_back(50004);
     for (int i = 0; i < 28; ++i) expected_ids.push_back(300 + i);
-    for (int id : {50005, -1, -1, -1, 50006, -1, -1, -1, -1, -1, -1}) expected_ids.push_back(id);
+    for (int id : {50005, -1, -1, -1, 50006, -1, -1, -1, -1, -1, -1, -1})
+        expected_ids.push_back(id);
     std::vector<int> ids;
     for (const auto& row : rows) ids.push_back(row.first);
     EXPECT_EQ(ids, expected_ids);
@@ -73,16 +74,17 @@ TEST(OptionDlg, RowsAndIdsInOrder) {
     EXPECT_EQ(rows[1].second, "file name");
     EXPECT_EQ(rows[5].second, "han-geul");
     EXPECT_EQ(rows[6].second, wxString::FromUTF8("발음대로"));
-    EXPECT_EQ(rows[7].second, wxString::FromUTF8("유니코드 태그"));
-    EXPECT_EQ(rows[8].second, wxString::FromUTF8("바로 기록"));
-    EXPECT_EQ(rows[10].second, wxString::FromUTF8("ㄱ"));
-    constexpr std::size_t kFirstFinal = 9 + 1 + 19 + 1 + 21 + 1;
+    EXPECT_EQ(rows[7].second, wxString::FromUTF8("한자 낱말 읽기"));
+    EXPECT_EQ(rows[8].second, wxString::FromUTF8("유니코드 태그"));
+    EXPECT_EQ(rows[9].second, wxString::FromUTF8("바로 기록"));
+    EXPECT_EQ(rows[11].second, wxString::FromUTF8("ㄱ"));
+    constexpr std::size_t kFirstFinal = 10 + 1 + 19 + 1 + 21 + 1;
     EXPECT_EQ(rows[kFirstFinal].second, wxString());  // id 300: no label
     EXPECT_EQ(rows[kFirstFinal].first, 300);
     EXPECT_EQ(rows[kFirstFinal + 28].second, wxString::FromUTF8("프로그램 정보 ( 버전 : 1.0c )"));
     EXPECT_EQ(parents[1], 50001);
-    EXPECT_EQ(parents[8], 50001);
-    EXPECT_EQ(parents[10], 50002);
+    EXPECT_EQ(parents[9], 50001);
+    EXPECT_EQ(parents[11], 50002);
     EXPECT_EQ(parents.back(), 0);  // the last top-level row
 }
 
@@ -145,6 +147,10 @@ TEST(OptionDlg, LaterSwitchRowsToggleTheirSwitches) {
         {7, &COptions::pronunciation,
          "국어의 로마자 표기법처럼 소리 나는 대로 적는다 (연음, 비음화, 유음화 등). 예) 신라 → "
          "Silla"},
+        {9, &COptions::hanja_words,
+         "한자를 낱말 사전에 따라 읽고 두음 법칙을 따른다. 끄면 한자를 한 글자씩 KS X 1001의 "
+         "음으로 "
+         "읽는다. 예) 女子 → Yeoja"},
         {6, &COptions::unicode_tags, "UTF-16, UTF-8 및 ID3v2.4 태그의 한글도 로마자로 바꿉니다."},
         {8, &COptions::sync_copies,
          "복사본마다 저장 장치에 다 기록될 때까지 기다립니다. USB 메모리처럼 FAT, exFAT, NTFS인 "
