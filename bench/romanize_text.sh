@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times `tavelin-cli romanize` against ICU's Hangul-Latin transliterator (uconv) and
 # Python's unidecode as whole processes on the same mixed Korean text, with and without the
-# pronunciation switch, and records the figures in bench/results/romanize.txt.
+# pronunciation switch, and with Hanja read as words; records the figures in
+# bench/results/romanize.txt.
 #   bench/romanize_text.sh [SIZE_MB]     (default 22)
 source "$(dirname "$0")/../scripts/common.sh"
 ensure_packages "${TAVELIN_PACKAGES[@]}" icu-devtools hyperfine python3 python3-unidecode \
@@ -21,6 +22,7 @@ cli="$BUILD/bin/tavelin-cli"
 hyperfine --warmup 1 --runs 5 --export-json "$work/times.json" \
     -n tavelin "$cli romanize --style 0 < $work/text.txt > /dev/null" \
     -n tavelin-pronounced "$cli romanize --style 8 < $work/text.txt > /dev/null" \
+    -n tavelin-hanja-words "$cli romanize --style 16 < $work/text.txt > /dev/null" \
     -n uconv "uconv -x Hangul-Latin < $work/text.txt > /dev/null" \
     -n unidecode "/usr/bin/python3 -c 'import sys; from unidecode import unidecode; sys.stdout.write(unidecode(sys.stdin.read()))' < $work/text.txt > /dev/null" \
     > /dev/null

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/hanja_readings.h"
+#include "platform/ascii_run.h"
 #include "platform/cp949.h"
 
 namespace tavelin {
@@ -233,31 +234,36 @@ void ReadHanjaWords(std::string& text) {
         copied = run.back().end;
         run.clear();
     };
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t length = Cp949CharLength(text, pos);
-        const auto lead = static_cast<unsigned char>(text[pos]);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t pos = 0; pos < size;) {
+        const unsigned char lead = bytes[pos];
+        if (lead < 0x80) {
+            end_run();
+            after_word_character = false;
+            pos += AsciiRunLength(bytes + pos, size - pos);
+            continue;
+        }
+        const char16_t code = pos + 1 < size ? cp949.Decode(lead, bytes[pos + 1]) : 0;
+        const std::size_t length = code != 0 ? 2 : Cp949CharLength(text, pos);
         std::uint16_t id = kNone, code_reading = kNone;
-        bool syllable = false;
         if (length == kCarrierSize) {
             id = IdOf(CarriedCharAt(text, pos));
-        } else if (length == 2) {
-            const auto trail = static_cast<unsigned char>(text[pos + 1]);
-            const char16_t code = cp949.Decode(lead, trail);
-            if (const std::uint16_t reading = HanjaReadingOf(lead, trail)) {
+        } else if (lead >= kHanjaFirstLead && code != 0) {
+            if (const std::uint16_t reading = HanjaReadingOf(lead, bytes[pos + 1])) {
                 code_reading = static_cast<std::uint16_t>(
                     cp949.Decode(static_cast<unsigned char>(reading >> 8),
                                  static_cast<unsigned char>(reading & 0xFF)) -
                     kFirstSyllable);
                 id = IdOf(code);
             }
-            syllable = code >= kFirstSyllable && code <= kLastSyllable;
         }
         if (id != kNone || code_reading != kNone) {
             if (run.empty()) run_starts_word = !after_word_character;
             run.push_back({pos, pos + length, id, code_reading});
         } else {
             end_run();
-            after_word_character = syllable;
+            after_word_character = code >= kFirstSyllable && code <= kLastSyllable;
         }
         pos += length;
     }

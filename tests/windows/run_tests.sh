@@ -20,14 +20,17 @@ trap 'rm -rf "$unpacked"' EXIT
 (cd "$unpacked" && cmake -E tar xf "$zip")
 folder="$(ls -d "$unpacked"/Tavelin-*-win64)"
 for file in tavelin.exe tavelin-cli.exe README.md LICENSE.txt licences/wxwidgets3.2.txt \
-    licences/id3lib3.8.3.txt licences/tinyxml.txt licences/taglib.txt licences/zlib.txt; do
+    licences/id3lib3.8.3.txt licences/tinyxml.txt licences/taglib.txt licences/zlib.txt \
+    licences/libhangul-data.txt; do
     [ -f "$folder/$file" ] || { echo "FAILED: the zip lacks $file" >&2; exit 1; }
 done
 # Portable: the options file lives beside the programs.
 help="$("$TAVELIN_WINE" "$folder/tavelin-cli.exe" --help | tr -d '\r' | tail -1)"
 expected="The options file here: Z:${folder//\//\\}\\options.xml"
 [ "$help" = "$expected" ] || { echo "FAILED: $help, not $expected" >&2; exit 1; }
-echo "$(basename "$zip"): the programs, README, licences; options.xml beside the programs"
+"$TAVELIN_ROOT/tests/windows/imports_check.sh" "$folder/tavelin.exe" "$folder/tavelin-cli.exe"
+echo "$(basename "$zip"): the programs, README, licences; options.xml beside the programs;" \
+    "no DLL that Windows lacks"
 
 # The installer, silent: the programs in the folder chosen, a Start menu entry, an entry in
 # Windows' list of programs; its uninstaller takes all of that away again.
@@ -39,6 +42,8 @@ start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Program
 "$TAVELIN_WINE" "$setup" /S "/D=$installed"
 [ "$("$TAVELIN_WINE" "$installed\\tavelin-cli.exe" romanize 한글 | tr -d '\r')" = HanGeul ] ||
     { echo "FAILED: the installed tavelin-cli.exe" >&2; exit 1; }
+"$TAVELIN_ROOT/tests/windows/imports_check.sh" "$installed_unix/tavelin.exe" \
+    "$installed_unix/tavelin-cli.exe"
 [ -f "$installed_unix/tavelin.exe" ] && [ -f "$start_menu" ] &&
     "$TAVELIN_WINE" reg query "$uninstall_key" >/dev/null ||
     { echo "FAILED: the installer left out the window, its menu entry or its list entry" >&2; exit 1; }
