@@ -15,7 +15,8 @@ class Planner {
   public:
     Planner(bool convert_name, unsigned style) : convert_name_(convert_name), style_(style) {}
 
-    void AddListed(const std::string& entry, const std::string& out_dir) {
+    void AddListed(const std::string& listed, const std::string& out_dir) {
+        const std::string entry(WithoutTrailingSeparators(listed));
         const EntryFacts facts = LookAt(entry);
         if (facts.IsFolder()) {
             AddFolder(entry, out_dir);

@@ -12,4 +12,14 @@ std::size_t FileNameStart(std::string_view path) {
     return start;
 }
 
+std::string_view WithoutTrailingSeparators(std::string_view path) {
+    const auto is_root = [](std::string_view p) {
+        return p.size() == 1 || (kPathSeparator == '\\' && p.size() == 3 && p[1] == ':');
+    };
+    while (!path.empty() && IsPathSeparator(path.back()) && !is_root(path)) {
+        path.remove_suffix(1);
+    }
+    return path;
+}
+
 }  // namespace tavelin

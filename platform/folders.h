@@ -22,6 +22,10 @@ constexpr bool IsPathSeparator(char c) {
 // by character so that no trail byte counts; 0 when it has none.
 std::size_t FileNameStart(std::string_view path);
 
+// The path without the separators at its end ("가요/" as Tab completion writes it names the
+// folder 가요); a root ("/", "C:\\") keeps its own.
+std::string_view WithoutTrailingSeparators(std::string_view path);
+
 // The folder that holds the running program's file ("" for the root folder).
 std::string ProgramFolder();
 

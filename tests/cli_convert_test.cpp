@@ -77,6 +77,23 @@ TEST_F(CliConvertTest, HanjaReadAsWordsInNamesAndTags) {
               Latin1Text("Geumgangsan Yeoksa"));
 }
 
+// A folder given with separators at its end, as Tab completion writes it, is the folder.
+TEST_F(CliConvertTest, AFolderEndingInASeparatorIsTheFolder) {
+    std::filesystem::create_directories(sources_.folder() / Utf8Path("가요 모음"));
+    Source("가요 모음/노래.txt", "a");
+    const std::string folder = (sources_.folder() / "가요 모음").string();
+    for (const std::string end : {"/", "//"}) {
+        const std::string copies = "out" + std::to_string(end.size());
+        const auto result =
+            RunCli({"convert", "--out", (dir_ / copies).string() + end, folder + end});
+        EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+        EXPECT_EQ(result.out.substr(std::min(result.out.find("노래.txt"), result.out.size())),
+                  "노래.txt --> NoRae.txt\n1 copied, 0 failed\n")
+            << result.out;
+        EXPECT_EQ(ReadFile(dir_ / copies / "GaYo MoEum" / "NoRae.txt"), "a");
+    }
+}
+
 // A second run over the same list is the usual case: the copies it finds are no failure.
 TEST_F(CliConvertTest, RerunCountsExistingCopiesApartAndSucceeds) {
     const std::string a = Source("가.txt", "a");
