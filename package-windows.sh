@@ -17,6 +17,10 @@ for program in tavelin tavelin-cli; do
 done
 cp "$TAVELIN_ROOT/README.md" "$stage/README.md"
 cp "$TAVELIN_ROOT/LICENSE" "$stage/LICENSE.txt"
+# The zip's copy is portable: it keeps options.xml beside the programs. The installer leaves
+# the marker out, so an installed copy keeps its options in %APPDATA%.
+printf 'While this file lies here, Tavelin keeps options.xml beside its programs.\r\n' \
+    >"$stage/tavelin-portable.txt"
 for licence in "$prefix"/licences/*.copyright; do
     cp "$licence" "$stage/licences/$(basename "$licence" .copyright).txt"
 done

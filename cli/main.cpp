@@ -15,6 +15,14 @@
 
 namespace {
 
+#ifdef _WIN32
+#define TAVELIN_ALWAYS_SYNCED \
+    "(on removable drives, as USB\n                    sticks are, this is always done)"
+#else
+#define TAVELIN_ALWAYS_SYNCED \
+    "(on FAT, exFAT and NTFS, as USB\n                    sticks are, this is always done)"
+#endif
+
 constexpr const char* kHelp = R"(Usage: tavelin-cli COMMAND [OPTIONS] [ARGUMENTS]
 
 Tavelin makes romanized copies of Korean file names and MP3 tag texts. Hangul
@@ -45,8 +53,7 @@ Commands:
                     ID3v2.4 tags, for this run (the options file's switch
                     "unicode_tags" does it for every run)
         --sync      wait until each copy is on its device before it gets its
-                    name, on every file system (on FAT, exFAT and NTFS, as
-                    USB sticks are, this is always done)
+                    name, on every drive )" TAVELIN_ALWAYS_SYNCED R"(
       The summary line counts the copies made, the files whose copy was
       there already (from an earlier run) and the failures; each failure is
       then listed with its path and reason.

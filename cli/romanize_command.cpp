@@ -65,8 +65,8 @@ long CountLines(std::string_view text) {
 // romanizer, as the end of a line of its own does, so blocks give what their lines give one
 // by one. Stops at the first line that is no valid text and tells its number, counted from
 // first_line.
-std::optional<long> RomanizeLines(std::string_view lines, unsigned style, long first_line,
-                                  BlockBuffers& buffers, std::string& out) {
+std::optional<long> RomanizeLines(std::string_view lines, unsigned style, bool utf8,
+                                  long first_line, BlockBuffers& buffers, std::string& out) {
     constexpr std::size_t kBlock = 1 << 14;
     long line_number = first_line;
     while (!lines.empty()) {
@@ -78,14 +78,15 @@ std::optional<long> RomanizeLines(std::string_view lines, unsigned style, long f
         }
         const std::string_view block = lines.substr(0, end);
         lines.remove_prefix(end);
-        if (!LocaleToCp949(block, buffers.text)) {
+        if (!InputToCp949(block, buffers.text, utf8)) {
             // The lines one by one, to find the one at fault.
             for (std::size_t start = 0; start < block.size(); ++line_number) {
                 const std::size_t line_end = std::min(block.find('\n', start), block.size());
-                std::optional<std::string> text =
-                    LocaleToCp949(block.substr(start, line_end - start));
-                if (!text) return line_number;
-                out += Cp949ToLocale(RomanizeText(*text, style));
+                std::string text;
+                if (!InputToCp949(block.substr(start, line_end - start), text, utf8)) {
+                    return line_number;
+                }
+                out += Cp949ToLocale(RomanizeText(text, style));
                 if (line_end < block.size()) out += '\n';
                 start = line_end + 1;
             }
@@ -136,6 +137,8 @@ class InputRomanizer {
             held_.append(buffer.data(), static_cast<std::size_t>(n));
             std::size_t end = RomanizableEnd(held_, end_of_input);
             if (end == 0) continue;
+            if (!started_) utf8_ = held_.starts_with(kByteOrderMark);
+            started_ = true;
             // The last line's end, added where the input has none.
             if (end_of_input && !held_.ends_with('\n') && !held_.ends_with('\r')) {
                 held_ += '\n';
@@ -167,11 +170,12 @@ class InputRomanizer {
         std::thread helper;
         if (!second.empty()) {
             helper = std::thread([&] {
-                bad_second = RomanizeLines(second, style_, second_first_line, buffers_[1], out_[1]);
+                bad_second =
+                    RomanizeLines(second, style_, utf8_, second_first_line, buffers_[1], out_[1]);
             });
         }
         const std::optional<long> bad_first =
-            RomanizeLines(chunk, style_, line_number_, buffers_[0], out_[0]);
+            RomanizeLines(chunk, style_, utf8_, line_number_, buffers_[0], out_[0]);
         if (helper.joinable()) helper.join();
         if (!Write(out_[0])) return false;
         if (bad_first) return Report(*bad_first);
@@ -196,7 +200,12 @@ class InputRomanizer {
         return false;
     }
 
+    // A byte-order mark says the input is UTF-8, whatever the console's code page.
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
     unsigned style_;
+    bool utf8_ = false;
+    bool started_ = false;  // the input's first bytes were romanized
     long line_number_ = 1;
     std::string held_;   // input read but not yet romanized
     std::string lines_;  // a chunk with its line ends as LF

@@ -8,17 +8,10 @@
 
 #include "platform/cp949.h"
 #include "platform/locale_text.h"
+#include "platform/system_error.h"
 
 namespace tavelin {
 namespace {
-
-// strerror's text is in the locale's encoding; the log holds CP949.
-std::string SystemErrorText(int code) {
-    const char* text = std::strerror(code);
-    const auto converted = LocaleToCp949(text != nullptr ? text : "");
-    if (converted && !converted->empty()) return *converted;
-    return "unknown error";
-}
 
 // A line break inside a value (lyrics, comments, a name) as the sign ⏎, so that every line of
 // the log stays one line; CR LF is one break.

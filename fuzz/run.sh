@@ -59,7 +59,8 @@ for target in "${TARGETS[@]}"; do
         runs=(-runs=2000 -seed=1)
     else
         echo "== $target for $mode s"
-        runs=(-max_total_time="$mode")
+        # Inputs of any length from the start, not grown slowly from the seeds' sizes.
+        runs=(-max_total_time="$mode" -len_control=0)
     fi
     if ! "$BUILD/fuzz/$target" "${runs[@]}" -max_len=1048576 -artifact_prefix="$findings/" \
         "$corpus" >"$findings/last-run.log" 2>&1; then

@@ -7,7 +7,6 @@
 
 #include "platform/file_copy.h"
 #include "platform/files.h"
-#include "platform/folders.h"
 #include "platform/temp_names.h"
 #include "platform/unique_fd.h"
 #include "platform/windows_api.h"
@@ -25,7 +24,12 @@ bool ReplaceFile(const std::string& path, std::string_view content) {
     if (file == INVALID_HANDLE_VALUE) return FailWithLastError();
     UniqueFd temp(DescriptorOf(file, _O_WRONLY | _O_BINARY));
     if (temp.get() < 0) return false;
-    const bool written = WriteAll(temp.get(), content) && FlushFile(temp.get()) && temp.Close();
+    bool written = WriteAll(temp.get(), content) && FlushFile(temp.get());
+    // Closed before any delete: a file still open for writing is not deleted.
+    const int write_error = errno;
+    const bool closed = temp.Close();
+    if (!written) errno = write_error;
+    written = written && closed;
     if (!written || !(MoveFileExW(temp_name.c_str(), target.c_str(),
                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
                       FailWithLastError())) {
@@ -38,10 +42,16 @@ bool ReplaceFile(const std::string& path, std::string_view content) {
 }
 
 bool CreateParentFolders(const std::string& path) {
-    // Neither "\\" nor "/" is ever the second byte of a CP949 character.
-    for (std::size_t pos = 1; pos < path.size(); ++pos) {
-        if (!IsPathSeparator(path[pos]) || IsPathSeparator(path[pos - 1])) continue;
-        const std::wstring folder = WideName(path.substr(0, pos));
+    // Every folder after the root of the whole path: "\\?\C:\" or "\\?\UNC\server\share\".
+    const std::wstring whole = WideName(path);
+    std::size_t pos = 7;
+    if (whole.starts_with(LR"(\\?\UNC\)")) {
+        pos = whole.find(L'\\', whole.find(L'\\', 8) + 1);
+        if (pos == std::wstring::npos) return true;
+    }
+    for (pos = whole.find(L'\\', pos); pos != std::wstring::npos;
+         pos = whole.find(L'\\', pos + 1)) {
+        const std::wstring folder = whole.substr(0, pos);
         const DWORD attributes = GetFileAttributesW(folder.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             continue;

@@ -1,5 +1,7 @@
 #include "platform/file_systems.h"
 
+#include <string>
+
 #include "platform/windows_api.h"
 
 namespace tavelin {
@@ -9,9 +11,15 @@ bool HasWindowsNameRules(const std::string&) { return true; }
 FolderFileSystem FileSystemOf(const std::string& folder) {
     // The volume is found from the path alone, so a folder a run has yet to make has one too.
     wchar_t volume[MAX_PATH + 1] = {};
-    const bool removable = GetVolumePathNameW(WideName(folder).c_str(), volume, MAX_PATH) &&
-                           GetDriveTypeW(volume) == DRIVE_REMOVABLE;
-    return {true, removable};
+    if (!GetVolumePathNameW(WideName(folder).c_str(), volume, MAX_PATH)) return {true, false};
+    // GetDriveTypeW takes a long root ("\\?\E:\") for a fixed drive's: ask by its plain root.
+    std::wstring root = volume;
+    if (root.starts_with(LR"(\\?\UNC\)")) {
+        root = LR"(\\)" + root.substr(8);
+    } else if (root.starts_with(LR"(\\?\)")) {
+        root = root.substr(4);
+    }
+    return {true, GetDriveTypeW(root.c_str()) == DRIVE_REMOVABLE};
 }
 
 }  // namespace tavelin

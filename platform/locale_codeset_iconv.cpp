@@ -55,6 +55,8 @@ const char* LocaleCodeset() {
     return codeset.empty() ? nullptr : codeset.c_str();
 }
 
+const char* InputCodeset() { return LocaleCodeset(); }
+
 std::optional<std::u16string> CodesetToUtf16(const char* codeset, std::string_view text) {
     const std::optional<std::string> bytes = Convert(kUtf16Native, codeset, text);
     if (!bytes) return std::nullopt;

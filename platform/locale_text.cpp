@@ -10,8 +10,9 @@
 
 namespace tavelin {
 
-std::optional<std::string> LocaleToCp949(std::string_view text) {
-    const char* codeset = LocaleCodeset();
+namespace {
+
+std::optional<std::string> CodesetToCp949(const char* codeset, std::string_view text) {
     if (codeset == nullptr) {
         bool valid = false;
         std::string converted = Utf8ToCp949(text, kCarried, &valid);
@@ -21,6 +22,25 @@ std::optional<std::string> LocaleToCp949(std::string_view text) {
     const std::optional<std::u16string> wide = CodesetToUtf16(codeset, text);
     if (!wide) return std::nullopt;
     return Utf16ToCp949(*wide, kCarried);
+}
+
+// Into text, whose buffer is kept for the next call.
+bool CodesetToCp949(const char* codeset, std::string_view input, std::string& text) {
+    if (codeset != nullptr) {
+        std::optional<std::string> converted = CodesetToCp949(codeset, input);
+        if (!converted) return false;
+        text = std::move(*converted);
+        return true;
+    }
+    bool valid = false;
+    text.resize(Utf8ToCp949(input, kCarried, text, &valid).size());
+    return valid;
+}
+
+}  // namespace
+
+std::optional<std::string> LocaleToCp949(std::string_view text) {
+    return CodesetToCp949(LocaleCodeset(), text);
 }
 
 Language UserLanguage() {
@@ -34,15 +54,11 @@ Language UserLanguage() {
 }
 
 bool LocaleToCp949(std::string_view locale_text, std::string& text) {
-    if (LocaleCodeset() != nullptr) {
-        std::optional<std::string> converted = LocaleToCp949(locale_text);
-        if (!converted) return false;
-        text = std::move(*converted);
-        return true;
-    }
-    bool valid = false;
-    text.resize(Utf8ToCp949(locale_text, kCarried, text, &valid).size());
-    return valid;
+    return CodesetToCp949(LocaleCodeset(), locale_text, text);
+}
+
+bool InputToCp949(std::string_view input, std::string& text, bool utf8) {
+    return CodesetToCp949(utf8 ? nullptr : InputCodeset(), input, text);
 }
 
 std::string_view Cp949ToLocale(std::string_view text, std::string& buffer) {

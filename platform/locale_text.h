@@ -12,6 +12,9 @@ namespace tavelin {
 std::optional<std::string> LocaleToCp949(std::string_view text);
 // The same into text, whose buffer is kept for the next call; false when not valid.
 bool LocaleToCp949(std::string_view locale_text, std::string& text);
+// Text read from standard input, in InputCodeset's encoding, or in UTF-8 where utf8 says so
+// (a byte-order mark began the input); false when not valid.
+bool InputToCp949(std::string_view input, std::string& text, bool utf8);
 // Text to be read: a byte that is neither CP949 nor a carrier shows as "?".
 std::string Cp949ToLocale(std::string_view text);
 // The same into a buffer kept for the next call (see Room); the text is valid until then.

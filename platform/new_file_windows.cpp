@@ -4,8 +4,11 @@
 #include <io.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
+#include "platform/console_windows.h"
 #include "platform/folders.h"
 #include "platform/temp_names.h"
 #include "platform/windows_api.h"
@@ -29,6 +32,29 @@ void RememberTempPath(const std::wstring& path) {
 
 void ForgetTempPath() { g_temp_path_set.store(false); }
 
+// When a process started, in 100 ns units: with its id it names the process for good, where
+// the id alone is soon given to another.
+std::uint64_t StartOf(HANDLE process) {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+    return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+}
+
+// Whether the writer a temporary name names (its process id, then its start) has ended.
+bool WriterGone(std::string_view name, unsigned long id) {
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+    const std::uint64_t start = StartOf(process);
+    CloseHandle(process);
+    name.remove_prefix(name.find('-', kTempFilePrefix.size()) + 1);
+    std::uint64_t named = 0;
+    for (const char c : name.substr(0, name.find('-'))) {
+        if (c < '0' || c > '9') return false;
+        named = named * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return start != 0 && named != start;  // the id went on to another process
+}
+
 BOOL WINAPI OnConsoleEvent(DWORD event) {
     std::atomic<bool>* const stop = g_stop_request.load();
     if (event == CTRL_C_EVENT && stop != nullptr && !g_interrupted.exchange(true)) {
@@ -38,6 +64,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     // The file is open without sharing its deletion being refused: it goes when it is closed,
     // as the process ends.
     if (g_temp_path_set.load()) DeleteFileW(g_temp_path);
+    RestoreConsole();
     return FALSE;  // the next handler, in the end the system's, ends the process
 }
 
@@ -51,13 +78,14 @@ bool NewFile::Create(const HeldFolder& folder) {
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name =
-            folder.PathOf(TempFilePrefix() + std::to_string(GetTickCount64() % 1000000) + "-" +
+            folder.PathOf(TempFilePrefix() + std::to_string(StartOf(GetCurrentProcess())) + "-" +
                           std::to_string(serial++) + std::string(kTempFileSuffix));
         const std::wstring wide = WideName(name);
-        // Read and write: a copy may be read back before it is published.
+        // Read and write: a copy may be read back before it is published. Hidden until then,
+        // as a name starting with "." is on Linux.
         const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
                                         FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+                                        FILE_ATTRIBUTE_HIDDEN, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS) continue;
             return FailWithLastError();
@@ -92,7 +120,12 @@ bool NewFile::Publish(const std::string& name) {
     // A late write error shows at close: the file is then not to be trusted. Not replacing
     // what has the name already.
     const std::wstring target = WideName(folder_->PathOf(name));
+    // Zero times leave the times as they are.
+    FILE_BASIC_INFO shown{};
+    shown.FileAttributes = FILE_ATTRIBUTE_NORMAL;
     const bool published =
+        (SetFileInformationByHandle(HandleOf(fd_), FileBasicInfo, &shown, sizeof shown) ||
+         FailWithLastError()) &&
         _close(std::exchange(fd_, -1)) == 0 &&
         (MoveFileExW(WideName(temp_name_).c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) ||
          FailWithLastError());
@@ -125,14 +158,7 @@ void RemoveStaleTempFiles(const HeldFolder& folder) {
         const std::string name = NameFromWide(entry.cFileName);
         const unsigned long owner = TempFileOwner(name);
         if (owner == 0 || owner == GetCurrentProcessId()) continue;
-        const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, owner);
-        if (process != nullptr) {
-            CloseHandle(process);
-            continue;
-        }
-        if (GetLastError() == ERROR_INVALID_PARAMETER) {  // no such process
-            DeleteFileW(WideName(folder.PathOf(name)).c_str());
-        }
+        if (WriterGone(name, owner)) DeleteFileW(WideName(folder.PathOf(name)).c_str());
     } while (FindNextFileW(search, &entry));
     FindClose(search);
 }

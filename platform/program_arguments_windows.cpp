@@ -4,13 +4,13 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include "platform/console_windows.h"
 #include "platform/utf8.h"
 
 namespace tavelin {
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
-    SetConsoleOutputCP(CP_UTF8);
-    SetConsoleCP(CP_UTF8);
+    UseUtf8Console();
     // The progress line clears itself with "\033[K", which the console takes once asked.
     for (const DWORD stream : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
         const HANDLE console = GetStdHandle(stream);

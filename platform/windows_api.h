@@ -10,7 +10,9 @@
 
 namespace tavelin {
 
-// Every character a name can hold, carriers and lone bytes included, reaches the same file.
+// Every character a name can hold, carriers and lone bytes included, reaches the same file;
+// the path goes whole after "\\?\", so that each of its names is taken as it stands (dots or
+// spaces at its end, "nul.txt") and its length is no bound.
 std::wstring WideName(std::string_view cp949_path);
 std::string NameFromWide(std::wstring_view name);
 
@@ -24,5 +26,9 @@ int DescriptorOf(HANDLE handle, int flags);
 // Sets errno to the nearest value for a GetLastError() code and returns false, so that a
 // failed call can end with `return FailWithLastError();`.
 bool FailWithLastError();
+
+// The Windows error that FailWithLastError last made code of on this thread, or 0 when code
+// came from elsewhere.
+DWORD LastWindowsErrorFor(int code);
 
 }  // namespace tavelin

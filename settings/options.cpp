@@ -194,7 +194,7 @@ bool COptions::Load(const std::string& path, std::string* why) {
     return true;
 }
 
-bool COptions::Save(const std::string& path) const {
+bool COptions::Save(const std::string& path, std::string* why) const {
     TiXmlDocument document(kDocumentName);
     document.Parse(DEFAULT_OPTIONS_XML, nullptr, TIXML_ENCODING_LEGACY);
     if (document.Error()) {
@@ -216,9 +216,9 @@ bool COptions::Save(const std::string& path) const {
     WriteRows(*defaults->NextSiblingElement(kTableNames[2]), sound_3);
 
     // The user's config folder may not be there before the first save.
-    CreateParentFolders(path);
-    ReplaceFile(path, PrintDocument(document));
-    return true;
+    if (CreateParentFolders(path) && ReplaceFile(path, PrintDocument(document))) return true;
+    if (why != nullptr) *why = std::strerror(errno);
+    return false;
 }
 
 }  // namespace tavelin

@@ -26,10 +26,10 @@ class COptions {
     // is not there, whose defaults are no fault.
     bool Load(const std::string& path, std::string* why = nullptr);
 
-    // Writes the whole record to path. False only when the built-in document fails to parse
-    // (shown in a message box); a file that cannot be written is not reported and keeps its
-    // old content.
-    bool Save(const std::string& path) const;
+    // Writes the whole record to path, whole or not at all: a file that cannot be written keeps
+    // its old content. False when it was not written (why, when given, then holds the system's
+    // reason) or the built-in document fails to parse (shown in a message box).
+    bool Save(const std::string& path, std::string* why = nullptr) const;
 
     bool operator==(const COptions&) const = default;
 

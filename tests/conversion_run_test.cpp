@@ -98,18 +98,23 @@ TEST_F(ConversionRunTest, BothSwitchesOffLogsNothingForGoodCopies) {
     EXPECT_EQ(ReadFile(dir_ / "out" / Utf8Path("노래.mp3")), MpegAudio(1));
 }
 
+#ifdef _WIN32
+// Windows' own words for the error, as Wine gives them.
+constexpr const char* kNoFolderLine = "failed with error 2: Path not found";
+#else
+constexpr const char* kNoFolderLine = "failed with error 2: No such file or directory";
+#endif
+
 // The folder is a failure of its own, and so is each copy.
 TEST_F(ConversionRunTest, OutputFolderThatCannotBeMadeFailsEveryCopy) {
     options_.OutDir = Utf8ToUtf16((dir_ / "no" / "such" / "folder").string());
     const RunSummary summary = RunConversion(
         {sources_.Add("a.txt", "a"), sources_.Add("b.txt", "b")}, options_, captured_.log);
     EXPECT_EQ(summary.failed, 3u);
-    EXPECT_THAT(
-        captured_.lines,
-        ElementsAre("CreateDirectory() failed with error 2: No such file or directory",
-                    "a.txt --> a.txt", "CopyFile() failed with error 2: No such file or directory",
-                    "b.txt --> b.txt",
-                    "CopyFile() failed with error 2: No such file or directory"));
+    EXPECT_THAT(captured_.lines,
+                ElementsAre(std::string("CreateDirectory() ") + kNoFolderLine, "a.txt --> a.txt",
+                            std::string("CopyFile() ") + kNoFolderLine, "b.txt --> b.txt",
+                            std::string("CopyFile() ") + kNoFolderLine));
     // Nothing to copy: the folder still fails the run.
     EXPECT_EQ(RunConversion(std::vector<std::string>{}, options_, captured_.log).failed, 1u);
 }

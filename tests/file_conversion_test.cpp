@@ -224,6 +224,15 @@ TEST_F(FileConversionTest, OutputFolderEndingInASeparatorStillWorks) {
     EXPECT_EQ(ReadFile(out() / "Ra.txt"), "x");
 }
 
+#ifdef _WIN32
+// Windows' own words for the errors, as Wine gives them.
+constexpr const char* kNoFileText = "File not found";
+constexpr const char* kNoFolderText = "Path not found";
+#else
+constexpr const char* kNoFileText = "No such file or directory";
+constexpr const char* kNoFolderText = kNoFileText;
+#endif
+
 TEST_F(FileConversionTest, FailuresGiveOneLineWithTheSystemsText) {
     std::filesystem::create_directory(sources_.folder() / Utf8Path("폴더"));
     struct Case {
@@ -235,9 +244,9 @@ TEST_F(FileConversionTest, FailuresGiveOneLineWithTheSystemsText) {
         {Cp949Path(sources_.folder() / Utf8Path("폴더")), out_cp949(),
          "CopyFile() failed with error 21: Is a directory"},
         {Cp949Path(sources_.folder() / Utf8Path("없음.txt")), out_cp949(),
-         "CopyFile() failed with error 2: No such file or directory"},
+         std::string("CopyFile() failed with error 2: ") + kNoFileText},
         {sources_.Add("마.txt", "x"), Cp949Path(dir_ / "missing" / "out"),
-         "CopyFile() failed with error 2: No such file or directory"},
+         std::string("CopyFile() failed with error 2: ") + kNoFolderText},
     };
     for (const Case& c : cases) {
         captured_.lines.clear();

@@ -7,6 +7,7 @@
 #endif
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -425,7 +426,7 @@ TEST(Options, PipeOrDeviceIsNoOptionsFile) {
 #endif
 
 #ifndef _WIN32  // permission bits for an unprivileged user
-TEST(Options, SaveIntoAReadOnlyFolderLeavesTheOldFile) {
+TEST(Options, SaveIntoAReadOnlyFolderSaysSoAndLeavesTheOldFile) {
     TempDir dir;
     const auto file = dir / "options.xml";
     COptions().Save(test::Cp949Path(file));
@@ -434,7 +435,8 @@ TEST(Options, SaveIntoAReadOnlyFolderLeavesTheOldFile) {
     chmod(dir.path().c_str(), 0555);
     EXPECT_TRUE(test::RunUnprivileged([&] {
         COptions options = Changed();
-        return options.Save(path);  // unreported: still true
+        std::string why;
+        return !options.Save(path, &why) && why == std::strerror(EACCES);
     }));
     EXPECT_EQ(ReadFile(file), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
@@ -457,10 +459,12 @@ TEST(Options, SaveKeepsTheFilesPermissions) {
 #endif
 
 #ifdef _WIN32
-// A portable copy keeps its options beside the programs, unless they sit where the user
-// cannot write (a folder that cannot take a new file counts so).
-TEST(OptionsLocation, BesideTheProgramsOrElseInTheUsersAppData) {
+// A portable copy (its marker beside the programs) keeps its options there; any other, an
+// installed one in a folder it could write too, in the user's AppData.
+TEST(OptionsLocation, BesideAPortableCopysProgramsElseInTheUsersAppData) {
     test::TempDir dir;
+    EXPECT_EQ(OptionsFilePath(test::Cp949Path(dir.path())), UserConfigFolder() + "\\options.xml");
+    test::WriteFile(dir / kPortableMarker, "");
     EXPECT_EQ(OptionsFilePath(test::Cp949Path(dir.path())), test::Cp949Path(dir / "options.xml"));
     EXPECT_EQ(OptionsFilePath(test::Cp949Path(dir / "missing")),
               UserConfigFolder() + "\\options.xml");

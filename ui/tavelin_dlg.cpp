@@ -56,6 +56,10 @@ bool AskWhetherToStop(wxWindow* owner) {
                "Tavelin", wxYES_NO | wxICON_QUESTION, owner) == wxYES;
 }
 
+void TellUser(wxWindow* owner, const wxString& message) {
+    wxMessageBox(message, "Tavelin", wxOK | wxICON_WARNING, owner);
+}
+
 // Controls that would change the list, the options or the output folder, or start a run.
 constexpr int kEditingControls[] = {res::IDC_ADD,           res::IDC_ADD_FOLDER, res::IDC_REMOVE,
                                     res::IDC_OUTPUT_FOLDER, res::IDC_SETTINGS,   res::IDC_START};
@@ -100,6 +104,7 @@ CTavelinDlg::CTavelinDlg()
       m_chooseFolder(ShowFolderDialog),
       m_openFolder(OpenFolderInFileManager),
       m_confirmStop(AskWhetherToStop),
+      m_tell(TellUser),
       m_run(*this, {[this](const std::vector<LogEntry>& lines) { m_listLog->Append(lines); },
                     [this](std::size_t done, std::size_t total) { OnRunProgress(done, total); },
                     [this](const RunSummary& summary) { OnRunFinished(summary); }}),
@@ -261,7 +266,7 @@ void CTavelinDlg::OnRemoveFile() {
 void CTavelinDlg::OnOutputFolder() {
     if (const std::optional<wxString> folder = m_chooseFolder(this, Utf16ToWx(m_options.OutDir))) {
         m_options.OutDir = WxToUtf16(*folder);
-        m_options.Save(OptionsPath());
+        SaveOptions();
         RefreshPreview();
     }
     ShowOutDir();
@@ -278,8 +283,22 @@ void CTavelinDlg::OnSettings() {
     m_preview.Cancel();
     SetActiveTables(m_options.sound_1, m_options.sound_2, m_options.sound_3);
     ShowOutDir();
-    m_options.Save(OptionsPath());
+    SaveOptions();
     RefreshPreview();
+}
+
+void CTavelinDlg::SaveOptions() {
+    std::string why;
+    if (m_options.Save(OptionsPath(), &why)) return;
+    const wxString file = Cp949ToWx(OptionsPath());
+    m_tell(this, UserLanguage() == Language::kKorean
+                     ? wxString::Format(wxString::FromUTF8("설정을 %s 파일에 저장하지 못했습니다 "
+                                                           "(%s). 바뀐 설정은 프로그램을 닫을 "
+                                                           "때까지만 쓰입니다."),
+                                        file, wxString(why))
+                     : wxString::Format("The options could not be saved to %s (%s). The changes "
+                                        "apply until the program closes.",
+                                        file, wxString(why)));
 }
 
 std::vector<std::string> CTavelinDlg::ListedEntries() const {

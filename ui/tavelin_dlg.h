@@ -69,11 +69,16 @@ class CTavelinDlg : public wxDialog, private LogSink {
     std::function<void(const std::string& folder)> m_openFolder;
     // Asked when the window is closed during a run: true stops it after the file in hand.
     std::function<bool(wxWindow* owner)> m_confirmStop;
+    // Tells the user what went wrong outside a run (the options file not saved, say).
+    std::function<void(wxWindow* owner, const wxString& message)> m_tell;
 
     // The names of the copies and the preview pane are up to date.
     bool PreviewIdle() const { return m_preview.Idle(); }
 
   private:
+    // Writes the options file; where that fails the window says so, and the options stay in
+    // force for this session.
+    void SaveOptions();
     void AddLine(std::string_view line) override;
     void AddMarkedLine(std::string_view line, LineKind kind) override;
     // Adds what the dialog chose, and starts the next dialog where this one ended.

@@ -112,6 +112,23 @@ TEST_F(TavelinDlgTest, ChosenOutputFolderIsShownAndSaved) {
     EXPECT_EQ(Utf16ToWx(saved.OutDir), folder);
 }
 
+// Where the options file cannot be written the window says so, and the folder chosen stays in
+// force for the session.
+TEST_F(TavelinDlgTest, OptionsThatCannotBeSavedAreSaidSo) {
+    std::filesystem::create_directory(window_->OptionsPath());  // a folder takes its name
+    std::vector<wxString> told;
+    window_->m_tell = [&](wxWindow*, const wxString& message) { told.push_back(message); };
+    const wxString folder = wxString::FromUTF8(dir_.path().string());
+    window_->m_chooseFolder = [&](wxWindow*, const wxString&) {
+        return std::optional<wxString>(folder);
+    };
+    window_->OnOutputFolder();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].Contains(wxString::FromUTF8(window_->OptionsPath()))) << told[0];
+    EXPECT_EQ(window_->m_editOutDir->GetValue(), folder);
+    EXPECT_EQ(Utf16ToWx(window_->m_options.OutDir), folder);
+}
+
 TEST_F(TavelinDlgTest, CancelledFolderDialogChangesNothing) {
     const std::u16string before = window_->m_options.OutDir;
     window_->m_chooseFolder = [](wxWindow*, const wxString&) { return std::optional<wxString>(); };

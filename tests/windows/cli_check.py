@@ -57,6 +57,15 @@ def frames_of(data):
 code, out = run("romanize", "한글")
 check("romanize 한글", (code, out), (0, "HanGeul\n"))
 
+# Text piped in: in the system's code page, CP949 on Korean Windows; UTF-8 after a byte-order
+# mark.
+korean = {**os.environ, "LC_ALL": "ko_KR.UTF-8"}
+for piped, expected in (("한글\n".encode("cp949"), b"HanGeul\r\n"),
+                        (b"\xef\xbb\xbf" + "한글\n".encode(), b"\xef\xbb\xbfHanGeul\r\n")):
+    done = subprocess.run([wine, cli, "romanize"], input=piped, capture_output=True, timeout=120,
+                          env=korean)
+    check(f"romanize < {piped!r}", (done.returncode, done.stdout), (0, expected))
+
 with tempfile.TemporaryDirectory() as work:
     audio = (b"\xff\xfb\x90\x64" + bytes(413)) * 8
     frames = text_frame("TIT2", "사랑".encode("cp949")) + text_frame("TPE1", "김광석".encode("cp949"))

@@ -21,7 +21,7 @@ trap 'rm -rf "$unpacked"' EXIT
 folder="$(ls -d "$unpacked"/Tavelin-*-win64)"
 for file in tavelin.exe tavelin-cli.exe README.md LICENSE.txt licences/wxwidgets3.2.txt \
     licences/id3lib3.8.3.txt licences/tinyxml.txt licences/taglib.txt licences/zlib.txt \
-    licences/libhangul-data.txt; do
+    licences/libhangul-data.txt tavelin-portable.txt; do
     [ -f "$folder/$file" ] || { echo "FAILED: the zip lacks $file" >&2; exit 1; }
 done
 # Portable: the options file lives beside the programs.
@@ -44,6 +44,10 @@ start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Program
     { echo "FAILED: the installed tavelin-cli.exe" >&2; exit 1; }
 "$TAVELIN_ROOT/tests/windows/imports_check.sh" "$installed_unix/tavelin.exe" \
     "$installed_unix/tavelin-cli.exe"
+# Installed, the options go to the user's AppData, never into the program's folder.
+help="$("$TAVELIN_WINE" "$installed\\tavelin-cli.exe" --help | tr -d '\r' | tail -1)"
+[[ "$help" == *'\AppData\Roaming\Tavelin\options.xml' ]] ||
+    { echo "FAILED: the installed copy keeps its options at ${help#*: }" >&2; exit 1; }
 [ -f "$installed_unix/tavelin.exe" ] && [ -f "$start_menu" ] &&
     "$TAVELIN_WINE" reg query "$uninstall_key" >/dev/null ||
     { echo "FAILED: the installer left out the window, its menu entry or its list entry" >&2; exit 1; }
