@@ -22,7 +22,12 @@ struct WordGroup {
     std::size_t count;
 };
 
+// The table's strings run past the 65,536 characters every compiler must take; GCC and Clang,
+// which build the programs, take them whole.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Woverlength-strings"
 #include "hanja_words_data.inc"
+#pragma GCC diagnostic pop
 
 constexpr std::uint16_t kNone = 0xFFFF;
 constexpr char16_t kFirstSyllable = 0xAC00;

@@ -11,6 +11,7 @@
 #include "platform/held_folder.h"
 #include "platform/new_file.h"
 #include "platform/utf8.h"
+#include "settings/options.h"
 #include "tests/captured_log.h"
 #include "tests/temp_dir.h"
 #include "tests/test_text.h"
@@ -135,6 +136,28 @@ TEST(WindowsNames, EveryEntryOfATreeIsCopiedAsNamed) {
     // (under Wine) the console.
     for (const auto& [name, content] : files) DeleteFileW((source + L"\\" + name).c_str());
     RemoveDirectoryW((source + L"\\\uC568\uBC94.").c_str());
+}
+
+// An options file another program holds open keeps what it held, the save says why, and no
+// temporary file stays behind.
+TEST(OptionsFile, HeldOpenByAnotherProgramIsSaidSoAndKept) {
+    test::TempDir dir;
+    const std::string path = test::Cp949Path(dir / "options.xml");
+    ASSERT_TRUE(COptions().Save(path));
+    const std::string before = test::ReadFile(dir / "options.xml");
+    const HANDLE held = CreateFileW(WideName(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    COptions changed;
+    changed.word_cap = false;
+    std::string why;
+    EXPECT_FALSE(changed.Save(path, &why));
+    EXPECT_FALSE(why.empty());
+    CloseHandle(held);
+    EXPECT_EQ(test::ReadFile(dir / "options.xml"), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 // A temporary file whose writer's id now names another process is stale: the start time in

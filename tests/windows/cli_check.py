@@ -141,6 +141,18 @@ with tempfile.TemporaryDirectory() as work:
           True)
     check("the FLAC copy's title", copies[0] is not None and b"TITLE=BomNal" in copies[0], True)
 
+    # A folder given relative to the current one with a separator at its end, as PowerShell's
+    # Tab completion writes it: the folder itself.
+    os.makedirs(os.path.join(work, "가요 모음"))
+    with open(os.path.join(work, "가요 모음", "노래.txt"), "wb") as f:
+        f.write(b"song")
+    done = subprocess.run([wine, cli, "convert", "--out", windows_path(out_dir), ".\\가요 모음\\"],
+                          capture_output=True, timeout=120, cwd=work)
+    check(".\\가요 모음\\ converted", (done.returncode, done.stdout.decode().splitlines()[-1:]),
+          (0, ["1 copied, 0 failed"]))
+    song = os.path.join(out_dir, "GaYo MoEum", "NoRae.txt")
+    check("its copy", open(song, "rb").read() if os.path.exists(song) else None, b"song")
+
 for failure in failures:
     print("FAILED:", failure)
 print("tavelin-cli.exe under Wine:", "failed" if failures else "romanize and convert as on Linux")
