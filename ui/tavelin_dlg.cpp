@@ -368,7 +368,12 @@ void CTavelinDlg::EnableEditing(bool enable) {
 
 bool CTavelinDlg::CloseDuringRun(int return_code) {
     if (!IsRunning()) return false;
-    if (!m_nEndAfterRun && m_confirmStop(this)) {
+    if (m_nEndAfterRun || !m_confirmStop(this)) return true;
+    // The run may have ended while the question was open: the close asked for comes now, and
+    // no later run's end may take it for its own.
+    if (!IsRunning()) {
+        EndModal(return_code);
+    } else {
         m_run.Stop();
         m_nEndAfterRun = return_code;
     }

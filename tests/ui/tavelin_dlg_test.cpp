@@ -303,6 +303,40 @@ TEST_F(TavelinDlgTest, ClosingDuringARunStopsItAfterTheFileInHand) {
     EXPECT_EQ(log.back(), std::to_string(copied) + " copied, 0 failed");
 }
 
+// A close answered yes after its run ended closes the window then; the next run, in a window
+// shown again, runs to its end with the window open.
+TEST_F(TavelinDlgTest, AnAnswerGivenAfterTheRunEndedClosesNowAndNoLaterRun) {
+    window_->OnDropFiles(wxArrayString(1, Add("가.txt", "a")));
+    bool first_window = true;
+    window_->m_confirmStop = [&](wxWindow*) {
+        while (window_->IsRunning()) {  // the user reads the question while the run ends
+            wxYield();
+            wxMilliSleep(1);
+        }
+        // Where the answer were lost, the window would stay: end it, failing the test.
+        window_->CallAfter([&] {
+            if (first_window && window_->IsModal()) window_->EndModal(wxID_ABORT);
+        });
+        return true;
+    };
+    window_->CallAfter([&] {
+        window_->OnStartConversion();
+        window_->Close();
+    });
+    EXPECT_EQ(window_->ShowModal(), wxID_CANCEL);
+    first_window = false;
+
+    std::filesystem::remove_all(dir_ / "out");
+    window_->CallAfter([&] {
+        RunToTheEnd();
+        wxMilliSleep(50);
+        wxYield();
+        window_->EndModal(wxID_APPLY);
+    });
+    EXPECT_EQ(window_->ShowModal(), wxID_APPLY);
+    EXPECT_EQ(Log().back(), "1 copied, 0 failed");
+}
+
 // Names with characters CP949 lacks stand in the list, the log and the copy unchanged.
 TEST_F(TavelinDlgTest, NamesBeyondCp949ComeThroughTheWindow) {
     const wxString name = Add("Beyoncé - 노래 🎵.txt", "x");
