@@ -200,11 +200,7 @@ FileOutcome FileConverter::Process(const TargetPlan& plan, Mode mode, bool follo
     // The folder, and what is there already, first, so that a file already converted costs
     // nothing; a preview only looks.
     const HeldFolder* folder = mode == Mode::kWrite ? FolderAt(plan.out_dir) : nullptr;
-    if (mode == Mode::kWrite && folder == nullptr) {
-        const int error = errno;
-        ReportFolderError(log_, "CopyFile()", error);
-        return Failed(plan, Failure::Stage::kCopy, error);
-    }
+    if (mode == Mode::kWrite && folder == nullptr) return FolderFailed(plan, errno);
     if (folder != nullptr ? folder->Holds(plan.target_name) : PathExists(plan.target_path)) {
         errno = EEXIST;
         log_.ReportLastError("CopyFile()");
@@ -216,7 +212,7 @@ FileOutcome FileConverter::Process(const TargetPlan& plan, Mode mode, bool follo
         log_.ReportLastError("CopyFile()");
         return Failed(plan, Failure::Stage::kSource, error);
     }
-    return Process(file, plan, mode);
+    return Process(file, plan, mode, folder);
 }
 
 // Writes the copy: for a file of a tag format with its tags romanized, else byte for byte. Tag
@@ -277,20 +273,22 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
 }
 
 FileOutcome FileConverter::Convert(const SourceFile& source, const TargetPlan& plan) {
-    return Process(source, plan, Mode::kWrite);
+    const HeldFolder* folder = FolderAt(plan.out_dir);
+    if (folder == nullptr) return FolderFailed(plan, errno);
+    return Process(source, plan, Mode::kWrite, folder);
 }
 
-FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& plan, Mode mode) {
+FileOutcome FileConverter::FolderFailed(const TargetPlan& plan, int error) {
+    ReportFolderError(log_, "CopyFile()", error);
+    return Failed(plan, Failure::Stage::kCopy, error);
+}
+
+FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& plan, Mode mode,
+                                   const HeldFolder* folder) {
     // The tag step writes tag data into any file it is given: only names of its formats.
     const TagStep* step =
         settings_.convert_tags ? TagStepFor(plan.target_name) : nullptr;
     const bool flush = mode == Mode::kWrite && Flushes(plan.out_dir);
-    const HeldFolder* folder = mode == Mode::kWrite ? FolderAt(plan.out_dir) : nullptr;
-    if (mode == Mode::kWrite && folder == nullptr) {
-        const int error = errno;
-        ReportFolderError(log_, "CopyFile()", error);
-        return Failed(plan, Failure::Stage::kCopy, error);
-    }
     const CopyAttempt attempt = MakeCopy(source, folder, plan.target_name, step, flush, mode);
     switch (attempt.result) {
         case CopyResult::kCopied: {
@@ -303,8 +301,7 @@ FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& p
             log_.LogMarkedLine(LineKind::kFailure, "%s", kSourceChangedLine);
             return Failed(plan, Failure::Stage::kCopy, kErrorSourceChangedSize);
         case CopyResult::kFolderReplaced:
-            ReportFolderError(log_, "CopyFile()", kErrorFolderReplaced);
-            return Failed(plan, Failure::Stage::kCopy, kErrorFolderReplaced);
+            return FolderFailed(plan, kErrorFolderReplaced);
         case CopyResult::kCheckFailed:
         case CopyResult::kFailed:
             break;

@@ -118,7 +118,11 @@ class FileConverter {
     FileOutcome Process(const std::string& source, const std::string& out_dir, Mode mode,
                         bool follow_link);
     FileOutcome Process(const TargetPlan& plan, Mode mode, bool follow_link);
-    FileOutcome Process(const SourceFile& source, const TargetPlan& plan, Mode mode);
+    // folder: where the copy goes, held; none for a preview.
+    FileOutcome Process(const SourceFile& source, const TargetPlan& plan, Mode mode,
+                        const HeldFolder* folder);
+    // Fails plan's copy for want of a folder that takes it, the reason logged.
+    FileOutcome FolderFailed(const TargetPlan& plan, int error);
     CopyAttempt MakeCopy(const SourceFile& source, const HeldFolder* folder,
                          const std::string& name, const TagStep* step, bool flush, Mode mode);
     const FolderFileSystem& FileSystemAt(const std::string& folder);

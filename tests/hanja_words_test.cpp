@@ -11,10 +11,7 @@ namespace {
 using test::Cp949;
 using test::Utf8;
 
-std::string Romanized(std::string_view utf8, unsigned style) {
-    std::string text = Cp949(utf8);
-    return Utf8(RomanizeText(text, style));
-}
+using test::Romanized;
 
 struct HanjaCase {
     const char* hanja;

@@ -9,12 +9,8 @@
 namespace tavelin {
 namespace {
 
-using test::Cp949;
-using test::Utf8;
-
 std::string Pronounced(std::string_view utf8, unsigned style = STYLE_PRONUNCIATION) {
-    std::string text = Cp949(utf8);
-    return Utf8(RomanizeText(text, style));
+    return test::Romanized(utf8, style);
 }
 
 struct Word {

@@ -9,12 +9,8 @@ namespace tavelin {
 namespace {
 
 using test::Cp949;
-using test::Utf8;
 
-std::string Romanize(std::string_view utf8, unsigned style) {
-    std::string text = Cp949(utf8);
-    return Utf8(RomanizeText(text, style));
-}
+using test::Romanized;
 
 // Restores the built-in tables after a test that changes them.
 class RomanizerTest : public testing::Test {
@@ -45,7 +41,7 @@ TEST(RomanizeText, WorkedExamplesForEveryFlagWord) {
     };
     for (unsigned flags = 0; flags < 8; ++flags) {
         for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(Romanize(inputs[i], flags), expected[flags][i])
+            EXPECT_EQ(Romanized(inputs[i], flags), expected[flags][i])
                 << inputs[i] << " flags " << flags;
         }
     }
@@ -91,7 +87,7 @@ TEST(RomanizeText, EdgeCases) {
         {"\u1100x", 0, "\u1100x"},                   // a lone jamo stays as it is
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Romanize(c.input, c.flags), c.expected) << c.input << " flags " << c.flags;
+        EXPECT_EQ(Romanized(c.input, c.flags), c.expected) << c.input << " flags " << c.flags;
     }
 }
 
@@ -120,8 +116,8 @@ TEST_F(RomanizerTest, FinalRowZeroIsWrittenAfterSyllablesWithoutFinal) {
     FinalTable finals = active_sound_3();
     finals[0] = u"x";
     SetActiveTables(active_sound_1(), active_sound_2(), finals);
-    EXPECT_EQ(Romanize("가", 0), "gax");
-    EXPECT_EQ(Romanize("각", 0), "gak");
+    EXPECT_EQ(Romanized("가", 0), "gax");
+    EXPECT_EQ(Romanized("각", 0), "gak");
 }
 
 TEST_F(RomanizerTest, EntriesOfAnyLengthAndKind) {
@@ -146,9 +142,9 @@ TEST_F(RomanizerTest, EntriesOfAnyLengthAndKind) {
     EXPECT_EQ(result.size(), 1000 * (500 + vowel.size() + final.size()) + 999);
     EXPECT_EQ(result.substr(0, 2), "Hh");
 
-    EXPECT_EQ(Romanize("이", 3), "");    // both entries empty: nothing to capitalize
-    EXPECT_EQ(Romanize("기", 1), "'g");  // the capital leaves a non-letter alone
-    EXPECT_EQ(Romanize("한", 1).substr(500), "éaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa아n\U0001F600");
+    EXPECT_EQ(Romanized("이", 3), "");    // both entries empty: nothing to capitalize
+    EXPECT_EQ(Romanized("기", 1), "'g");  // the capital leaves a non-letter alone
+    EXPECT_EQ(Romanized("한", 1).substr(500), "éaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa아n\U0001F600");
 }
 
 // A long entry in one table, the others of the default's length: each table's entries are
@@ -177,7 +173,7 @@ TEST_F(RomanizerTest, OneLongEntryLeavesTheOthersWhole) {
         if (c.table == 3) finals[c.row] = c.entry;
         SetActiveTables(initials, vowels, finals);
         for (const unsigned style : {0u, 8u}) {
-            EXPECT_EQ(Romanize("한글 국", style), c.expected) << c.expected << " style " << style;
+            EXPECT_EQ(Romanized("한글 국", style), c.expected) << c.expected << " style " << style;
         }
     }
 }
@@ -187,7 +183,7 @@ TEST_F(RomanizerTest, TablesAreCopiedWhole) {
     initials[0] = u"  k ";
     SetActiveTables(initials, active_sound_2(), active_sound_3());
     EXPECT_EQ(active_sound_1()[0], u"  k ");
-    EXPECT_EQ(Romanize("가", 1), "  k a");
+    EXPECT_EQ(Romanized("가", 1), "  k a");
 }
 
 }  // namespace

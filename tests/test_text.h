@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/romanizer.h"
 #include "platform/cp949.h"
 #include "platform/utf8.h"
 
@@ -14,5 +15,11 @@ inline std::string Cp949(std::string_view utf8) {
 }
 
 inline std::string Utf8(std::string_view cp949) { return Utf16ToUtf8(Cp949ToUtf16(cp949)); }
+
+// A UTF-8 text romanized under style, in UTF-8.
+inline std::string Romanized(std::string_view utf8, unsigned style) {
+    std::string text = Cp949(utf8);
+    return Utf8(RomanizeText(text, style));
+}
 
 }  // namespace tavelin::test
