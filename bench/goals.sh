@@ -1,46 +1,55 @@
 #!/usr/bin/env bash
-# Prints the ratios the benchmarks are held to, from the figures they last recorded in
-# bench/results/, and says which goal is missed. Timings are never asserted in the tests.
-#   bench/goals.sh
-results="$(dirname "$0")/results"
-python3 - "$results" <<'PY'
+# Measures now, with bench/convert_run.sh and bench/romanize_text.sh, and prints the ratios
+# the benchmarks are held to from what those runs recorded; says which goal is missed. Timings
+# are never asserted in the tests.
+#   bench/goals.sh [ROUNDS]     (default 5)
+set -euo pipefail
+bench="$(dirname "$0")"
+rounds="${1:-5}"
+"$bench/convert_run.sh" 1000 100 "$rounds"
+"$bench/romanize_text.sh" 22 "$rounds"
+python3 - "$bench/results" <<'PY'
 import os, sys
 results = sys.argv[1]
 
 def figures(name):
-    path = os.path.join(results, name)
-    if not os.path.exists(path):
-        return None
-    values = {}
-    for line in open(path):
+    lines = {}
+    for line in open(os.path.join(results, name)):
         if line.startswith("#") or not line.strip():
             continue
-        key, *numbers = line.split()
-        values[key] = [float(n) for n in numbers]
-    return values
+        set_name, command, *numbers = line.split()
+        lines[(set_name, command)] = [float(n) for n in numbers]
+    return lines
 
 missed = []
-def goal(description, ratio, limit, higher_is_better):
-    met = ratio >= limit if higher_is_better else ratio <= limit
-    print(f"{'met   ' if met else 'MISSED'}  {description}: {ratio:.2f} (goal {'>=' if higher_is_better else '<='} {limit})")
+def goal(description, value, limit, higher_is_better):
+    met = value >= limit if higher_is_better else value <= limit
+    sign = ">=" if higher_is_better else "<="
+    print(f"{'met   ' if met else 'MISSED'}  {description}: {value:.2f} (goal {sign} {limit})")
     if not met:
         missed.append(description)
 
-romanize = figures("romanize.txt")
-if romanize:
-    peer = min(romanize["uconv"][0], romanize["unidecode"][0])
-    goal("romanize: times as fast as the faster peer", peer / romanize["tavelin"][0], 20, True)
-    if "tavelin-pronounced" in romanize:
-        print(f"        romanize with pronunciation: {romanize['tavelin-pronounced'][0] / romanize['tavelin'][0]:.2f} times the time without")
 convert = figures("convert.txt")
-if convert:
-    for key, label, limit in (("library", "library set (3-4 MB MP3s, half with covers)", 1.3),
-                              ("small", "1,000 MP3s of 1 MB", 1.5),
-                              ("flac", "FLAC files of 3-4 MB", 1.5),
-                              ("m4a", "M4A files of 3-4 MB", 1.5)):
-        if f"{key}_tavelin" in convert:
-            best = convert[f"{key}_tavelin"][1] / convert[f"{key}_cp"][1]
-            goal(f"conversion, {label}: best run against cp's best", best, limit, False)
+for key, label, limit in (("library", "100 library MP3s of 3-4 MB", 1.3),
+                          ("small", "1,000 MP3s of 1 MB", 1.5),
+                          ("flac", "FLAC files of 3-4 MB", 1.5),
+                          ("m4a", "M4A files of 3-4 MB", 1.5),
+                          ("ogg", "Ogg Vorbis and Opus files of 3-4 MB", 1.5)):
+    goal(f"conversion, {label}: time against cp's (median of pairs)",
+         convert[(key, "tavelin/cp")][0], limit, False)
+    files = convert[(key, "files")][0]
+    extra = (convert[(key, "tavelin")][4] - convert[(key, "cp")][4]) / files
+    goal(f"conversion, {label}: page faults a file more than cp's", extra, 10, False)
+peak = max(v[5] for (s, c), v in convert.items() if c == "tavelin")
+goal("conversion: peak memory of any run, MB", peak / 1024, 16, False)
+
+romanize = figures("romanize.txt")
+for text, limit in (("realistic", 20), ("generated", 25)):
+    for style in (0, 8):
+        goal(f"romanize, {text} text, style {style}: times as fast as the faster peer",
+             romanize[(text, f"uconv,unidecode/tavelin-{style}")][0], limit, True)
+print(f"        style 8 takes {romanize[('realistic', 'tavelin-8/tavelin-0')][0]:.2f} times "
+      "the time of style 0 on the realistic text")
 if missed:
     print(f"{len(missed)} goal(s) missed")
     sys.exit(1)

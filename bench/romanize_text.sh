@@ -1,45 +1,49 @@
 #!/usr/bin/env bash
 # Times `tavelin-cli romanize` against ICU's Hangul-Latin transliterator (uconv) and
-# Python's unidecode as whole processes on the same mixed Korean text, with and without the
-# pronunciation switch, and with Hanja read as words; records the figures in
-# bench/results/romanize.txt.
-#   bench/romanize_text.sh [SIZE_MB]     (default 22)
+# Python's unidecode as whole processes, interleaved in random order (bench/interleaved.py),
+# on two texts: generated mixed Korean (make_korean_text.py) and Korean as names and tags hold
+# it (make_realistic_text.py: dictionary words, Hanja, English, 0.5% characters CP949 lacks).
+# Tavelin runs as written (style 0), as pronounced (8) and reading Hanja as words (16).
+# Records the figures in bench/results/romanize.txt.
+#   bench/romanize_text.sh [SIZE_MB] [ROUNDS]     (default 22 and 5)
 source "$(dirname "$0")/../scripts/common.sh"
-ensure_packages "${TAVELIN_PACKAGES[@]}" icu-devtools hyperfine python3 python3-unidecode \
+ensure_packages "${TAVELIN_PACKAGES[@]}" icu-devtools python3 python3-unidecode hunspell-ko \
     libbenchmark-dev time
 BUILD="$TAVELIN_ROOT/build-bench"
 TAVELIN_BUILD="$BUILD" build_tavelin -DCMAKE_BUILD_TYPE=Release -DTAVELIN_BUILD_BENCH=ON \
     -DTAVELIN_BUILD_TESTS=OFF -DTAVELIN_BUILD_UI=OFF >/dev/null
 
 size_mb="${1:-22}"
+rounds="${2:-5}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-python3 "$TAVELIN_ROOT/bench/make_korean_text.py" "$size_mb" > "$work/text.txt"
-bytes=$(stat -c %s "$work/text.txt")
+python3 "$TAVELIN_ROOT/bench/make_korean_text.py" "$size_mb" > "$work/generated.txt"
+python3 "$TAVELIN_ROOT/bench/make_realistic_text.py" "$size_mb" > "$work/realistic.txt"
 export LC_ALL=C.UTF-8
-cli="$BUILD/bin/tavelin-cli"
 
-hyperfine --warmup 1 --runs 5 --export-json "$work/times.json" \
-    -n tavelin "$cli romanize --style 0 < $work/text.txt > /dev/null" \
-    -n tavelin-pronounced "$cli romanize --style 8 < $work/text.txt > /dev/null" \
-    -n tavelin-hanja-words "$cli romanize --style 16 < $work/text.txt > /dev/null" \
-    -n uconv "uconv -x Hangul-Latin < $work/text.txt > /dev/null" \
-    -n unidecode "/usr/bin/python3 -c 'import sys; from unidecode import unidecode; sys.stdout.write(unidecode(sys.stdin.read()))' < $work/text.txt > /dev/null" \
-    > /dev/null
-/usr/bin/time -f %R -o "$work/faults" "$cli" romanize --style 0 < "$work/text.txt" > /dev/null
-
-python3 - "$work/times.json" "$bytes" "$(cat "$work/faults")" \
-    "$TAVELIN_ROOT/bench/results/romanize.txt" <<'PY'
-import json, sys, datetime
-results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-mb = int(sys.argv[2]) / 1e6
-lines = [f"# bench/romanize_text.sh, {datetime.date.today()}: {mb:.1f} MB of mixed Korean (UTF-8),"
-         " mean and best of 5 runs in seconds",
-         f"megabytes {mb:.1f}", f"page_faults {sys.argv[3]}"]
-for name, r in results.items():
-    lines.append(f"{name} {r['mean']:.4f} {r['min']:.4f}")
-open(sys.argv[4], "w").write("\n".join(lines) + "\n")
-for name, r in results.items():
-    print(f"{name:20} {r['mean']:7.3f} s  {mb / r['mean']:8.1f} MB/s")
+python3 - "$work" "$BUILD/bin/tavelin-cli" "$rounds" > "$work/plan.json" <<'PY'
+import json, sys
+work, cli, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])
+peers = {"uconv": ["uconv", "-x", "Hangul-Latin"],
+         "unidecode": ["/usr/bin/python3", "-c", "import sys; from unidecode import unidecode; "
+                       "sys.stdout.write(unidecode(sys.stdin.read()))"]}
+sets = []
+for text in ("generated", "realistic"):
+    commands = {f"tavelin-{style}": [cli, "romanize", "--style", str(style)] for style in (0, 8, 16)}
+    commands.update(peers)
+    ratios = [{"of": list(peers), "to": f"tavelin-{style}"} for style in (0, 8, 16)]
+    ratios.append({"of": ["tavelin-8"], "to": "tavelin-0"})
+    sets.append({"name": text, "stdin": f"{work}/{text}.txt", "commands": commands,
+                 "ratios": ratios})
+json.dump({"rounds": rounds, "seed": 2007, "sets": sets}, sys.stdout)
 PY
-"$TAVELIN_ROOT/bench/goals.sh"
+results="$work/figures.txt"
+{
+    echo "# bench/romanize_text.sh, $(date +%F), $size_mb MB of each text, $rounds interleaved rounds;"
+    echo "# TEXT COMMAND best median user system (median, s) faults (median) peak_kb;"
+    echo "# TEXT uconv,unidecode/tavelin-N: the faster peer's time over tavelin's in each round's"
+    echo "# pairs (median, lowest, highest): how many times as fast tavelin is"
+} > "$results"
+python3 "$TAVELIN_ROOT/bench/interleaved.py" "$work/plan.json" "$results"
+cp "$results" "$TAVELIN_ROOT/bench/results/romanize.txt"
+cat "$results"

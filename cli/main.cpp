@@ -9,6 +9,7 @@
 #include "cli/convert_command.h"
 #include "cli/romanize_command.h"
 #include "platform/cp949.h"
+#include "platform/heap.h"
 #include "platform/new_file.h"
 #include "platform/program_arguments.h"
 #include "platform/utf8.h"
@@ -91,6 +92,7 @@ void PrintHelp() {
 
 int main(int system_argc, char** system_argv) {
     std::setlocale(LC_ALL, "");
+    tavelin::ReuseFreedMemory();
     // Every name and text goes through code page 949, the arguments first.
     if (const std::optional<std::string> why = tavelin::Cp949Unavailable()) {
         tavelin::cli::PrintError(*why);

@@ -32,6 +32,8 @@ inline constexpr std::string_view kRomanizedDefaultChar = "\xA1\xE0";
 // an 8-bit text's own bytes (an FF followed by four such ASCII characters and FF again) can
 // be taken for one; a name's FF byte, never valid UTF-8, is itself carried.
 inline constexpr std::size_t kCarrierSize = 6;
+// The byte that begins and ends a carrier.
+inline constexpr char kCarrierMark = '\xFF';
 // Give this as the default character to carry what CP949 lacks.
 inline constexpr std::string_view kCarried = {};
 

@@ -263,8 +263,8 @@ std::string Cp949ToSystemName(std::string_view path) { return Cp949ToUtf8(path);
 namespace {
 
 bool CarriesEscapedBytes(std::string_view text) {
-    for (std::size_t pos = text.find('\xFF'); pos != std::string_view::npos;
-         pos = text.find('\xFF', pos + 1)) {
+    for (std::size_t pos = text.find(kCarrierMark); pos != std::string_view::npos;
+         pos = text.find(kCarrierMark, pos + 1)) {
         const char32_t code = CarriedCharAt(text, pos);
         if (code >= kByteEscapeBase + 0x80 && code <= kByteEscapeBase + 0xFF) return true;
     }

@@ -21,28 +21,27 @@ std::optional<std::uint64_t> FileSizeOf(int fd) {
     return static_cast<std::uint64_t>(status.st_size);
 }
 
-ReadOnlyFdStream::ReadOnlyFdStream(int fd) : fd_(fd) {
-    const std::optional<std::uint64_t> size = FileSizeOf(fd_);
+ReadOnlyFdStream::ReadOnlyFdStream(int fd) {
+    const std::optional<std::uint64_t> size = FileSizeOf(fd);
     if (!size) {
         error_ = errno;
         return;
     }
+    bytes_.emplace(fd, *size);
     length_ = static_cast<long>(*size);
 }
 
-// A length read from a damaged file allocates no more than the file holds.
+// A length read from a damaged file is cut to what the file holds.
 TagLib::ByteVector ReadOnlyFdStream::readBlock(unsigned long length) {
-    length = std::min<unsigned long>(length, static_cast<unsigned long>(std::max(0L, length_ - position_)));
-    TagLib::ByteVector bytes(static_cast<unsigned int>(length), '\0');
-    const std::optional<std::size_t> done =
-        ReadAt(fd_, static_cast<std::uint64_t>(position_), bytes.data(), length);
-    if (!done) {
-        if (error_ == 0) error_ = errno;
+    if (!bytes_ || position_ >= length_) return {};
+    length = std::min(length, static_cast<unsigned long>(length_ - position_));
+    const std::string_view read = bytes_->At(static_cast<std::uint64_t>(position_), length);
+    if (bytes_->error() != 0 || bytes_->too_large()) {
+        if (error_ == 0) error_ = bytes_->too_large() ? EFBIG : bytes_->error();
         return {};
     }
-    position_ += static_cast<long>(*done);
-    bytes.resize(static_cast<unsigned int>(*done));
-    return bytes;
+    position_ += static_cast<long>(read.size());
+    return TagLib::ByteVector(read.data(), static_cast<unsigned int>(read.size()));
 }
 
 void ReadOnlyFdStream::seek(long offset, Position from) {

@@ -10,15 +10,19 @@
 #include <optional>
 #include <string>
 
+#include "tags/source_bytes.h"
+
 namespace tavelin {
 
 // TagLib reading through a descriptor, from any offset, never writing; a failed read is kept,
-// so that a copy that could not be read is never taken for one that differs.
+// so that a copy that could not be read is never taken for one that differs. TagLib reads a
+// few bytes at a time (an MP4 atom's header, an Ogg page's): they come from a window read
+// ahead, not a system call each.
 class ReadOnlyFdStream : public TagLib::IOStream {
   public:
     explicit ReadOnlyFdStream(int fd);
 
-    // The errno of the first read that failed, or 0.
+    // The errno of the first read that failed (EFBIG for one larger than kTagDataLimit), or 0.
     int error() const { return error_; }
 
     TagLib::FileName name() const override { return ""; }
@@ -27,14 +31,14 @@ class ReadOnlyFdStream : public TagLib::IOStream {
     void insert(const TagLib::ByteVector&, unsigned long, unsigned long) override {}
     void removeBlock(unsigned long, unsigned long) override {}
     bool readOnly() const override { return true; }
-    bool isOpen() const override { return fd_ >= 0; }
+    bool isOpen() const override { return bytes_.has_value(); }
     void seek(long offset, Position from) override;
     long tell() const override { return position_; }
     long length() override { return length_; }
     void truncate(long) override {}
 
   private:
-    int fd_;
+    std::optional<SourceBytes> bytes_;
     long position_ = 0;
     long length_ = 0;
     int error_ = 0;

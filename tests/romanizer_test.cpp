@@ -91,6 +91,32 @@ TEST(RomanizeText, EdgeCases) {
     }
 }
 
+// Characters that CP949 lacks travel as carriers: wherever one stands, it comes back as it
+// was and the syllables around it read as they would without it beside them.
+TEST(RomanizeText, CarriedCharactersInEveryPlace) {
+    const Case cases[] = {
+        {"é가나", 0, "égana"},                  // at the start
+        {"가나é", 0, "ganaé"},                  // at the end
+        {"가é나", 3, "GaéNa"},                  // inside a word: it ends the word
+        {"🎵", 0, "🎵"},                          // alone
+        {"é\u1100\u1161", 0, "éga"},            // before jamo that compose
+        {"\u1100\u1161é", 3, "Gaé"},            // after them
+        {"가\u11A8é", 0, "gaké"},               // after a trailing jamo it took
+        {"é\u1100\u1161\u11A8é", 0, "égaké"},   // on both sides of a composed one
+        {"é\u11A8", 0, "é\u11A8"},              // before a lone trailing jamo
+        {"\u1100é\u1161", 0, "\u1100é\u1161"},  // between jamo: nothing composes
+        {"가🎵\u11A8", 0, "ga🎵\u11A8"},          // between a syllable and its final
+        {"é韓🎵國é", 3, "éHan🎵Guké"},            // beside Hanja
+        {"국é물", 8, "gukémul"},                // as pronounced: no word across it
+        {"국물é", 8, "gungmulé"},
+        {"é국물", 8, "égungmul"},
+        {"값🎵이", 8, "gap🎵i"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Romanized(c.input, c.flags), c.expected) << c.input << " flags " << c.flags;
+    }
+}
+
 TEST(RomanizeText, CallersTextKeepsTheHanjaRewrite) {
     std::string text = "\xF9\xDB\xCF\xD0";  // 韓國
     EXPECT_EQ(RomanizeText(text, 0), "hanguk");

@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 
 #include "platform/cp949.h"
+#include "platform/heap.h"
 #include "platform/message_box.h"
 #include "platform/new_file.h"
 #include "ui/tavelin_dlg.h"
@@ -61,6 +62,7 @@ bool CTavelinApp::OnInit() {
         return false;
     }
     InstallTempFileCleanup();
+    ReuseFreedMemory();
     SetMessageBoxHandler([](std::string_view caption, std::string_view text) {
         wxMessageBox(Cp949ToWx(text), Cp949ToWx(caption), wxOK);
     });

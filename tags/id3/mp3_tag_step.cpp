@@ -138,7 +138,9 @@ std::string CompareId3v2(MpegFile& source_file, MpegFile& copy_file, int source_
     // A copy of a file without one has a new tag, built from its ID3v1 tag.
     if (!source_file.hasID3v2Tag()) return "";
     if (!copy_file.hasID3v2Tag()) return "the ID3v2 tag";
-    if (const auto own = OwnReadingOf(source_fd); own && own->plain_sizes) {
+    const bool version_24 = source_file.ID3v2Tag()->header()->majorVersion() == 4;
+    if (const auto own = version_24 ? OwnReadingOf(source_fd) : std::nullopt;
+        own && own->plain_sizes) {
         const bool whole = copy_file.ID3v2Tag()->frameList().size() == own->frames;
         return whole ? "" : "the number of ID3v2 frames";
     }

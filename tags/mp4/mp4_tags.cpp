@@ -60,12 +60,14 @@ std::string ToUtf16BigEndian(std::u16string_view text) {
     return bytes;
 }
 
-// An item with its text data romanized; every other child as it was.
+// An item with its text data romanized, every other child as it was; "" for an item with no
+// text, which stays as it is. Nothing when its atoms do not fit together.
 std::optional<std::string> RomanizedItem(std::string_view moov, const Atom& item, unsigned style,
                                          std::vector<std::string>& lines) {
     const auto children = Children(moov, item.body(), item.end());
     if (!children) return std::nullopt;
     std::string body;
+    bool texts = false;
     for (const Atom& child : children->atoms) {
         const std::uint64_t value_at = child.body() + kDataFields;
         const std::string_view stored_child = moov.substr(child.at, child.size);
@@ -78,6 +80,7 @@ std::optional<std::string> RomanizedItem(std::string_view moov, const Atom& item
             body += stored_child;
             continue;
         }
+        texts = true;
         const std::string_view stored = moov.substr(value_at, child.end() - value_at);
         std::string shown;
         std::string value;
@@ -99,11 +102,14 @@ std::optional<std::string> RomanizedItem(std::string_view moov, const Atom& item
         body += moov.substr(child.body(), kDataFields);
         body += value;
     }
+    if (!texts) return std::string();
     body += moov.substr(children->rest_at, item.end() - children->rest_at);
     std::string out;
+    out.reserve(kAtomHeaderSize + body.size());
     AppendBigEndian(out, kAtomHeaderSize + body.size(), 4);
     out += item.type;
-    return out + body;
+    out += body;
+    return out;
 }
 
 // An atom's size field at its place in the file, with a new size.
@@ -204,27 +210,25 @@ std::optional<TagEdit> EditMp4(SourceBytes& bytes, unsigned style) {
     const auto items = Children(moov, ilst.body(), ilst.end());
     if (!items) return Damaged("its items do not fit together");
 
+    // Only the items with texts are written anew; the rest of the file, pictures too, is
+    // copied from the source.
     std::vector<std::string> lines;
-    std::string new_ilst(moov.substr(ilst.at, ilst.header));
+    std::vector<std::pair<const Atom*, std::string>> romanized_items;
+    long change = 0;
     for (const Atom& item : items->atoms) {
-        const auto romanized = RomanizedItem(moov, item, style, lines);
+        std::optional<std::string> romanized = RomanizedItem(moov, item, style, lines);
         if (!romanized) return Damaged("an item's atoms do not fit together");
-        new_ilst += *romanized;
+        if (romanized->empty()) continue;
+        change += static_cast<long>(romanized->size()) - static_cast<long>(item.size);
+        romanized_items.emplace_back(&item, std::move(*romanized));
     }
-    new_ilst += moov.substr(items->rest_at, ilst.end() - items->rest_at);
-    if (ilst.header == kLargeAtomHeaderSize) {
-        PutBigEndian(new_ilst, kAtomHeaderSize, new_ilst.size(), 8);
-    } else {
-        PutBigEndian(new_ilst, 0, new_ilst.size(), 4);
-    }
-    const long change = static_cast<long>(new_ilst.size()) - static_cast<long>(ilst.size);
 
     const std::uint64_t base = movie.atom.at;  // where the movie atom's bytes lie in the file
     SourcePatches patches;
-    if (change == 0) {
-        patches.Replace(base + ilst.at, base + ilst.end(), std::move(new_ilst));
-        return Changed(patches.Layout(bytes.size()), std::move(lines));
+    for (auto& [item, romanized] : romanized_items) {
+        patches.Replace(base + item->at, base + item->end(), std::move(romanized));
     }
+    if (change == 0) return Changed(patches.Layout(bytes.size()), std::move(lines));
     const auto tables = ChunkOffsetTables(moov, movie.root);
     if (!tables) return KeptWhole("the chunk offsets of its tracks cannot all be found");
     std::vector<std::uint64_t> offsets;
@@ -240,7 +244,7 @@ std::optional<TagEdit> EditMp4(SourceBytes& bytes, unsigned style) {
     const bool media_after =
         movie.fragmented || media_in(moved_from, std::numeric_limits<std::uint64_t>::max());
 
-    // The path's atoms from this depth on (ilst aside) grow with the change.
+    // The path's atoms from this depth on grow with the change.
     std::size_t grows_from = 0;
     bool taken_up = false;
     if (media_after) {
@@ -263,9 +267,10 @@ std::optional<TagEdit> EditMp4(SourceBytes& bytes, unsigned style) {
             PatchFree(patches, movie.following->at, *movie.following, change);
             taken_up = true;
         }
-        // Or, where the items shrink, a free atom of their own.
+        // Or, where the items shrink, a free atom of their own after them.
         if (!taken_up && change <= -static_cast<long>(kAtomHeaderSize)) {
-            new_ilst += FreeAtom(static_cast<std::size_t>(-change));
+            patches.Replace(base + ilst.end(), base + ilst.end(),
+                            FreeAtom(static_cast<std::size_t>(-change)));
             grows_from = path.size() - 1;
             taken_up = true;
         }
@@ -287,12 +292,12 @@ std::optional<TagEdit> EditMp4(SourceBytes& bytes, unsigned style) {
             patches.Replace(at, end, std::move(entries));
         }
     }
-    for (std::size_t depth = grows_from; depth + 1 < path.size(); ++depth) {
+    // The items' own atom always takes the change; those around it unless a free atom did.
+    for (std::size_t depth = grows_from; depth < path.size(); ++depth) {
         if (!path[depth].to_end) {
             PatchSize(patches, base, path[depth], path[depth].size + static_cast<std::uint64_t>(change));
         }
     }
-    patches.Replace(base + ilst.at, base + ilst.end(), std::move(new_ilst));
     return Changed(patches.Layout(bytes.size()), std::move(lines));
 }
 

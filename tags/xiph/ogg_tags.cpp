@@ -47,19 +47,38 @@ constexpr Codec kCodecs[] = {
 
 bool EndsPacket(char lacing_value) { return static_cast<unsigned char>(lacing_value) < kLacingMax; }
 
-std::uint32_t OggCrcUpdate(std::uint32_t crc, std::string_view bytes) {
-    static const auto table = [] {
-        std::array<std::uint32_t, 256> t{};
+// Table k gives what a byte followed by k zero bytes leaves in the checksum.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+
+const CrcTables& OggCrcTables() {
+    static const CrcTables tables = [] {
+        CrcTables t{};
         for (std::uint32_t n = 0; n < 256; ++n) {
             std::uint32_t c = n << 24;
             for (int k = 0; k < 8; ++k) c = (c & 0x80000000u) ? (c << 1) ^ 0x04C11DB7u : c << 1;
-            t[n] = c;
+            t[0][n] = c;
+        }
+        for (std::size_t k = 1; k < t.size(); ++k) {
+            for (std::uint32_t n = 0; n < 256; ++n)
+                t[k][n] = (t[k - 1][n] << 8) ^ t[0][t[k - 1][n] >> 24];
         }
         return t;
     }();
-    for (const char byte : bytes) {
-        crc = (crc << 8) ^ table[((crc >> 24) ^ static_cast<unsigned char>(byte)) & 0xFF];
+    return tables;
+}
+
+// Eight bytes a step, each through the table of the bytes that follow it in the step.
+std::uint32_t OggCrcUpdate(std::uint32_t crc, std::string_view bytes) {
+    const CrcTables& t = OggCrcTables();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t left = bytes.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        crc ^=
+            std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+        crc = t[7][crc >> 24] ^ t[6][(crc >> 16) & 0xFF] ^ t[5][(crc >> 8) & 0xFF] ^
+              t[4][crc & 0xFF] ^ t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
     }
+    for (; left > 0; ++p, --left) crc = (crc << 8) ^ t[0][(crc >> 24) ^ *p];
     return crc;
 }
 
@@ -109,6 +128,25 @@ std::uint64_t NextCapture(SourceBytes& bytes, std::uint64_t pos) {
         pos += block.size() - (kCapture.size() - 1);
     }
     return bytes.size();
+}
+
+// Whether the stream of this serial number runs from pos to the file's end: the file's last
+// page ends that stream. A chained stream's later links each have a serial number of their own.
+bool LastLinkFrom(SourceBytes& bytes, std::uint64_t pos, std::uint32_t serial) {
+    const std::uint64_t tail_at =
+        std::max(pos, bytes.size() > kScanBlock ? bytes.size() - kScanBlock : 0);
+    // The tail's view ends with the next read: each look starts from its offset again.
+    for (std::size_t before = kScanBlock;;) {
+        const std::string_view tail = bytes.At(tail_at, kScanBlock);
+        const std::size_t found = tail.rfind(kCapture, before - 1);
+        if (found == std::string_view::npos) return false;
+        const std::optional<Page> page = PageAt(bytes, tail_at + found);
+        if (page && page->end() == bytes.size()) {
+            return page->serial() == serial && (page->type() & kEndOfStream) != 0;
+        }
+        if (found == 0) return false;
+        before = found;
+    }
 }
 
 // The page's header with a new sequence number, and its checksum over header and packets.
@@ -276,6 +314,11 @@ std::optional<TagEdit> EditOgg(SourceBytes& bytes, unsigned style) {
             shift = edit.shift;
             pos = edit.headers_end;
             first_of_link = false;
+            // Where nothing after the headers changes, no page needs reading.
+            if (shift == 0 && LastLinkFrom(bytes, pos, serial)) {
+                layout.AddSource(pos, bytes.size());
+                break;
+            }
             continue;
         }
         if (shift != 0 && page->serial() == serial) {

@@ -1,0 +1,21 @@
+#include "platform/heap.h"
+
+#include <cstdlib>  // defines __GLIBC__ where it is glibc
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace tavelin {
+
+void ReuseFreedMemory() {
+#ifdef __GLIBC__
+    // The most glibc takes on a 64-bit system (a 32-bit one refuses it and keeps its own);
+    // the heap keeps up to twice as much free.
+    constexpr int kLargestHeapBlock = 32 << 20;
+    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    mallopt(M_TRIM_THRESHOLD, 2 * kLargestHeapBlock);
+#endif
+}
+
+}  // namespace tavelin
