@@ -52,26 +52,19 @@ void ConvertHanjaToHangul(std::string& text) {
     const std::size_t len = text.size();
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t j = 0; j < len;) {
-        const auto lead = bytes[j];
-        if (lead < 0x80) {
+        if (bytes[j] < 0x80) {
             j += AsciiRunLength(bytes + j, len - j);
             continue;
         }
-        if (j + 1 >= len) {
-            ++j;
-            continue;
+        const std::size_t length = Cp949CharLength(text, j);
+        if (length == 2) {
+            if (const std::uint16_t reading = HanjaReadingOf(bytes[j], bytes[j + 1]);
+                reading != 0) {
+                text[j] = static_cast<char>(reading >> 8);
+                text[j + 1] = static_cast<char>(reading & 0xFF);
+            }
         }
-        // A carried character (see kCarrierSize) is one character, not three pairs.
-        if (lead == 0xFF && CarriedCharAt(text, j) != 0) {
-            j += kCarrierSize;
-            continue;
-        }
-        const std::uint16_t reading = HanjaReadingOf(lead, static_cast<unsigned char>(text[j + 1]));
-        if (reading != 0) {
-            text[j] = static_cast<char>(reading >> 8);
-            text[j + 1] = static_cast<char>(reading & 0xFF);
-        }
-        j += 2;
+        j += length;
     }
 }
 

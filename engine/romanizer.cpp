@@ -62,10 +62,30 @@ char* PutPacked(char* out, const PackedSpelling& entry, bool capital) {
     return out + entry.size;
 }
 
+// A character c at in[pos] that is no syllable: a Hanja as the syllable of its reading, which
+// takes its place in the text; any other as it is.
+char16_t ReadHanja(unsigned char* in, std::size_t pos, char16_t c, const Cp949Table& cp949) {
+    const std::uint16_t reading = HanjaReadingOf(in[pos], in[pos + 1]);
+    if (reading == 0) return c;
+    in[pos] = static_cast<unsigned char>(reading >> 8);
+    in[pos + 1] = static_cast<unsigned char>(reading & 0xFF);
+    return cp949.Decode(in[pos], in[pos + 1]);
+}
+
+// The character of the pair at in[pos], 0 where none starts there, a Hanja read (ReadHanja).
+inline char16_t CharacterAt(unsigned char* in, std::size_t pos, std::size_t size,
+                            const Cp949Table& cp949) {
+    if (pos + 1 >= size) return 0;
+    const char16_t c = cp949.Decode(in[pos], in[pos + 1]);
+    if ((c >= kFirstSyllable && c <= kLastSyllable) || c == 0) return c;
+    return ReadHanja(in, pos, c, cp949);
+}
+
 // The romanizer's loop, once as written and once as pronounced: two instances, so that the
-// sound changes cost nothing when they are not asked for.
+// sound changes cost nothing when they are not asked for. Hanja are read on the way, in one
+// pass with the rest.
 template <bool kPronounced>
-std::string_view Romanize(const std::string& text, unsigned style, std::string& buffer) {
+std::string_view Romanize(std::string& text, unsigned style, std::string& buffer) {
     const ActiveSpellings& spellings = active_spellings();
     const Cp949Table& cp949 = Cp949Table::Instance();
     const bool hyphens = style & STYLE_SYLLABLE_STRIP;
@@ -79,7 +99,7 @@ std::string_view Romanize(const std::string& text, unsigned style, std::string& 
     const std::size_t longest_syllable = spellings.longest_syllable * (kPronounced ? 2 : 1);
     char* out = Room(buffer, text.size() * kUsualGrowth + 1);
     char* limit = out + buffer.size();
-    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    auto* in = reinterpret_cast<unsigned char*>(text.data());
     const std::size_t size = text.size();
     bool previous_syllable = false;
     // As pronounced: the initial that the previous syllable's final made of this one's.
@@ -95,7 +115,7 @@ std::string_view Romanize(const std::string& text, unsigned style, std::string& 
             continue;
         }
         // A pair that is no CP949 character leaves its first byte alone, as the decoder does.
-        const char16_t c = pos + 1 < size ? cp949.Decode(lead, in[pos + 1]) : 0;
+        const char16_t c = CharacterAt(in, pos, size, cp949);
         if (c < kFirstSyllable || c > kLastSyllable) {
             *out++ = static_cast<char>(lead);
             if (c != 0) *out++ = static_cast<char>(in[++pos]);
@@ -125,14 +145,13 @@ std::string_view Romanize(const std::string& text, unsigned style, std::string& 
                 doubled_l = carried.doubled_l;
             }
             // Within a word the next syllable's initial and vowel change how this one ends.
-            const char16_t next = pos + 1 < size && in[pos] >= 0x80
-                                      ? cp949.Decode(in[pos], in[pos + 1])
-                                      : char16_t{0};
+            const char16_t next =
+                pos < size && in[pos] >= 0x80 ? CharacterAt(in, pos, size, cp949) : char16_t{0};
             if (next >= kFirstSyllable && next <= kLastSyllable) {
                 const SyllableJamo& following = kSyllableJamo[next - kFirstSyllable];
                 carried =
-                    PronounceBoundary(static_cast<int>(final), static_cast<int>(following.initial),
-                                      static_cast<int>(following.vowel));
+                    BoundaryBefore(static_cast<int>(final), static_cast<int>(following.initial),
+                                   static_cast<int>(following.vowel));
                 final = static_cast<unsigned>(carried.final);
             } else {
                 final = static_cast<unsigned>(PronounceFinal(static_cast<int>(final)));
@@ -169,11 +188,7 @@ std::string RomanizeText(std::string& text, unsigned style) {
 
 std::string_view RomanizeText(std::string& text, unsigned style, std::string& buffer) {
     ComposeHangulJamo(text);
-    if (style & STYLE_HANJA_WORDS) {
-        ReadHanjaWords(text);
-    } else {
-        ConvertHanjaToHangul(text);
-    }
+    if (style & STYLE_HANJA_WORDS) ReadHanjaWords(text);
     if (style & STYLE_PRONUNCIATION) return Romanize<true>(text, style, buffer);
     return Romanize<false>(text, style, buffer);
 }

@@ -26,8 +26,6 @@ enum Consonant : int {
     H = 18,   // ㅎ
 };
 
-constexpr int kVowelI = 20;  // ㅣ
-
 // The seven finals a syllable can end on, by their index among the finals.
 enum SoundingFinal : int {
     kNoFinal = 0,
@@ -79,7 +77,7 @@ constexpr std::array<FinalJamo, 28> kFinals = {{
 }};
 
 // The final that a single consonant left behind is.
-SoundingFinal FinalOf(Consonant consonant) {
+constexpr SoundingFinal FinalOf(Consonant consonant) {
     switch (consonant) {
         case G:
             return kFinalG;
@@ -96,7 +94,7 @@ SoundingFinal FinalOf(Consonant consonant) {
 
 // Aspiration: a consonant before ㅎ, or ㅎ before it, as one aspirated consonant. Before ㅣ a
 // ㄷ or ㅌ turns palatal too (굳히다 -> 구치다).
-Consonant Aspirated(Consonant consonant, int next_vowel) {
+constexpr Consonant Aspirated(Consonant consonant, int next_vowel) {
     switch (consonant) {
         case G:
         case KK:
@@ -120,7 +118,7 @@ Consonant Aspirated(Consonant consonant, int next_vowel) {
 }
 
 // Nasalization and lateralization between a final as it sounds and the next initial.
-Boundary Assimilated(SoundingFinal final, int initial) {
+constexpr Boundary Assimilated(SoundingFinal final, int initial) {
     const bool stop = final == kFinalG || final == kFinalD || final == kFinalB;
     const auto nasal = [](SoundingFinal stop_final) {
         return stop_final == kFinalG ? kFinalNG : stop_final == kFinalD ? kFinalN : kFinalM;
@@ -141,11 +139,7 @@ Boundary Assimilated(SoundingFinal final, int initial) {
     return {sounds, initial, sounds == kFinalL && initial == R};
 }
 
-}  // namespace
-
-int PronounceFinal(int final) { return kFinals[final].sounds_as; }
-
-Boundary PronounceBoundary(int final, int next_initial, int next_vowel) {
+constexpr Boundary BoundaryOf(int final, int next_initial, int next_vowel) {
     const FinalJamo& jamo = kFinals[final];
     if (jamo.last == kNone) return {kNoFinal, next_initial, false};
     // What stays when the last consonant of the final moves on or merges.
@@ -189,6 +183,26 @@ Boundary PronounceBoundary(int final, int next_initial, int next_vowel) {
         }
     }
     return Assimilated(jamo.sounds_as, next_initial);
+}
+
+}  // namespace
+
+constinit const std::array<Boundary, kFinalCount* kInitialCount* 2> kBoundaries = [] {
+    std::array<Boundary, kFinalCount * kInitialCount * 2> boundaries{};
+    std::size_t i = 0;
+    for (int final = 0; final < static_cast<int>(kFinalCount); ++final) {
+        for (int initial = 0; initial < static_cast<int>(kInitialCount); ++initial) {
+            boundaries[i++] = BoundaryOf(final, initial, 0);
+            boundaries[i++] = BoundaryOf(final, initial, kVowelI);
+        }
+    }
+    return boundaries;
+}();
+
+int PronounceFinal(int final) { return kFinals[final].sounds_as; }
+
+Boundary PronounceBoundary(int final, int next_initial, int next_vowel) {
+    return BoundaryOf(final, next_initial, next_vowel);
 }
 
 }  // namespace tavelin

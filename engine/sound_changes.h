@@ -4,6 +4,11 @@
 // finals 0-27, 0 for none), in the order of the Unicode Hangul syllable composition.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
+#include "engine/jamo_tables.h"
+
 namespace tavelin {
 
 struct Boundary {
@@ -16,6 +21,18 @@ struct Boundary {
 // Liaison, aspiration, palatalization, nasalization and lateralization between two
 // syllables of a word; tensing is not written.
 Boundary PronounceBoundary(int final, int next_initial, int next_vowel);
+
+// ㅣ among the vowels: of the next vowel, a boundary depends only on whether it is this one.
+inline constexpr int kVowelI = 20;
+
+// PronounceBoundary of every final and initial, before ㅣ and before any other vowel, worked
+// out when the program is built: the romanizer looks a boundary up at each syllable.
+extern const std::array<Boundary, kFinalCount * kInitialCount * 2> kBoundaries;
+inline const Boundary& BoundaryBefore(int final, int next_initial, int next_vowel) {
+    const auto row =
+        static_cast<std::size_t>(final) * kInitialCount + static_cast<std::size_t>(next_initial);
+    return kBoundaries[row * 2 + (next_vowel == kVowelI ? 1 : 0)];
+}
 
 // A final at the end of a word, as it sounds there (ㅅ ㅆ ㅈ ㅊ ㅌ ㅎ as ㄷ, 닭 as 닥).
 int PronounceFinal(int final);

@@ -105,7 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ConvertCase{"AsciiUntouched", "abc", "abc"}, ConvertCase{"Empty", "", ""},
                     ConvertCase{"LoneLeadAtEnd", "\xF9\xDB\xB0", "\xC7\xD1\xB0"},
                     // The trail byte CA of 개 is never read as the lead of the Hanja CA A1.
-                    ConvertCase{"StaysInStep", "\xB0\xCA\xA1", "\xB0\xCA\xA1"}),
+                    ConvertCase{"StaysInStep", "\xB0\xCA\xA1", "\xB0\xCA\xA1"},
+                    // A7 FD is no character: A7 stands alone and FD C2 (喙) is read, as the
+                    // decoder and the romanizer read them.
+                    ConvertCase{"LoneByteBeforeHanja", "\xA7\xFD\xC2", "\xA7\xC8\xD1"}),
     [](const auto& param_info) { return param_info.param.name; });
 
 }  // namespace

@@ -11,15 +11,19 @@
 
 namespace tavelin::test {
 
-// The romanizer as its description reads: decode the Hanja-free text to UTF-16, spell each
-// syllable from the UTF-16 tables, keep every other character.
+// The romanizer as its description reads: decode the text to UTF-16, read each Hanja as its
+// syllable, spell each syllable from the UTF-16 tables, keep every other character.
 inline std::string ModelRomanize(std::string text, unsigned style) {
     ComposeHangulJamo(text);
-    ConvertHanjaToHangul(text);
     auto encode = [](const std::u16string& s) { return Utf16ToCp949(s, kCarried); };
     std::string out;
     bool previous = false;
-    const std::u16string wide = Cp949ToUtf16(text);
+    std::u16string wide = Cp949ToUtf16(text);
+    for (char16_t& c : wide) {
+        const std::uint16_t pair = Cp949Table::Instance().Encode(c);
+        const std::uint16_t reading = pair != 0 ? HanjaReadingOf(pair >> 8, pair & 0xFF) : 0;
+        if (reading != 0) c = Cp949PairToUtf16(reading >> 8, reading & 0xFF);
+    }
     for (std::size_t i = 0; i < wide.size(); ++i) {
         const char16_t c = wide[i];
         if (c >= kByteEscapeBase + 0x80 && c <= kByteEscapeBase + 0xFF) {

@@ -133,6 +133,12 @@ TEST(RomanizeText, BytesOutsideSyllablesComeBackUnchanged) {
                   zero + "caf\xE9\x80\xB0");
 }
 
+TEST(RomanizeText, HanjaAfterALoneByteIsRead) {
+    std::string text = "\xA7\xFD\xC2";  // A7 alone (A7 FD is no character), then 喙
+    EXPECT_EQ(RomanizeText(text, 0), "\xA7hwe");
+    EXPECT_EQ(text, "\xA7\xC8\xD1");  // the reading 훼 in its place
+}
+
 TEST(RomanizeText, ZeroSeparatedEntriesAreEachRomanized) {
     std::string text = Cp949(std::string("한\0글", 7));
     EXPECT_EQ(RomanizeText(text, 5), std::string("Han\0Geul", 8));
