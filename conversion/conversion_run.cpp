@@ -169,11 +169,19 @@ EntryPreview PreviewEntry(const std::string& entry, const std::string& out_dir,
     preview.usable = plan.usable;
     preview.exists = plan.usable && PathExists(plan.target_path);
     preview.folder = IsFolder(entry);
-    if (preview.folder) {
-        const ConversionSettings& settings = converter.settings();
-        preview.files =
-            CountFiles(PlanRun({entry}, out_dir, settings.convert_name, settings.style));
+    if (!preview.folder) {
+        SourceFile source;
+        if (!source.Open(entry)) preview.source_error = errno;
+        return preview;
     }
+    const ConversionSettings& settings = converter.settings();
+    for (const RunStep& step : PlanRun({entry}, out_dir, settings.convert_name, settings.style)) {
+        if (step.kind != RunStep::Kind::kFile) continue;
+        ++preview.files;
+        const TargetPlan copy = converter.Plan(step.source, step.out_dir);
+        if (copy.usable && PathExists(copy.target_path)) ++preview.existing;
+    }
+    preview.exists = preview.exists && preview.existing == preview.files;
     return preview;
 }
 

@@ -47,9 +47,13 @@ void PreviewStep(const RunStep& step, FileConverter& converter, ConversionLog& l
 struct EntryPreview {
     std::string target_name;  // CP949: the copy's name, or its folder's
     bool usable = false;      // false when the name cannot name a file
-    bool exists = false;      // the target is there already in the output folder
+    // The copy is there already in the output folder; of a folder, the copy of every file
+    // of its tree (of an empty one, the folder).
+    bool exists = false;
     bool folder = false;
-    std::size_t files = 0;  // a folder: the files of its tree
+    std::size_t files = 0;     // a folder: the files of its tree
+    std::size_t existing = 0;  // a folder: the files whose copies are there already
+    int source_error = 0;      // why the entry cannot be read (an errno value), 0 when it can
 };
 EntryPreview PreviewEntry(const std::string& entry, const std::string& out_dir,
                           FileConverter& converter);

@@ -53,16 +53,20 @@ void CFileList::SetSelection(int index) {
     EnsureVisible(index);
 }
 
-void CFileList::SetTarget(unsigned index, const wxString& text, bool exists) {
-    if (GetTarget(index) == text && TargetExists(index) == exists) return;
+void CFileList::SetTarget(unsigned index, const wxString& text, Mark mark) {
+    if (GetTarget(index) == text && GetMark(index) == mark) return;
     const auto item = static_cast<long>(index);
     SetItem(item, 1, text);
-    SetItemTextColour(item, exists ? kAlreadyThereColour : wxNullColour);
-    SetItemData(item, exists ? 1 : 0);
+    // The list's own colour back where a mark goes: the generic list ignores an invalid one.
+    const wxColour colour = mark == Mark::kAlreadyThere ? kAlreadyThereColour
+                            : mark == Mark::kUnreadable ? kFailureColour
+                                                        : GetTextColour();
+    SetItemTextColour(item, colour);
+    SetItemData(item, static_cast<long>(mark));
 }
 
-bool CFileList::TargetExists(unsigned index) const {
-    return GetItemData(static_cast<long>(index)) != 0;
+CFileList::Mark CFileList::GetMark(unsigned index) const {
+    return static_cast<Mark>(GetItemData(static_cast<long>(index)));
 }
 
 }  // namespace tavelin

@@ -22,10 +22,14 @@ class CFileList : public wxListCtrl {
     int GetSelection() const;
     void SetSelection(int index);
 
-    // The copy's name in the second column; a target that exists already is greyed.
-    void SetTarget(unsigned index, const wxString& text, bool exists);
+    // How an entry is shown: as any other, greyed where its copy is there already, red where
+    // it cannot be read.
+    enum class Mark { kNone, kAlreadyThere, kUnreadable };
+
+    // The copy's name in the second column, and the entry's mark.
+    void SetTarget(unsigned index, const wxString& text, Mark mark);
     wxString GetTarget(unsigned index) const { return GetItemText(static_cast<long>(index), 1); }
-    bool TargetExists(unsigned index) const;
+    Mark GetMark(unsigned index) const;
 
   private:
     void FitColumns();

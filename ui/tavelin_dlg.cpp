@@ -9,6 +9,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "platform/cp949.h"
 #include "platform/folders.h"
 #include "platform/locale_text.h"
+#include "platform/system_error.h"
 #include "platform/utf8.h"
 #include "res/tavelin.xpm"
 #include "res/templates.h"
@@ -51,28 +53,48 @@ std::optional<wxString> ShowFolderDialog(wxWindow* owner, const wxString& start)
 }
 
 bool AskWhetherToStop(wxWindow* owner) {
-    return wxMessageBox(
-               wxString::FromUTF8("변환을 멈출까요? 지금 복사 중인 파일은 마치고 멈춥니다."),
-               "Tavelin", wxYES_NO | wxICON_QUESTION, owner) == wxYES;
+    return wxMessageBox(wxString::FromUTF8("변환을 멈추고 창을 닫을까요? 지금 복사 중인 파일은 "
+                                           "마치고 멈춥니다. 창을 닫지 않고 멈추려면 \"멈춤\"을 "
+                                           "누르세요."),
+                        "Tavelin", wxYES_NO | wxICON_QUESTION, owner) == wxYES;
 }
 
 void TellUser(wxWindow* owner, const wxString& message) {
     wxMessageBox(message, "Tavelin", wxOK | wxICON_WARNING, owner);
 }
 
-// Controls that would change the list, the options or the output folder, or start a run.
-constexpr int kEditingControls[] = {res::IDC_ADD,           res::IDC_ADD_FOLDER, res::IDC_REMOVE,
-                                    res::IDC_OUTPUT_FOLDER, res::IDC_SETTINGS,   res::IDC_START};
+// Controls that would change the list, the options or the output folder. The start button
+// stops a run in hand.
+constexpr int kEditingControls[] = {res::IDC_ADD, res::IDC_ADD_FOLDER, res::IDC_REMOVE,
+                                    res::IDC_OUTPUT_FOLDER, res::IDC_SETTINGS};
+const char* const kStopLabel = "멈춤";
 
-// What the second column says of an entry: its copy's name, for a folder its file count too.
+// What the second column says of an entry: its copy's name, for a folder its file count and
+// how many of its copies are there already; why a source cannot be read.
 wxString TargetText(const EntryPreview& target) {
     wxString text = Cp949TextToWx(target.target_name);
+    if (target.source_error == ENOENT) return wxString::FromUTF8("(원본 없음) ") + text;
+    if (target.source_error != 0) {
+        return wxString::Format(wxString::FromUTF8("(읽을 수 없음: %s) %s"),
+                                Cp949TextToWx(SystemErrorText(target.source_error)), text);
+    }
     if (!target.usable) return wxString::FromUTF8("(쓸 수 없는 이름) ") + text;
-    if (target.folder)
-        text +=
-            wxString::Format(wxString::FromUTF8("%c  (파일 %zu개)"), kPathSeparator, target.files);
+    if (target.folder) {
+        text += kPathSeparator;
+        if (target.existing > 0 && target.existing < target.files) {
+            text += wxString::Format(wxString::FromUTF8("  (%zu개 중 %zu개 있음)"), target.files,
+                                     target.existing);
+        } else {
+            text += wxString::Format(wxString::FromUTF8("  (파일 %zu개)"), target.files);
+        }
+    }
     if (target.exists) text += wxString::FromUTF8("  (이미 있음)");
     return text;
+}
+
+CFileList::Mark MarkOf(const EntryPreview& target) {
+    if (target.source_error != 0) return CFileList::Mark::kUnreadable;
+    return target.exists ? CFileList::Mark::kAlreadyThere : CFileList::Mark::kNone;
 }
 
 std::string EmptyListLine() {
@@ -141,6 +163,19 @@ CTavelinDlg::CTavelinDlg()
     m_listFiles->Bind(wxEVT_KEY_DOWN, &CTavelinDlg::OnKeyInFileList, this);
     m_listFiles->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { RefreshPreviewLines(); });
     m_listFiles->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { RefreshPreviewLines(); });
+    // The marks of the list follow what happened outside the program meanwhile: on F5, and
+    // when the user comes back to the window.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F5) {
+            RefreshMarks();
+        } else {
+            event.Skip();
+        }
+    });
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (event.GetActive() && m_bLogReady) RefreshMarks();
+    });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         if (CloseDuringRun(wxID_CANCEL) && event.CanVeto()) {
             event.Veto();
@@ -312,6 +347,10 @@ void CTavelinDlg::RefreshPreview() {
     RefreshPreviewLines();
 }
 
+void CTavelinDlg::RefreshMarks() {
+    if (!IsRunning()) RefreshPreview();  // a run's end asks anew itself
+}
+
 void CTavelinDlg::RefreshPreviewLines() {
     m_listPreview->Clear();
     const int selected = m_listFiles->GetSelection();
@@ -325,7 +364,7 @@ void CTavelinDlg::OnPreviewTargets(const std::vector<EntryPreview>& targets) {
     if (targets.size() != m_listFiles->GetCount()) return;
     m_listFiles->Freeze();
     for (unsigned i = 0; i < targets.size(); ++i) {
-        m_listFiles->SetTarget(i, TargetText(targets[i]), targets[i].exists);
+        m_listFiles->SetTarget(i, TargetText(targets[i]), MarkOf(targets[i]));
     }
     m_listFiles->Thaw();
 }
@@ -337,15 +376,26 @@ void CTavelinDlg::OnPreviewLines(const std::vector<LogEntry>& lines) {
 }
 
 void CTavelinDlg::OnStartConversion() {
-    if (IsRunning()) return;
+    if (IsRunning()) {
+        StopRun();
+        return;
+    }
     if (m_listFiles->GetCount() == 0) {
         LogLine("%s", EmptyListLine().c_str());
         return;
     }
+    EnableEditing(false);
+    wxWindow* start = FindWindow(res::IDC_START);
+    m_strStartLabel = start->GetLabel();
+    start->SetLabel(wxString::FromUTF8(kStopLabel));
+    m_run.Start(ListedEntries(), m_options);
+}
+
+void CTavelinDlg::StopRun() {
+    m_run.Stop();
     // The button about to be disabled would keep the focus, and Escape with it.
     m_listLog->SetFocus();
-    EnableEditing(false);
-    m_run.Start(ListedEntries(), m_options);
+    FindWindow(res::IDC_START)->Disable();  // until the file in hand is done
 }
 
 void CTavelinDlg::OnRunProgress(std::size_t done, std::size_t total) {
@@ -358,6 +408,9 @@ void CTavelinDlg::OnRunFinished(const RunSummary& summary) {
     }
     SetTitle(m_strTitle);
     EnableEditing(true);
+    wxWindow* start = FindWindow(res::IDC_START);
+    start->SetLabel(m_strStartLabel);
+    start->Enable();
     RefreshPreview();  // the copies made are there now
     if (m_nEndAfterRun) EndModal(*std::exchange(m_nEndAfterRun, std::nullopt));
 }

@@ -35,6 +35,7 @@ class CTavelinDlg : public wxDialog, private LogSink {
     void OnOutputFolder();
     void OnOpenFolder();
     void OnSettings();
+    // Starts a run; during one, stops it after the file in hand (the button reads 멈춤 then).
     void OnStartConversion();
 
     // Entries to the end of the list, in order: from the command line, dropped or chosen.
@@ -67,13 +68,17 @@ class CTavelinDlg : public wxDialog, private LogSink {
     ChoosePaths m_chooseFolders;
     std::function<std::optional<wxString>(wxWindow* owner, const wxString& start)> m_chooseFolder;
     std::function<void(const std::string& folder)> m_openFolder;
-    // Asked when the window is closed during a run: true stops it after the file in hand.
+    // Asked when the window is closed during a run: true stops it after the file in hand and
+    // closes the window.
     std::function<bool(wxWindow* owner)> m_confirmStop;
     // Tells the user what went wrong outside a run (the options file not saved, say).
     std::function<void(wxWindow* owner, const wxString& message)> m_tell;
 
     // The names of the copies and the preview pane are up to date.
     bool PreviewIdle() const { return m_preview.Idle(); }
+    // Asks for the names and marks of the list anew (F5, and coming back to the window): the
+    // files may have changed outside the program.
+    void RefreshMarks();
 
   private:
     // Writes the options file; where that fails the window says so, and the options stay in
@@ -100,12 +105,14 @@ class CTavelinDlg : public wxDialog, private LogSink {
     void OnRunProgress(std::size_t done, std::size_t total);
     void OnRunFinished(const RunSummary& summary);
     void EnableEditing(bool enable);
+    void StopRun();
 
     ConversionLog m_log;
     RunThread m_run;
     PreviewWorker m_preview;
     std::optional<int> m_nEndAfterRun;  // the window's return code, once the run has stopped
     wxString m_strTitle;
+    wxString m_strStartLabel;  // the start button's own label, while it reads 멈춤
     wxSize m_sizeInitial;  // the client size the template gives, the smallest allowed
     std::map<wxWindow*, wxRect> m_rectsInitial;
 };

@@ -6,12 +6,17 @@
 #include <wx/settings.h>
 #include <wx/timer.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 
+#include "platform/system_error.h"
 #include "res/templates.h"
 #include "tests/test_text.h"
 #include "tests/ui/main_window_fixture.h"
+#include "ui/colours.h"
 #include "ui/tavelin_app.h"
 
 namespace tavelin {
@@ -73,6 +78,68 @@ TEST_F(MainWindowPreviewTest, NamesOfTheCopiesStandBesideTheEntries) {
     WriteFile(dir_ / "other" / "bom-nal.mp3", "x");
     window_->OnOutputFolder();
     EXPECT_THAT(Targets(), ElementsAre("bom-nal.mp3  (이미 있음)", "ga-yo/  (파일 2개)"));
+}
+
+// The marks follow what the output folder holds: after a run, after the folder is deleted
+// outside the program and F5 is pressed, and a folder counts the copies it has there.
+TEST_F(MainWindowPreviewTest, MarksFollowTheOutputFolder) {
+    std::filesystem::create_directories(sources_.folder() / "가요");
+    const wxString song = Add("봄날.txt", "a");
+    Add("가요/하나.txt", "1");
+    Add("가요/둘.txt", "2");
+    Add("가요/셋.txt", "3");
+    window_->OnDropFiles(wxArrayString(1, song));
+    window_->OnDropFiles(
+        wxArrayString(1, wxString::FromUTF8((sources_.folder() / "가요").string())));
+    const CFileList& list = *window_->m_listFiles;
+    const auto press_f5 = [&] {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_F5;
+        window_->GetEventHandler()->ProcessEvent(key);
+    };
+    EXPECT_THAT(Targets(), ElementsAre("BomNal.txt", "GaYo/  (파일 3개)"));
+
+    std::filesystem::create_directories(dir_ / "out" / "GaYo");
+    WriteFile(dir_ / "out" / "GaYo" / "HaNa.txt", "1");
+    press_f5();
+    EXPECT_THAT(Targets(), ElementsAre("BomNal.txt", "GaYo/  (3개 중 1개 있음)"));
+    EXPECT_EQ(list.GetMark(1), CFileList::Mark::kNone);
+
+    RunToTheEnd();
+    EXPECT_THAT(Targets(),
+                ElementsAre("BomNal.txt  (이미 있음)", "GaYo/  (파일 3개)  (이미 있음)"));
+    EXPECT_EQ(list.GetMark(0), CFileList::Mark::kAlreadyThere);
+    EXPECT_EQ(list.GetItemTextColour(0), kAlreadyThereColour);
+
+    std::filesystem::remove_all(dir_ / "out");
+    press_f5();
+    EXPECT_THAT(Targets(), ElementsAre("BomNal.txt", "GaYo/  (파일 3개)"));
+    for (unsigned i = 0; i < 2; ++i) {
+        EXPECT_EQ(list.GetMark(i), CFileList::Mark::kNone);
+        EXPECT_EQ(list.GetItemTextColour(static_cast<long>(i)), list.GetTextColour());
+    }
+}
+
+// A source that is gone, or cannot be read, is marked red with the reason.
+TEST_F(MainWindowPreviewTest, SourcesThatCannotBeReadAreMarkedRed) {
+    const wxString gone = Add("봄날.txt", "a");
+    const wxString locked = Add("가을.txt", "b");
+    window_->OnDropFiles(wxArrayString(1, gone));
+    window_->OnDropFiles(wxArrayString(1, locked));
+    EXPECT_THAT(Targets(), ElementsAre("BomNal.txt", "GaEul.txt"));
+    std::filesystem::remove(sources_.folder() / "봄날.txt");
+    std::filesystem::permissions(sources_.folder() / "가을.txt", std::filesystem::perms::none);
+    window_->RefreshMarks();
+    const std::vector<std::string> targets = Targets();
+    std::filesystem::permissions(sources_.folder() / "가을.txt", std::filesystem::perms::owner_all);
+    Add("봄날.txt", "a");  // as it was, for the check that sources stay untouched
+    EXPECT_EQ(targets[0], "(원본 없음) BomNal.txt");
+    if (geteuid() != 0) {  // root reads any file
+        EXPECT_EQ(targets[1], "(읽을 수 없음: " + Utf8(SystemErrorText(EACCES)) + ") GaEul.txt");
+        EXPECT_EQ(window_->m_listFiles->GetMark(1), CFileList::Mark::kUnreadable);
+    }
+    EXPECT_EQ(window_->m_listFiles->GetMark(0), CFileList::Mark::kUnreadable);
+    EXPECT_EQ(window_->m_listFiles->GetItemTextColour(0), kFailureColour);
 }
 
 // The pane below the list shows every line the selected entry's conversion would log, tag
@@ -149,13 +216,21 @@ TEST_F(MainWindowPreviewTest, EmptyListSaysSoInsteadOfRunning) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
 }
 
-// Escape must reach the window at once: the focus leaves the start button it disables.
-TEST_F(MainWindowPreviewTest, RunMovesTheFocusToTheLog) {
+// Escape must reach the window at once: during a run the focus stays on the start button,
+// which reads 멈춤; once that is pressed and disabled, the focus goes to the log.
+TEST_F(MainWindowPreviewTest, StopMovesTheFocusToTheLog) {
     window_->OnDropFiles(wxArrayString(1, Add("가.txt", "a")));
     window_->CallAfter([this] {
-        window_->FindWindow(res::IDC_START)->SetFocus();
+        wxWindow* start = window_->FindWindow(res::IDC_START);
+        start->SetFocus();
+        window_->OnStartConversion();
+        EXPECT_EQ(wxWindow::FindFocus(), start);
+        EXPECT_TRUE(start->IsEnabled());
+        // The run's end reaches the window through its events: it is running still.
+        EXPECT_TRUE(window_->IsRunning());
         window_->OnStartConversion();
         EXPECT_EQ(wxWindow::FindFocus(), window_->m_listLog);
+        EXPECT_FALSE(start->IsEnabled());
         window_->EndModal(wxID_OK);
     });
     window_->ShowModal();

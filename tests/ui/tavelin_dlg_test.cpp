@@ -235,6 +235,7 @@ TEST_F(TavelinDlgTest, WindowStaysAliveDuringALongRun) {
     int ticks_after_run = 0;
     bool newest_visible_at_end = false;
     bool editing_enabled_during_run = false;
+    std::set<std::string> start_labels_during_run;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         const CLogList& log = *window_->m_listLog;
@@ -249,9 +250,11 @@ TEST_F(TavelinDlgTest, WindowStaysAliveDuringALongRun) {
         ++ticks_during_run;
         titles.insert(window_->GetTitle().utf8_string());
         top_during_run = std::max(top_during_run, static_cast<int>(log.GetTopItem()));
-        for (int id : {res::IDC_START, res::IDC_ADD, res::IDC_SETTINGS}) {
+        for (int id : {res::IDC_ADD, res::IDC_ADD_FOLDER, res::IDC_REMOVE, res::IDC_SETTINGS}) {
             editing_enabled_during_run |= window_->FindWindow(id)->IsEnabled();
         }
+        start_labels_during_run.insert(
+            window_->FindWindow(res::IDC_START)->GetLabel().utf8_string());
     });
     window_->CallAfter([&] {
         window_->OnStartConversion();
@@ -269,9 +272,67 @@ TEST_F(TavelinDlgTest, WindowStaysAliveDuringALongRun) {
     EXPECT_GT(top_during_run, 0);  // it scrolled during the run
     EXPECT_TRUE(newest_visible_at_end);
     EXPECT_FALSE(editing_enabled_during_run);
+    EXPECT_EQ(start_labels_during_run, std::set<std::string>{"멈춤"});
     EXPECT_EQ(Log().back(), "300 copied, 0 failed");
     EXPECT_EQ(window_->GetTitle(), "Tavelin");
     EXPECT_TRUE(window_->FindWindow(res::IDC_START)->IsEnabled());
+    EXPECT_EQ(window_->FindWindow(res::IDC_START)->GetLabel().utf8_string(), "변환 시작");
+}
+
+// 멈춤 ends the run after the file in hand and leaves the window, the list and the log as
+// they are; the next run takes up what is left.
+TEST_F(TavelinDlgTest, StopButtonEndsTheRunAndTheWindowGoesOn) {
+    constexpr int kFiles = 300;
+    for (int i = 0; i < kFiles; ++i) {
+        window_->OnDropFiles(
+            wxArrayString(1, Add(std::to_string(i) + ".txt", std::string(1 << 18, 'a' + i % 26))));
+    }
+    int asked = 0;
+    window_->m_confirmStop = [&](wxWindow*) { return ++asked, true; };
+    std::vector<std::string> first_run;
+    bool editing_enabled_after_stop = false;
+    window_->CallAfter([&] {
+        window_->OnStartConversion();
+        const auto out = dir_ / "out";  // made by the run
+        while (!std::filesystem::exists(out) || std::filesystem::is_empty(out)) {  // then 멈춤
+            wxYield();
+            wxMilliSleep(1);
+        }
+        window_->OnStartConversion();
+        while (window_->IsRunning()) {
+            wxYield();
+            wxMilliSleep(1);
+        }
+        first_run = Log();
+        for (int id : {res::IDC_START, res::IDC_ADD, res::IDC_SETTINGS}) {
+            editing_enabled_after_stop |= window_->FindWindow(id)->IsEnabled();
+        }
+        RunToTheEnd();
+        window_->EndModal(wxID_APPLY);
+    });
+    EXPECT_EQ(window_->ShowModal(), wxID_APPLY);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(editing_enabled_after_stop);
+    EXPECT_EQ(window_->FindWindow(res::IDC_START)->GetLabel().utf8_string(), "변환 시작");
+    EXPECT_EQ(window_->m_listFiles->GetCount(), static_cast<unsigned>(kFiles));
+    ASSERT_GE(first_run.size(), 2u);
+    const std::string stopped = first_run[first_run.size() - 2];
+    ASSERT_TRUE(stopped.starts_with("Stopped: ")) << stopped;
+    const int copied = std::stoi(stopped.substr(9));
+    EXPECT_GT(copied, 0);
+    EXPECT_LT(copied, kFiles);
+    EXPECT_EQ(first_run.back(), std::to_string(copied) + " copied, 0 failed");
+    // The log keeps the first run; the second copies the rest.
+    const std::vector<std::string> log = Log();
+    EXPECT_EQ(
+        std::vector<std::string>(log.begin(), log.begin() + static_cast<long>(first_run.size())),
+        first_run);
+    EXPECT_EQ(log.back(), std::to_string(kFiles - copied) + " copied, " + std::to_string(copied) +
+                              " already there, 0 failed");
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = std::to_string(i) + ".txt";
+        EXPECT_EQ(ReadFile(dir_ / "out" / name), ReadFile(sources_.folder() / name)) << name;
+    }
 }
 
 // Closing asks; stopping ends the run after the file in hand, every copy whole.
