@@ -33,21 +33,24 @@ inline constexpr DialogTemplate kMainDialog = {IDD_TAVELIN_DIALOG, "Tavelin", 41
                                                255 + kPreviewHeight};
 
 using K = ControlKind;
+// In the order of the layout, top to bottom and left to right, which is the order Tab goes
+// through them; each pane has a label over it.
 inline constexpr ControlTemplate kMainControls[] = {
-    {K::kDefaultButton, IDOK, "종료", 336, 162 + kPreviewHeight, 78, 16},
-    {K::kStatic, -1, "한글 부분을 로마자로 변환할 파일 목록", 6, 6, 132, 8},
+    {K::kStatic, -1, "한글 부분을 로마자로 변환할 파일 목록", 6, 6, 200, 8},
     {K::kCustom, IDC_LIST_FILES, "", 6, 18, 408, 90},
     {K::kButton, IDC_ADD, "추가", 6, 114, 50, 14},
     {K::kButton, IDC_ADD_FOLDER, "폴더 추가", 62, 114, 50, 14},
     {K::kButton, IDC_REMOVE, "제거", 118, 114, 50, 14},
-    {K::kButton, IDC_SETTINGS, "변환 설정", 198, 162 + kPreviewHeight, 50, 14},
-    {K::kButton, IDC_START, "변환 시작", 6, 162 + kPreviewHeight, 174, 14},
-    {K::kCustom, IDC_LIST_LOG, "", 6, 186 + kPreviewHeight, 408, 66},
-    {K::kReadOnlyEdit, IDC_EDIT_OUTDIR, "", 234, 114, 132, 14},
     {K::kButton, IDC_OUTPUT_FOLDER, "출력 폴더", 180, 114, 50, 14},
-    {K::kStatic, -1, "# Drag && Drop 으로도 추가가 가능합니다", 6, 132, 132, 8},
-    {K::kCustom, IDC_LIST_PREVIEW, "", 6, 144, 408, kPreviewHeight + 10},
+    {K::kReadOnlyEdit, IDC_EDIT_OUTDIR, "", 234, 114, 132, 14},
     {K::kButton, IDC_OPEN_FOLDER, "폴더 열기", 366, 114, 50, 14},
+    {K::kStatic, -1, "고른 항목의 변환 미리 보기", 6, 133, 200, 8},
+    {K::kCustom, IDC_LIST_PREVIEW, "", 6, 144, 408, kPreviewHeight + 10},
+    {K::kButton, IDC_START, "변환 시작", 6, 162 + kPreviewHeight, 174, 14},
+    {K::kButton, IDC_SETTINGS, "변환 설정", 198, 162 + kPreviewHeight, 50, 14},
+    {K::kDefaultButton, IDOK, "종료", 336, 162 + kPreviewHeight, 78, 16},
+    {K::kStatic, -1, "변환 기록", 6, 178 + kPreviewHeight, 200, 8},
+    {K::kCustom, IDC_LIST_LOG, "", 6, 188 + kPreviewHeight, 408, 64},
 };
 
 inline constexpr DialogTemplate kOptionDialog = {IDD_OPTION_DIALOG, "옵션", 187, 351};

@@ -13,11 +13,28 @@ CFileList::CFileList(wxWindow* parent, int id, const wxPoint& pos, const wxSize&
     : wxListCtrl(parent, id, pos, size, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN) {
     InsertColumn(0, wxString::FromUTF8("파일"));
     InsertColumn(1, wxString::FromUTF8("복사본 이름"));
+#ifdef __WXMSW__
+    wxWindow* const items_area = this;
+#else
+    wxWindow* const items_area = GetTargetWindow();  // where the generic list draws its items
+#endif
+    hint_ = new wxStaticText(items_area, wxID_ANY,
+                             wxString::FromUTF8("파일이나 폴더를 끌어 놓거나 \"추가\"를 누르세요"));
+    hint_->SetForegroundColour(kAlreadyThereColour);
     FitColumns();
+    ShowHintWhenEmpty();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         FitColumns();
+        ShowHintWhenEmpty();
     });
+}
+
+void CFileList::ShowHintWhenEmpty() {
+    hint_->Show(GetItemCount() == 0);
+    const wxSize room = hint_->GetParent()->GetClientSize();
+    const wxSize size = hint_->GetBestSize();
+    hint_->SetSize((room.x - size.x) / 2, (room.y - size.y) / 2, size.x, size.y);
 }
 
 void CFileList::FitColumns() {
@@ -27,11 +44,20 @@ void CFileList::FitColumns() {
     SetColumnWidth(1, width - width * kEntryColumnShare / 100);
 }
 
-void CFileList::Append(const wxString& entry) { InsertItem(GetItemCount(), entry); }
+void CFileList::Append(const wxString& entry) {
+    InsertItem(GetItemCount(), entry);
+    ShowHintWhenEmpty();
+}
 
-void CFileList::Delete(unsigned index) { DeleteItem(static_cast<long>(index)); }
+void CFileList::Delete(unsigned index) {
+    DeleteItem(static_cast<long>(index));
+    ShowHintWhenEmpty();
+}
 
-void CFileList::Clear() { DeleteAllItems(); }
+void CFileList::Clear() {
+    DeleteAllItems();
+    ShowHintWhenEmpty();
+}
 
 std::vector<wxString> CFileList::GetStrings() const {
     std::vector<wxString> entries;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <wx/listctrl.h>
+#include <wx/stattext.h>
 
 #include <vector>
 
@@ -31,8 +32,14 @@ class CFileList : public wxListCtrl {
     wxString GetTarget(unsigned index) const { return GetItemText(static_cast<long>(index), 1); }
     Mark GetMark(unsigned index) const;
 
+    // The hint an empty list shows in its middle.
+    const wxStaticText& Hint() const { return *hint_; }
+
   private:
     void FitColumns();
+    void ShowHintWhenEmpty();
+
+    wxStaticText* hint_;
 };
 
 }  // namespace tavelin

@@ -73,19 +73,21 @@ COptionTree::COptionTree() = default;
 COptionTree::~COptionTree() = default;
 
 bool COptionTree::Create(long style, const wxRect& rect, wxWindow* parent, long options, int id) {
-    const long grid_style =
-        wxPG_SPLITTER_AUTO_CENTER | ((options & kShowInfoWindow) ? wxPG_DESCRIPTION : 0);
     manager_ = new wxPropertyGridManager(parent, id, rect.GetPosition(), rect.GetSize(),
-                                         grid_style | (style & wxBORDER_MASK));
+                                         wxPG_SPLITTER_AUTO_CENTER | (style & wxBORDER_MASK));
     manager_->AddPage();
     if (options & kShowInfoWindow) {
-        // GTK lays the grid out only once it is shown; sizing the pane before gives it a
-        // negative width.
+        // GTK lays the grid out only once it is shown, first at a size too small for the
+        // description pane (which it then sizes negative, with a warning): the pane comes
+        // once the grid has its size.
         manager_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
             event.Skip();
             if (!desc_box_sized_ && event.GetSize().x > 0) {
                 desc_box_sized_ = true;
-                manager_->CallAfter([this] { manager_->SetDescBoxHeight(kInfoWindowHeight); });
+                manager_->CallAfter([this] {
+                    manager_->SetWindowStyleFlag(manager_->GetWindowStyleFlag() | wxPG_DESCRIPTION);
+                    manager_->SetDescBoxHeight(kInfoWindowHeight);
+                });
             }
         });
     }

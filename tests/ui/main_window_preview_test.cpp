@@ -142,6 +142,40 @@ TEST_F(MainWindowPreviewTest, SourcesThatCannotBeReadAreMarkedRed) {
     EXPECT_EQ(window_->m_listFiles->GetItemTextColour(0), kFailureColour);
 }
 
+// Tab goes through the controls as they are laid out, top to bottom and left to right.
+TEST_F(MainWindowPreviewTest, TabFollowsTheLayout) {
+    std::vector<int> order;
+    window_->CallAfter([&] {
+        window_->m_listFiles->SetFocus();
+        for (int i = 0; i < 13; ++i) {
+            wxWindow* focus = wxWindow::FindFocus();
+            while (focus != nullptr && focus->GetParent() != window_) focus = focus->GetParent();
+            order.push_back(focus != nullptr ? focus->GetId() : 0);
+            if (focus != nullptr) focus->Navigate(wxNavigationKeyEvent::IsForward);
+            wxYield();
+        }
+        window_->EndModal(wxID_OK);
+    });
+    window_->ShowModal();
+    EXPECT_THAT(order,
+                ElementsAre(res::IDC_LIST_FILES, res::IDC_ADD, res::IDC_ADD_FOLDER, res::IDC_REMOVE,
+                            res::IDC_OUTPUT_FOLDER, res::IDC_EDIT_OUTDIR, res::IDC_OPEN_FOLDER,
+                            res::IDC_LIST_PREVIEW, res::IDC_START, res::IDC_SETTINGS, wxID_OK,
+                            res::IDC_LIST_LOG, res::IDC_LIST_FILES));
+}
+
+// The empty list says how to fill it, until it holds something, and again once it is empty.
+TEST_F(MainWindowPreviewTest, EmptyListShowsAHint) {
+    const wxStaticText& hint = window_->m_listFiles->Hint();
+    EXPECT_EQ(hint.GetLabel().utf8_string(), "파일이나 폴더를 끌어 놓거나 \"추가\"를 누르세요");
+    EXPECT_TRUE(hint.IsShown());
+    window_->OnDropFiles(wxArrayString(1, Add("봄날.txt", "a")));
+    EXPECT_FALSE(hint.IsShown());
+    window_->m_listFiles->SetSelection(0);
+    window_->OnRemoveFile();
+    EXPECT_TRUE(hint.IsShown());
+}
+
 // The pane below the list shows every line the selected entry's conversion would log, tag
 // lines too, and nothing is written.
 TEST_F(MainWindowPreviewTest, PaneShowsTheLinesOfTheSelectedEntryWithoutWritingAnything) {

@@ -1,5 +1,6 @@
 #include "ui/option_dlg.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 
@@ -257,6 +258,28 @@ TEST(OptionDlg, OkWithoutAGridClosesWithoutReadingRows) {
         o.OutDir = u"/kept";
         return o;
     }());
+}
+
+// The window lays itself out without GTK complaining of a negative size on the way.
+TEST(OptionDlg, ShowsWithoutGtkWarnings) {
+    int complaints = 0;
+    const auto count = [](const gchar*, GLogLevelFlags, const gchar*, gpointer counter) {
+        ++*static_cast<int*>(counter);
+    };
+    const guint handler = g_log_set_handler(
+        "Gtk", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING), count,
+        &complaints);
+    RunWindow(
+        COptions(),
+        [](COptionDlg&) {
+            for (int i = 0; i < 50; ++i) {  // the layout and the description pane come late
+                wxYield();
+                wxMilliSleep(2);
+            }
+        },
+        wxID_CANCEL);
+    g_log_remove_handler("Gtk", handler);
+    EXPECT_EQ(complaints, 0);
 }
 
 }  // namespace
