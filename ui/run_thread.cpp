@@ -22,12 +22,19 @@ void RunThread::Run(const std::vector<std::string>& entries, const COptions& opt
     ConversionLog log;
     log.SetSink(this);
     const std::vector<RunStep> plan = PlanRun(entries, options);
-    const std::size_t total = CountFiles(plan);
-    Report([total](Pending& pending) { pending.progress = {0, total}; });
+    std::vector<std::uint64_t> sizes;  // of each file, in the order of the run
+    for (const RunStep& step : plan) {
+        if (step.kind == RunStep::Kind::kFile) sizes.push_back(step.size);
+    }
+    RunProgress progress{0, sizes.size(), 0, 0};
+    for (const std::uint64_t size : sizes) progress.bytes += size;
+    Report([&](Pending& pending) { pending.progress = progress; });
     const RunSummary summary = RunConversion(
         plan, options, log,
-        [this, total](std::size_t file, bool) {
-            Report([&](Pending& pending) { pending.progress = {file + 1, total}; });
+        [&](std::size_t file, bool) {
+            progress.files_done = file + 1;
+            progress.bytes_done += sizes[file];
+            Report([&](Pending& pending) { pending.progress = progress; });
         },
         &stop_);
     Report([&](Pending& pending) { pending.finished = summary; });
@@ -55,7 +62,7 @@ void RunThread::Deliver() {
         posted_ = false;
     }
     if (!taken.lines.empty()) reports_.lines(taken.lines);
-    if (taken.progress) reports_.progress(taken.progress->first, taken.progress->second);
+    if (taken.progress) reports_.progress(*taken.progress);
     if (taken.finished) {
         thread_.join();
         running_ = false;

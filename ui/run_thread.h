@@ -6,6 +6,7 @@
 #include <wx/event.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -19,11 +20,19 @@
 
 namespace tavelin {
 
+// How far a run is: files and their bytes, done of the total.
+struct RunProgress {
+    std::size_t files_done = 0;
+    std::size_t files = 0;
+    std::uint64_t bytes_done = 0;
+    std::uint64_t bytes = 0;
+};
+
 class RunThread : private LogSink {
   public:
     struct Reports {
         std::function<void(const std::vector<LogEntry>& lines)> lines;
-        std::function<void(std::size_t done, std::size_t total)> progress;
+        std::function<void(const RunProgress& progress)> progress;
         std::function<void(const RunSummary& summary)> finished;  // the last report
     };
 
@@ -43,7 +52,7 @@ class RunThread : private LogSink {
     // What the run reported since the window last took it.
     struct Pending {
         std::vector<LogEntry> lines;
-        std::optional<std::pair<std::size_t, std::size_t>> progress;
+        std::optional<RunProgress> progress;
         std::optional<RunSummary> finished;
     };
 

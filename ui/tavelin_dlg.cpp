@@ -97,6 +97,33 @@ CFileList::Mark MarkOf(const EntryPreview& target) {
     return target.exists ? CFileList::Mark::kAlreadyThere : CFileList::Mark::kNone;
 }
 
+constexpr int kProgressRange = 1000;
+constexpr int kProgressHeight = 12;     // dialog units, under the log during a run
+constexpr int kProgressTextShare = 60;  // percent of the width
+constexpr double kEstimateAfterSeconds = 2;
+
+// The line that starts a run in a log that holds an earlier one.
+std::string RunSeparator() { return Utf8ToCp949(std::string(40, '-'), kCarried); }
+
+// "파일 120/3400 · 1.2 GB/4.5 GB · 남은 시간 약 2분": the time left once the run has gone on
+// long enough to tell.
+wxString ProgressText(const RunProgress& progress, double share, double seconds) {
+    const auto size = [](std::uint64_t bytes) {
+        return wxFileName::GetHumanReadableSize(wxULongLong(bytes), "0 B", 1, wxSIZE_CONV_SI);
+    };
+    wxString text =
+        wxString::Format(wxString::FromUTF8("파일 %zu/%zu · %s/%s"), progress.files_done,
+                         progress.files, size(progress.bytes_done), size(progress.bytes));
+    if (seconds < kEstimateAfterSeconds || share <= 0 || share >= 1) return text;
+    const double left = seconds * (1 - share) / share;
+    if (left < 60) {
+        return text + wxString::Format(wxString::FromUTF8(" · 남은 시간 약 %d초"),
+                                       static_cast<int>(left) + 1);
+    }
+    return text + wxString::Format(wxString::FromUTF8(" · 남은 시간 약 %d분"),
+                                   static_cast<int>(left / 60) + 1);
+}
+
 std::string EmptyListLine() {
     const char* line =
         UserLanguage() == Language::kKorean
@@ -128,7 +155,7 @@ CTavelinDlg::CTavelinDlg()
       m_confirmStop(AskWhetherToStop),
       m_tell(TellUser),
       m_run(*this, {[this](const std::vector<LogEntry>& lines) { m_listLog->Append(lines); },
-                    [this](std::size_t done, std::size_t total) { OnRunProgress(done, total); },
+                    [this](const RunProgress& progress) { OnRunProgress(progress); },
                     [this](const RunSummary& summary) { OnRunFinished(summary); }}),
       m_preview(*this,
                 {[this](const std::vector<EntryPreview>& targets) { OnPreviewTargets(targets); },
@@ -156,6 +183,11 @@ CTavelinDlg::CTavelinDlg()
     m_sizeInitial = GetClientSize();
     for (wxWindow* child : GetChildren()) m_rectsInitial[child] = child->GetRect();
     SetMinClientSize(m_sizeInitial);
+    m_textProgress = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                      wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+    m_gaugeProgress = new wxGauge(this, wxID_ANY, kProgressRange);
+    m_rectLog = m_rectsInitial.at(m_listLog);
+    PlaceLogAndProgress();
 
     Bind(wxEVT_INIT_DIALOG, &CTavelinDlg::OnInit, this);
     Bind(wxEVT_DROP_FILES, &CTavelinDlg::OnDropFilesEvent, this);
@@ -388,7 +420,12 @@ void CTavelinDlg::OnStartConversion() {
     wxWindow* start = FindWindow(res::IDC_START);
     m_strStartLabel = start->GetLabel();
     start->SetLabel(wxString::FromUTF8(kStopLabel));
+    if (m_listLog->GetCount() > 0) m_listLog->Append(LogEntry{RunSeparator(), LineKind::kStep});
+    m_runStarted = std::chrono::steady_clock::now();
     m_run.Start(ListedEntries(), m_options);
+    m_textProgress->SetLabel(wxString());
+    m_gaugeProgress->SetValue(0);
+    PlaceLogAndProgress();
 }
 
 void CTavelinDlg::StopRun() {
@@ -398,14 +435,27 @@ void CTavelinDlg::StopRun() {
     FindWindow(res::IDC_START)->Disable();  // until the file in hand is done
 }
 
-void CTavelinDlg::OnRunProgress(std::size_t done, std::size_t total) {
-    SetTitle(wxString::Format(wxString::FromUTF8("%s — %zu/%zu"), m_strTitle, done, total));
+void CTavelinDlg::OnRunProgress(const RunProgress& progress) {
+    SetTitle(wxString::Format(wxString::FromUTF8("%s — %zu/%zu"), m_strTitle, progress.files_done,
+                              progress.files));
+    const double share =
+        progress.bytes > 0
+            ? static_cast<double>(progress.bytes_done) / static_cast<double>(progress.bytes)
+        : progress.files > 0
+            ? static_cast<double>(progress.files_done) / static_cast<double>(progress.files)
+            : 0.0;
+    m_gaugeProgress->SetValue(static_cast<int>(share * kProgressRange));
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - m_runStarted;
+    m_textProgress->SetLabel(ProgressText(progress, share, elapsed.count()));
 }
 
 void CTavelinDlg::OnRunFinished(const RunSummary& summary) {
-    for (const LogEntry& entry : SummaryLines(summary, UserLanguage())) {
-        m_log.LogMarkedLine(entry.kind, "%s", entry.line.c_str());
-    }
+    // The summary comes last, where the log keeps its newest line in view; the failures it
+    // counts stand above it.
+    std::vector<LogEntry> lines = SummaryLines(summary, UserLanguage());
+    std::rotate(lines.begin(), lines.begin() + 1, lines.end());
+    for (const LogEntry& entry : lines) m_log.LogMarkedLine(entry.kind, "%s", entry.line.c_str());
+    PlaceLogAndProgress();
     SetTitle(m_strTitle);
     EnableEditing(true);
     wxWindow* start = FindWindow(res::IDC_START);
@@ -458,6 +508,8 @@ void CTavelinDlg::OnSize(wxSizeEvent& event) {
             rect.y += 2 * third;
             rect.width += dx;
             rect.height += dy - 2 * third;
+            m_rectLog = rect;
+            continue;
         } else if (initial.y >= preview.GetBottom()) {
             rect.y += 2 * third;
             if (initial.x >= exit.x) rect.x += dx;
@@ -468,6 +520,28 @@ void CTavelinDlg::OnSize(wxSizeEvent& event) {
         }
         window->SetSize(rect);
     }
+    PlaceLogAndProgress();
+}
+
+void CTavelinDlg::PlaceLogAndProgress() {
+    const bool running = IsRunning();
+    m_textProgress->Show(running);
+    m_gaugeProgress->Show(running);
+    wxRect log = m_rectLog;
+    if (running) {
+        const int strip = ConvertDialogToPixels(wxSize(0, kProgressHeight)).y;
+        const int gap = ConvertDialogToPixels(wxSize(0, 2)).y;
+        log.height -= strip;
+        const int y = log.GetBottom() + 1 + gap;
+        const int text_width = log.width * kProgressTextShare / 100;
+        m_textProgress->SetSize(log.x, y, text_width, strip - gap);
+        const int gauge_height = std::min(strip - gap, m_gaugeProgress->GetBestSize().y);
+        m_gaugeProgress->SetSize(log.x + text_width, y + (strip - gap - gauge_height) / 2,
+                                 log.width - text_width, gauge_height);
+    }
+    m_listLog->SetSize(log);
+    // The newest line stays in view as the log gives room to the progress and takes it back.
+    if (m_listLog->GetCount() > 0) m_listLog->EnsureVisible(m_listLog->GetItemCount() - 1);
 }
 
 }  // namespace tavelin

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/gauge.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -58,6 +61,9 @@ class CTavelinDlg : public wxDialog, private LogSink {
     CLogList* m_listPreview = nullptr;
     CLogList* m_listLog = nullptr;
     wxTextCtrl* m_editOutDir = nullptr;
+    // Under the log during a run: files and bytes done of the total, and the time left.
+    wxStaticText* m_textProgress = nullptr;
+    wxGauge* m_gaugeProgress = nullptr;
     // The folder the Open and folder dialogs start in: the one last used in this session.
     wxString m_strLastFolder;
 
@@ -102,7 +108,9 @@ class CTavelinDlg : public wxDialog, private LogSink {
     void OnSize(wxSizeEvent& event);
     // Closing during a run asks whether to stop it; true when the close was taken care of.
     bool CloseDuringRun(int return_code);
-    void OnRunProgress(std::size_t done, std::size_t total);
+    void OnRunProgress(const RunProgress& progress);
+    // The log, and during a run the progress under it, in the log's place.
+    void PlaceLogAndProgress();
     void OnRunFinished(const RunSummary& summary);
     void EnableEditing(bool enable);
     void StopRun();
@@ -115,6 +123,8 @@ class CTavelinDlg : public wxDialog, private LogSink {
     wxString m_strStartLabel;  // the start button's own label, while it reads 멈춤
     wxSize m_sizeInitial;  // the client size the template gives, the smallest allowed
     std::map<wxWindow*, wxRect> m_rectsInitial;
+    wxRect m_rectLog;  // the log's place, which a run's progress shares
+    std::chrono::steady_clock::time_point m_runStarted;
 };
 
 // Starts the desktop's file manager on a folder (a file-system name), without a shell and

@@ -220,7 +220,7 @@ TEST_F(MainWindowPreviewTest, FolderButtonAddsFoldersAndDialogsStartWhereTheUser
 }
 
 // A second run over a list: the copies it finds are counted apart, and a real failure is
-// listed after the summary with its path, in red.
+// listed with its path, in red, above the summary, which stays the last line.
 TEST_F(MainWindowPreviewTest, RerunCountsExistingCopiesApartAndListsARealFailure) {
     const wxString a = Add("가.txt", "a");
     const std::string gone = (sources_.folder() / "나.txt").string();  // listed, then moved
@@ -233,13 +233,13 @@ TEST_F(MainWindowPreviewTest, RerunCountsExistingCopiesApartAndListsARealFailure
                 ElementsAre("가.txt --> Ga.txt", "CopyFile() failed with error 17: File exists",
                             "나.txt --> Na.txt",
                             "CopyFile() failed with error 2: No such file or directory",
-                            "0 copied, 1 already there, 1 failed",
-                            "Failed: " + gone + " — the file is gone (error 2)"));
+                            "Failed: " + gone + " — the file is gone (error 2)",
+                            "0 copied, 1 already there, 1 failed"));
     const CLogList& log = *window_->m_listLog;
     EXPECT_EQ(log.GetKind(1), LineKind::kAlreadyThere);
     EXPECT_EQ(log.GetKind(3), LineKind::kFailure);
-    EXPECT_EQ(log.GetKind(5), LineKind::kFailure);
-    EXPECT_EQ(log.GetKind(4), LineKind::kStep);
+    EXPECT_EQ(log.GetKind(4), LineKind::kFailure);
+    EXPECT_EQ(log.GetKind(5), LineKind::kStep);
 }
 
 TEST_F(MainWindowPreviewTest, EmptyListSaysSoInsteadOfRunning) {

@@ -177,12 +177,12 @@ TEST_F(TavelinDlgTest, RunOfThreeFilesWhoseSecondWasConvertedLogsInOrder) {
     for (const wxString& f : {first, second, third}) window_->OnDropFiles(wxArrayString(1, f));
     RunToTheEnd();
 
-    // Each run ends with its summary, so that two runs do not run together.
+    // Each run ends with its summary, and a line sets a later run apart.
     EXPECT_THAT(Log(),
-                ElementsAre("둘.txt --> Dul.txt", "1 copied, 0 failed", "하나.mp3 --> HaNa.mp3",
-                            "mp3 ID3V2 tag TIT2 : 첫째 --> CheosJjae", "둘.txt --> Dul.txt",
-                            "CopyFile() failed with error 17: File exists", "셋.txt --> Ses.txt",
-                            "2 copied, 1 already there, 0 failed"));
+                ElementsAre("둘.txt --> Dul.txt", "1 copied, 0 failed", std::string(40, '-'),
+                            "하나.mp3 --> HaNa.mp3", "mp3 ID3V2 tag TIT2 : 첫째 --> CheosJjae",
+                            "둘.txt --> Dul.txt", "CopyFile() failed with error 17: File exists",
+                            "셋.txt --> Ses.txt", "2 copied, 1 already there, 0 failed"));
     EXPECT_EQ(window_->m_listFiles->GetCount(), 3u);  // the list stays as it was
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "Ses.txt"));
 }
@@ -236,6 +236,9 @@ TEST_F(TavelinDlgTest, WindowStaysAliveDuringALongRun) {
     bool newest_visible_at_end = false;
     bool editing_enabled_during_run = false;
     std::set<std::string> start_labels_during_run;
+    bool progress_shown_during_run = true;
+    std::vector<int> gauge_values;
+    std::set<std::string> progress_texts;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         const CLogList& log = *window_->m_listLog;
@@ -255,6 +258,9 @@ TEST_F(TavelinDlgTest, WindowStaysAliveDuringALongRun) {
         }
         start_labels_during_run.insert(
             window_->FindWindow(res::IDC_START)->GetLabel().utf8_string());
+        progress_shown_during_run &= window_->m_gaugeProgress->IsShown();
+        gauge_values.push_back(window_->m_gaugeProgress->GetValue());
+        progress_texts.insert(window_->m_textProgress->GetLabel().utf8_string());
     });
     window_->CallAfter([&] {
         window_->OnStartConversion();
@@ -273,6 +279,17 @@ TEST_F(TavelinDlgTest, WindowStaysAliveDuringALongRun) {
     EXPECT_TRUE(newest_visible_at_end);
     EXPECT_FALSE(editing_enabled_during_run);
     EXPECT_EQ(start_labels_during_run, std::set<std::string>{"멈춤"});
+    // The progress under the log: shown during the run, rising, in files and bytes.
+    EXPECT_TRUE(progress_shown_during_run);
+    EXPECT_TRUE(std::ranges::is_sorted(gauge_values));
+    EXPECT_GT(gauge_values.back(), gauge_values.front());
+    for (const std::string& text : progress_texts) {
+        EXPECT_TRUE(text.empty() ||
+                    (text.starts_with("파일 ") && text.find("/300 · ") != std::string::npos))
+            << text;
+    }
+    EXPECT_FALSE(window_->m_gaugeProgress->IsShown());
+    EXPECT_FALSE(window_->m_textProgress->IsShown());
     EXPECT_EQ(Log().back(), "300 copied, 0 failed");
     EXPECT_EQ(window_->GetTitle(), "Tavelin");
     EXPECT_TRUE(window_->FindWindow(res::IDC_START)->IsEnabled());
@@ -322,8 +339,9 @@ TEST_F(TavelinDlgTest, StopButtonEndsTheRunAndTheWindowGoesOn) {
     EXPECT_GT(copied, 0);
     EXPECT_LT(copied, kFiles);
     EXPECT_EQ(first_run.back(), std::to_string(copied) + " copied, 0 failed");
-    // The log keeps the first run; the second copies the rest.
+    // The log keeps the first run; a line sets the second apart, which copies the rest.
     const std::vector<std::string> log = Log();
+    EXPECT_EQ(log.at(first_run.size()), std::string(40, '-'));
     EXPECT_EQ(
         std::vector<std::string>(log.begin(), log.begin() + static_cast<long>(first_run.size())),
         first_run);
