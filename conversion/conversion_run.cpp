@@ -69,20 +69,6 @@ void OtherStep(const RunStep& step, FileConverter& converter, ConversionLog& log
     }
 }
 
-// Says how to have the Korean of Unicode tag texts romanized too.
-std::string KeptUnicodeKoreanLine(std::size_t copies, Language language) {
-    const std::string count = std::to_string(copies);
-    const std::string line =
-        language == Language::kKorean
-            ? count +
-                  "개 복사본의 UTF-16, UTF-8 태그 글자에 한글이 그대로 있습니다. \"유니코드 "
-                  "태그\" 옵션(tavelin-cli: --unicode-tags)을 켜면 로마자로 바뀝니다."
-            : count + (copies == 1 ? " copy keeps" : " copies keep") +
-                  " Korean in UTF-16 or UTF-8 tag texts; the option \"유니코드 태그\" "
-                  "(tavelin-cli: --unicode-tags) romanizes them";
-    return Utf8ToCp949(line, kCarried);
-}
-
 void Count(const FileOutcome& outcome, RunSummary& summary) {
     switch (outcome.kind) {
         case FileOutcome::Kind::kCopied:
@@ -100,12 +86,27 @@ void Count(const FileOutcome& outcome, RunSummary& summary) {
 
 }  // namespace
 
+std::string KeptUnicodeKoreanLine(std::size_t copies, Language language) {
+    const std::string count = std::to_string(copies);
+    const std::string line =
+        language == Language::kKorean
+            ? count +
+                  "개 복사본의 UTF-16, UTF-8 태그 글자에 한글이 그대로 있습니다. \"유니코드 "
+                  "태그\" 옵션(tavelin-cli: --unicode-tags)을 켜면 로마자로 바뀝니다."
+            : count + (copies == 1 ? " copy keeps" : " copies keep") +
+                  " Korean in UTF-16 or UTF-8 tag texts; the option \"유니코드 태그\" "
+                  "(tavelin-cli: --unicode-tags) romanizes them";
+    return Utf8ToCp949(line, kCarried);
+}
+
 std::string OutputFolder(const COptions& options) {
     return Utf16ToCp949(options.OutDir.empty() ? DefaultOutDir() : options.OutDir, kCarried);
 }
 
-std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const COptions& options) {
-    return PlanRun(entries, OutputFolder(options), options.file_name, options.GetStyleFlags());
+std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const COptions& options,
+                             const Cancelled& cancelled) {
+    return PlanRun(entries, OutputFolder(options), options.file_name, options.GetStyleFlags(),
+                   cancelled);
 }
 
 RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& options,
@@ -152,17 +153,17 @@ RunSummary RunConversion(const std::vector<std::string>& entries, const COptions
     return RunConversion(PlanRun(entries, options), options, log, file_done);
 }
 
-void PreviewStep(const RunStep& step, FileConverter& converter, ConversionLog& log) {
+bool PreviewStep(const RunStep& step, FileConverter& converter, ConversionLog& log) {
     if (step.kind == RunStep::Kind::kFile) {
-        converter.Preview(step.source, step.out_dir);
-        return;
+        return converter.Preview(step.source, step.out_dir).kept_unicode_korean;
     }
     RunSummary ignored;
     OtherStep(step, converter, log, Mode::kPreview, ignored);
+    return false;
 }
 
 EntryPreview PreviewEntry(const std::string& entry, const std::string& out_dir,
-                          FileConverter& converter) {
+                          FileConverter& converter, const Cancelled& cancelled) {
     EntryPreview preview;
     const TargetPlan plan = converter.Plan(entry, out_dir);
     preview.target_name = plan.target_name;
@@ -175,7 +176,9 @@ EntryPreview PreviewEntry(const std::string& entry, const std::string& out_dir,
         return preview;
     }
     const ConversionSettings& settings = converter.settings();
-    for (const RunStep& step : PlanRun({entry}, out_dir, settings.convert_name, settings.style)) {
+    for (const RunStep& step :
+         PlanRun({entry}, out_dir, settings.convert_name, settings.style, cancelled)) {
+        if (cancelled && cancelled()) break;
         if (step.kind != RunStep::Kind::kFile) continue;
         ++preview.files;
         const TargetPlan copy = converter.Plan(step.source, step.out_dir);

@@ -30,7 +30,8 @@ struct RunSummary {
 using FileDone = std::function<void(std::size_t file, bool copied)>;
 
 // The plan of a run with these options: the listed entries, folders with their trees.
-std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const COptions& options);
+std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const COptions& options,
+                             const Cancelled& cancelled = {});
 
 // Creates the output folder (its last level) and carries out the plan with the options'
 // switches and style: each file converted as ConvertFile does, each folder made (an existing
@@ -41,7 +42,11 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
                          const std::atomic<bool>* stop = nullptr);
 
 // Logs every line carrying out the step would log, and writes nothing (no folder, no copy).
-void PreviewStep(const RunStep& step, FileConverter& converter, ConversionLog& log);
+// True where the copy would keep Korean in Unicode tag texts (see KeptUnicodeKoreanLine).
+bool PreviewStep(const RunStep& step, FileConverter& converter, ConversionLog& log);
+
+// Says that copies keep Korean in UTF-16 or UTF-8 tag texts, and how to have it romanized.
+std::string KeptUnicodeKoreanLine(std::size_t copies, Language language);
 
 // What a run would make of one listed entry, worked out without writing anything.
 struct EntryPreview {
@@ -56,7 +61,7 @@ struct EntryPreview {
     int source_error = 0;      // why the entry cannot be read (an errno value), 0 when it can
 };
 EntryPreview PreviewEntry(const std::string& entry, const std::string& out_dir,
-                          FileConverter& converter);
+                          FileConverter& converter, const Cancelled& cancelled = {});
 
 // The same over entries planned at once.
 RunSummary RunConversion(const std::vector<std::string>& entries, const COptions& options,

@@ -249,7 +249,9 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
     };
     if (mode == Mode::kPreview) {
         log_tag_lines();
-        return {CopyResult::kCopied};
+        CopyAttempt attempt{CopyResult::kCopied};
+        attempt.kept_unicode_korean = edit->kept_unicode_korean;
+        return attempt;
     }
     // What another reader finds in the copy must be what it finds in the source, romanized.
     std::string difference;

@@ -13,7 +13,8 @@ namespace {
 
 class Planner {
   public:
-    Planner(bool convert_name, unsigned style) : convert_name_(convert_name), style_(style) {}
+    Planner(bool convert_name, unsigned style, const Cancelled& cancelled)
+        : convert_name_(convert_name), style_(style), cancelled_(cancelled) {}
 
     void AddListed(const std::string& listed, const std::string& out_dir) {
         const std::string entry(WithoutTrailingSeparators(listed));
@@ -46,6 +47,7 @@ class Planner {
         const TargetPlan target = PlanTarget(folder, out_dir, convert_name_, style_);
         if (!target.usable) return;
         for (const std::string& name : names) {
+            if (cancelled_ && cancelled_()) return;
             AddTreeEntry(folder + kPathSeparator + name, target.target_path);
         }
     }
@@ -75,14 +77,18 @@ class Planner {
 
     bool convert_name_;
     unsigned style_;
+    const Cancelled& cancelled_;
 };
 
 }  // namespace
 
 std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const std::string& out_dir,
-                             bool convert_name, unsigned style) {
-    Planner planner(convert_name, style);
-    for (const std::string& entry : entries) planner.AddListed(entry, out_dir);
+                             bool convert_name, unsigned style, const Cancelled& cancelled) {
+    Planner planner(convert_name, style, cancelled);
+    for (const std::string& entry : entries) {
+        if (cancelled && cancelled()) break;
+        planner.AddListed(entry, out_dir);
+    }
     return std::move(planner.steps);
 }
 

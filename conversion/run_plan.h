@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,15 @@ struct RunStep {
                               // tree is not, as it was no link when the tree was read)
 };
 
+// Whether work in hand is no longer wanted (asked between entries of a tree).
+using Cancelled = std::function<bool()>;
+
 // Each listed entry as one step; a listed folder (or a link to one) also its tree after it:
 // the entries of each folder in name order, each sub-folder's tree after its own step. A
-// folder whose romanized name is unusable brings no tree (its step says why).
+// folder whose romanized name is unusable brings no tree (its step says why). Once cancelled
+// says so, the plan ends with what it has.
 std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const std::string& out_dir,
-                             bool convert_name, unsigned style);
+                             bool convert_name, unsigned style, const Cancelled& cancelled = {});
 
 std::size_t CountFiles(const std::vector<RunStep>& plan);
 

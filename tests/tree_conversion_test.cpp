@@ -159,5 +159,28 @@ TEST_F(TreeConversionTest, DryRunWritesNothingAndMarksWhatExists) {
     EXPECT_THAT(entries, testing::UnorderedElementsAre("EumAk", "EumAk/HaNa.txt"));
 }
 
+// Planning and previewing a tree end early once the work is no longer wanted (the options
+// window's OK, a new list): a large tree never holds them up.
+TEST(TreePlanning, EndsOnceCancelled) {
+    TempDir dir;
+    fs::create_directories(dir / "tree");
+    for (int i = 0; i < 50; ++i) WriteFile(dir / "tree" / (std::to_string(i) + ".txt"), "x");
+    const std::string tree = Cp949Path(dir / "tree");
+    const std::string out = Cp949Path(dir / "out");
+    EXPECT_EQ(PlanRun({tree}, out, true, 0).size(), 51u);
+
+    int asked = 0;
+    const Cancelled after_ten = [&] { return ++asked > 10; };
+    const std::vector<RunStep> plan = PlanRun({tree}, out, true, 0, after_ten);
+    EXPECT_LT(plan.size(), 12u);
+    EXPECT_FALSE(plan.empty());
+
+    CapturedLog captured;
+    FileConverter converter({true, false, 0, false, false}, captured.log);
+    EXPECT_EQ(PreviewEntry(tree, out, converter).files, 50u);
+    asked = 0;
+    EXPECT_LT(PreviewEntry(tree, out, converter, after_ten).files, 11u);
+}
+
 }  // namespace
 }  // namespace tavelin

@@ -4,6 +4,7 @@
 
 #include "conversion/file_conversion.h"
 #include "conversion/run_plan.h"
+#include "platform/locale_text.h"
 
 namespace tavelin {
 PreviewWorker::PreviewWorker(wxEvtHandler& window, Reports reports)
@@ -89,10 +90,11 @@ std::vector<EntryPreview> PreviewWorker::Targets(const Request& request, unsigne
     ConversionLog unused;
     FileConverter converter(SettingsOf(request.options), unused);
     const std::string out_dir = OutputFolder(request.options);
+    const Cancelled cancelled = [&] { return targets_generation_.load() != mine; };
     std::vector<EntryPreview> targets;
     for (const std::string& entry : request.entries) {
-        if (targets_generation_.load() != mine) break;
-        targets.push_back(PreviewEntry(entry, out_dir, converter));
+        if (cancelled()) break;
+        targets.push_back(PreviewEntry(entry, out_dir, converter, cancelled));
     }
     return targets;
 }
@@ -102,9 +104,15 @@ std::vector<LogEntry> PreviewWorker::Lines(const Request& request, unsigned mine
     ConversionLog log;
     log.SetSink(&gathered);
     FileConverter converter(SettingsOf(request.options), log);
-    for (const RunStep& step : PlanRun(request.entries, request.options)) {
-        if (lines_generation_.load() != mine) break;
-        PreviewStep(step, converter, log);
+    const Cancelled cancelled = [&] { return lines_generation_.load() != mine; };
+    std::size_t kept_unicode_korean = 0;
+    for (const RunStep& step : PlanRun(request.entries, request.options, cancelled)) {
+        if (cancelled()) break;
+        kept_unicode_korean += PreviewStep(step, converter, log) ? 1 : 0;
+    }
+    // What the run's end would say of Unicode tag texts, said where the user looks first.
+    if (kept_unicode_korean > 0) {
+        log.LogLine("%s", KeptUnicodeKoreanLine(kept_unicode_korean, UserLanguage()).c_str());
     }
     return std::move(gathered.lines);
 }

@@ -6,6 +6,7 @@
 #include <wx/icon.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
+#include <wx/stdpaths.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "conversion/conversion_run.h"
 #include "engine/jamo_tables.h"
 #include "platform/cp949.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/locale_text.h"
 #include "platform/system_error.h"
@@ -290,8 +292,19 @@ void CTavelinDlg::AddEntries(const wxArrayString& entries) {
     RefreshPreview();
 }
 
+wxString CTavelinDlg::DialogStartFolder() const {
+    if (!m_strLastFolder.empty()) return m_strLastFolder;
+    // Without XDG's setting wx gives home itself for the music folder.
+    const wxString home = wxGetHomeDir();
+    for (const wxString& music : {wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Music),
+                                  home + wxFILE_SEP_PATH + "Music"}) {
+        if (music != home && wxDirExists(music)) return music;
+    }
+    return home;
+}
+
 void CTavelinDlg::AddChosen(const ChoosePaths& choose) {
-    const wxArrayString paths = choose(this, m_strLastFolder);
+    const wxArrayString paths = choose(this, DialogStartFolder());
     if (!paths.empty()) m_strLastFolder = wxFileName(paths.front()).GetPath();
     AddEntries(paths);
 }
@@ -339,7 +352,20 @@ void CTavelinDlg::OnOutputFolder() {
     ShowOutDir();
 }
 
-void CTavelinDlg::OnOpenFolder() { m_openFolder(Utf16ToUtf8(m_options.OutDir)); }
+void CTavelinDlg::OnOpenFolder() {
+    const std::string folder = OutputFolder(m_options);
+    if (PathExists(folder)) {
+        m_openFolder(Cp949ToSystemName(folder));
+        return;
+    }
+    const wxString shown = Cp949ToWx(folder);
+    m_tell(this, UserLanguage() == Language::kKorean
+                     ? wxString::Format(wxString::FromUTF8("출력 폴더 %s는 아직 없습니다. "
+                                                           "변환을 시작하면 만들어집니다."),
+                                        shown)
+                     : wxString::Format("The output folder %s does not exist yet; a run makes it.",
+                                        shown));
+}
 
 void CTavelinDlg::OnSettings() {
     COptionDlg dialog(nullptr);

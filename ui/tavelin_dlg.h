@@ -64,7 +64,7 @@ class CTavelinDlg : public wxDialog, private LogSink {
     // Under the log during a run: files and bytes done of the total, and the time left.
     wxStaticText* m_textProgress = nullptr;
     wxGauge* m_gaugeProgress = nullptr;
-    // The folder the Open and folder dialogs start in: the one last used in this session.
+    // The folder the Open and folder dialogs last took something from in this session.
     wxString m_strLastFolder;
 
     // Seams for what leaves the program: the Open and folder dialogs' choices (GTK's dialogs
@@ -80,6 +80,10 @@ class CTavelinDlg : public wxDialog, private LogSink {
     // Tells the user what went wrong outside a run (the options file not saved, say).
     std::function<void(wxWindow* owner, const wxString& message)> m_tell;
 
+    // Where the Open and folder dialogs start: the folder last used, else the music folder
+    // (XDG_MUSIC_DIR, ~/Music), else home.
+    wxString DialogStartFolder() const;
+
     // The names of the copies and the preview pane are up to date.
     bool PreviewIdle() const { return m_preview.Idle(); }
     // Asks for the names and marks of the list anew (F5, and coming back to the window): the
@@ -94,6 +98,7 @@ class CTavelinDlg : public wxDialog, private LogSink {
     void AddMarkedLine(std::string_view line, LineKind kind) override;
     // Adds what the dialog chose, and starts the next dialog where this one ended.
     void AddChosen(const ChoosePaths& choose);
+
     void ShowOutDir();
     // Asks for the names of the copies anew, and for the selected entry's lines.
     // The list's entries as the core takes them (CP949).

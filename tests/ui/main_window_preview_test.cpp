@@ -12,6 +12,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "platform/locale_text.h"
 #include "platform/system_error.h"
 #include "res/templates.h"
 #include "tests/test_text.h"
@@ -196,6 +197,26 @@ TEST_F(MainWindowPreviewTest, PaneShowsTheLinesOfTheSelectedEntryWithoutWritingA
     EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
 }
 
+// A tag text in UTF-16 stays Korean unless Unicode tags are on: the pane says so before the
+// run, as the run's end would.
+TEST_F(MainWindowPreviewTest, PaneSaysWhenUnicodeTagsWouldKeepTheirKorean) {
+    const wxString song =
+        Add("봄날.mp3", Id3v2Tag(3, {{"TIT2", Utf16Text(u"봄날")}}) + MpegAudio(2));
+    window_->OnDropFiles(wxArrayString(1, song));
+    window_->m_listFiles->SetSelection(0);
+    WaitForThePreview();
+    const std::vector<std::string> lines = Utf8Lines(*window_->m_listPreview);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), Utf8(KeptUnicodeKoreanLine(1, UserLanguage())));
+
+    window_->m_options.unicode_tags = true;
+    window_->m_listFiles->SetSelection(wxNOT_FOUND);
+    window_->m_listFiles->SetSelection(0);
+    WaitForThePreview();
+    EXPECT_THAT(Utf8Lines(*window_->m_listPreview),
+                ElementsAre("봄날.mp3 --> BomNal.mp3", "mp3 ID3V2 tag TIT2 : 봄날 --> BomNal"));
+}
+
 TEST_F(MainWindowPreviewTest, FolderButtonAddsFoldersAndDialogsStartWhereTheUserWasLast) {
     std::filesystem::create_directories(sources_.folder() / "앨범");
     const wxString album = wxString::FromUTF8((sources_.folder() / "앨범").string());
@@ -208,6 +229,7 @@ TEST_F(MainWindowPreviewTest, FolderButtonAddsFoldersAndDialogsStartWhereTheUser
         starts.push_back(start);
         return wxArrayString();
     };
+    const wxString first_start = window_->DialogStartFolder();  // nothing taken yet
     const wxWindow* button = window_->FindWindow(res::IDC_ADD_FOLDER);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetLabel(), wxString::FromUTF8("폴더 추가"));
@@ -215,8 +237,24 @@ TEST_F(MainWindowPreviewTest, FolderButtonAddsFoldersAndDialogsStartWhereTheUser
     window_->GetEventHandler()->ProcessEvent(click);
     window_->OnAddFiles();
     EXPECT_THAT(Entries(*window_->m_listFiles), ElementsAre(album));
-    EXPECT_THAT(starts, ElementsAre(wxString(), wxString::FromUTF8(sources_.folder().string())));
+    EXPECT_THAT(starts, ElementsAre(first_start, wxString::FromUTF8(sources_.folder().string())));
     EXPECT_THAT(Targets(), ElementsAre("AelBeom/  (파일 0개)"));
+}
+
+// Before anything was taken, the dialogs start in the music folder, or home without one.
+TEST_F(MainWindowPreviewTest, DialogsStartInTheMusicFolderElseHome) {
+    const char* const saved_home = std::getenv("HOME");
+    const std::string home_before = saved_home != nullptr ? saved_home : "";
+    const auto home = dir_ / "home";
+    std::filesystem::create_directories(home / "Music");
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    const wxString with_music = window_->DialogStartFolder();
+    std::filesystem::remove(home / "Music");
+    const wxString without = window_->DialogStartFolder();
+    setenv("HOME", home_before.c_str(), 1);
+    EXPECT_EQ(with_music.utf8_string(), (home / "Music").string());
+    EXPECT_EQ(without.utf8_string(), home.string());
 }
 
 // A second run over a list: the copies it finds are counted apart, and a real failure is

@@ -210,9 +210,22 @@ TEST_F(TavelinDlgTest, FolderDialogIsShownWithItsTitle) {
 }
 
 TEST_F(TavelinDlgTest, OpenFolderHandsTheFolderOverAsOneArgument) {
-    window_->m_options.OutDir = u"/tmp/a folder; with \"quotes\"";
+    const std::string folder = (dir_ / "a folder; with \"quotes\" 노래").string();
+    std::filesystem::create_directory(folder);
+    window_->m_options.OutDir = Utf8ToUtf16(folder);
     window_->OnOpenFolder();
-    EXPECT_THAT(opened_, ElementsAre("/tmp/a folder; with \"quotes\""));
+    EXPECT_THAT(opened_, ElementsAre(folder));
+}
+
+// An output folder that no run has made yet is not handed to the file manager (which would
+// fail in silence): the window says so.
+TEST_F(TavelinDlgTest, OpenFolderSaysWhenTheFolderIsNotThereYet) {
+    std::vector<wxString> told;
+    window_->m_tell = [&](wxWindow*, const wxString& message) { told.push_back(message); };
+    window_->OnOpenFolder();
+    EXPECT_TRUE(opened_.empty());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_THAT(told[0].utf8_string(), testing::HasSubstr((dir_ / "out").string()));
 }
 
 // A run of a few hundred files leaves the window alive: its events are handled, the title
