@@ -69,6 +69,18 @@ std::string WindowsSafeName(const std::string& name) {
     return safe;
 }
 
+std::optional<char16_t> UnusableInNames(std::u16string_view entry, bool windows_names) {
+    for (const char16_t c : entry) {
+        const bool ascii = c < 0x80;
+        const auto byte = static_cast<char>(c);
+        if (ascii && (c < 0x20 || c == 0x7F || IsPathSeparator(byte) ||
+                      (windows_names && IsRefusedByWindows(byte)))) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
+
 void LogNameLine(const TargetPlan& plan, bool convert_name, ConversionLog& log) {
     if (convert_name || plan.target_name != plan.file_name) {
         log.LogLine("%s --> %s", plan.shown_name.c_str(), plan.target_name.c_str());

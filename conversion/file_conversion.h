@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -145,6 +146,11 @@ class FileConverter {
 
 // Logs why a folder cannot take copies: the system's error, or that it was replaced.
 void ReportFolderError(ConversionLog& log, const char* what, int error);
+
+// The first character of a table entry that no copy's name could hold: a path separator or a
+// control character; with windows_names also one that FAT, exFAT and NTFS refuse (see
+// WindowsSafeName). Nothing when the entry has none.
+std::optional<char16_t> UnusableInNames(std::u16string_view entry, bool windows_names);
 
 // One file converted as a FileConverter does it, with these switches. True when the copy
 // was made.

@@ -102,7 +102,16 @@ Tables& Active() {
     return tables;
 }
 
+const Tables& Defaults() {
+    static const Tables tables;
+    return tables;
+}
+
 }  // namespace
+
+const InitialTable& default_sound_1() { return Defaults().sound_1; }
+const VowelTable& default_sound_2() { return Defaults().sound_2; }
+const FinalTable& default_sound_3() { return Defaults().sound_3; }
 
 const InitialTable& active_sound_1() { return Active().sound_1; }
 const VowelTable& active_sound_2() { return Active().sound_2; }

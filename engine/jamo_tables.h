@@ -28,6 +28,11 @@ const InitialTable& active_sound_1();
 const VowelTable& active_sound_2();
 const FinalTable& active_sound_3();
 
+// The built-in tables, whatever is active.
+const InitialTable& default_sound_1();
+const VowelTable& default_sound_2();
+const FinalTable& default_sound_3();
+
 // Copies every entry whole; nothing is validated, trimmed or limited.
 void SetActiveTables(const InitialTable& sound_1, const VowelTable& sound_2,
                      const FinalTable& sound_3);

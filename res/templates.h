@@ -25,6 +25,7 @@ inline constexpr int IDC_OPEN_FOLDER = 1010;
 inline constexpr int IDC_OPTION_TREE = 1010;
 inline constexpr int IDC_ADD_FOLDER = 1011;
 inline constexpr int IDC_LIST_PREVIEW = 1012;
+inline constexpr int IDC_DEFAULTS = 1013;
 
 // The preview pane stands between the hint and the start button: everything below the hint
 // lies kPreviewHeight lower than the first layout placed it.
@@ -56,9 +57,10 @@ inline constexpr ControlTemplate kMainControls[] = {
 inline constexpr DialogTemplate kOptionDialog = {IDD_OPTION_DIALOG, "옵션", 187, 351};
 
 inline constexpr ControlTemplate kOptionControls[] = {
-    {K::kDefaultButton, IDOK, "확인", 6, 330, 50, 14},
-    {K::kButton, IDCANCEL, "취소", 132, 330, 50, 14},
     {K::kPlaceholder, IDC_OPTION_TREE, "", 6, 6, 174, 318},
+    {K::kDefaultButton, IDOK, "확인", 6, 330, 50, 14},
+    {K::kButton, IDC_DEFAULTS, "기본값", 69, 330, 50, 14},
+    {K::kButton, IDCANCEL, "취소", 132, 330, 50, 14},
 };
 
 // String table.

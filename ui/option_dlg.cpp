@@ -1,8 +1,16 @@
 #include "ui/option_dlg.h"
 
 #include <wx/button.h>
+#include <wx/msgdlg.h>
+#include <wx/propgrid/propgrid.h>
 
+#include <algorithm>
+
+#include "conversion/conversion_run.h"
+#include "conversion/file_conversion.h"
+#include "engine/jamo_tables.h"
 #include "platform/cp949.h"
+#include "platform/file_systems.h"
 #include "res/templates.h"
 #include "ui/dialog_builder.h"
 #include "ui/wx_text.h"
@@ -38,6 +46,34 @@ const wxColour kLinkHoverColour(150, 0, 150);
 const wxColour kLinkVisitedColour(255, 0, 255);
 
 wxString U8(const char* text) { return wxString::FromUTF8(text); }
+
+constexpr int kDescriptionMargins = 24;  // pixels at 96 DPI
+
+// text with line ends where it would pass width in window's font: at spaces, or within a
+// word longer than a line.
+wxString Wrapped(const wxString& text, int width, const wxWindow& window) {
+    wxString wrapped;
+    wxString line;
+    const auto fits = [&](const wxString& candidate) {
+        return window.GetTextExtent(candidate).x <= width;
+    };
+    for (const wxString& word : wxSplit(text, ' ', '\0')) {
+        const wxString joined = line.empty() ? word : line + " " + word;
+        if (fits(joined) || line.empty()) {
+            line = joined;
+        } else {
+            wrapped += line + "\n";
+            line = word;
+        }
+        while (!fits(line) && line.length() > 1) {  // a word longer than a line
+            std::size_t cut = line.length() - 1;
+            while (cut > 1 && !fits(line.substr(0, cut))) --cut;
+            wrapped += line.substr(0, cut) + "\n";
+            line = line.substr(cut);
+        }
+    }
+    return wrapped + line;
+}
 
 }  // namespace
 
@@ -116,12 +152,55 @@ COptionTreeItem* Category(COptionTree& tree, int id, const char* label, const ch
 
 }  // namespace
 
+namespace {
+
+// The window's size as the user last left it in this session.
+wxSize& KeptSize() {
+    static wxSize size;
+    return size;
+}
+
+}  // namespace
+
 COptionDlg::COptionDlg(wxWindow* parent)
     : wxDialog(parent, res::IDD_OPTION_DIALOG, wxString(), wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX) {
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER),
+      m_tell([](wxWindow* owner, const wxString& message) {
+          wxMessageBox(message, U8("옵션"), wxOK | wxICON_WARNING, owner);
+      }) {
     BuildDialog(*this, res::kOptionDialog, res::kOptionControls, &m_gridRect);
+    m_sizeInitial = GetClientSize();
+    for (wxWindow* child : GetChildren()) m_rectsInitial[child] = child->GetRect();
+    SetMinClientSize(m_sizeInitial);
+    if (KeptSize().IsFullySpecified()) SetClientSize(KeptSize());
     Bind(wxEVT_INIT_DIALOG, &COptionDlg::OnInit, this);
+    Bind(wxEVT_SIZE, &COptionDlg::OnSize, this);
     Bind(wxEVT_BUTTON, &COptionDlg::OnOkClicked, this, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { RestoreDefaultTables(); }, res::IDC_DEFAULTS);
+}
+
+void COptionDlg::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    PlaceControls();
+}
+
+void COptionDlg::PlaceControls() {
+    if (m_rectsInitial.empty()) return;
+    const wxSize grown = GetClientSize() - m_sizeInitial;
+    const int dx = std::max(0, grown.x);
+    const int dy = std::max(0, grown.y);
+    KeptSize() = GetClientSize();
+    for (const auto& [window, initial] : m_rectsInitial) {
+        wxRect rect = initial;
+        rect.y += dy;
+        if (window->GetId() == wxID_CANCEL) rect.x += dx;
+        window->SetSize(rect);
+    }
+    if (wxWindow* grid = m_tree.GetManager()) {
+        grid->SetSize(m_gridRect.x, m_gridRect.y, m_gridRect.width + dx, m_gridRect.height + dy);
+        CallAfter([this] { ShowDescription(); });
+    }
 }
 
 void COptionDlg::OnInit(wxInitDialogEvent& event) {
@@ -150,7 +229,77 @@ bool COptionDlg::OnInitDialog() {
         tree.Expand(tree.FindItem(id), true);
     }
     tree.Refresh();
+    PlaceControls();  // at the size kept from the last time
+
+    // The keyboard starts in the grid, on the first switch: arrows move, Space toggles a
+    // switch (and no longer presses the default button).
+    wxPropertyGridManager* manager = tree.GetManager();
+    manager->MoveBeforeInTabOrder(FindWindow(wxID_OK));
+    manager->GetGrid()->Bind(wxEVT_PG_SELECTED, [this](wxPropertyGridEvent& event) {
+        event.Skip();
+        CallAfter([this] { ShowDescription(); });
+    });
+    manager->GetGrid()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        auto* item = dynamic_cast<COptionTreeItemCheckBox*>(m_tree.SelectedItem());
+        if (event.GetKeyCode() != WXK_SPACE || item == nullptr) {
+            event.Skip();
+            return;
+        }
+        item->SetCheck(!item->GetCheck());
+    });
+    m_tree.Select(tree.FindItem(kSwitchRows[0].id));
+    manager->GetGrid()->SetFocus();
     return true;
+}
+
+void COptionDlg::ShowDescription() {
+    const COptionTreeItem* item = m_tree.SelectedItem();
+    if (item == nullptr) return;
+    wxPropertyGridManager* manager = m_tree.GetManager();
+    // Within the pane's margins, and a little more for the width GTK's labels round up to.
+    const int width = manager->GetClientSize().x - manager->FromDIP(kDescriptionMargins);
+    manager->SetDescription(item->GetLabelText(), Wrapped(item->GetInfoText(), width, *manager));
+}
+
+void COptionDlg::RestoreDefaultTables() {
+    if (!m_tree.IsCreated()) return;
+    const auto restore = [this](int table, const auto& values) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            auto* item = dynamic_cast<COptionTreeItemEdit*>(
+                m_tree.FindItem(table * 100 + static_cast<int>(i)));
+            if (item != nullptr) item->SetEditText(Utf16ToCp949(values[i], kCarried));
+        }
+    };
+    restore(1, default_sound_1());
+    restore(2, default_sound_2());
+    restore(3, default_sound_3());
+    m_tree.Refresh();
+}
+
+std::optional<wxString> COptionDlg::RefusedEntry(const COptions& options) {
+    const bool windows_names = HasWindowsNameRules(OutputFolder(options));
+    std::optional<wxString> refused;
+    const auto check = [&](int table, const auto& values) {
+        for (std::size_t i = 0; i < values.size() && !refused; ++i) {
+            const std::optional<char16_t> c = UnusableInNames(values[i], windows_names);
+            if (!c) continue;
+            COptionTreeItem* item = m_tree.FindItem(table * 100 + static_cast<int>(i));
+            if (item != nullptr) {
+                m_tree.Expand(item->GetParent(), true);
+                m_tree.Select(item);
+            }
+            const wxString shown =
+                *c < 0x20 || *c == 0x7F ? U8("제어 문자") : wxString("\"") + wxUniChar(*c) + "\"";
+            refused = wxString::Format(
+                U8("\"%s\" 칸의 \"%s\"에는 파일 이름에 쓸 수 없는 글자(%s)가 있습니다. "
+                   "고치거나 \"기본값\"을 누르세요."),
+                item != nullptr ? item->GetLabelText() : wxString(), Utf16ToWx(values[i]), shown);
+        }
+    };
+    check(1, options.sound_1);
+    check(2, options.sound_2);
+    check(3, options.sound_3);
+    return refused;
 }
 
 void COptionDlg::AddSwitchRows(COptionTreeItem* parent) {
@@ -220,7 +369,14 @@ void COptionDlg::ReadRows() {
 }
 
 void COptionDlg::OnOkClicked(wxCommandEvent&) {
+    // The record changes only when every entry is usable: a refused one keeps the window open.
+    const COptions before = m_options;
     ReadRows();
+    if (const std::optional<wxString> why = RefusedEntry(m_options)) {
+        m_options = before;
+        m_tell(this, *why);
+        return;
+    }
     EndModal(wxID_OK);
 }
 

@@ -4,6 +4,9 @@
 
 #include <wx/dialog.h>
 
+#include <functional>
+#include <map>
+#include <optional>
 #include <span>
 
 #include "engine/jamo_tables.h"
@@ -33,16 +36,32 @@ class COptionDlg : public wxDialog {
     static void ReadTableRows(int table, std::array<std::u16string, N>& values,
                               const COptionTree& grid);
 
+    // Puts the built-in tables back into the grid (the 기본값 button); the switches stay.
+    void RestoreDefaultTables();
+
     COptions m_options;
     COptionTree m_tree;
+    // Tells the user why OK did not close the window (a table entry no name can hold).
+    std::function<void(wxWindow* owner, const wxString& message)> m_tell;
 
   private:
     void OnInit(wxInitDialogEvent& event);
+    void OnSize(wxSizeEvent& event);
+    // The grid takes what the window grows by; the buttons under it move down, the right-hand
+    // one to the right.
+    void PlaceControls();
+    // The selected row's help in the description pane, wrapped to its width.
+    void ShowDescription();
+    // The first table entry of options that no copy's name could hold, as a message, with
+    // its row selected; nothing when every entry is usable.
+    std::optional<wxString> RefusedEntry(const COptions& options);
     void AddSwitchRows(COptionTreeItem* parent);
     void AddInformationRows();
     void AddLinkRows(std::span<const LinkRow> rows, COptionTreeItem* parent);
 
     wxRect m_gridRect;
+    wxSize m_sizeInitial;  // the client size the template gives, the smallest allowed
+    std::map<wxWindow*, wxRect> m_rectsInitial;
 };
 
 }  // namespace tavelin

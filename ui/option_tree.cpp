@@ -126,6 +126,14 @@ void COptionTree::Expand(COptionTreeItem* item, bool expand) {
     }
 }
 
+void COptionTree::Select(COptionTreeItem* item) {
+    if (item != nullptr) manager_->SelectProperty(item->property_, false);
+}
+
+COptionTreeItem* COptionTree::SelectedItem() const {
+    return ItemOf(manager_->GetGrid()->GetSelection());
+}
+
 void COptionTree::Refresh() {
     manager_->GetGrid()->Refresh();
     manager_->Layout();

@@ -87,7 +87,7 @@ class COptionTree {
   public:
     // Option bits of Create.
     static constexpr long kShowInfoWindow = 0x01;
-    static constexpr int kInfoWindowHeight = 50;
+    static constexpr int kInfoWindowHeight = 100;  // a title and four lines of help
 
     COptionTree();
     ~COptionTree();
@@ -100,6 +100,9 @@ class COptionTree {
                                 COptionTreeItem* parent = nullptr);
     COptionTreeItem* FindItem(int id) const;
     void Expand(COptionTreeItem* item, bool expand);
+    // The row the keyboard is on, shown selected; nothing before one is.
+    void Select(COptionTreeItem* item);
+    COptionTreeItem* SelectedItem() const;
     void Refresh();
 
     // Every row in insertion order.

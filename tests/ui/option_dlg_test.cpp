@@ -1,11 +1,17 @@
 #include "ui/option_dlg.h"
 
 #include <glib.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include <functional>
 
+#include "engine/jamo_tables.h"
+#include "res/templates.h"
 #include "ui/wx_text.h"
 
 namespace tavelin {
@@ -280,6 +286,84 @@ TEST(OptionDlg, ShowsWithoutGtkWarnings) {
         wxID_CANCEL);
     g_log_remove_handler("Gtk", handler);
     EXPECT_EQ(complaints, 0);
+}
+
+// An entry no name could hold (a path separator, a control character) is refused: OK says
+// why and keeps the window open with the record unchanged; 기본값 puts the built-in tables
+// back, and OK then takes them.
+TEST(OptionDlg, UnusableEntriesAreRefusedAndDefaultsRestoreTheTables) {
+    COptionDlg dialog(nullptr);
+    dialog.m_options.sound_1[3] = u"t";
+    std::vector<wxString> told;
+    dialog.m_tell = [&](wxWindow*, const wxString& message) { told.push_back(message); };
+    bool open_after_ok = false;
+    COptionTreeItem* selected = nullptr;
+    dialog.CallAfter([&] {
+        auto* d_row = dynamic_cast<COptionTreeItemEdit*>(dialog.m_tree.FindItem(103));  // ㄷ
+        d_row->SetEditText("d/");
+        dynamic_cast<COptionTreeItemEdit*>(dialog.m_tree.FindItem(201))->SetEditText("a\x01");
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog.GetEventHandler()->ProcessEvent(ok);
+        open_after_ok = dialog.IsModal();
+        selected = dialog.m_tree.SelectedItem();
+        wxCommandEvent defaults(wxEVT_BUTTON, res::IDC_DEFAULTS);
+        dialog.GetEventHandler()->ProcessEvent(defaults);
+        dialog.GetEventHandler()->ProcessEvent(ok);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_TRUE(open_after_ok);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_THAT(told[0].utf8_string(),
+                testing::HasSubstr("\"d/\"에는 파일 이름에 쓸 수 없는 글자(\"/\")"));
+    EXPECT_EQ(selected, dialog.m_tree.FindItem(103));
+    EXPECT_EQ(dialog.m_options.sound_1, default_sound_1());
+    EXPECT_EQ(dialog.m_options.sound_2, default_sound_2());
+    EXPECT_EQ(dialog.m_options.sound_3, default_sound_3());
+}
+
+// The keyboard starts on the first switch in the grid: arrows move, Space toggles the
+// switch in hand and presses no button; the help of a long row is shown whole, wrapped.
+TEST(OptionDlg, KeyboardMovesAndTogglesInTheGrid) {
+    COptionDlg dialog(nullptr);
+    COptions before = dialog.m_options;
+    wxString description;
+    dialog.CallAfter([&] {
+        EXPECT_EQ(dialog.m_tree.SelectedItem(), dialog.m_tree.FindItem(1));
+        for (int i = 0; i < 100; ++i) {  // the window on the screen, with the focus
+            wxYield();
+            wxMilliSleep(2);
+        }
+        wxUIActionSimulator keyboard;  // real key presses, to the window with the focus
+        const auto press = [&](int key) {
+            keyboard.Char(key);
+            for (int i = 0; i < 20; ++i) {
+                wxYield();
+                wxMilliSleep(1);
+            }
+        };
+        for (int i = 0; i < 8 && dialog.m_tree.SelectedItem() != dialog.m_tree.FindItem(5); ++i) {
+            press(WXK_DOWN);  // down to han-geul
+        }
+        EXPECT_EQ(dialog.m_tree.SelectedItem(), dialog.m_tree.FindItem(5));
+        press(WXK_SPACE);
+        EXPECT_TRUE(dialog.IsModal());
+        dialog.m_tree.Select(dialog.m_tree.FindItem(9));  // the longest help
+        for (int i = 0; i < 10; ++i) wxYield();
+        for (wxWindow* child : dialog.m_tree.GetManager()->GetChildren()) {
+            if (auto* text = dynamic_cast<wxStaticText*>(child)) {
+                if (text->GetLabel().Contains(wxString::FromUTF8("두음")))
+                    description = text->GetLabel();
+            }
+        }
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog.GetEventHandler()->ProcessEvent(ok);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_TRUE(dialog.m_options.syllable_strip);
+    before.syllable_strip = true;
+    EXPECT_EQ(dialog.m_options.GetStyleFlags(), before.GetStyleFlags());
+    EXPECT_TRUE(description.Contains("\n")) << description;
+    EXPECT_TRUE(description.EndsWith(wxString::FromUTF8("女子 → Yeoja"))) << description;
 }
 
 }  // namespace
