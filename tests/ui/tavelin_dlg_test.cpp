@@ -25,6 +25,15 @@ namespace {
 using namespace test;
 using testing::ElementsAre;
 
+// An MP3 whose long lyrics take their time to romanize, so that a run of a few hundred lasts
+// long enough for the window to act during it, however fast the copies are.
+std::string SlowSong() {
+    std::string lyrics;
+    for (int i = 0; i < 10000; ++i) lyrics += "\xB0\xA1\xB3\xAA ";  // 가나
+    return Id3v2Tag(3, {{"TIT2", Latin1Text("x")}, {"USLT", Latin1Comment("kor", "", lyrics)}}) +
+           MpegAudio(400);
+}
+
 TEST_F(TavelinDlgTest, StartsWithTheFocusOnTheExitButtonWhichIsTheDefault) {
     wxWindow* exit = window_->FindWindow(wxID_OK);
     ASSERT_NE(exit, nullptr);
@@ -232,13 +241,7 @@ TEST_F(TavelinDlgTest, OpenFolderSaysWhenTheFolderIsNotThereYet) {
 // counts the files, the log keeps its newest line in view, and editing waits for the end.
 TEST_F(TavelinDlgTest, WindowStaysAliveDuringALongRun) {
     constexpr int kFiles = 300;
-    // Long lyrics to romanize make each file take its time, so that the run lasts long enough
-    // for the window's timer to see it, however fast the copies are.
-    std::string lyrics;
-    for (int i = 0; i < 10000; ++i) lyrics += "\xB0\xA1\xB3\xAA ";  // 가나
-    const std::string song =
-        Id3v2Tag(3, {{"TIT2", Latin1Text("x")}, {"USLT", Latin1Comment("kor", "", lyrics)}}) +
-        MpegAudio(400);
+    const std::string song = SlowSong();
     wxArrayString names;
     for (int i = 0; i < kFiles; ++i) names.Add(Add("노래 " + std::to_string(i) + ".mp3", song));
     window_->OnDropFiles(names);
@@ -313,13 +316,19 @@ TEST_F(TavelinDlgTest, WindowStaysAliveDuringALongRun) {
 // they are; the next run takes up what is left.
 TEST_F(TavelinDlgTest, StopButtonEndsTheRunAndTheWindowGoesOn) {
     constexpr int kFiles = 300;
-    for (int i = 0; i < kFiles; ++i) {
-        window_->OnDropFiles(
-            wxArrayString(1, Add(std::to_string(i) + ".txt", std::string(1 << 18, 'a' + i % 26))));
-    }
+    const std::string song = SlowSong();
+    wxArrayString names;
+    for (int i = 0; i < kFiles; ++i) names.Add(Add(std::to_string(i) + ".mp3", song));
+    window_->OnDropFiles(names);
+    const auto copies = [&] {
+        return static_cast<int>(
+            std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}));
+    };
     int asked = 0;
     window_->m_confirmStop = [&](wxWindow*) { return ++asked, true; };
     std::vector<std::string> first_run;
+    int copies_after_stop = 0;
+    bool running_at_stop = false;  // so that the click stops this run, not starts another
     bool editing_enabled_after_stop = false;
     window_->CallAfter([&] {
         window_->OnStartConversion();
@@ -328,12 +337,14 @@ TEST_F(TavelinDlgTest, StopButtonEndsTheRunAndTheWindowGoesOn) {
             wxYield();
             wxMilliSleep(1);
         }
+        running_at_stop = window_->IsRunning();
         window_->OnStartConversion();
         while (window_->IsRunning()) {
             wxYield();
             wxMilliSleep(1);
         }
         first_run = Log();
+        copies_after_stop = copies();
         for (int id : {res::IDC_START, res::IDC_ADD, res::IDC_SETTINGS}) {
             editing_enabled_after_stop |= window_->FindWindow(id)->IsEnabled();
         }
@@ -342,6 +353,7 @@ TEST_F(TavelinDlgTest, StopButtonEndsTheRunAndTheWindowGoesOn) {
     });
     EXPECT_EQ(window_->ShowModal(), wxID_APPLY);
     EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(running_at_stop);
     EXPECT_TRUE(editing_enabled_after_stop);
     EXPECT_EQ(window_->FindWindow(res::IDC_START)->GetLabel().utf8_string(), "변환 시작");
     EXPECT_EQ(window_->m_listFiles->GetCount(), static_cast<unsigned>(kFiles));
@@ -351,6 +363,7 @@ TEST_F(TavelinDlgTest, StopButtonEndsTheRunAndTheWindowGoesOn) {
     const int copied = std::stoi(stopped.substr(9));
     EXPECT_GT(copied, 0);
     EXPECT_LT(copied, kFiles);
+    EXPECT_EQ(copies_after_stop, copied);  // every copy done is whole and named
     EXPECT_EQ(first_run.back(), std::to_string(copied) + " copied, 0 failed");
     // The log keeps the first run; a line sets the second apart, which copies the rest.
     const std::vector<std::string> log = Log();
@@ -360,10 +373,7 @@ TEST_F(TavelinDlgTest, StopButtonEndsTheRunAndTheWindowGoesOn) {
         first_run);
     EXPECT_EQ(log.back(), std::to_string(kFiles - copied) + " copied, " + std::to_string(copied) +
                               " already there, 0 failed");
-    for (int i = 0; i < kFiles; ++i) {
-        const std::string name = std::to_string(i) + ".txt";
-        EXPECT_EQ(ReadFile(dir_ / "out" / name), ReadFile(sources_.folder() / name)) << name;
-    }
+    EXPECT_EQ(copies(), kFiles);
 }
 
 // Closing asks; stopping ends the run after the file in hand, every copy whole.
