@@ -35,8 +35,8 @@ XDG_CONFIG_HOME= "$root/usr/bin/tavelin-cli" --help | grep -qF "$HOME/.config/ta
     fail "an empty XDG_CONFIG_HOME is not taken as unset"
 echo "tavelin-cli: converts"
 
-# The window: open the options window (the fifth control after the focused exit button),
-# confirm it with Return, close the window with Escape.
+# The window: open the options window (the control before the focused exit button, in the
+# layout's order), confirm it with Return, close the window with Escape.
 display=:$((90 + RANDOM % 9))
 Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
 xvfb=$!
@@ -49,7 +49,7 @@ confirm_options() {
     window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tavelin$' | head -1)
     sleep 1  # until the window has put the focus on its exit button
     xdotool windowfocus --sync "$window"
-    xdotool key Tab Tab Tab Tab Tab space
+    xdotool key shift+Tab space
     sleep 1.5
     xdotool key Return
     sleep 1
