@@ -6,6 +6,7 @@
 #include "engine/jamo_tables.h"
 #include "platform/folders.h"
 #include "platform/locale_text.h"
+#include "platform/messages.h"
 #include "platform/utf8.h"
 #include "platform/whole_number.h"
 #include "settings/options_location.h"
@@ -14,6 +15,11 @@ namespace tavelin::cli {
 
 void PrintError(std::string_view message) {
     std::fprintf(stderr, "tavelin-cli: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+std::string Said(const char* english, std::string_view first, std::string_view second) {
+    return Formatted(Utf8ToLocale(Tr(english)).c_str(), std::string(first).c_str(),
+                     std::string(second).c_str());
 }
 
 std::optional<int> ParseOptions(int argc, char** argv, std::span<const CliOption> known_options) {
@@ -26,13 +32,13 @@ std::optional<int> ParseOptions(int argc, char** argv, std::span<const CliOption
             std::find_if(known_options.begin(), known_options.end(),
                          [&](const CliOption& known) { return arg.substr(2) == known.name; });
         if (option == known_options.end()) {
-            PrintError("unknown option " + std::string(arg) + " (see tavelin-cli --help)");
+            PrintError(Said("unknown option %s (see tavelin-cli --help)", arg));
             return std::nullopt;
         }
         std::string_view value;
-        if (!option->value_name.empty()) {
+        if (*option->value_name != '\0') {
             if (i + 1 >= argc) {
-                PrintError(std::string(arg) + " needs " + std::string(option->value_name));
+                PrintError(Said("%s needs %s", arg, Utf8ToLocale(Tr(option->value_name))));
                 return std::nullopt;
             }
             value = argv[++i];
@@ -50,16 +56,16 @@ std::optional<unsigned> ParseStyle(std::string_view text) { return WholeNumber<u
 std::string DefaultOptionsPath() { return OptionsFilePath(ProgramFolder()); }
 
 CliOption OptionsFileOption(std::string& path) {
-    return {"options", "a path", [&path](std::string_view value) -> std::optional<std::string> {
+    return {"options", N_("a path"), [&path](std::string_view value) -> std::optional<std::string> {
                 path = SystemNameToCp949(value);
                 return std::nullopt;
             }};
 }
 
 CliOption StyleOption(std::optional<unsigned>& style) {
-    return {"style", "a number", [&style](std::string_view value) -> std::optional<std::string> {
+    return {"style", N_("a number"), [&style](std::string_view value) -> std::optional<std::string> {
                 style = ParseStyle(value);
-                if (!style) return "needs a number, not \"" + std::string(value) + "\"";
+                if (!style) return Said("needs a number, not \"%s\"", value);
                 return std::nullopt;
             }};
 }
@@ -68,8 +74,8 @@ COptions LoadOptions(const std::string& path) {
     COptions options;
     std::string why;
     if (!options.Load(path, &why) && !why.empty()) {
-        PrintError("the options file " + Cp949ToSystemName(path) + " was not read (" + why +
-                   "): the built-in options apply");
+        PrintError(Said("the options file %s was not read (%s): the built-in options apply",
+                        Cp949ToSystemName(path), Utf8ToLocale(why)));
     }
     SetActiveTables(options.sound_1, options.sound_2, options.sound_3);
     return options;

@@ -19,13 +19,17 @@ inline constexpr int kExitUsage = 2;
 // apply returns an error message, or nothing when the value is good.
 struct CliOption {
     std::string_view name;
-    std::string_view value_name;
+    const char* value_name;  // a literal marked for the catalog; "" for a flag
     std::function<std::optional<std::string>(std::string_view value)> apply;
 };
 
 // Reads the options in front of the verb's operands ("--" ends them). Returns the index of
 // the first operand, or nullopt after printing what was wrong.
 std::optional<int> ParseOptions(int argc, char** argv, std::span<const CliOption> known_options);
+
+// The program's own words in the locale's encoding: english, a literal with up to two "%s",
+// translated, with first and second (in the locale's encoding) in their places.
+std::string Said(const char* english, std::string_view first = {}, std::string_view second = {});
 
 // Prints "tavelin-cli: message" on standard error.
 void PrintError(std::string_view message);

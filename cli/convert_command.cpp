@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/locale_text.h"
+#include "platform/messages.h"
 #include "platform/new_file.h"
 #include "platform/utf8.h"
 
@@ -40,8 +41,11 @@ int DryRun(const std::vector<RunStep>& plan, const COptions& options) {
         }
         const bool exists = PathExists(target.target_path);
         const std::string folder_mark(file ? 0 : 1, kPathSeparator);
-        log.LogLine("    %s%s%s", target.target_path.c_str(), folder_mark.c_str(),
-                    exists ? (file ? "  (exists, not copied)" : "  (exists, used)") : "");
+        const std::string mark =
+            exists ? Utf8ToCp949(file ? Tr("  (exists, not copied)") : Tr("  (exists, used)"),
+                                 kCarried)
+                   : std::string();
+        log.LogLine("    %s%s%s", target.target_path.c_str(), folder_mark.c_str(), mark.c_str());
     }
     return unusable == 0 ? kExitOk : kExitFailed;
 }
@@ -50,7 +54,7 @@ int DryRun(const std::vector<RunStep>& plan, const COptions& options) {
 // pipe whose reader is gone): a log that was lost must not pass for a run that went well.
 int LogWritten(int status) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-    PrintError(std::string("the log could not be written: ") + std::strerror(errno));
+    PrintError(Said("the log could not be written: %s", std::strerror(errno)));
     return kExitFailed;
 }
 
@@ -66,7 +70,7 @@ int RunConvert(int argc, char** argv) {
     const CliOption known_options[] = {
         OptionsFileOption(options_path),
         StyleOption(style),
-        {"out", "a folder",
+        {"out", N_("a folder"),
          [&](std::string_view value) -> std::optional<std::string> {
              out_dir = SystemNameToCp949(value);
              return std::nullopt;
@@ -90,7 +94,7 @@ int RunConvert(int argc, char** argv) {
     const std::optional<int> first_file = ParseOptions(argc, argv, known_options);
     if (!first_file) return kExitUsage;
     if (*first_file >= argc) {
-        PrintError("convert needs at least one FILE (see tavelin-cli --help)");
+        PrintError(Said("convert needs at least one FILE (see tavelin-cli --help)"));
         return kExitUsage;
     }
 

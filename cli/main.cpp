@@ -10,23 +10,27 @@
 #include "cli/romanize_command.h"
 #include "platform/cp949.h"
 #include "platform/heap.h"
+#include "platform/locale_text.h"
+#include "platform/messages.h"
 #include "platform/new_file.h"
 #include "platform/program_arguments.h"
 #include "platform/utf8.h"
 
 namespace {
 
+// Said in the help of --sync.
 #ifdef _WIN32
-#define TAVELIN_ALWAYS_SYNCED \
-    "(on removable drives, as USB\n                    sticks are, this is always done)"
+constexpr const char* kAlwaysSynced = N_(
+    "(on removable drives, as USB\n                    sticks are, this is always done)");
 #else
-#define TAVELIN_ALWAYS_SYNCED \
-    "(on FAT, exFAT and NTFS, as USB\n                    sticks are, this is always done)"
+constexpr const char* kAlwaysSynced = N_(
+    "(on FAT, exFAT and NTFS, as USB\n                    sticks are, this is always done)");
 #endif
 
-constexpr const char* kHelp = R"(Usage: tavelin-cli COMMAND [OPTIONS] [ARGUMENTS]
+// "%s": kAlwaysSynced.
+constexpr const char* kHelp = N_(R"(Usage: tavelin-cli COMMAND [OPTIONS] [ARGUMENTS]
 
-Tavelin makes romanized copies of Korean file names and MP3 tag texts. Hangul
+Tavelin makes romanized copies of files with Korean names and tag texts. Hangul
 syllables (and Hanja, read as Hangul first) are spelled in Roman letters from
 three tables, with capitals and hyphens as the style flags say.
 
@@ -54,7 +58,7 @@ Commands:
                     ID3v2.4 tags, for this run (the options file's switch
                     "unicode_tags" does it for every run)
         --sync      wait until each copy is on its device before it gets its
-                    name, on every drive )" TAVELIN_ALWAYS_SYNCED R"(
+                    name, on every drive %s
       The summary line counts the copies made, the files whose copy was
       there already (from an earlier run) and the failures; each failure is
       then listed with its path and reason.
@@ -80,12 +84,17 @@ Options:
 Text is read and written in the locale's encoding (UTF-8 on usual systems).
 Exit status: 0 on success, 1 when some input could not be handled, 2 on a
 usage error.
-)";
+)");
+
+std::string Help() { return tavelin::Formatted(tavelin::Tr(kHelp), tavelin::Tr(kAlwaysSynced)); }
 
 void PrintHelp() {
-    std::fputs(kHelp, stdout);
+    tavelin::PrintUtf8(Help(), stdout);
     const std::string path = tavelin::cli::DefaultOptionsPath();
-    std::printf("\nThe options file here: %s\n", tavelin::Cp949ToSystemName(path).c_str());
+    std::fputs(tavelin::cli::Said("\nThe options file here: %s\n",
+                                  tavelin::Cp949ToSystemName(path))
+                   .c_str(),
+               stdout);
 }
 
 }  // namespace
@@ -106,7 +115,7 @@ int main(int system_argc, char** system_argv) {
     char** const argv = argument_pointers.data();
     using namespace tavelin::cli;
     if (argc < 2) {
-        std::fputs(kHelp, stderr);
+        tavelin::PrintUtf8(Help(), stderr);
         return kExitUsage;
     }
     const std::string_view command = argv[1];
@@ -125,6 +134,6 @@ int main(int system_argc, char** system_argv) {
     }
     if (command == "romanize") return RunRomanize(argc - 2, argv + 2);
     if (command == "convert") return RunConvert(argc - 2, argv + 2);
-    PrintError("unknown command \"" + std::string(command) + "\" (see tavelin-cli --help)");
+    PrintError(Said("unknown command \"%s\" (see tavelin-cli --help)", command));
     return kExitUsage;
 }

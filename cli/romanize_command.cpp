@@ -18,12 +18,11 @@
 namespace tavelin::cli {
 namespace {
 
-constexpr const char* kNotText = " is not valid text in the locale's encoding";
-
-bool RomanizeAndPrint(std::string_view input, unsigned style, std::string_view where) {
+bool RomanizeAndPrint(std::string_view input, unsigned style, int argument) {
     std::optional<std::string> text = LocaleToCp949(input);
     if (!text) {
-        PrintError(std::string(where) + kNotText);
+        PrintError(Said("argument %s is not valid text in the locale's encoding",
+                        std::to_string(argument)));
         return false;
     }
     PrintLocaleLine(RomanizeText(*text, style));
@@ -130,7 +129,7 @@ class InputRomanizer {
             const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                PrintError(std::string("cannot read the input: ") + std::strerror(errno));
+                PrintError(Said("cannot read the input: %s", std::strerror(errno)));
                 return false;
             }
             end_of_input = n == 0;
@@ -191,12 +190,12 @@ class InputRomanizer {
 
     // A full disk or a closed pipe must not pass for a whole output.
     static bool WriteFailed() {
-        PrintError(std::string("cannot write the output: ") + std::strerror(errno));
+        PrintError(Said("cannot write the output: %s", std::strerror(errno)));
         return false;
     }
 
     static bool Report(long line) {
-        PrintError("line " + std::to_string(line) + kNotText);
+        PrintError(Said("line %s is not valid text in the locale's encoding", std::to_string(line)));
         return false;
     }
 
@@ -228,14 +227,13 @@ int RunRomanize(int argc, char** argv) {
     bool ok = true;
     if (*first_text < argc) {
         for (int i = *first_text; i < argc && ok; ++i) {
-            ok =
-                RomanizeAndPrint(argv[i], flags, "argument " + std::to_string(i - *first_text + 1));
+            ok = RomanizeAndPrint(argv[i], flags, i - *first_text + 1);
         }
     } else {
         ok = InputRomanizer(flags).Run();
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        PrintError(std::string("cannot write the output: ") + std::strerror(errno));
+        PrintError(Said("cannot write the output: %s", std::strerror(errno)));
         ok = false;
     }
     return ok ? kExitOk : kExitFailed;

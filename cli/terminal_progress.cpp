@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "platform/locale_text.h"
+#include "platform/messages.h"
 
 namespace tavelin::cli {
 
@@ -47,8 +48,10 @@ void TerminalProgress::FileDone(std::size_t index) {
 
 void TerminalProgress::Draw() {
     if (!enabled_) return;
-    std::fprintf(stderr, "\r%zu of %zu files, %s of %s\033[K", done_files_, sizes_.size(),
-                 HumanSize(done_bytes_).c_str(), HumanSize(total_bytes_).c_str());
+    static const std::string format = Utf8ToLocale(Tr("%zu of %zu files, %s of %s"));
+    const std::string line = Formatted(format.c_str(), done_files_, sizes_.size(),
+                                       HumanSize(done_bytes_).c_str(), HumanSize(total_bytes_).c_str());
+    std::fprintf(stderr, "\r%s\033[K", line.c_str());
     std::fflush(stderr);
 }
 

@@ -8,6 +8,8 @@
 
 #include "platform/cp949.h"
 #include "platform/locale_text.h"
+#include "platform/messages.h"
+#include "platform/utf8.h"
 #include "platform/system_error.h"
 
 namespace tavelin {
@@ -47,17 +49,20 @@ void ConversionLog::LogMarkedLine(LineKind kind, const char* format, ...) {
     va_end(args);
 }
 
+void ConversionLog::LogText(LineKind kind, const char* english, ...) {
+    const std::string format = Utf8ToCp949(Tr(english), kCarried);
+    va_list args;
+    va_start(args, english);
+    LogLineV(kind, format.c_str(), args);
+    va_end(args);
+}
+
 void ConversionLog::LogLineV(const char* format, va_list args) {
     LogLineV(LineKind::kStep, format, args);
 }
 
 void ConversionLog::LogLineV(LineKind kind, const char* format, va_list args) {
-    va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    std::string line(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    std::vsnprintf(line.data(), line.size() + 1, format, args);
+    std::string line = FormattedV(format, args);
     line = OnOneLine(std::move(line));
     Add(Cp949Prefix(line, kMaxLogLine), kind);
 }

@@ -54,6 +54,8 @@ class ConversionLog {
     // The same for a line of another kind.
     [[gnu::format(TAVELIN_PRINTF, 3, 4)]] void LogMarkedLine(LineKind kind, const char* format,
                                                              ...);
+    // A line of the program's own words: english, a literal, is said in the user's language.
+    [[gnu::format(TAVELIN_PRINTF, 3, 4)]] void LogText(LineKind kind, const char* english, ...);
 
     // Logs "<what> failed with error <errno>: <system text>", a failure (a target that exists,
     // error 17, is marked as such). Call it right after the failed call, before anything else

@@ -6,6 +6,7 @@
 #include "platform/cp949.h"
 #include "platform/files.h"
 #include "platform/folder_entries.h"
+#include "platform/messages.h"
 #include "platform/new_file.h"
 #include "platform/utf8.h"
 
@@ -34,9 +35,9 @@ void MakeFolderCopy(const RunStep& step, FileConverter& converter, ConversionLog
     const TargetPlan plan = converter.Plan(step.source, step.out_dir);
     LogNameLine(plan, converter.settings().convert_name, log);
     if (!plan.usable) {
-        log.LogMarkedLine(LineKind::kFailure,
-                          "CreateDirectory() not tried: \"%s\" is not a usable folder name",
-                          plan.target_name.c_str());
+        log.LogText(LineKind::kFailure,
+                    "CreateDirectory() not tried: \"%s\" is not a usable folder name",
+                    plan.target_name.c_str());
         return;
     }
     if (mode == Mode::kWrite && !converter.MakeFolder(plan)) {
@@ -61,10 +62,12 @@ void OtherStep(const RunStep& step, FileConverter& converter, ConversionLog& log
             CountFailure({step.source, Failure::Stage::kSource, step.error}, summary);
             break;
         case RunStep::Kind::kLinkToFolder:
-            log.LogLine("%s: a link to a folder, not followed", FileNamePart(step.source).c_str());
+            log.LogText(LineKind::kStep, "%s: a link to a folder, not followed",
+                        FileNamePart(step.source).c_str());
             break;
         case RunStep::Kind::kNotAFile:
-            log.LogLine("%s: not a file or folder, not copied", FileNamePart(step.source).c_str());
+            log.LogText(LineKind::kStep, "%s: not a file or folder, not copied",
+                        FileNamePart(step.source).c_str());
             break;
     }
 }
@@ -87,16 +90,13 @@ void Count(const FileOutcome& outcome, RunSummary& summary) {
 }  // namespace
 
 std::string KeptUnicodeKoreanLine(std::size_t copies, Language language) {
-    const std::string count = std::to_string(copies);
-    const std::string line =
-        language == Language::kKorean
-            ? count +
-                  "개 복사본의 UTF-16, UTF-8 태그 글자에 한글이 그대로 있습니다. \"유니코드 "
-                  "태그\" 옵션(tavelin-cli: --unicode-tags)을 켜면 로마자로 바뀝니다."
-            : count + (copies == 1 ? " copy keeps" : " copies keep") +
-                  " Korean in UTF-16 or UTF-8 tag texts; the option \"유니코드 태그\" "
-                  "(tavelin-cli: --unicode-tags) romanizes them";
-    return Utf8ToCp949(line, kCarried);
+    const char* line = TrPlural(
+        "%zu copy keeps Korean in UTF-16 or UTF-8 tag texts; the option \"Unicode tags\" "
+        "(tavelin-cli: --unicode-tags) romanizes them",
+        "%zu copies keep Korean in UTF-16 or UTF-8 tag texts; the option \"Unicode tags\" "
+        "(tavelin-cli: --unicode-tags) romanizes them",
+        copies, language);
+    return Utf8ToCp949(Formatted(line, copies), kCarried);
 }
 
 std::string OutputFolder(const COptions& options) {
@@ -120,7 +120,7 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
     std::size_t files = 0;
     const auto stopped = [&] {
         if (stop == nullptr || !stop->load()) return false;
-        log.LogLine("Stopped: %zu of %zu files done", files, CountFiles(plan));
+        log.LogText(LineKind::kStep, "Stopped: %zu of %zu files done", files, CountFiles(plan));
         return summary.stopped = true;
     };
     // The run ends when what it wrote is where the user will take it from; a device that
@@ -193,16 +193,17 @@ ConversionSettings SettingsOf(const COptions& options) {
             options.sync_copies};
 }
 
-std::string SummaryLine(const RunSummary& summary) {
-    std::string line = std::to_string(summary.copied) + " copied, ";
-    if (summary.already_there > 0) {
-        line += std::to_string(summary.already_there) + " already there, ";
-    }
-    return line + std::to_string(summary.failed) + " failed";
+std::string SummaryLine(const RunSummary& summary, Language language) {
+    const std::string line =
+        summary.already_there > 0
+            ? Formatted(Tr("%zu copied, %zu already there, %zu failed", language), summary.copied,
+                        summary.already_there, summary.failed)
+            : Formatted(Tr("%zu copied, %zu failed", language), summary.copied, summary.failed);
+    return Utf8ToCp949(line, kCarried);
 }
 
 std::vector<LogEntry> SummaryLines(const RunSummary& summary, Language language) {
-    std::vector<LogEntry> lines{{SummaryLine(summary)}};
+    std::vector<LogEntry> lines{{SummaryLine(summary, language)}};
     if (summary.kept_unicode_korean > 0) {
         lines.push_back({KeptUnicodeKoreanLine(summary.kept_unicode_korean, language)});
     }

@@ -71,7 +71,7 @@ RunSummary RunConversion(const std::vector<std::string>& entries, const COptions
 ConversionSettings SettingsOf(const COptions& options);
 
 // The run's last line: "N copied, M failed", with "K already there" between when some were.
-std::string SummaryLine(const RunSummary& summary);
+std::string SummaryLine(const RunSummary& summary, Language language);
 
 // The lines that end a run: the summary line, a line on copies that kept Korean in Unicode
 // tag texts, then one line for each failure (marked as such); in the user's language.

@@ -73,6 +73,18 @@ void PrintLocaleLine(std::string_view cp949) {
     std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
+std::string Utf8ToLocale(std::string_view utf8) {
+    const char* codeset = LocaleCodeset();
+    std::optional<std::string> converted;
+    if (codeset != nullptr) converted = Utf16ToCodeset(codeset, Utf8ToUtf16(utf8));
+    return converted ? std::move(*converted) : std::string(utf8);
+}
+
+void PrintUtf8(std::string_view utf8, std::FILE* stream) {
+    const std::string text = Utf8ToLocale(utf8);
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
 std::string Cp949ToLocale(std::string_view text) {
     const char* codeset = LocaleCodeset();
     if (codeset == nullptr) return Cp949ToUtf8Text(text);

@@ -2,6 +2,7 @@
 // A C or POSIX locale counts as UTF-8.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,5 +29,9 @@ Language UserLanguage();
 
 // Writes a CP949 line to standard output in the locale's encoding, with a line end.
 void PrintLocaleLine(std::string_view cp949);
+// UTF-8 text (the program's own words) in the locale's encoding.
+std::string Utf8ToLocale(std::string_view utf8);
+// Writes it.
+void PrintUtf8(std::string_view utf8, std::FILE* stream);
 
 }  // namespace tavelin

@@ -1,7 +1,9 @@
 // The two windows of Tavelin: the main window (102) and the options window (129).
 // Ids 1 and 2 are the dialog's OK and Cancel (wxID_OK and wxID_CANCEL in the window code).
+// The texts are English, each translated where its window is made.
 #pragma once
 
+#include "platform/messages.h"
 #include "res/dialog_template.h"
 
 namespace tavelin::res {
@@ -37,34 +39,34 @@ using K = ControlKind;
 // In the order of the layout, top to bottom and left to right, which is the order Tab goes
 // through them; each pane has a label over it.
 inline constexpr ControlTemplate kMainControls[] = {
-    {K::kStatic, -1, "한글 부분을 로마자로 변환할 파일 목록", 6, 6, 200, 8},
+    {K::kStatic, -1, N_("Files whose Korean is to be romanized"), 6, 6, 200, 8},
     {K::kCustom, IDC_LIST_FILES, "", 6, 18, 408, 90},
-    {K::kButton, IDC_ADD, "추가", 6, 114, 50, 14},
-    {K::kButton, IDC_ADD_FOLDER, "폴더 추가", 62, 114, 50, 14},
-    {K::kButton, IDC_REMOVE, "제거", 118, 114, 50, 14},
-    {K::kButton, IDC_OUTPUT_FOLDER, "출력 폴더", 180, 114, 50, 14},
+    {K::kButton, IDC_ADD, N_("Add"), 6, 114, 50, 14},
+    {K::kButton, IDC_ADD_FOLDER, N_("Add folder"), 62, 114, 50, 14},
+    {K::kButton, IDC_REMOVE, N_("Remove"), 118, 114, 50, 14},
+    {K::kButton, IDC_OUTPUT_FOLDER, N_("Output folder"), 180, 114, 50, 14},
     {K::kReadOnlyEdit, IDC_EDIT_OUTDIR, "", 234, 114, 132, 14},
-    {K::kButton, IDC_OPEN_FOLDER, "폴더 열기", 366, 114, 50, 14},
-    {K::kStatic, -1, "고른 항목의 변환 미리 보기", 6, 133, 200, 8},
+    {K::kButton, IDC_OPEN_FOLDER, N_("Open folder"), 366, 114, 50, 14},
+    {K::kStatic, -1, N_("Preview of the selected entry"), 6, 133, 200, 8},
     {K::kCustom, IDC_LIST_PREVIEW, "", 6, 144, 408, kPreviewHeight + 10},
-    {K::kButton, IDC_START, "변환 시작", 6, 162 + kPreviewHeight, 174, 14},
-    {K::kButton, IDC_SETTINGS, "변환 설정", 198, 162 + kPreviewHeight, 50, 14},
-    {K::kDefaultButton, IDOK, "종료", 336, 162 + kPreviewHeight, 78, 16},
-    {K::kStatic, -1, "변환 기록", 6, 178 + kPreviewHeight, 200, 8},
+    {K::kButton, IDC_START, N_("Start conversion"), 6, 162 + kPreviewHeight, 174, 14},
+    {K::kButton, IDC_SETTINGS, N_("Settings"), 198, 162 + kPreviewHeight, 50, 14},
+    {K::kDefaultButton, IDOK, N_("Quit"), 336, 162 + kPreviewHeight, 78, 16},
+    {K::kStatic, -1, N_("Log"), 6, 178 + kPreviewHeight, 200, 8},
     {K::kCustom, IDC_LIST_LOG, "", 6, 188 + kPreviewHeight, 408, 64},
 };
 
-inline constexpr DialogTemplate kOptionDialog = {IDD_OPTION_DIALOG, "옵션", 187, 351};
+inline constexpr DialogTemplate kOptionDialog = {IDD_OPTION_DIALOG, N_("Options"), 187, 351};
 
 inline constexpr ControlTemplate kOptionControls[] = {
     {K::kPlaceholder, IDC_OPTION_TREE, "", 6, 6, 174, 318},
-    {K::kDefaultButton, IDOK, "확인", 6, 330, 50, 14},
-    {K::kButton, IDC_DEFAULTS, "기본값", 69, 330, 50, 14},
-    {K::kButton, IDCANCEL, "취소", 132, 330, 50, 14},
+    {K::kDefaultButton, IDOK, N_("OK"), 6, 330, 50, 14},
+    {K::kButton, IDC_DEFAULTS, N_("Defaults"), 69, 330, 50, 14},
+    {K::kButton, IDCANCEL, N_("Cancel"), 132, 330, 50, 14},
 };
 
 // String table.
 inline constexpr int IDS_ABOUTBOX = 101;
-inline constexpr const char* kAboutBoxText = "Tavelin 정보(&A)...";
+inline constexpr const char* kAboutBoxText = N_("&About Tavelin...");
 
 }  // namespace tavelin::res

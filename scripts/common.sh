@@ -11,7 +11,7 @@ TAVELIN_PACKAGES=(
     libgtest-dev libgmock-dev zlib1g-dev
     libid3-3.8.3-dev libtinyxml-dev libtag1-dev libwxgtk3.2-dev libgtk-3-dev wx3.2-i18n locales
     xvfb xauth fonts-nanum xdg-utils
-    python3 libhangul-data
+    python3 libhangul-data gettext
     dosfstools fusefat fuse3 strace python3-mutagen
     flac vorbis-tools opus-tools ffmpeg
 )

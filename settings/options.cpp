@@ -13,6 +13,7 @@
 #include "platform/file_io.h"
 #include "platform/folders.h"
 #include "platform/message_box.h"
+#include "platform/messages.h"
 
 namespace tavelin {
 namespace {
@@ -153,19 +154,19 @@ bool COptions::Load(const std::string& path, std::string* why) {
     const std::optional<std::string> xml = ReadWholeFile(path, kLargestOptionsFile);
     if (!xml) {
         if (why != nullptr && errno != ENOENT) {
-            *why = errno == ENODEV ? "it is not a file"
-                   : errno == EFBIG ? "it is too large to be options"
+            *why = errno == ENODEV ? Tr("it is not a file")
+                   : errno == EFBIG ? Tr("it is too large to be options")
                                     : std::strerror(errno);
         }
         return false;
     }
     TiXmlDocument document;
-    if (xml->empty() || !Parse(document, *xml)) return damaged("it is damaged");
+    if (xml->empty() || !Parse(document, *xml)) return damaged(Tr("it is damaged"));
 
     const TiXmlElement* root = document.FirstChildElement(kRoot);
     if (root == nullptr) return true;
     const TiXmlElement* defaults = root->FirstChildElement(kDefault);
-    if (defaults == nullptr) return damaged("it is damaged");
+    if (defaults == nullptr) return damaged(Tr("it is damaged"));
 
     for (const Switch& s : kSwitches) {
         const char* value = defaults->Attribute(s.name);
@@ -178,7 +179,7 @@ bool COptions::Load(const std::string& path, std::string* why) {
 
     // Everything after Default is found among its following siblings only.
     const TiXmlElement* out_dir = defaults->NextSiblingElement(kOutDir);
-    if (out_dir == nullptr) return damaged("it is damaged");
+    if (out_dir == nullptr) return damaged(Tr("it is damaged"));
     if (std::u16string text = ElementText(*out_dir); !text.empty()) OutDir = std::move(text);
 
     // A missing table stops the load; the tables before it stay read.
@@ -189,7 +190,7 @@ bool COptions::Load(const std::string& path, std::string* why) {
     };
     if (!read_table(kTableNames[0], sound_1) || !read_table(kTableNames[1], sound_2) ||
         !read_table(kTableNames[2], sound_3)) {
-        return damaged("it is damaged");
+        return damaged(Tr("it is damaged"));
     }
     return true;
 }

@@ -22,8 +22,8 @@ class COptions {
     // its value (an empty OutDir too). False when the file cannot be read or parsed, or lacks
     // Default, OutDir or a table; true otherwise, also for a file whose root is not Options
     // (nothing is read then). why, when given, says in a few words why a file that is there
-    // gave no options ("it is damaged", the system's reason); it stays empty for a file that
-    // is not there, whose defaults are no fault.
+    // gave no options ("it is damaged", the system's reason), UTF-8 in the user's language;
+    // it stays empty for a file that is not there, whose defaults are no fault.
     bool Load(const std::string& path, std::string* why = nullptr);
 
     // Writes the whole record to path, whole or not at all: a file that cannot be written keeps

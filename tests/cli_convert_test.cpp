@@ -116,10 +116,14 @@ TEST_F(CliConvertTest, RerunWithARealFailureListsItAndFails) {
     RunCli({"convert", "--out", out(), a});
     const struct {
         std::vector<std::string> env;
+        std::string summary;
         std::string line;
     } languages[] = {
-        {{"LC_ALL=C.UTF-8"}, "Failed: " + gone + " — the file is gone (error 2)\n"},
+        {{"LC_ALL=C.UTF-8"},
+         "0 copied, 1 already there, 1 failed\n",
+         "Failed: " + gone + " — the file is gone (error 2)\n"},
         {{"LC_ALL=", "LC_MESSAGES=", "LANG=ko_KR.UTF-8"},
+         "복사 0개, 이미 있음 1개, 실패 1개\n",
          "실패: " + gone + " — 파일이 없습니다 (error 2)\n"},
     };
     for (const auto& language : languages) {
@@ -127,9 +131,8 @@ TEST_F(CliConvertTest, RerunWithARealFailureListsItAndFails) {
         EXPECT_EQ(result.exit_code, 1);
         // The system's own texts in the lines before follow the locale too, where it is
         // installed.
-        const std::string summary = "0 copied, 1 already there, 1 failed\n";
         EXPECT_TRUE(result.out.starts_with("가.txt --> Ga.txt\nCopyFile() failed with error 17: "));
-        EXPECT_TRUE(result.out.ends_with(summary + language.line)) << result.out;
+        EXPECT_TRUE(result.out.ends_with(language.summary + language.line)) << result.out;
     }
 }
 

@@ -81,7 +81,12 @@ TEST_F(ConversionRunTest, CopiesThatKeptKoreanInUnicodeTextsAreCounted) {
     EXPECT_THAT(Lines(SummaryLines(summary, Language::kEnglish)),
                 ElementsAre("3 copied, 0 failed",
                             "2 copies keep Korean in UTF-16 or UTF-8 tag texts; the option "
-                            "\"유니코드 태그\" (tavelin-cli: --unicode-tags) romanizes them"));
+                            "\"Unicode tags\" (tavelin-cli: --unicode-tags) romanizes them"));
+    EXPECT_THAT(Lines(SummaryLines(summary, Language::kKorean)),
+                ElementsAre("복사 3개, 실패 0개",
+                            "2개 복사본의 UTF-16, UTF-8 태그 글자에 한글이 그대로 있습니다. "
+                            "\"유니코드 태그\" 옵션(tavelin-cli: --unicode-tags)을 켜면 로마자로 "
+                            "바뀝니다."));
 
     options_.unicode_tags = true;
     options_.OutDir = Utf8ToUtf16((dir_ / "out2").string());

@@ -11,15 +11,15 @@ constexpr int kEntryColumnShare = 60;  // percent of the width
 
 CFileList::CFileList(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
     : wxListCtrl(parent, id, pos, size, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN) {
-    InsertColumn(0, wxString::FromUTF8("파일"));
-    InsertColumn(1, wxString::FromUTF8("복사본 이름"));
+    InsertColumn(0, _("File"));
+    InsertColumn(1, _("Name of the copy"));
 #ifdef __WXMSW__
     wxWindow* const items_area = this;
 #else
     wxWindow* const items_area = GetTargetWindow();  // where the generic list draws its items
 #endif
     hint_ = new wxStaticText(items_area, wxID_ANY,
-                             wxString::FromUTF8("파일이나 폴더를 끌어 놓거나 \"추가\"를 누르세요"));
+                             _("Drop files or folders here, or press \"Add\""));
     hint_->SetForegroundColour(kAlreadyThereColour);
     FitColumns();
     ShowHintWhenEmpty();

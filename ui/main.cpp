@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/messages.h"
 #include "ui/tavelin_app.h"
 
 #ifdef _WIN32
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
             if (GetStdHandle(STD_OUTPUT_HANDLE) == nullptr && AttachConsole(ATTACH_PARENT_PROCESS))
                 std::freopen("CONOUT$", "w", stdout);
 #endif
-            std::fputs(tavelin::kWindowProgramHelp, stdout);
+            tavelin::PrintUtf8(tavelin::Tr(tavelin::kWindowProgramHelp), stdout);
             return 0;
         }
     }

@@ -47,6 +47,12 @@ const wxColour kLinkVisitedColour(255, 0, 255);
 
 wxString U8(const char* text) { return wxString::FromUTF8(text); }
 
+// A text marked for the catalog, in the user's language; "" stays empty (the catalog's
+// header is no text).
+wxString Translated(const char* english) {
+    return *english == '\0' ? wxString() : wxGetTranslation(U8(english));
+}
+
 constexpr int kDescriptionMargins = 24;  // pixels at 96 DPI
 
 // text with line ends where it would pass width in window's font: at spaces, or within a
@@ -93,24 +99,33 @@ struct SwitchRow {
 };
 
 const SwitchRow kSwitchRows[] = {
-    {1, "file name", "파일 이름을 로마자로 변환한다.", &COptions::file_name},
-    {2, "ID3 tag", "mp3 파일 ID3 tag와 flac, ogg, opus, m4a 파일 태그의 내용을 로마자로 변환한다.",
+    {1, wxTRANSLATE("File names"), wxTRANSLATE("Romanizes the names of the copies."),
+     &COptions::file_name},
+    {2, wxTRANSLATE("Tags"),
+     wxTRANSLATE("Romanizes the tag texts of MP3 (ID3), FLAC, Ogg, Opus and M4A copies."),
      &COptions::id3},
-    {3, "Hangeul", "단어의 첫 로마자를 대문자로 처리한다. 예) Hangeul", &COptions::word_cap},
-    {4, "HanGeul", "문자의 첫 로마자를 대문자로 처리한다. 예) HanGeul", &COptions::syllable_cap},
-    {5, "han-geul", "문자 사이에 라인 넣기. 예) han-geul", &COptions::syllable_strip},
-    {kPronunciationRow, "발음대로",
-     "국어의 로마자 표기법처럼 소리 나는 대로 적는다 (연음, 비음화, 유음화 등). 예) 신라 → Silla",
+    {3, wxTRANSLATE("Capital word starts (Hangeul)"),
+     wxTRANSLATE("Writes the first Roman letter of each word as a capital. E.g. Hangeul"),
+     &COptions::word_cap},
+    {4, wxTRANSLATE("Capital syllable starts (HanGeul)"),
+     wxTRANSLATE("Writes the first Roman letter of each syllable as a capital. E.g. HanGeul"),
+     &COptions::syllable_cap},
+    {5, wxTRANSLATE("Hyphens between syllables (han-geul)"),
+     wxTRANSLATE("Puts a hyphen between syllables. E.g. han-geul"), &COptions::syllable_strip},
+    {kPronunciationRow, wxTRANSLATE("As pronounced"),
+     wxTRANSLATE("Spells words as they sound, as the Romanization of Korean does (liaison, "
+                 "nasalization, lateralization and the like). E.g. 신라 → Silla"),
      &COptions::pronunciation},
-    {kHanjaWordsRow, "한자 낱말 읽기",
-     "한자를 낱말 사전에 따라 읽고 두음 법칙을 따른다. 끄면 한자를 한 글자씩 KS X 1001의 음으로 "
-     "읽는다. 예) 女子 → Yeoja",
+    {kHanjaWordsRow, wxTRANSLATE("Hanja read as words"),
+     wxTRANSLATE("Reads Hanja by a dictionary of words and follows the initial sound law. Off, "
+                 "each Hanja is read alone by its KS X 1001 reading. E.g. 女子 → Yeoja"),
      &COptions::hanja_words},
-    {kUnicodeTagsRow, "유니코드 태그", "UTF-16, UTF-8 및 ID3v2.4 태그의 한글도 로마자로 바꿉니다.",
+    {kUnicodeTagsRow, wxTRANSLATE("Unicode tags"),
+     wxTRANSLATE("Romanizes the Korean of UTF-16, UTF-8 and ID3v2.4 tags too."),
      &COptions::unicode_tags},
-    {kSyncCopiesRow, "바로 기록",
-     "복사본마다 저장 장치에 다 기록될 때까지 기다립니다. USB 메모리처럼 FAT, exFAT, NTFS인 "
-     "곳에서는 늘 그렇게 합니다.",
+    {kSyncCopiesRow, wxTRANSLATE("Write at once"),
+     wxTRANSLATE("Waits until each copy is written whole to its device. Always done on FAT, "
+                 "exFAT and NTFS, as USB sticks are."),
      &COptions::sync_copies},
 };
 
@@ -120,19 +135,23 @@ std::string MailTarget(const std::string& address) {
 }
 
 const LinkRow kProgramLinks[] = {
-    {"이메일", "", MailTarget(TAVELIN_MAKER_EMAIL)},
-    {"홈페이지", "", TAVELIN_HOMEPAGE},
+    {wxTRANSLATE("E-mail"), "", MailTarget(TAVELIN_MAKER_EMAIL)},
+    {wxTRANSLATE("Home page"), "", TAVELIN_HOMEPAGE},
 };
 
 const LinkRow kCreditLinks[] = {
-    {"기능요청", "ID3 tag 변환 기능을 요청해 주신 분께 감사드립니다.", TAVELIN_HOMEPAGE},
-    {"로마자", "국어의 로마자 표기법을 참고하였습니다. (음운 변화는 \"발음대로\"를 켜면 적용)",
+    {wxTRANSLATE("Feature request"),
+     wxTRANSLATE("Thanks to the one who asked for the conversion of ID3 tags."), TAVELIN_HOMEPAGE},
+    {wxTRANSLATE("Romanization"),
+     wxTRANSLATE("After the Romanization of Korean (its sound changes with \"As pronounced\" "
+                 "on)."),
      "https://www.korean.go.kr/front_eng/roman/roman_01.do"},
     {"id3 tag", "https://id3.org/", "https://id3lib.sourceforge.net/"},
     {"OptionTree", "wxPropertyGrid: Jaakko Salli, wxWidgets",
      "https://docs.wxwidgets.org/3.2/overview_propgrid.html"},
-    {"tinyXml", "XML 파서", "http://www.grinninglizard.com/tinyxml/"},
-    {"한자 사전", "libhangul 한자 사전: Choe Hwanjin (BSD-3)",
+    {"tinyXml", wxTRANSLATE("XML parser"), "http://www.grinninglizard.com/tinyxml/"},
+    {wxTRANSLATE("Hanja dictionary"),
+     wxTRANSLATE("libhangul's Hanja dictionary: Choe Hwanjin (BSD-3)"),
      "https://github.com/libhangul/libhangul"},
 };
 
@@ -147,7 +166,7 @@ Item* Insert(COptionTree& tree, COptionTreeItem* parent, int id, const wxString&
 }
 
 COptionTreeItem* Category(COptionTree& tree, int id, const char* label, const char* info) {
-    return Insert<COptionTreeItem>(tree, nullptr, id, U8(label), U8(info));
+    return Insert<COptionTreeItem>(tree, nullptr, id, Translated(label), Translated(info));
 }
 
 }  // namespace
@@ -166,7 +185,7 @@ COptionDlg::COptionDlg(wxWindow* parent)
     : wxDialog(parent, res::IDD_OPTION_DIALOG, wxString(), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER),
       m_tell([](wxWindow* owner, const wxString& message) {
-          wxMessageBox(message, U8("옵션"), wxOK | wxICON_WARNING, owner);
+          wxMessageBox(message, _("Options"), wxOK | wxICON_WARNING, owner);
       }) {
     BuildDialog(*this, res::kOptionDialog, res::kOptionControls, &m_gridRect);
     m_sizeInitial = GetClientSize();
@@ -213,13 +232,16 @@ bool COptionDlg::OnInitDialog() {
         return false;
     }
     COptionTree& tree = m_tree;
-    AddSwitchRows(Category(tree, kSwitchesCategory, "변환 옵션", ""));
+    AddSwitchRows(Category(tree, kSwitchesCategory, wxTRANSLATE("Conversion"), ""));
     AddTableRows(1, sound_label_1, m_options.sound_1, tree,
-                 Category(tree, kInitialsCategory, "초성 변환표", "한글 초성의 로마자 변환표"));
+                 Category(tree, kInitialsCategory, wxTRANSLATE("Initial consonants"),
+                          wxTRANSLATE("The Roman letters of Hangul's initial consonants")));
     AddTableRows(2, sound_label_2, m_options.sound_2, tree,
-                 Category(tree, kVowelsCategory, "중성 변환표", "한글 중성의 로마자 변환표"));
+                 Category(tree, kVowelsCategory, wxTRANSLATE("Vowels"),
+                          wxTRANSLATE("The Roman letters of Hangul's vowels")));
     AddTableRows(3, sound_label_3, m_options.sound_3, tree,
-                 Category(tree, kFinalsCategory, "종성 변환표", "한글 종성의 로마자 변환표"));
+                 Category(tree, kFinalsCategory, wxTRANSLATE("Final consonants"),
+                          wxTRANSLATE("The Roman letters of Hangul's final consonants")));
     AddInformationRows();
 
     for (int id : {kInitialsCategory, kVowelsCategory, kFinalsCategory}) {
@@ -289,11 +311,11 @@ std::optional<wxString> COptionDlg::RefusedEntry(const COptions& options) {
                 m_tree.Select(item);
             }
             const wxString shown =
-                *c < 0x20 || *c == 0x7F ? U8("제어 문자") : wxString("\"") + wxUniChar(*c) + "\"";
+                *c < 0x20 || *c == 0x7F ? _("a control character") : wxString("\"") + wxUniChar(*c) + "\"";
             refused = wxString::Format(
-                U8("\"%s\" 칸의 \"%s\"에는 파일 이름에 쓸 수 없는 글자(%s)가 있습니다. "
-                   "고치거나 \"기본값\"을 누르세요."),
-                item != nullptr ? item->GetLabelText() : wxString(), Utf16ToWx(values[i]), shown);
+                _("\"%s\" in the row \"%s\" holds a character no file name can hold (%s). "
+                  "Mend it or press \"Defaults\"."),
+                Utf16ToWx(values[i]), item != nullptr ? item->GetLabelText() : wxString(), shown);
         }
     };
     check(1, options.sound_1);
@@ -305,7 +327,8 @@ std::optional<wxString> COptionDlg::RefusedEntry(const COptions& options) {
 void COptionDlg::AddSwitchRows(COptionTreeItem* parent) {
     for (const SwitchRow& row : kSwitchRows) {
         auto* item =
-            Insert<COptionTreeItemCheckBox>(m_tree, parent, row.id, U8(row.label), U8(row.info));
+            Insert<COptionTreeItemCheckBox>(m_tree, parent, row.id, Translated(row.label),
+                                            Translated(row.info));
         if (item->CreateCheckBoxItem(false, kCheckBoxOptions)) {
             item->SetCheckText("Checked", "UnChecked");
             item->SetCheck(m_options.*row.field);
@@ -315,20 +338,21 @@ void COptionDlg::AddSwitchRows(COptionTreeItem* parent) {
 
 void COptionDlg::AddInformationRows() {
     COptionTreeItem* program =
-        Category(m_tree, kProgramCategory, "프로그램 정보 ( 버전 : 1.0c )", "");
-    auto* date = Insert<COptionTreeItemStatic>(m_tree, program, kReadOnlyRow, U8("갱신일"),
-                                               U8("이 프로그램의 배포판을 갱신한 날짜입니다."));
-    date->SetStaticText(U8("2007년 6월 13일"));
+        Category(m_tree, kProgramCategory, wxTRANSLATE("About the program ( version : 1.0c )"), "");
+    auto* date = Insert<COptionTreeItemStatic>(
+        m_tree, program, kReadOnlyRow, _("Released"),
+        _("The date this release of the program was made."));
+    date->SetStaticText(_("June 13, 2007"));
     date->CreateStaticItem(0);
     AddLinkRows(kProgramLinks, program);
-    AddLinkRows(kCreditLinks, Category(m_tree, kCreditsCategory, "제작 참고", ""));
+    AddLinkRows(kCreditLinks, Category(m_tree, kCreditsCategory, wxTRANSLATE("Credits"), ""));
     Insert<COptionTreeItem>(m_tree, nullptr, kReadOnlyRow, U8("Tavelin"), U8(""));
 }
 
 void COptionDlg::AddLinkRows(std::span<const LinkRow> rows, COptionTreeItem* parent) {
     for (const LinkRow& row : rows) {
-        auto* link = Insert<COptionTreeItemHyperLink>(m_tree, parent, kReadOnlyRow, U8(row.label),
-                                                      U8(row.info));
+        auto* link = Insert<COptionTreeItemHyperLink>(m_tree, parent, kReadOnlyRow,
+                                                      Translated(row.label), Translated(row.info));
         link->CreateHyperlinkItem(kLinkOptions, wxString::FromUTF8(row.target), kLinkColour,
                                   kLinkHoverColour, kLinkVisitedColour);
     }

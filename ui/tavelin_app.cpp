@@ -4,9 +4,11 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/translation.h>
 
 #include "platform/cp949.h"
 #include "platform/heap.h"
+#include "platform/messages.h"
 #include "platform/message_box.h"
 #include "platform/new_file.h"
 #include "ui/tavelin_dlg.h"
@@ -14,7 +16,7 @@
 
 namespace tavelin {
 
-const char* const kWindowProgramHelp = R"(Usage: tavelin [FILE|FOLDER...]
+const char* const kWindowProgramHelp = N_(R"(Usage: tavelin [FILE|FOLDER...]
 
 Opens Tavelin's window, with the FILEs and FOLDERs given in its list, in order (as a
 file manager's "Open with Tavelin" does). Each file is copied into the output folder
@@ -25,11 +27,22 @@ MP3, FLAC, Ogg, Opus and M4A copies are romanized too. Sources are only read.
   -h, --help   show this text
 
 The same without a window: tavelin-cli (see tavelin-cli --help).
-)";
+)");
 
 void SpeakTheUsersLanguage(wxLocale& locale) {
-    wxLogNull quiet;
-    locale.Init(wxLANGUAGE_DEFAULT);
+    {
+        wxLogNull quiet;
+        locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_DONT_LOAD_DEFAULT);
+    }
+    // The window's words follow the language the rest of the program speaks, also where the
+    // system has no locale for it.
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(Cp949ToWx(LocaleFolder()));
+    auto* translations = new wxTranslations;
+    translations->SetLanguage(UserLanguage() == Language::kKorean ? wxLANGUAGE_KOREAN
+                                                                  : wxLANGUAGE_ENGLISH_US);
+    translations->AddStdCatalog();
+    translations->AddCatalog(kCatalogDomain);
+    wxTranslations::Set(translations);
 }
 
 void DescribeCommandLine(wxCmdLineParser& parser) {

@@ -33,14 +33,14 @@ namespace {
 
 wxArrayString ShowOpenDialog(wxWindow* owner, const wxString& start) {
     wxFileDialog dialog(owner, wxFileSelectorPromptStr, start, wxString(),
-                        wxString::FromUTF8("변환할 파일 (*.*)|*"), wxFD_OPEN | wxFD_MULTIPLE);
+                        _("Files to convert (*.*)") + "|*", wxFD_OPEN | wxFD_MULTIPLE);
     wxArrayString paths;
     if (dialog.ShowModal() == wxID_OK) dialog.GetPaths(paths);
     return paths;
 }
 
 wxArrayString ShowFoldersDialog(wxWindow* owner, const wxString& start) {
-    wxDirDialog dialog(owner, wxString::FromUTF8("변환할 폴더 선택"), start,
+    wxDirDialog dialog(owner, _("Choose folders to convert"), start,
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST | wxDD_MULTIPLE);
     wxArrayString paths;
     if (dialog.ShowModal() == wxID_OK) dialog.GetPaths(paths);
@@ -48,16 +48,15 @@ wxArrayString ShowFoldersDialog(wxWindow* owner, const wxString& start) {
 }
 
 std::optional<wxString> ShowFolderDialog(wxWindow* owner, const wxString& start) {
-    wxDirDialog dialog(owner, wxString::FromUTF8("경로 선택"), start,
+    wxDirDialog dialog(owner, _("Choose the output folder"), start,
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     return dialog.GetPath();
 }
 
 bool AskWhetherToStop(wxWindow* owner) {
-    return wxMessageBox(wxString::FromUTF8("변환을 멈추고 창을 닫을까요? 지금 복사 중인 파일은 "
-                                           "마치고 멈춥니다. 창을 닫지 않고 멈추려면 \"멈춤\"을 "
-                                           "누르세요."),
+    return wxMessageBox(_("Stop the run and close the window? The file being copied is finished first. "
+                          "To stop without closing the window, press \"Stop\"."),
                         "Tavelin", wxYES_NO | wxICON_QUESTION, owner) == wxYES;
 }
 
@@ -69,28 +68,28 @@ void TellUser(wxWindow* owner, const wxString& message) {
 // stops a run in hand.
 constexpr int kEditingControls[] = {res::IDC_ADD, res::IDC_ADD_FOLDER, res::IDC_REMOVE,
                                     res::IDC_OUTPUT_FOLDER, res::IDC_SETTINGS};
-const char* const kStopLabel = "멈춤";
+const char* const kStopLabel = wxTRANSLATE("Stop");
 
 // What the second column says of an entry: its copy's name, for a folder its file count and
 // how many of its copies are there already; why a source cannot be read.
 wxString TargetText(const EntryPreview& target) {
     wxString text = Cp949TextToWx(target.target_name);
-    if (target.source_error == ENOENT) return wxString::FromUTF8("(원본 없음) ") + text;
+    if (target.source_error == ENOENT) return wxString::Format(_("(source missing) %s"), text);
     if (target.source_error != 0) {
-        return wxString::Format(wxString::FromUTF8("(읽을 수 없음: %s) %s"),
+        return wxString::Format(_("(unreadable: %s) %s"),
                                 Cp949TextToWx(SystemErrorText(target.source_error)), text);
     }
-    if (!target.usable) return wxString::FromUTF8("(쓸 수 없는 이름) ") + text;
+    if (!target.usable) return wxString::Format(_("(unusable name) %s"), text);
     if (target.folder) {
         text += kPathSeparator;
         if (target.existing > 0 && target.existing < target.files) {
-            text += wxString::Format(wxString::FromUTF8("  (%zu개 중 %zu개 있음)"), target.files,
-                                     target.existing);
+            text += "  " + wxString::Format(_("(%zu of %zu there)"), target.existing, target.files);
         } else {
-            text += wxString::Format(wxString::FromUTF8("  (파일 %zu개)"), target.files);
+            text += "  " + wxString::Format(wxPLURAL("(%zu file)", "(%zu files)", target.files),
+                                           target.files);
         }
     }
-    if (target.exists) text += wxString::FromUTF8("  (이미 있음)");
+    if (target.exists) text += "  " + _("(already there)");
     return text;
 }
 
@@ -107,32 +106,28 @@ constexpr double kEstimateAfterSeconds = 2;
 // The line that starts a run in a log that holds an earlier one.
 std::string RunSeparator() { return Utf8ToCp949(std::string(40, '-'), kCarried); }
 
-// "파일 120/3400 · 1.2 GB/4.5 GB · 남은 시간 약 2분": the time left once the run has gone on
+// "Files 120/3400 · 1.2 GB/4.5 GB · about 2 min left": the time left once the run has gone on
 // long enough to tell.
 wxString ProgressText(const RunProgress& progress, double share, double seconds) {
     const auto size = [](std::uint64_t bytes) {
         return wxFileName::GetHumanReadableSize(wxULongLong(bytes), "0 B", 1, wxSIZE_CONV_SI);
     };
     wxString text =
-        wxString::Format(wxString::FromUTF8("파일 %zu/%zu · %s/%s"), progress.files_done,
+        wxString::Format(_("Files %zu/%zu · %s/%s"), progress.files_done,
                          progress.files, size(progress.bytes_done), size(progress.bytes));
     if (seconds < kEstimateAfterSeconds || share <= 0 || share >= 1) return text;
     const double left = seconds * (1 - share) / share;
     if (left < 60) {
-        return text + wxString::Format(wxString::FromUTF8(" · 남은 시간 약 %d초"),
+        return text + wxString::Format(_(" · about %d s left"),
                                        static_cast<int>(left) + 1);
     }
-    return text + wxString::Format(wxString::FromUTF8(" · 남은 시간 약 %d분"),
+    return text + wxString::Format(_(" · about %d min left"),
                                    static_cast<int>(left / 60) + 1);
 }
 
 std::string EmptyListLine() {
-    const char* line =
-        UserLanguage() == Language::kKorean
-            ? "목록에 파일이 없습니다. \"추가\"나 \"폴더 추가\"로, 또는 끌어다 놓아서 넣으세요."
-            : "The list is empty: add files with \"추가\", folders with \"폴더 추가\", or drop "
-              "them on the window.";
-    return Utf8ToCp949(line, kCarried);
+    return WxToCp949(_("The list is empty: add files with \"Add\", folders with \"Add folder\", "
+                       "or drop them on the window."));
 }
 
 }  // namespace
@@ -244,12 +239,9 @@ void CTavelinDlg::LoadStartupOptions() {
     std::string why;
     if (!m_options.Load(OptionsPath(), &why) && !why.empty()) {
         const std::string file = Cp949ToUtf8(OptionsPath());
-        m_optionsProblem = Utf8ToCp949(
-            UserLanguage() == Language::kKorean
-                ? file + " 파일을 읽지 못했습니다 (" + why + "). 기본 설정을 씁니다."
-                : "The options file " + file + " was not read (" + why +
-                      "): the built-in options apply.",
-            kCarried);
+        m_optionsProblem = WxToCp949(
+            wxString::Format(_("The options file %s was not read (%s): the built-in options apply."),
+                             wxString::FromUTF8(file), wxString::FromUTF8(why)));
     }
     SetActiveTables(m_options.sound_1, m_options.sound_2, m_options.sound_3);
 }
@@ -359,12 +351,8 @@ void CTavelinDlg::OnOpenFolder() {
         return;
     }
     const wxString shown = Cp949ToWx(folder);
-    m_tell(this, UserLanguage() == Language::kKorean
-                     ? wxString::Format(wxString::FromUTF8("출력 폴더 %s는 아직 없습니다. "
-                                                           "변환을 시작하면 만들어집니다."),
-                                        shown)
-                     : wxString::Format("The output folder %s does not exist yet; a run makes it.",
-                                        shown));
+    m_tell(this, wxString::Format(_("The output folder %s does not exist yet; a run makes it."),
+                                  shown));
 }
 
 void CTavelinDlg::OnSettings() {
@@ -384,14 +372,9 @@ void CTavelinDlg::SaveOptions() {
     std::string why;
     if (m_options.Save(OptionsPath(), &why)) return;
     const wxString file = Cp949ToWx(OptionsPath());
-    m_tell(this, UserLanguage() == Language::kKorean
-                     ? wxString::Format(wxString::FromUTF8("설정을 %s 파일에 저장하지 못했습니다 "
-                                                           "(%s). 바뀐 설정은 프로그램을 닫을 "
-                                                           "때까지만 쓰입니다."),
-                                        file, wxString(why))
-                     : wxString::Format("The options could not be saved to %s (%s). The changes "
-                                        "apply until the program closes.",
-                                        file, wxString(why)));
+    m_tell(this, wxString::Format(_("The options could not be saved to %s (%s). The changes "
+                                    "apply until the program closes."),
+                                  file, wxString::FromUTF8(why)));
 }
 
 std::vector<std::string> CTavelinDlg::ListedEntries() const {
@@ -445,7 +428,7 @@ void CTavelinDlg::OnStartConversion() {
     EnableEditing(false);
     wxWindow* start = FindWindow(res::IDC_START);
     m_strStartLabel = start->GetLabel();
-    start->SetLabel(wxString::FromUTF8(kStopLabel));
+    start->SetLabel(wxGetTranslation(kStopLabel));
     if (m_listLog->GetCount() > 0) m_listLog->Append(LogEntry{RunSeparator(), LineKind::kStep});
     m_runStarted = std::chrono::steady_clock::now();
     m_run.Start(ListedEntries(), m_options);

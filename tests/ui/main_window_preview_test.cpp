@@ -268,11 +268,12 @@ TEST_F(MainWindowPreviewTest, RerunCountsExistingCopiesApartAndListsARealFailure
     window_->m_listLog->Clear();
     RunToTheEnd();
     EXPECT_THAT(Log(),
-                ElementsAre("가.txt --> Ga.txt", "CopyFile() failed with error 17: File exists",
+                ElementsAre("가.txt --> Ga.txt",
+                            "CopyFile() failed with error 17: " + Utf8(SystemErrorText(EEXIST)),
                             "나.txt --> Na.txt",
-                            "CopyFile() failed with error 2: No such file or directory",
-                            "Failed: " + gone + " — the file is gone (error 2)",
-                            "0 copied, 1 already there, 1 failed"));
+                            "CopyFile() failed with error 2: " + Utf8(SystemErrorText(ENOENT)),
+                            "실패: " + gone + " — 파일이 없습니다 (error 2)",
+                            "복사 0개, 이미 있음 1개, 실패 1개"));
     const CLogList& log = *window_->m_listLog;
     EXPECT_EQ(log.GetKind(1), LineKind::kAlreadyThere);
     EXPECT_EQ(log.GetKind(3), LineKind::kFailure);

@@ -8,14 +8,17 @@
 #include <wx/testing.h>
 #include <wx/timer.h>
 
+#include <cerrno>
 #include <functional>
 #include <set>
 
 #include "engine/jamo_tables.h"
+#include "platform/system_error.h"
 #include "platform/utf8.h"
 #include "res/templates.h"
 #include "tests/mp3_builder.h"
 #include "tests/source_files.h"
+#include "tests/test_text.h"
 #include "ui/option_dlg.h"
 #include "ui/wx_text.h"
 
@@ -188,10 +191,11 @@ TEST_F(TavelinDlgTest, RunOfThreeFilesWhoseSecondWasConvertedLogsInOrder) {
 
     // Each run ends with its summary, and a line sets a later run apart.
     EXPECT_THAT(Log(),
-                ElementsAre("둘.txt --> Dul.txt", "1 copied, 0 failed", std::string(40, '-'),
+                ElementsAre("둘.txt --> Dul.txt", "복사 1개, 실패 0개", std::string(40, '-'),
                             "하나.mp3 --> HaNa.mp3", "mp3 ID3V2 tag TIT2 : 첫째 --> CheosJjae",
-                            "둘.txt --> Dul.txt", "CopyFile() failed with error 17: File exists",
-                            "셋.txt --> Ses.txt", "2 copied, 1 already there, 0 failed"));
+                            "둘.txt --> Dul.txt",
+                            "CopyFile() failed with error 17: " + Utf8(SystemErrorText(EEXIST)),
+                            "셋.txt --> Ses.txt", "복사 2개, 이미 있음 1개, 실패 0개"));
     EXPECT_EQ(window_->m_listFiles->GetCount(), 3u);  // the list stays as it was
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "Ses.txt"));
 }
@@ -306,7 +310,7 @@ TEST_F(TavelinDlgTest, WindowStaysAliveDuringALongRun) {
     }
     EXPECT_FALSE(window_->m_gaugeProgress->IsShown());
     EXPECT_FALSE(window_->m_textProgress->IsShown());
-    EXPECT_EQ(Log().back(), "300 copied, 0 failed");
+    EXPECT_EQ(Log().back(), "복사 300개, 실패 0개");
     EXPECT_EQ(window_->GetTitle(), "Tavelin");
     EXPECT_TRUE(window_->FindWindow(res::IDC_START)->IsEnabled());
     EXPECT_EQ(window_->FindWindow(res::IDC_START)->GetLabel().utf8_string(), "변환 시작");
@@ -359,20 +363,21 @@ TEST_F(TavelinDlgTest, StopButtonEndsTheRunAndTheWindowGoesOn) {
     EXPECT_EQ(window_->m_listFiles->GetCount(), static_cast<unsigned>(kFiles));
     ASSERT_GE(first_run.size(), 2u);
     const std::string stopped = first_run[first_run.size() - 2];
-    ASSERT_TRUE(stopped.starts_with("Stopped: ")) << stopped;
-    const int copied = std::stoi(stopped.substr(9));
+    const std::string stopped_start = "멈춤: 파일 ";
+    ASSERT_TRUE(stopped.starts_with(stopped_start)) << stopped;
+    const int copied = std::stoi(stopped.substr(stopped_start.size()));
     EXPECT_GT(copied, 0);
     EXPECT_LT(copied, kFiles);
     EXPECT_EQ(copies_after_stop, copied);  // every copy done is whole and named
-    EXPECT_EQ(first_run.back(), std::to_string(copied) + " copied, 0 failed");
+    EXPECT_EQ(first_run.back(), "복사 " + std::to_string(copied) + "개, 실패 0개");
     // The log keeps the first run; a line sets the second apart, which copies the rest.
     const std::vector<std::string> log = Log();
     EXPECT_EQ(log.at(first_run.size()), std::string(40, '-'));
     EXPECT_EQ(
         std::vector<std::string>(log.begin(), log.begin() + static_cast<long>(first_run.size())),
         first_run);
-    EXPECT_EQ(log.back(), std::to_string(kFiles - copied) + " copied, " + std::to_string(copied) +
-                              " already there, 0 failed");
+    EXPECT_EQ(log.back(), "복사 " + std::to_string(kFiles - copied) + "개, 이미 있음 " +
+                              std::to_string(copied) + "개, 실패 0개");
     EXPECT_EQ(copies(), kFiles);
 }
 
@@ -401,8 +406,8 @@ TEST_F(TavelinDlgTest, ClosingDuringARunStopsItAfterTheFileInHand) {
         ++copied;
     }
     EXPECT_LT(copied, kFiles);
-    EXPECT_EQ(log[log.size() - 2], "Stopped: " + std::to_string(copied) + " of 300 files done");
-    EXPECT_EQ(log.back(), std::to_string(copied) + " copied, 0 failed");
+    EXPECT_EQ(log[log.size() - 2], "멈춤: 파일 " + std::to_string(copied) + "/300개 마침");
+    EXPECT_EQ(log.back(), "복사 " + std::to_string(copied) + "개, 실패 0개");
 }
 
 // A close answered yes after its run ended closes the window then; the next run, in a window
@@ -436,7 +441,7 @@ TEST_F(TavelinDlgTest, AnAnswerGivenAfterTheRunEndedClosesNowAndNoLaterRun) {
         window_->EndModal(wxID_APPLY);
     });
     EXPECT_EQ(window_->ShowModal(), wxID_APPLY);
-    EXPECT_EQ(Log().back(), "1 copied, 0 failed");
+    EXPECT_EQ(Log().back(), "복사 1개, 실패 0개");
 }
 
 // Names with characters CP949 lacks stand in the list, the log and the copy unchanged.
@@ -446,7 +451,7 @@ TEST_F(TavelinDlgTest, NamesBeyondCp949ComeThroughTheWindow) {
     RunToTheEnd();
     EXPECT_EQ(window_->m_listFiles->GetString(0), name);
     EXPECT_THAT(
-        Log(), ElementsAre("Beyoncé - 노래 🎵.txt --> Beyoncé - NoRae 🎵.txt", "1 copied, 0 failed"));
+        Log(), ElementsAre("Beyoncé - 노래 🎵.txt --> Beyoncé - NoRae 🎵.txt", "복사 1개, 실패 0개"));
     EXPECT_EQ(ReadFile(dir_ / "out" / "Beyoncé - NoRae 🎵.txt"), "x");
 }
 
