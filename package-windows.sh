@@ -16,6 +16,8 @@ for program in tavelin tavelin-cli; do
         "$TAVELIN_WINDOWS_BUILD/bin/$program.exe"
 done
 cp "$TAVELIN_ROOT/README.md" "$stage/README.md"
+# The catalogs of the programs' texts, which they look for in "locale" beside them.
+cp -r "$TAVELIN_WINDOWS_BUILD/share/locale" "$stage/locale"
 cp "$TAVELIN_ROOT/LICENSE" "$stage/LICENSE.txt"
 # The zip's copy is portable: it keeps options.xml beside the programs. The installer leaves
 # the marker out, so an installed copy keeps its options in %APPDATA%.

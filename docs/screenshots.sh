@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Takes the pictures of Tavelin's windows shown in the README, under Xvfb:
-#   docs/screenshots.sh            docs/main-window-*.png, docs/options-window.png
+#   docs/screenshots.sh            docs/main-window-*.png, docs/options-window*.png, in Korean
+#                                  and, named *-en.png, in English
 #   docs/screenshots.sh --windows  docs/windows-*.png: the cross-built programs under Wine
 source "$(dirname "$0")/../scripts/common.sh"
 ensure_packages "${TAVELIN_PACKAGES[@]}" imagemagick >&2
-export LC_ALL=C.UTF-8
+export LC_ALL=ko_KR.UTF-8
 if [ "${1:-}" = --windows ]; then
     build_tavelin_windows -DCMAKE_BUILD_TYPE=Release -DTAVELIN_BUILD_TESTS=ON >/dev/null
     use_wine_prefix
@@ -38,7 +39,11 @@ if [ "${1:-}" = --windows ]; then
     shoot main-after-run windows-main-window
     shoot options windows-options-window
 else
-    shoot main-preview main-window-preview
-    shoot main-after-run main-window-after-run
-    shoot options options-window
+    for language in ko en; do
+        suffix=""
+        [ "$language" = en ] && suffix=-en && export LC_ALL=C.UTF-8
+        shoot main-preview "main-window-preview$suffix"
+        shoot main-after-run "main-window-after-run$suffix"
+        shoot options "options-window$suffix"
+    done
 fi

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "platform/locale_text.h"
 #include "platform/system_error.h"
@@ -329,6 +331,83 @@ TEST_F(MainWindowPreviewTest, CommandLineEntriesFillTheList) {
     std::filesystem::current_path(here);
     window_->AddEntries(entries);
     EXPECT_THAT(Entries(*window_->m_listFiles), ElementsAre(song, wxString::FromUTF8("/srv/음악")));
+}
+
+// Switches the program's language to English for as long as it lives; made before the window.
+class InEnglish {
+  public:
+    InEnglish() : saved_(std::getenv("LC_ALL")) {
+        unsetenv("LC_ALL");
+        setenv("LANG", "en_US.UTF-8", 1);
+        SpeakTheUsersLanguage(locale_);
+    }
+    ~InEnglish() {
+        unsetenv("LANG");
+        if (saved_) setenv("LC_ALL", saved_->c_str(), 1);
+        wxLocale korean;
+        SpeakTheUsersLanguage(korean);
+    }
+
+  private:
+    std::optional<std::string> saved_;
+    wxLocale locale_;
+};
+
+// Under any other locale than a Korean one, everything the window says itself is English:
+// labels, the list's columns and marks, dialog texts, the run's summary and the options
+// window; the lines of the steps stay as they are.
+class MainWindowInEnglishTest : private InEnglish, public MainWindowPreviewTest {};
+
+TEST_F(MainWindowInEnglishTest, SpeaksEnglish) {
+    const auto label = [&](int id) { return window_->FindWindow(id)->GetLabel().utf8_string(); };
+    EXPECT_EQ(label(res::IDC_START), "Start conversion");
+    EXPECT_EQ(label(res::IDC_ADD_FOLDER), "Add folder");
+    EXPECT_EQ(label(res::IDC_SETTINGS), "Settings");
+    EXPECT_EQ(window_->FindWindow(wxID_OK)->GetLabel().utf8_string(), "Quit");
+    EXPECT_EQ(window_->m_listFiles->Hint().GetLabel().utf8_string(),
+              "Drop files or folders here, or press \"Add\"");
+
+    window_->OnStartConversion();
+    EXPECT_EQ(Utf8Lines(*window_->m_listLog).back(),
+              "The list is empty: add files with \"Add\", folders with \"Add folder\", or drop "
+              "them on the window.");
+    window_->m_listLog->Clear();
+
+    window_->OnDropFiles(wxArrayString(1, Add("봄날.txt", "a")));
+    RunToTheEnd();
+    EXPECT_THAT(Utf8Lines(*window_->m_listLog), ElementsAre("봄날.txt --> BomNal.txt",
+                                                            "1 copied, 0 failed"));
+    EXPECT_THAT(Targets(), ElementsAre("BomNal.txt  (already there)"));
+
+    std::vector<std::string> rows;
+    wxString ok;
+    COptionDlg options(nullptr);
+    options.CallAfter([&] {
+        for (COptionTreeItem* item : options.m_tree.Items()) {
+            rows.push_back(item->GetLabelText().utf8_string());
+        }
+        ok = options.FindWindow(wxID_OK)->GetLabel();
+        options.EndModal(wxID_CANCEL);
+    });
+    options.ShowModal();
+    EXPECT_EQ(options.GetTitle(), "Options");
+    EXPECT_EQ(ok, "OK");
+    ASSERT_GT(rows.size(), 9u);
+    EXPECT_THAT(std::vector<std::string>(rows.begin(), rows.begin() + 10),
+                ElementsAre("Conversion", "File names", "Tags", "Word capitals",
+                            "Syllable capitals",
+                            "Syllable hyphens", "As pronounced",
+                            "Hanja read as words", "Unicode tags", "Write at once"));
+}
+
+// Back in Korean, the window is Korean again: the language is chosen where the window is made.
+TEST_F(MainWindowPreviewTest, SpeaksKoreanUnderAKoreanLocale) {
+    EXPECT_EQ(window_->FindWindow(res::IDC_START)->GetLabel().utf8_string(), "변환 시작");
+    EXPECT_EQ(window_->FindWindow(wxID_OK)->GetLabel().utf8_string(), "종료");
+    window_->OnDropFiles(wxArrayString(1, Add("봄날.txt", "a")));
+    RunToTheEnd();
+    EXPECT_THAT(Utf8Lines(*window_->m_listLog), ElementsAre("봄날.txt --> BomNal.txt",
+                                                            "복사 1개, 실패 0개"));
 }
 
 // Under a Korean locale GTK's stock buttons speak Korean: the stop question's Yes and No.

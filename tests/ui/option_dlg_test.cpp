@@ -80,7 +80,7 @@ TEST(OptionDlg, RowsAndIdsInOrder) {
     EXPECT_EQ(rows[0].second, wxString::FromUTF8("변환 옵션"));
     EXPECT_EQ(rows[1].second, wxString::FromUTF8("파일 이름"));
     EXPECT_EQ(rows[2].second, wxString::FromUTF8("태그"));
-    EXPECT_EQ(rows[5].second, wxString::FromUTF8("음절 사이 하이픈 (han-geul)"));
+    EXPECT_EQ(rows[5].second, wxString::FromUTF8("음절 하이픈"));
     EXPECT_EQ(rows[6].second, wxString::FromUTF8("발음대로"));
     EXPECT_EQ(rows[7].second, wxString::FromUTF8("한자 낱말 읽기"));
     EXPECT_EQ(rows[8].second, wxString::FromUTF8("유니코드 태그"));

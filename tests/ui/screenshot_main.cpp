@@ -12,6 +12,7 @@
 #include "tests/mp3_builder.h"
 #include "tests/temp_dir.h"
 #include "ui/option_dlg.h"
+#include "ui/tavelin_app.h"
 #include "ui/tavelin_dlg.h"
 #include "ui/wx_text.h"
 
@@ -33,6 +34,7 @@ void Write(const std::filesystem::path& path, const std::string& content) {
 class ScreenshotApp : public wxApp {
   public:
     bool OnInit() override {
+        tavelin::SpeakTheUsersLanguage(locale_);
         const std::string mode = argc > 1 ? std::string(argv[1].utf8_str()) : "main";
         if (mode == "options") {
             auto* dialog = new tavelin::COptionDlg(nullptr);
@@ -53,6 +55,8 @@ class ScreenshotApp : public wxApp {
     }
 
   private:
+    wxLocale locale_;
+
     void FillAndRun(tavelin::CTavelinDlg& dialog, bool run) {
         using namespace tavelin::test;
         const auto folder = std::filesystem::temp_directory_path() / "tavelin-screenshot";

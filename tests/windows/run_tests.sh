@@ -21,13 +21,16 @@ trap 'rm -rf "$unpacked"' EXIT
 folder="$(ls -d "$unpacked"/Tavelin-*-win64)"
 for file in tavelin.exe tavelin-cli.exe README.md LICENSE.txt licences/wxwidgets3.2.txt \
     licences/id3lib3.8.3.txt licences/tinyxml.txt licences/taglib.txt licences/zlib.txt \
-    licences/libhangul-data.txt tavelin-portable.txt; do
+    licences/libhangul-data.txt tavelin-portable.txt locale/ko/LC_MESSAGES/tavelin.mo; do
     [ -f "$folder/$file" ] || { echo "FAILED: the zip lacks $file" >&2; exit 1; }
 done
 # Portable: the options file lives beside the programs.
 help="$("$TAVELIN_WINE" "$folder/tavelin-cli.exe" --help | tr -d '\r' | tail -1)"
 expected="The options file here: Z:${folder//\//\\}\\options.xml"
 [ "$help" = "$expected" ] || { echo "FAILED: $help, not $expected" >&2; exit 1; }
+# Under a Korean locale the programs speak Korean: they find the catalog in the zip.
+help="$(LC_ALL=ko_KR.UTF-8 "$TAVELIN_WINE" "$folder/tavelin-cli.exe" --help | head -1)"
+[[ "$help" != Usage:* ]] || { echo "FAILED: the zip's programs find no catalog" >&2; exit 1; }
 "$TAVELIN_ROOT/tests/windows/imports_check.sh" "$folder/tavelin.exe" "$folder/tavelin-cli.exe"
 echo "$(basename "$zip"): the programs, README, licences; options.xml beside the programs;" \
     "no DLL that Windows lacks"
