@@ -33,7 +33,10 @@ XDG_CONFIG_HOME="$work/config" "$root/usr/bin/tavelin-cli" --help |
     grep -qF "$work/config/tavelin/options.xml" || fail "XDG_CONFIG_HOME is not followed"
 XDG_CONFIG_HOME= "$root/usr/bin/tavelin-cli" --help | grep -qF "$HOME/.config/tavelin/options.xml" ||
     fail "an empty XDG_CONFIG_HOME is not taken as unset"
-echo "tavelin-cli: converts"
+[ -f "$root/usr/share/locale/ko/LC_MESSAGES/tavelin.mo" ] || fail "the package lacks its catalog"
+LC_ALL=ko_KR.UTF-8 "$root/usr/bin/tavelin-cli" --help | head -1 | grep -q '^사용법: ' ||
+    fail "under a Korean locale the installed tavelin-cli speaks no Korean"
+echo "tavelin-cli: converts, speaks Korean under a Korean locale"
 
 # The window: open the options window (the control before the focused exit button, in the
 # layout's order), confirm it with Return, close the window with Escape.
