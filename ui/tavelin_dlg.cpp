@@ -32,7 +32,7 @@ namespace tavelin {
 namespace {
 
 wxArrayString ShowOpenDialog(wxWindow* owner, const wxString& start) {
-    wxFileDialog dialog(owner, wxFileSelectorPromptStr, start, wxString(),
+    wxFileDialog dialog(owner, _("Choose files to convert"), start, wxString(),
                         _("Files to convert (*.*)") + "|*", wxFD_OPEN | wxFD_MULTIPLE);
     wxArrayString paths;
     if (dialog.ShowModal() == wxID_OK) dialog.GetPaths(paths);

@@ -222,6 +222,20 @@ TEST_F(TavelinDlgTest, FolderDialogIsShownWithItsTitle) {
     EXPECT_FALSE(OptionsFileExists());
 }
 
+// The Open dialog of "추가" is titled in the user's language too: wxWidgets has no Korean
+// for its own title.
+TEST_F(TavelinDlgTest, OpenDialogIsShownWithItsTitle) {
+    class Check : public wxExpectModalBase<wxFileDialog, Check> {
+      protected:
+        int OnInvoked(wxFileDialog* dialog) const override {
+            EXPECT_EQ(dialog->GetMessage(), wxString::FromUTF8("변환할 파일 선택"));
+            return wxID_CANCEL;
+        }
+    };
+    wxTEST_DIALOG(window_->OnAddFiles(), Check());
+    EXPECT_EQ(window_->m_listFiles->GetCount(), 0u);
+}
+
 TEST_F(TavelinDlgTest, OpenFolderHandsTheFolderOverAsOneArgument) {
     const std::string folder = (dir_ / "a folder; with \"quotes\" 노래").string();
     std::filesystem::create_directory(folder);
