@@ -18,7 +18,7 @@ constexpr std::size_t kHeaderSize = 20;  // magic, revision, count, two table of
 constexpr std::size_t kLargestCatalog = std::size_t{4} << 20;
 
 class Reader {
-public:
+  public:
     Reader(std::string_view bytes, bool swapped) : bytes_(bytes), swapped_(swapped) {}
 
     std::optional<std::uint32_t> Word(std::size_t at) const {
@@ -36,14 +36,14 @@ public:
         const std::size_t entry = table + std::size_t{index} * 8;
         const std::optional<std::uint32_t> length = Word(entry);
         const std::optional<std::uint32_t> offset = Word(entry + 4);
-        if (!length || !offset || *offset > bytes_.size() ||
-            bytes_.size() - *offset <= *length || bytes_[*offset + *length] != '\0') {
+        if (!length || !offset || *offset > bytes_.size() || bytes_.size() - *offset <= *length ||
+            bytes_[*offset + *length] != '\0') {
             return std::nullopt;
         }
         return bytes_.substr(*offset, *length);
     }
 
-private:
+  private:
     std::string_view bytes_;
     bool swapped_;
 };
@@ -56,10 +56,10 @@ bool HasOneForm(std::string_view header) {
 const MessageCatalog* CatalogOf(Language language) {
     if (language != Language::kKorean) return nullptr;
     static const std::optional<MessageCatalog> korean = [] {
-        const std::optional<std::string> bytes = ReadWholeFile(
-            LocaleFolder() + kPathSeparator + "ko" + kPathSeparator + "LC_MESSAGES" +
-                kPathSeparator + kCatalogDomain + ".mo",
-            kLargestCatalog);
+        const std::optional<std::string> bytes =
+            ReadWholeFile(LocaleFolder() + kPathSeparator + "ko" + kPathSeparator + "LC_MESSAGES" +
+                              kPathSeparator + kCatalogDomain + ".mo",
+                          kLargestCatalog);
         return bytes ? MessageCatalog::Parse(*bytes) : std::nullopt;
     }();
     return korean ? &*korean : nullptr;
@@ -117,8 +117,7 @@ const char* Tr(const char* english, Language language) {
     return translated != nullptr ? translated : english;
 }
 
-const char* TrPlural(const char* singular, const char* plural, unsigned long n,
-                     Language language) {
+const char* TrPlural(const char* singular, const char* plural, unsigned long n, Language language) {
     const MessageCatalog* catalog = CatalogOf(language);
     const char* translated = catalog != nullptr ? catalog->FindPlural(singular, n) : nullptr;
     if (translated != nullptr) return translated;

@@ -25,7 +25,7 @@ inline constexpr const char* kCatalogDomain = "tavelin";
 
 // A catalog read from the bytes of a .mo file.
 class MessageCatalog {
-public:
+  public:
     // nullopt when the bytes are no .mo file, or one whose tables point outside it.
     static std::optional<MessageCatalog> Parse(std::string bytes);
 
@@ -34,7 +34,7 @@ public:
     // The translation for n of a text with a plural form; nullptr where there is none.
     const char* FindPlural(std::string_view singular, unsigned long n) const;
 
-private:
+  private:
     // Held by pointer, so that moving the catalog leaves the views into it whole.
     std::unique_ptr<const std::string> bytes_;
     // Views into *bytes_: by the English text (of a text with plural forms, its singular),

@@ -39,9 +39,9 @@ TEST(CliLanguage, HelpAndMessagesSpeakTheLocalesLanguage) {
         SCOPED_TRACE(Shown(language));
         const auto help = RunCli({"--help"}, "", language.env);
         EXPECT_EQ(help.exit_code, 0);
-        EXPECT_TRUE(help.out.starts_with(language.korean
-                                             ? "사용법: tavelin-cli 명령 [옵션] [인수]\n"
-                                             : "Usage: tavelin-cli COMMAND [OPTIONS] [ARGUMENTS]\n"))
+        EXPECT_TRUE(help.out.starts_with(
+            language.korean ? "사용법: tavelin-cli 명령 [옵션] [인수]\n"
+                            : "Usage: tavelin-cli COMMAND [OPTIONS] [ARGUMENTS]\n"))
             << help.out;
         EXPECT_NE(help.out.find(language.korean ? "이곳의 옵션 파일: " : "The options file here: "),
                   std::string::npos);
@@ -69,11 +69,12 @@ TEST(CliLanguage, StepLinesStayAndTheSummaryIsTranslated) {
     for (const Language& language : kLanguages) {
         SCOPED_TRACE(Shown(language));
         const std::filesystem::path out = dir / ("out" + std::to_string(&language - kLanguages));
-        const auto result = RunCli(
-            {"convert", "--out", out.string(), (dir / "한글.txt").string()}, "", language.env);
+        const auto result = RunCli({"convert", "--out", out.string(), (dir / "한글.txt").string()},
+                                   "", language.env);
         EXPECT_EQ(result.exit_code, 0) << result.err;
-        EXPECT_EQ(result.out, std::string("한글.txt --> HanGeul.txt\n") +
-                                  (language.korean ? "복사 1개, 실패 0개\n" : "1 copied, 0 failed\n"));
+        EXPECT_EQ(result.out,
+                  std::string("한글.txt --> HanGeul.txt\n") +
+                      (language.korean ? "복사 1개, 실패 0개\n" : "1 copied, 0 failed\n"));
     }
 }
 
