@@ -4,9 +4,9 @@
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/translation.h>
 
 #include "res/templates.h"
+#include "ui/wx_text.h"
 
 namespace tavelin {
 
@@ -27,7 +27,7 @@ std::map<int, wxWindow*> BuildDialog(wxDialog& dialog, const res::DialogTemplate
                                      std::span<const res::ControlTemplate> controls,
                                      wxRect* placeholder,
                                      const std::map<int, CustomControl>& custom) {
-    dialog.SetTitle(wxGetTranslation(dialog_template.caption));
+    dialog.SetTitle(Translated(dialog_template.caption));
     dialog.SetClientSize(
         dialog.ConvertDialogToPixels(wxSize(dialog_template.width, dialog_template.height)));
 
@@ -35,7 +35,7 @@ std::map<int, wxWindow*> BuildDialog(wxDialog& dialog, const res::DialogTemplate
     for (const res::ControlTemplate& c : controls) {
         const wxPoint pos = dialog.ConvertDialogToPixels(wxPoint(c.x, c.y));
         const wxSize size = dialog.ConvertDialogToPixels(wxSize(c.width, c.height));
-        const wxString text = *c.text == '\0' ? wxString() : wxGetTranslation(c.text);
+        const wxString text = Translated(c.text);
         const int id = WindowId(c.id);
         wxWindow* window = nullptr;
         switch (c.kind) {

@@ -47,12 +47,6 @@ const wxColour kLinkVisitedColour(255, 0, 255);
 
 wxString U8(const char* text) { return wxString::FromUTF8(text); }
 
-// A text marked for the catalog, in the user's language; "" stays empty (the catalog's
-// header is no text).
-wxString Translated(const char* english) {
-    return *english == '\0' ? wxString() : wxGetTranslation(U8(english));
-}
-
 constexpr int kDescriptionMargins = 24;  // pixels at 96 DPI
 
 // text with line ends where it would pass width in window's font: at spaces, or within a

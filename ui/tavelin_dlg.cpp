@@ -428,7 +428,7 @@ void CTavelinDlg::OnStartConversion() {
     EnableEditing(false);
     wxWindow* start = FindWindow(res::IDC_START);
     m_strStartLabel = start->GetLabel();
-    start->SetLabel(wxGetTranslation(kStopLabel));
+    start->SetLabel(Translated(kStopLabel));
     if (m_listLog->GetCount() > 0) m_listLog->Append(LogEntry{RunSeparator(), LineKind::kStep});
     m_runStarted = std::chrono::steady_clock::now();
     m_run.Start(ListedEntries(), m_options);

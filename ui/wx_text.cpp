@@ -1,5 +1,7 @@
 #include "ui/wx_text.h"
 
+#include <wx/translation.h>
+
 #include "platform/cp949.h"
 #include "platform/utf8.h"
 
@@ -12,6 +14,10 @@ wxString Cp949TextToWx(std::string_view text) { return wxString::FromUTF8(Cp949T
 std::string WxToCp949(const wxString& text) {
     const wxScopedCharBuffer utf8 = text.utf8_str();
     return Utf8ToCp949(std::string_view(utf8.data(), utf8.length()), kCarried);
+}
+
+wxString Translated(const char* english) {
+    return *english == '\0' ? wxString() : wxGetTranslation(wxString::FromUTF8(english));
 }
 
 wxString Utf16ToWx(std::u16string_view text) { return wxString::FromUTF8(Utf16ToUtf8(text)); }

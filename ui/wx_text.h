@@ -15,6 +15,10 @@ wxString Cp949TextToWx(std::string_view text);
 std::string WxToCp949(const wxString& text);
 
 wxString Utf16ToWx(std::u16string_view text);
+
+// A text marked for the catalog (UTF-8), in the user's language; "" stays empty, where the
+// catalog would give its header.
+wxString Translated(const char* english);
 std::u16string WxToUtf16(const wxString& text);
 
 }  // namespace tavelin

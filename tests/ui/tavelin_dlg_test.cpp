@@ -209,30 +209,32 @@ TEST_F(TavelinDlgTest, RootFolderAsOutputFolderGivesWorkingTargets) {
     EXPECT_EQ(window_->m_editOutDir->GetValue(), "/");
 }
 
-// The folder dialog itself, answered through wxWidgets' modal-dialog test support.
+// A dialog of kind Dialog, answered with Cancel through wxWidgets' modal-dialog test support
+// once its title is checked.
+template <typename Dialog>
+class CancelTitled : public wxExpectModalBase<Dialog, CancelTitled<Dialog>> {
+  public:
+    explicit CancelTitled(const char* title) : title_(title) {}
+
+  protected:
+    int OnInvoked(Dialog* dialog) const override {
+        EXPECT_EQ(dialog->GetMessage(), wxString::FromUTF8(title_));
+        return wxID_CANCEL;
+    }
+
+  private:
+    const char* title_;
+};
+
 TEST_F(TavelinDlgTest, FolderDialogIsShownWithItsTitle) {
-    class Check : public wxExpectModalBase<wxDirDialog, Check> {
-      protected:
-        int OnInvoked(wxDirDialog* dialog) const override {
-            EXPECT_EQ(dialog->GetMessage(), wxString::FromUTF8("경로 선택"));
-            return wxID_CANCEL;
-        }
-    };
-    wxTEST_DIALOG(window_->OnOutputFolder(), Check());
+    wxTEST_DIALOG(window_->OnOutputFolder(), CancelTitled<wxDirDialog>("경로 선택"));
     EXPECT_FALSE(OptionsFileExists());
 }
 
 // The Open dialog of "추가" is titled in the user's language too: wxWidgets has no Korean
 // for its own title.
 TEST_F(TavelinDlgTest, OpenDialogIsShownWithItsTitle) {
-    class Check : public wxExpectModalBase<wxFileDialog, Check> {
-      protected:
-        int OnInvoked(wxFileDialog* dialog) const override {
-            EXPECT_EQ(dialog->GetMessage(), wxString::FromUTF8("변환할 파일 선택"));
-            return wxID_CANCEL;
-        }
-    };
-    wxTEST_DIALOG(window_->OnAddFiles(), Check());
+    wxTEST_DIALOG(window_->OnAddFiles(), CancelTitled<wxFileDialog>("변환할 파일 선택"));
     EXPECT_EQ(window_->m_listFiles->GetCount(), 0u);
 }
 
