@@ -30,10 +30,12 @@ export LC_ALL=C.UTF-8
 
 python3 "$TAVELIN_ROOT/bench/make_mp3s.py" "$work/small" "$count" 1
 python3 "$TAVELIN_ROOT/bench/make_mp3s.py" "$work/library" "$library_count" library
+# The same with 2 KiB of padding in each tag, as taggers leave it.
+python3 "$TAVELIN_ROOT/bench/make_mp3s.py" "$work/padded" "$library_count" library 2048
 "$TAVELIN_ROOT/bench/make_tagged.sh" "$work" "$library_count"
 python3 "$TAVELIN_ROOT/bench/make_mp3s.py" "$work/big" 1 200
 python3 "$TAVELIN_ROOT/bench/make_mp3s.py" "$work/one" 1 1
-for set in small library flac m4a ogg; do
+for set in small library padded flac m4a ogg; do
     echo "$set: $(ls "$work/$set" | wc -l) files, $(du -sh "$work/$set" | cut -f1)"
 done
 
@@ -62,7 +64,7 @@ def alone(name, folder, *options):
     files = sorted(glob.glob(f"{work}/{folder}/*"))
     return {"name": name, "out": out,
             "commands": {"tavelin": [cli, "convert", *options, "--out", out, *files]}}
-sets = [pair(n, n) for n in ("small", "library", "flac", "m4a", "ogg")]
+sets = [pair(n, n) for n in ("small", "library", "padded", "flac", "m4a", "ogg")]
 sets += [alone("library-sync", "library", "--sync"), alone("one-200mb", "big"),
          alone("one-1mb", "one")]
 if stick:
@@ -75,7 +77,7 @@ results="$work/figures.txt"
     echo "# before each run; SET COMMAND best median user system (median, s) faults (median) peak_kb;"
     echo "# SET tavelin/cp: median, lowest and highest ratio of the rounds' pairs"
 } > "$results"
-for set in small library flac m4a ogg; do echo "$set files $(ls "$work/$set" | wc -l)" >> "$results"; done
+for set in small library padded flac m4a ogg; do echo "$set files $(ls "$work/$set" | wc -l)" >> "$results"; done
 python3 "$TAVELIN_ROOT/bench/interleaved.py" "$work/plan.json" "$results"
 cp "$results" "$TAVELIN_ROOT/bench/results/convert.txt"
 cat "$results"

@@ -31,6 +31,7 @@ def goal(description, value, limit, higher_is_better):
 
 convert = figures("convert.txt")
 for key, label, limit in (("library", "100 library MP3s of 3-4 MB", 1.3),
+                          ("padded", "the library with 2 KiB of padding in each tag", 1.3),
                           ("small", "1,000 MP3s of 1 MB", 1.5),
                           ("flac", "FLAC files of 3-4 MB", 1.5),
                           ("m4a", "M4A files of 3-4 MB", 1.5),

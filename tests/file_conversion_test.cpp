@@ -218,6 +218,43 @@ TEST_F(FileConversionTest, Mp3CopyIsItsNewTagsAroundTheSourcesAudio) {
     EXPECT_EQ(ReadId3v1(copy)->title, "BomNal NoRae");
 }
 
+// Romanized frames that fit in the source's tag with its padding leave the tag as long as it
+// was, as taggers use padding, so that the audio lies where it lay; bytes after the frames
+// that are no padding stay as they were, and a tag that outgrows the source's is as long as
+// its frames make it.
+TEST_F(FileConversionTest, Mp3TagKeepsItsLengthWhereItsPaddingTakesTheRomanizedTexts) {
+    const std::string title = Latin1Text(Cp949("봄날 노래"));
+    const std::string audio = MpegAudio(2);
+    std::string not_padding = Id3v2Tag(3, {{"TIT2", title}}, 100);
+    not_padding.back() = 'x';
+    const struct {
+        const char* name;
+        std::string tag;
+        bool keeps_length;
+    } cases[] = {
+        {"padded.mp3", Id3v2Tag(3, {{"TIT2", title}}, 100), true},
+        {"narrow.mp3", Id3v2Tag(3, {{"TIT2", title}}, 2), false},
+        {"bare.mp3", Id3v2Tag(3, {{"TIT2", title}}), false},
+        {"other.mp3", not_padding, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Convert(sources_.Add(c.name, c.tag + audio)));
+        const std::string copy = ReadFile(out() / c.name);
+        const auto written = ReadId3v2(copy);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->size == c.tag.size(), c.keeps_length) << written->size;
+        EXPECT_EQ(written->Find("TIT2")->data, Latin1Text("BomNal NoRae"));
+        EXPECT_EQ(copy.substr(written->size, audio.size()), audio);  // an ID3v1 tag follows
+        if (c.keeps_length) {
+            const std::size_t frames_end = 10 + 10 + Latin1Text("BomNal NoRae").size();
+            EXPECT_EQ(copy.substr(frames_end, written->size - frames_end),
+                      std::string(written->size - frames_end, '\0'));
+        }
+    }
+    EXPECT_NE(ReadFile(out() / "other.mp3").find('x'), std::string::npos);  // kept as it was
+}
+
 TEST_F(FileConversionTest, OutputFolderEndingInASeparatorStillWorks) {
     const std::string source = sources_.Add("라.txt", "x");
     EXPECT_TRUE(ConvertFile(source, out_cp949() + "/", true, true, kCaps, captured_.log));

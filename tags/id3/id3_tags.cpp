@@ -278,6 +278,7 @@ void Mp3Tags::Convert(unsigned style, bool unicode_tags, std::vector<std::string
         // Unchanged, the tag stays as written, even where its unsynchronisation was not ours.
         if (changes && tag->Changed()) {
             rendered_id3v2_.clear();
+            tag->keep_length = source_id3v2_.size();
             RenderId3v2Tag(*tag, rendered_id3v2_);
             new_id3v2_ = rendered_id3v2_;
         }

@@ -391,7 +391,13 @@ void RenderId3v2Tag(const RawTag& tag, std::string& out) {
             }
         }
     }
-    out += tag.after_frames;
+    const bool padding = tag.extended_header.empty() && !(flags & kFooter) &&
+                         tag.after_frames.find_first_not_of('\0') == std::string_view::npos;
+    if (padding && out.size() - start <= tag.keep_length) {
+        out.append(tag.keep_length - (out.size() - start), '\0');
+    } else {
+        out += tag.after_frames;
+    }
 
     if (crc_at != 0) {
         std::string crc;

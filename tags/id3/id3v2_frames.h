@@ -48,6 +48,9 @@ struct RawTag {
     std::vector<RawFrame> frames;
     std::string_view after_frames;  // padding, as stored
     bool plain_sizes = false;       // 2.4 frame sizes written as plain numbers, as iTunes did
+    // The source's tag length: a rendered tag whose frames fit in it takes this length (see
+    // RenderId3v2Tag). 0: never.
+    std::size_t keep_length = 0;
 
     int version() const { return header[3]; }
     bool Unsynchronised() const;
@@ -75,7 +78,10 @@ class Id3v2Parser {
 // The tag in its own version and header flags (a dropped extended header's flag cleared),
 // unsynchronised again where it was (the tag in 2.2 and 2.3, each frame in 2.4), 2.4 frame
 // sizes sync-safe; a CRC in an extended header is computed anew, and a 2.4 footer follows
-// the frames again. Appends to out.
+// the frames again. Where the frames fit in keep_length and the padding is all zeros (with no
+// extended header, which counts the padding, nor a footer, which allows none), the padding
+// makes the tag that long, as taggers use padding: the audio of a copy then lies where it lay
+// in the source, which the kernel copies as fast as a plain copy. Appends to out.
 void RenderId3v2Tag(const RawTag& tag, std::string& out);
 std::string RenderId3v2Tag(const RawTag& tag);
 
