@@ -28,16 +28,30 @@ ReadOnlyFdStream::ReadOnlyFdStream(int fd) {
         return;
     }
     bytes_.emplace(fd, *size);
+    tail_.emplace(fd, *size);
     length_ = static_cast<long>(*size);
+}
+
+std::string_view ReadOnlyFdStream::Read(long pos, unsigned long length) {
+    const long tail_start = length_ - kTailWindow;
+    if (tail_start <= 0 || pos < tail_start)
+        return bytes_->At(static_cast<std::uint64_t>(pos), length);
+    const auto start = static_cast<std::uint64_t>(tail_start);
+    if (!tail_read_) {
+        tail_->At(start, static_cast<std::size_t>(kTailWindow));
+        tail_read_ = true;
+    }
+    return tail_->At(static_cast<std::uint64_t>(pos), length);
 }
 
 // A length read from a damaged file is cut to what the file holds.
 TagLib::ByteVector ReadOnlyFdStream::readBlock(unsigned long length) {
     if (!bytes_ || position_ >= length_) return {};
     length = std::min(length, static_cast<unsigned long>(length_ - position_));
-    const std::string_view read = bytes_->At(static_cast<std::uint64_t>(position_), length);
-    if (bytes_->error() != 0 || bytes_->too_large()) {
-        if (error_ == 0) error_ = bytes_->too_large() ? EFBIG : bytes_->error();
+    const std::string_view read = Read(position_, length);
+    for (const SourceBytes* bytes : {&*bytes_, &*tail_}) {
+        if (bytes->error() == 0 && !bytes->too_large()) continue;
+        if (error_ == 0) error_ = bytes->too_large() ? EFBIG : bytes->error();
         return {};
     }
     position_ += static_cast<long>(read.size());

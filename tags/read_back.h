@@ -17,7 +17,9 @@ namespace tavelin {
 // TagLib reading through a descriptor, from any offset, never writing; a failed read is kept,
 // so that a copy that could not be read is never taken for one that differs. TagLib reads a
 // few bytes at a time (an MP4 atom's header, an Ogg page's): they come from a window read
-// ahead, not a system call each.
+// ahead, not a system call each. Between its looks at the start it looks at the end (ID3v1
+// and APE tags, the last MPEG frame, the last Ogg page): the last kTailWindow bytes come from a
+// window of their own, read once, so that the start's window stays.
 class ReadOnlyFdStream : public TagLib::IOStream {
   public:
     explicit ReadOnlyFdStream(int fd);
@@ -38,7 +40,14 @@ class ReadOnlyFdStream : public TagLib::IOStream {
     void truncate(long) override {}
 
   private:
+    static constexpr long kTailWindow = 1 << 16;
+
+    // The bytes [pos, pos + length) from the window they belong to.
+    std::string_view Read(long pos, unsigned long length);
+
     std::optional<SourceBytes> bytes_;
+    std::optional<SourceBytes> tail_;
+    bool tail_read_ = false;
     long position_ = 0;
     long length_ = 0;
     int error_ = 0;
