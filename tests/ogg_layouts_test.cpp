@@ -161,6 +161,40 @@ TEST_F(OggLayoutsTest, CommentHeaderThatOutgrowsItsPagesGetsMorePages) {
     EXPECT_TRUE(file.tag()->title().to8Bit(true) == Repeated("Bwelk", 40'000));
 }
 
+// opusenc leaves padding after the comments: romanized comments, longer or shorter, that fit
+// in it keep the comment header's length, so the header pages keep theirs and every audio page
+// stays at its offset, byte for byte; the padding stays zeros.
+TEST_F(OggLayoutsTest, OpusPaddingTakesUpTheRomanizedComments) {
+    ASSERT_TRUE(RunTool({"/usr/bin/opusenc", "--quiet", "--picture", Cover(), "--title",
+                         Repeated("뷁", 10), "--artist", "가수", Wav(),
+                         Made("padded.opus").string()}));
+    const std::string copy = Convert("padded.opus");
+    EXPECT_THAT(captured_.lines, Contains("opus tag artist : 가수 --> GaSu"));
+    const std::string source = Source("padded.opus");
+    ASSERT_EQ(copy.size(), source.size());
+    EXPECT_TRUE(SamePacketsButComments(source, copy));
+    const std::vector<OggPage> source_pages = ReadOggPages(source);
+    const std::vector<OggPage> copy_pages = ReadOggPages(copy);
+    ASSERT_EQ(copy_pages.size(), source_pages.size());
+    const std::vector<std::string> comments = OggPackets(copy_pages, copy_pages[0].serial);
+    ASSERT_GE(comments.size(), 2u);
+    EXPECT_EQ(comments[1].size(), OggPackets(source_pages, source_pages[0].serial)[1].size());
+    EXPECT_TRUE(comments[1].ends_with(std::string(100, '\0')));
+    // Where the two header packets end: every byte after that is the source's, in place.
+    std::size_t headers_end = 0;
+    for (std::size_t i = 0, ended = 0; i < source_pages.size() && ended < 2; ++i) {
+        const OggPage& page = source_pages[i];
+        headers_end += 27 + page.lacing.size() + page.data.size();
+        for (const char value : page.lacing) ended += static_cast<unsigned char>(value) < 255;
+    }
+    ASSERT_LT(headers_end, source.size());
+    EXPECT_EQ(copy.substr(headers_end), source.substr(headers_end));
+    EXPECT_EQ(DecodedAudioDigest(dir_ / "out" / "padded.opus"),
+              DecodedAudioDigest(Made("padded.opus")));
+    TagLib::Ogg::Opus::File file((dir_ / "out" / "padded.opus").c_str());
+    EXPECT_EQ(file.tag()->title().to8Bit(true), Repeated("Bwelk", 10));  // 20 bytes longer
+}
+
 // Two Vorbis files one after the other, as streams are chained: each link's comments.
 TEST_F(OggLayoutsTest, EveryLinkOfAChainedStream) {
     ASSERT_TRUE(RunTool({"/usr/bin/oggenc", "-Q", "-t", "첫째 곡", "-o", Made("1.ogg").string(),

@@ -39,10 +39,13 @@ struct Codec {
     std::string_view comment;         // how the comment packet begins
     std::size_t header_packets;
     std::string_view log_name;
+    // The comments may be followed by padding, which then keeps the header pages' length
+    // and the audio in its place.
+    bool padded_comments;
 };
 constexpr Codec kCodecs[] = {
-    {"\x01vorbis", "\x03vorbis", 3, "ogg"},
-    {"OpusHead", "OpusTags", 2, "opus"},
+    {"\x01vorbis", "\x03vorbis", 3, "ogg", false},
+    {"OpusHead", "OpusTags", 2, "opus", true},
 };
 
 bool EndsPacket(char lacing_value) { return static_cast<unsigned char>(lacing_value) < kLacingMax; }
@@ -270,7 +273,8 @@ std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, const Page& first, 
 
     const std::size_t comment_at = codec->comment.size();
     const std::optional<std::string> comment = RomanizeVorbisComment(
-        std::string_view(packets.front()).substr(comment_at), codec->log_name, style, lines);
+        std::string_view(packets.front()).substr(comment_at), codec->log_name, style, lines,
+        codec->padded_comments);
     if (!comment) return Damaged("its comment header is damaged");
     packets.front().replace(comment_at, std::string::npos, *comment);
 

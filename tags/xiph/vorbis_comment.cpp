@@ -29,7 +29,8 @@ bool IsPictureField(std::string_view name) {
 }  // namespace
 
 std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::string_view format,
-                                                 unsigned style, std::vector<std::string>& lines) {
+                                                 unsigned style, std::vector<std::string>& lines,
+                                                 bool padded) {
     const auto vendor_length = LittleEndian32(block, 0);
     if (!vendor_length || *vendor_length > block.size() - 4) return std::nullopt;
     std::size_t pos = 4 + *vendor_length;
@@ -57,7 +58,13 @@ std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::st
         out += '=';
         out += value;
     }
-    out += block.substr(pos);
+    const std::string_view after = block.substr(pos);
+    if (padded && out.size() <= block.size() &&
+        after.find_first_not_of('\0') == std::string_view::npos) {
+        out.append(block.size() - out.size(), '\0');
+    } else {
+        out += after;
+    }
     return out;
 }
 
