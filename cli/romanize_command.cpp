@@ -1,5 +1,6 @@
 #include "cli/romanize_command.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,11 +9,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <optional>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/part_workers.h"
 #include "engine/romanizer.h"
+#include "platform/cores.h"
 #include "platform/locale_text.h"
 
 namespace tavelin::cli {
@@ -57,17 +60,23 @@ long CountLines(std::string_view text) {
     return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
 }
 
+// What romanizing lines gave: how many lines were done, and whether the line after them is
+// no valid text.
+struct LinesDone {
+    long count = 0;
+    bool stopped_at_bad_line = false;
+};
+
 // Romanizes text (whole lines, each ending in "\n", maybe followed by part of a line cut where
 // a word ends) into out, in the locale's encoding, in blocks small enough that the romanizer's
 // buffers (the romanized text is about four times its input) stay below glibc's mmap
 // threshold of 128 KiB and are kept from block to block. A line end ends a word for the
 // romanizer, as the end of a line of its own does, so blocks give what their lines give one
-// by one. Stops at the first line that is no valid text and tells its number, counted from
-// first_line.
-std::optional<long> RomanizeLines(std::string_view lines, unsigned style, bool utf8,
-                                  long first_line, BlockBuffers& buffers, std::string& out) {
+// by one. Stops at the first line that is no valid text.
+LinesDone RomanizeLines(std::string_view lines, unsigned style, bool utf8, BlockBuffers& buffers,
+                        std::string& out) {
     constexpr std::size_t kBlock = 1 << 14;
-    long line_number = first_line;
+    LinesDone done;
     while (!lines.empty()) {
         std::size_t end = lines.size();
         if (end > kBlock) {
@@ -79,11 +88,12 @@ std::optional<long> RomanizeLines(std::string_view lines, unsigned style, bool u
         lines.remove_prefix(end);
         if (!InputToCp949(block, buffers.text, utf8)) {
             // The lines one by one, to find the one at fault.
-            for (std::size_t start = 0; start < block.size(); ++line_number) {
+            for (std::size_t start = 0; start < block.size(); ++done.count) {
                 const std::size_t line_end = std::min(block.find('\n', start), block.size());
                 std::string text;
                 if (!InputToCp949(block.substr(start, line_end - start), text, utf8)) {
-                    return line_number;
+                    done.stopped_at_bad_line = true;
+                    return done;
                 }
                 out += Cp949ToLocale(RomanizeText(text, style));
                 if (line_end < block.size()) out += '\n';
@@ -93,9 +103,9 @@ std::optional<long> RomanizeLines(std::string_view lines, unsigned style, bool u
         }
         out +=
             Cp949ToLocale(RomanizeText(buffers.text, style, buffers.romanized), buffers.converted);
-        line_number += CountLines(block);
+        done.count += CountLines(block);
     }
-    return std::nullopt;
+    return done;
 }
 
 // Where input held back may be romanized up to: after its last line end, or, for a part of a
@@ -116,24 +126,23 @@ std::size_t RomanizableEnd(std::string_view held, bool end_of_input) {
 
 // Standard input romanized as it arrives: what a read gives is romanized up to its last line
 // end and written out at once, so that slow input (a person typing, tail -f) shows each line
-// when it is complete. A large read is romanized on both of the machine's cores, in two
-// halves, each with its own buffers, written out in order.
+// when it is complete. A large read is romanized in parts on the cores the process may use,
+// each part with its own buffers, and written out in order.
 class InputRomanizer {
   public:
-    explicit InputRomanizer(unsigned style) : style_(style) {}
+    explicit InputRomanizer(unsigned style) : style_(style), workers_(UsableCores()) {
+        parts_.resize(workers_.most_parts());
+        WidenInputPipe();
+    }
 
     bool Run() {
-        constexpr std::size_t kRead = 1 << 20;
-        std::vector<char> buffer(kRead);
         for (bool end_of_input = false; !end_of_input;) {
-            const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                PrintError(Said("cannot read the input: %s", std::strerror(errno)));
-                return false;
-            }
-            end_of_input = n == 0;
-            held_.append(buffer.data(), static_cast<std::size_t>(n));
+            const std::optional<bool> more = ReadMore();
+            if (!more) return false;
+            end_of_input = !*more;
+            // A long last line romanized up to a word end before the input ended still gets
+            // its line end.
+            if (end_of_input && held_.empty() && line_open_) held_.push_back('\n');
             std::size_t end = RomanizableEnd(held_, end_of_input);
             if (end == 0) continue;
             if (!started_) utf8_ = held_.starts_with(kByteOrderMark);
@@ -146,41 +155,76 @@ class InputRomanizer {
             if (!RomanizeChunk(WithLineFeeds(std::string_view(held_).substr(0, end), lines_))) {
                 return false;
             }
+            line_open_ = held_[end - 1] != '\n' && held_[end - 1] != '\r';
             held_.erase(0, end);
         }
         return true;
     }
 
   private:
-    bool RomanizeChunk(std::string_view chunk) {
-        constexpr std::size_t kWorthASecondThread = 1 << 18;
-        std::string_view second;
-        if (chunk.size() >= kWorthASecondThread) {
-            const std::size_t line_end = chunk.rfind('\n', chunk.size() / 2);
-            if (line_end != std::string_view::npos) {
-                second = chunk.substr(line_end + 1);
-                chunk = chunk.substr(0, line_end + 1);
+    // One part of a chunk, romanized by one thread.
+    struct Part {
+        std::string_view lines;
+        BlockBuffers buffers;
+        std::string out;
+        LinesDone done;
+    };
+
+    // A pipe holds 64 KiB unless told otherwise, too little a read for the parts to be worth
+    // their threads; one of 1 MiB (what Linux lets any process ask for) fills while the last
+    // read is romanized. Where that cannot be, the pipe stays as it was.
+    static void WidenInputPipe() {
+#if defined(F_SETPIPE_SZ)
+        fcntl(STDIN_FILENO, F_SETPIPE_SZ, 1 << 20);
+#endif
+    }
+
+    // Reads what the input has into held_: false at its end, nothing on an error (said).
+    std::optional<bool> ReadMore() {
+        constexpr std::size_t kRead = 1 << 20;
+        const std::size_t held = held_.size();
+        held_.resize(held + kRead);
+        for (;;) {
+            const ssize_t n = read(STDIN_FILENO, held_.data() + held, kRead);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                held_.resize(held);
+                PrintError(Said("cannot read the input: %s", std::strerror(errno)));
+                return std::nullopt;
             }
+            held_.resize(held + static_cast<std::size_t>(n));
+            return n > 0;
         }
-        out_[0].clear();
-        out_[1].clear();
-        std::optional<long> bad_second;
-        const long second_first_line = line_number_ + CountLines(chunk);
-        std::thread helper;
-        if (!second.empty()) {
-            helper = std::thread([&] {
-                bad_second =
-                    RomanizeLines(second, style_, utf8_, second_first_line, buffers_[1], out_[1]);
-            });
+    }
+
+    // The chunk cut at line ends into parts of at least kSmallestPart, as many as there are
+    // workers, romanized side by side; their texts then written in order, up to a line that
+    // is no valid text.
+    bool RomanizeChunk(std::string_view chunk) {
+        constexpr std::size_t kSmallestPart = 1 << 17;
+        const std::size_t wanted =
+            std::clamp<std::size_t>(chunk.size() / kSmallestPart, 1, parts_.size());
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < wanted && !chunk.empty(); ++i) {
+            std::size_t end = chunk.size();
+            if (i + 1 < wanted) {
+                const std::size_t line_end = chunk.rfind('\n', chunk.size() / (wanted - i));
+                if (line_end != std::string_view::npos) end = line_end + 1;
+            }
+            parts_[count++].lines = chunk.substr(0, end);
+            chunk.remove_prefix(end);
         }
-        const std::optional<long> bad_first =
-            RomanizeLines(chunk, style_, utf8_, line_number_, buffers_[0], out_[0]);
-        if (helper.joinable()) helper.join();
-        if (!Write(out_[0])) return false;
-        if (bad_first) return Report(*bad_first);
-        if (!Write(out_[1])) return false;
-        if (bad_second) return Report(*bad_second);
-        line_number_ = second_first_line + CountLines(second);
+        workers_.Run(count, [&](std::size_t i) {
+            Part& part = parts_[i];
+            part.out.clear();
+            part.done = RomanizeLines(part.lines, style_, utf8_, part.buffers, part.out);
+        });
+        for (std::size_t i = 0; i < count; ++i) {
+            const Part& part = parts_[i];
+            if (!Write(part.out)) return false;
+            line_number_ += part.done.count;
+            if (part.done.stopped_at_bad_line) return Report(line_number_);
+        }
         return std::fflush(stdout) == 0 || WriteFailed();
     }
 
@@ -204,12 +248,13 @@ class InputRomanizer {
 
     unsigned style_;
     bool utf8_ = false;
-    bool started_ = false;  // the input's first bytes were romanized
-    long line_number_ = 1;
-    std::string held_;   // input read but not yet romanized
-    std::string lines_;  // a chunk with its line ends as LF
-    BlockBuffers buffers_[2];
-    std::string out_[2];
+    bool started_ = false;    // the input's first bytes were romanized
+    bool line_open_ = false;  // what was romanized last ended inside a line
+    long line_number_ = 1;  // of the first line not yet written
+    std::string held_;      // input read but not yet romanized
+    std::string lines_;     // a chunk with its line ends as LF
+    PartWorkers workers_;
+    std::vector<Part> parts_;
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/cli_runner.h"
 #include "tests/temp_dir.h"
@@ -10,11 +12,14 @@
 namespace tavelin {
 namespace {
 
+using test::CliResult;
 using test::PipedCli;
 using test::ReadUntil;
 using test::RunCli;
 using test::RunCliAt;
 using test::StartPipedCli;
+using test::TempDir;
+using test::WriteFile;
 
 TEST(CliRomanize, RomanizesEachArgumentWithTheDefaultStyle) {
     const auto result = RunCli({"romanize", "한글", "大韓民國"});
@@ -63,30 +68,43 @@ TEST(CliRomanize, StyleSixteenReadsHanjaAsWords) {
     EXPECT_EQ(RunCli({"romanize", "--style", "0", "女子"}).out, "nyeoja\n");
 }
 
-// A large input is romanized in halves on two threads: the output stays in order, and a
-// line that is no text is found by its number in either half.
+// The same input from a pipe and from a file, the way a shell gives either.
+CliResult RomanizeFromFile(const std::string& input, const TempDir& dir) {
+    const auto path = dir / "input.txt";
+    WriteFile(path, input);
+    return RunCliAt("/bin/sh", {"-c", "exec \"$0\" romanize < \"$1\"", TAVELIN_CLI_PATH,
+                                path.string()});
+}
+
+// A large input is romanized in parts, side by side on the cores there are: the output stays
+// in order, and a line that is no text is found by its number wherever the parts are cut
+// (the first line, inside a part, the last line), with every line before it written.
 TEST(CliRomanize, LargeInputGivesItsLinesInOrder) {
+    const TempDir dir;
+    constexpr int kLines = 200000;  // 3 MB: reads of 1 MiB, each cut into parts
     std::string input, expected;
-    std::vector<std::size_t> line_starts;
-    for (int i = 1; i <= 60000; ++i) {
+    std::vector<std::size_t> line_starts, expected_starts;
+    for (int i = 1; i <= kLines; ++i) {
         line_starts.push_back(input.size());
+        expected_starts.push_back(expected.size());
         input += "노래 " + std::to_string(i) + "\n";
         expected += "NoRae " + std::to_string(i) + "\n";
     }
-    const auto result = RunCli({"romanize"}, input);
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_TRUE(result.out == expected);
-    for (const int bad_line : {10000, 50000}) {
+    EXPECT_TRUE(RunCli({"romanize"}, input).out == expected);
+    const auto whole = RomanizeFromFile(input, dir);
+    EXPECT_EQ(whole.exit_code, 0) << whole.err;
+    EXPECT_TRUE(whole.out == expected) << whole.out.size();
+
+    for (const int bad_line : {1, 10000, 50000, 77777, 150001, kLines}) {
         std::string bad = input;
         bad.insert(line_starts[bad_line - 1], "\xFF");
-        const auto failed = RunCli({"romanize"}, bad);
-        EXPECT_EQ(failed.exit_code, 1);
-        EXPECT_TRUE(failed.out ==
-                    expected.substr(0, expected.find("NoRae " + std::to_string(bad_line) + "\n")))
-            << bad_line;
-        EXPECT_NE(failed.err.find("line " + std::to_string(bad_line) + " is not valid text"),
-                  std::string::npos)
-            << failed.err;
+        const std::string said = "line " + std::to_string(bad_line) + " is not valid text";
+        for (const auto& failed : {RunCli({"romanize"}, bad), RomanizeFromFile(bad, dir)}) {
+            EXPECT_EQ(failed.exit_code, 1) << bad_line;
+            EXPECT_TRUE(failed.out == expected.substr(0, expected_starts[bad_line - 1]))
+                << bad_line << ": " << failed.out.size() << " bytes";
+            EXPECT_NE(failed.err.find(said), std::string::npos) << failed.err;
+        }
     }
 }
 
@@ -98,11 +116,15 @@ TEST(CliRomanize, LinesOfAnyLengthAndAnyLineEnds) {
         long_line += "한글 노래 ";
         long_expected += "HanGeul NoRae ";
     }
-    // One line of 1.2 MB, with and without a line end.
+    // One line of 1.2 MB, with and without a line end, piped and from a file (where the
+    // reads end at a word end the line has).
+    const TempDir dir;
     for (const std::string end : {"\n", ""}) {
-        const auto result = RunCli({"romanize"}, long_line + end);
-        EXPECT_EQ(result.exit_code, 0) << result.err;
-        EXPECT_TRUE(result.out == long_expected + "\n") << result.out.size();
+        for (const auto& result :
+             {RunCli({"romanize"}, long_line + end), RomanizeFromFile(long_line + end, dir)}) {
+            EXPECT_EQ(result.exit_code, 0) << result.err;
+            EXPECT_TRUE(result.out == long_expected + "\n") << result.out.size();
+        }
     }
     // Lines ended by CR alone, as old Macs ended them, and by CR LF: each its own line.
     std::string cr_lines, cr_expected;
