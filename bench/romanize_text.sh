@@ -3,11 +3,12 @@
 # Python's unidecode as whole processes, interleaved in random order (bench/interleaved.py),
 # on two texts: generated mixed Korean (make_korean_text.py) and Korean as names and tags hold
 # it (make_realistic_text.py: dictionary words, Hanja, English, 0.5% characters CP949 lacks).
-# Tavelin runs as written (style 0), as pronounced (8) and reading Hanja as words (16).
+# Tavelin runs as written (style 0), as pronounced (8) and reading Hanja as words (16), on the
+# cores there are and (styles 0 and 8) on one core alone.
 # Records the figures in bench/results/romanize.txt.
 #   bench/romanize_text.sh [SIZE_MB] [ROUNDS]     (default 22 and 5)
 source "$(dirname "$0")/../scripts/common.sh"
-ensure_packages "${TAVELIN_PACKAGES[@]}" icu-devtools python3 python3-unidecode hunspell-ko \
+ensure_packages "${TAVELIN_PACKAGES[@]}" util-linux icu-devtools python3 python3-unidecode hunspell-ko \
     libbenchmark-dev time
 BUILD="$TAVELIN_ROOT/build-bench"
 TAVELIN_BUILD="$BUILD" build_tavelin -DCMAKE_BUILD_TYPE=Release -DTAVELIN_BUILD_BENCH=ON \
@@ -22,16 +23,20 @@ python3 "$TAVELIN_ROOT/bench/make_realistic_text.py" "$size_mb" > "$work/realist
 export LC_ALL=C.UTF-8
 
 python3 - "$work" "$BUILD/bin/tavelin-cli" "$rounds" > "$work/plan.json" <<'PY'
-import json, sys
+import json, os, sys
 work, cli, rounds = sys.argv[1], sys.argv[2], int(sys.argv[3])
+one_core = str(min(os.sched_getaffinity(0)))
 peers = {"uconv": ["uconv", "-x", "Hangul-Latin"],
          "unidecode": ["/usr/bin/python3", "-c", "import sys; from unidecode import unidecode; "
                        "sys.stdout.write(unidecode(sys.stdin.read()))"]}
 sets = []
 for text in ("generated", "realistic"):
     commands = {f"tavelin-{style}": [cli, "romanize", "--style", str(style)] for style in (0, 8, 16)}
+    # The same on one core, as on a machine whose other cores are busy.
+    commands.update({f"tavelin-{style}-one-core": ["taskset", "-c", one_core, cli, "romanize",
+                                                   "--style", str(style)] for style in (0, 8)})
     commands.update(peers)
-    ratios = [{"of": list(peers), "to": f"tavelin-{style}"} for style in (0, 8, 16)]
+    ratios = [{"of": list(peers), "to": name} for name in commands if name.startswith("tavelin")]
     ratios.append({"of": ["tavelin-8"], "to": "tavelin-0"})
     sets.append({"name": text, "stdin": f"{work}/{text}.txt", "commands": commands,
                  "ratios": ratios})
