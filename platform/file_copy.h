@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace tavelin {
 
@@ -10,6 +11,9 @@ namespace tavelin {
 // copied, fewer than length at the end of the source; nothing on an error (errno set).
 std::optional<std::uint64_t> CopyRange(int from, int to, std::uint64_t offset,
                                        std::uint64_t length);
+
+// Writes all of bytes to fd at offset, leaving its position; false on an error (errno set).
+bool WriteAt(int fd, std::uint64_t offset, std::string_view bytes);
 
 // Waits until what was written to fd is on its device.
 bool FlushFile(int fd);

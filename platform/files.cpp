@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/file_copy.h"
@@ -62,6 +63,96 @@ class PieceWriter {
     int fd_;
     std::string pending_;
 };
+
+// Where a layout's pieces put the source's bytes: the copy's size, and how many of them land
+// at the offset they have in the source.
+struct Placement {
+    std::uint64_t size = 0;
+    std::uint64_t in_place = 0;
+    bool end_moved = false;  // a range that runs to the source's end lands elsewhere
+};
+Placement PlacementOf(const CopyLayout& layout, std::uint64_t source_size) {
+    Placement placement;
+    for (const CopyLayout::Piece& piece : layout.pieces()) {
+        placement.size += piece.own;
+        if (piece.to == piece.from) continue;
+        const std::uint64_t length =
+            (piece.to == kToTheEnd ? std::max(source_size, piece.from) : piece.to) - piece.from;
+        if (piece.from == placement.size) {
+            placement.in_place += length;
+        } else if (piece.to == kToTheEnd) {
+            placement.end_moved = true;
+        }
+        placement.size += length;
+    }
+    return placement;
+}
+
+// Whether to write the copy as the source whole with the rest written over it: when it is as
+// long as the source, most of it lies where it lay, and what runs to the source's end (which
+// may have grown) is in place. The kernel copies a file from its start as fast as cp does; the
+// same bytes copied from another offset, behind a head written first, cost a third more (ext4,
+// measured), more than writing the few moved bytes twice.
+bool WorthWritingOver(const Placement& placement, std::uint64_t source_size) {
+    return placement.size == source_size && !placement.end_moved && placement.in_place > 0 &&
+           placement.size - placement.in_place <= placement.size / 4;
+}
+
+// The source's bytes [from, from + length) written at `at` in fd, through a buffer.
+bool CopyTo(const SourceFile& source, std::uint64_t from, std::uint64_t length, int fd,
+            std::uint64_t at, bool& short_read) {
+    std::string buffer;
+    while (length > 0) {
+        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(length, kWriteBatch));
+        const std::optional<std::size_t> done = ReadAt(source.fd(), from, Room(buffer, chunk), chunk);
+        if (!done) return false;
+        short_read = *done < chunk;
+        if (short_read || !WriteAt(fd, at, std::string_view(buffer.data(), chunk))) return false;
+        from += chunk;
+        at += chunk;
+        length -= chunk;
+    }
+    return true;
+}
+
+// The copy as the source whole, then every piece that does not lie where the source has it
+// written over it at its place.
+bool WriteOver(const SourceFile& source, int fd, const CopyLayout& layout, std::uint64_t size,
+               bool& short_read) {
+    const bool to_the_end = layout.pieces().back().to == kToTheEnd;
+    const std::optional<std::uint64_t> copied =
+        CopyRange(source.fd(), fd, 0, to_the_end ? kToTheEnd : size);
+    if (!copied) return false;
+    short_read = *copied < size;
+    if (short_read) return false;
+    std::uint64_t at = 0;
+    std::size_t own_at = 0;
+    for (const CopyLayout::Piece& piece : layout.pieces()) {
+        const std::string_view own = std::string_view(layout.own_bytes()).substr(own_at, piece.own);
+        if (!own.empty() && !WriteAt(fd, at, own)) return false;
+        own_at += piece.own;
+        at += piece.own;
+        if (piece.to == piece.from) continue;
+        const std::uint64_t length = (piece.to == kToTheEnd ? size : piece.to) - piece.from;
+        if (piece.from != at && !CopyTo(source, piece.from, length, fd, at, short_read)) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+// Writes a layout's pieces in order.
+bool WritePieces(const SourceFile& source, int fd, const CopyLayout& layout, bool& short_read) {
+    PieceWriter writer(source, fd);
+    std::size_t own_at = 0;
+    for (const CopyLayout::Piece& piece : layout.pieces()) {
+        const std::string_view own = std::string_view(layout.own_bytes()).substr(own_at, piece.own);
+        own_at += piece.own;
+        if (!writer.Own(own) || !writer.Source(piece.from, piece.to, short_read)) return false;
+    }
+    return writer.Flush();
+}
 
 }  // namespace
 
@@ -126,17 +217,12 @@ CopyResult WriteCopy(const SourceFile& source, const HeldFolder& folder, const s
                      const CopyLayout& layout, bool flush, const CopyCheck& check) {
     NewFile copy;
     if (!copy.Create(folder)) return CopyResult::kFailed;
-    PieceWriter writer(source, copy.fd());
-    std::size_t own_at = 0;
     bool short_read = false;
-    for (const CopyLayout::Piece& piece : layout.pieces()) {
-        const std::string_view own = std::string_view(layout.own_bytes()).substr(own_at, piece.own);
-        own_at += piece.own;
-        if (!writer.Own(own) || !writer.Source(piece.from, piece.to, short_read)) {
-            return short_read ? CopyResult::kSourceChangedSize : CopyResult::kFailed;
-        }
-    }
-    if (!writer.Flush()) return CopyResult::kFailed;
+    const Placement placement = PlacementOf(layout, source.size());
+    const bool written = WorthWritingOver(placement, source.size())
+                             ? WriteOver(source, copy.fd(), layout, placement.size, short_read)
+                             : WritePieces(source, copy.fd(), layout, short_read);
+    if (!written) return short_read ? CopyResult::kSourceChangedSize : CopyResult::kFailed;
     if (check) {
         const UniqueFd reader(copy.OpenForReading());
         if (reader.get() < 0) return CopyResult::kFailed;

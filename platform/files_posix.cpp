@@ -62,6 +62,17 @@ std::optional<std::uint64_t> CopyRange(int from, int to, std::uint64_t offset,
     return done;
 }
 
+bool WriteAt(int fd, std::uint64_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
 bool FlushFile(int fd) { return fsync(fd) == 0; }
 
 SourceFile::~SourceFile() {

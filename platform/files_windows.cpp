@@ -40,6 +40,22 @@ std::optional<std::uint64_t> CopyRange(int from, int to, std::uint64_t offset,
     return done;
 }
 
+bool WriteAt(int fd, std::uint64_t offset, std::string_view bytes) {
+    const HANDLE file = HandleOf(fd);
+    while (!bytes.empty()) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kLargestRead));
+        DWORD n = 0;
+        if (!WriteFile(file, bytes.data(), chunk, &n, &at)) return FailWithLastError();
+        if (n == 0) return false;
+        bytes.remove_prefix(n);
+        offset += n;
+    }
+    return true;
+}
+
 bool FlushFile(int fd) { return FlushFileBuffers(HandleOf(fd)) || FailWithLastError(); }
 
 SourceFile::~SourceFile() {

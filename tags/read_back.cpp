@@ -21,7 +21,7 @@ std::optional<std::uint64_t> FileSizeOf(int fd) {
     return static_cast<std::uint64_t>(status.st_size);
 }
 
-ReadOnlyFdStream::ReadOnlyFdStream(int fd) {
+ReadOnlyFdStream::ReadOnlyFdStream(int fd) : fd_(fd) {
     const std::optional<std::uint64_t> size = FileSizeOf(fd);
     if (!size) {
         error_ = errno;
@@ -32,7 +32,34 @@ ReadOnlyFdStream::ReadOnlyFdStream(int fd) {
     length_ = static_cast<long>(*size);
 }
 
+std::optional<std::string_view> ReadOnlyFdStream::ReadFromHead(std::size_t pos,
+                                                                std::size_t length) {
+    const std::size_t held = head_.size();
+    if (pos + length <= held) return std::string_view(head_).substr(pos, length);
+    if (pos > held + kHeadStep || pos + length > kHeadLimit) return std::nullopt;
+    const std::size_t end = std::min(static_cast<std::size_t>(length_),
+                                     std::max(pos + length, held + kHeadStep));
+#if defined(__SANITIZE_ADDRESS__)
+    // Each growth moves the bytes, so that a view kept past its read is caught.
+    std::string moved;
+    moved.reserve(end);
+    moved = head_;
+    head_.swap(moved);
+#endif
+    head_.resize(end);
+    const std::optional<std::size_t> done = ReadAt(fd_, held, head_.data() + held, end - held);
+    head_.resize(held + done.value_or(0));
+    if (!done) {
+        error_ = errno;
+        return std::string_view();
+    }
+    return std::string_view(head_).substr(std::min(pos, head_.size()), length);
+}
+
 std::string_view ReadOnlyFdStream::Read(long pos, unsigned long length) {
+    if (const auto from_head = ReadFromHead(static_cast<std::size_t>(pos), length)) {
+        return *from_head;
+    }
     const long tail_start = length_ - kTailWindow;
     if (tail_start <= 0 || pos < tail_start)
         return bytes_->At(static_cast<std::uint64_t>(pos), length);
@@ -49,6 +76,7 @@ TagLib::ByteVector ReadOnlyFdStream::readBlock(unsigned long length) {
     if (!bytes_ || position_ >= length_) return {};
     length = std::min(length, static_cast<unsigned long>(length_ - position_));
     const std::string_view read = Read(position_, length);
+    if (error_ != 0) return {};
     for (const SourceBytes* bytes : {&*bytes_, &*tail_}) {
         if (bytes->error() == 0 && !bytes->too_large()) continue;
         if (error_ == 0) error_ = bytes->too_large() ? EFBIG : bytes->error();

@@ -17,9 +17,11 @@ namespace tavelin {
 // TagLib reading through a descriptor, from any offset, never writing; a failed read is kept,
 // so that a copy that could not be read is never taken for one that differs. TagLib reads a
 // few bytes at a time (an MP4 atom's header, an Ogg page's): they come from a window read
-// ahead, not a system call each. Between its looks at the start it looks at the end (ID3v1
-// and APE tags, the last MPEG frame, the last Ogg page): the last kTailWindow bytes come from a
-// window of their own, read once, so that the start's window stays.
+// ahead, not a system call each. What it reads on from the file's start (Ogg header pages, a
+// cover's base64 over many of them) is kept, up to kHeadLimit bytes, for it comes back there
+// more than once. Between its looks at the start it looks at the end (ID3v1 and APE tags, the
+// last MPEG frame, the last Ogg page): the last kTailWindow bytes come from a window of their
+// own, read once.
 class ReadOnlyFdStream : public TagLib::IOStream {
   public:
     explicit ReadOnlyFdStream(int fd);
@@ -41,10 +43,17 @@ class ReadOnlyFdStream : public TagLib::IOStream {
 
   private:
     static constexpr long kTailWindow = 1 << 16;
+    static constexpr std::size_t kHeadStep = 1 << 16;
+    static constexpr std::size_t kHeadLimit = 1 << 20;
 
     // The bytes [pos, pos + length) from the window they belong to.
     std::string_view Read(long pos, unsigned long length);
+    // The same from the file's start as kept in head_, grown to hold them; nothing where
+    // they lie too far from it.
+    std::optional<std::string_view> ReadFromHead(std::size_t pos, std::size_t length);
 
+    int fd_;
+    std::string head_;  // the file's first bytes
     std::optional<SourceBytes> bytes_;
     std::optional<SourceBytes> tail_;
     bool tail_read_ = false;

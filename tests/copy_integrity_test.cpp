@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include "conversion/file_conversion.h"
@@ -81,6 +82,80 @@ TEST_F(ShrinkingSourceTest, GrowingSourceIsCopiedWhole) {
     std::ofstream(dir_ / "log.txt", std::ios::app) << " and more";
     EXPECT_EQ(CopyToOut("log.txt"), CopyResult::kCopied);
     EXPECT_EQ(ReadFile(dir_ / "out" / "log.txt"), "first and more");
+}
+
+// A layout that leaves most of the source where it lay is written as the whole source with the
+// rest over it; any other piece by piece. Either way the copy is what the layout says, a
+// source that shrank gives no copy, and one that grew comes whole where the layout runs to
+// the end.
+TEST_F(ShrinkingSourceTest, LayoutsThatKeepOrMoveTheSourcesOffsetsGiveTheirBytes) {
+    std::string bytes(300'000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+    struct Case {
+        const char* name;
+        std::function<void(CopyLayout&)> plan;
+        std::string expected;
+        std::ptrdiff_t size_change = 0;  // made to the source after it was opened
+        CopyResult result = CopyResult::kCopied;
+    };
+    const auto head_and_middle = [](CopyLayout& layout) {
+        layout.Add("0123456789");
+        layout.AddSource(10, 100'000);
+        layout.Add("abcde");
+        layout.AddSource(100'005, kToTheEnd);
+    };
+    const std::string head_and_middle_bytes =
+        "0123456789" + bytes.substr(10, 99'990) + "abcde" + bytes.substr(100'005);
+    const Case cases[] = {
+        {"in place, to the end", head_and_middle, head_and_middle_bytes},
+        {"in place, own bytes last",
+         [](CopyLayout& layout) {
+             layout.AddSource(0, 299'993);
+             layout.Add("1234567");
+         },
+         bytes.substr(0, 299'993) + "1234567"},
+        {"a shorter head, a range moved, padding, the rest in place",
+         [](CopyLayout& layout) {
+             layout.Add("012345");
+             layout.AddSource(10, 1000);
+             layout.Add("pppp");
+             layout.AddSource(1000, kToTheEnd);
+         },
+         "012345" + bytes.substr(10, 990) + "pppp" + bytes.substr(1000)},
+        {"moved by a longer head",
+         [](CopyLayout& layout) {
+             layout.Add("0123456789A");
+             layout.AddSource(10, kToTheEnd);
+         },
+         "0123456789A" + bytes.substr(10)},
+        {"in place, grown", head_and_middle, head_and_middle_bytes + "more", 4},
+        {"in place, shrunk", head_and_middle, "", -1000, CopyResult::kSourceChangedSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_ / "out");
+        std::filesystem::create_directory(dir_ / "out");
+        WriteFile(dir_ / "source.bin", bytes);
+        SourceFile source;
+        ASSERT_TRUE(source.Open(Cp949Path(dir_ / "source.bin")));
+        if (c.size_change > 0) std::ofstream(dir_ / "source.bin", std::ios::app) << "more";
+        if (c.size_change < 0) {
+            ASSERT_EQ(truncate((dir_ / "source.bin").c_str(),
+                               static_cast<off_t>(bytes.size()) + c.size_change),
+                      0);
+        }
+        CopyLayout layout;
+        c.plan(layout);
+        const std::shared_ptr<const HeldFolder> out =
+            HeldFolder::Open(Cp949Path(dir_ / "out"), false);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(WriteCopy(source, *out, "copy.bin", layout), c.result);
+        if (c.result == CopyResult::kCopied) {
+            EXPECT_TRUE(ReadFile(dir_ / "out" / "copy.bin") == c.expected);
+        } else {
+            EXPECT_EQ(EntriesIn(dir_ / "out"), 0u);
+        }
+    }
 }
 
 // As cp does: the source's permission bits less the umask, and the owner may write.

@@ -12,6 +12,7 @@
 
 #include "conversion/file_conversion.h"
 #include "engine/romanizer.h"
+#include "tags/tag_text.h"
 #include "tests/audio_files.h"
 #include "tests/captured_log.h"
 #include "tests/cli_runner.h"
@@ -193,6 +194,104 @@ TEST_F(OggLayoutsTest, OpusPaddingTakesUpTheRomanizedComments) {
               DecodedAudioDigest(Made("padded.opus")));
     TagLib::Ogg::Opus::File file((dir_ / "out" / "padded.opus").c_str());
     EXPECT_EQ(file.tag()->title().to8Bit(true), Repeated("Bwelk", 10));  // 20 bytes longer
+}
+
+// Zeros after a Vorbis comment header's framing bit are padding (taggers such as mutagen leave
+// it): a shorter romanized header leaves the rest as padding and a longer one takes from it,
+// so the header keeps its length and the audio its place; without padding a longer header
+// grows, and the framing bit always ends the comments.
+TEST_F(OggLayoutsTest, VorbisPaddingAfterTheFramingBitTakesUpTheChange) {
+    constexpr const char* kSaveWithPadding = R"(
+import sys
+from mutagen.oggvorbis import OggVorbis
+f = OggVorbis(sys.argv[1])
+f.save(padding=lambda info: 100)
+)";
+    struct Case {
+        const char* name;
+        std::string title;
+        bool padded;
+        std::ptrdiff_t growth;  // of the file
+        std::size_t zeros;      // after the framing bit
+    };
+    const Case cases[] = {
+        {"shorter.ogg", "노래노래", false, 0, 2},  // 12 bytes, romanized 10
+        {"longer.ogg", Repeated("뷁", 10), false, 20, 0},
+        {"longer-padded.ogg", Repeated("뷁", 10), true, 0, 80},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(RunTool({"/usr/bin/oggenc", "-Q", "-t", c.title, "-o", Made(c.name).string(),
+                             Wav()}));
+        if (c.padded) {
+            ASSERT_TRUE(RunTool({"/usr/bin/python3", "-c", kSaveWithPadding,
+                                 Made(c.name).string()}));
+        }
+        const std::string source = Source(c.name);
+        const std::string copy = Convert(c.name);
+        EXPECT_EQ(static_cast<std::ptrdiff_t>(copy.size() - source.size()), c.growth) << c.name;
+        EXPECT_TRUE(SamePacketsButComments(source, copy)) << c.name;
+        const std::vector<OggPage> pages = ReadOggPages(copy);
+        const std::string comments = OggPackets(pages, pages.at(0).serial).at(1);
+        const std::string end = "\x01" + std::string(c.zeros, '\0');
+        EXPECT_TRUE(comments.ends_with(end) && comments[comments.size() - end.size() - 1] != '\0')
+            << c.name;
+        if (c.growth == 0) {
+            const std::size_t audio_at = source.size() - 4000;
+            EXPECT_EQ(copy.substr(audio_at), source.substr(audio_at)) << c.name;
+        }
+        EXPECT_TRUE(RunTool({"/usr/bin/ogginfo", "-q", (dir_ / "out" / c.name).string()}));
+        EXPECT_EQ(DecodedAudioDigest(dir_ / "out" / c.name), DecodedAudioDigest(Made(c.name)));
+        TagLib::Ogg::Vorbis::File file((dir_ / "out" / c.name).c_str());
+        EXPECT_EQ(file.tag()->title().to8Bit(true), RomanizeUtf8(c.title, kCaps)) << c.name;
+    }
+}
+
+// A comment header that keeps its length keeps the source's pages: those that hold only the
+// cover's base64 come through byte for byte, checksums and all; only the page with the texts is
+// new.
+TEST_F(OggLayoutsTest, HeaderPagesBeyondTheTextsAreTheSources) {
+    const std::string cover = Cover();
+    ASSERT_TRUE(RunTool({"/usr/bin/opusenc", "--quiet", "--picture", cover, "--title", "봄날",
+                         Wav(), Made("cover.opus").string()}));
+    ASSERT_TRUE(RunTool({"/usr/bin/oggenc", "-Q", "-t", "봄날", "-o", Made("cover.ogg").string(),
+                         Wav()}));
+    constexpr const char* kAddPicture = R"(
+import base64, sys
+from mutagen.oggvorbis import OggVorbis
+from mutagen.flac import Picture
+f = OggVorbis(sys.argv[1])
+p = Picture(); p.type = 3; p.mime = "image/png"; p.data = open(sys.argv[2], "rb").read()
+f["METADATA_BLOCK_PICTURE"] = [base64.b64encode(p.write()).decode()]
+f.save()
+)";
+    ASSERT_TRUE(
+        RunTool({"/usr/bin/python3", "-c", kAddPicture, Made("cover.ogg").string(), cover}));
+    for (const char* made : {"cover.opus", "cover.ogg"}) {
+        const std::string source = Source(made);
+        const std::string copy = Convert(made);
+        ASSERT_EQ(copy.size(), source.size()) << made;
+        const std::vector<OggPage> source_pages = ReadOggPages(source);
+        const std::vector<OggPage> copy_pages = ReadOggPages(copy);
+        ASSERT_EQ(copy_pages.size(), source_pages.size()) << made;
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < source_pages.size(); ++i) {
+            const OggPage& a = source_pages[i];
+            const OggPage& b = copy_pages[i];
+            EXPECT_TRUE(b.checksum_right) << made << " page " << i;
+            EXPECT_EQ(b.lacing, a.lacing) << made << " page " << i;
+            differ += a.data != b.data;
+        }
+        EXPECT_EQ(differ, 1u) << made << ": pages other than the one with the title differ";
+        // More than two of the largest pages hold: the cover fills pages of its own.
+        EXPECT_GT(OggPackets(source_pages, source_pages[0].serial).at(1).size(), 2u * 255 * 255)
+            << made;
+        EXPECT_EQ(DecodedAudioDigest(dir_ / "out" / made), DecodedAudioDigest(Made(made)));
+    }
+    TagLib::Ogg::Vorbis::File vorbis((dir_ / "out" / "cover.ogg").c_str());
+    EXPECT_EQ(vorbis.tag()->title(), "BomNal");
+    ASSERT_EQ(vorbis.tag()->pictureList().size(), 1u);
+    EXPECT_TRUE(RunTool({"/usr/bin/opusinfo", (dir_ / "out" / "cover.opus").string()}));
+    EXPECT_TRUE(RunTool({"/usr/bin/ogginfo", "-q", (dir_ / "out" / "cover.ogg").string()}));
 }
 
 // Two Vorbis files one after the other, as streams are chained: each link's comments.

@@ -39,13 +39,13 @@ struct Codec {
     std::string_view comment;         // how the comment packet begins
     std::size_t header_packets;
     std::string_view log_name;
-    // The comments may be followed by padding, which then keeps the header pages' length
-    // and the audio in its place.
-    bool padded_comments;
+    // What follows the comments: padding there keeps the header pages' length and the audio
+    // in its place.
+    CommentEnd comment_end;
 };
 constexpr Codec kCodecs[] = {
-    {"\x01vorbis", "\x03vorbis", 3, "ogg", false},
-    {"OpusHead", "OpusTags", 2, "opus", true},
+    {"\x01vorbis", "\x03vorbis", 3, "ogg", CommentEnd::kFramingThenPadding},
+    {"OpusHead", "OpusTags", 2, "opus", CommentEnd::kPadding},
 };
 
 bool EndsPacket(char lacing_value) { return static_cast<unsigned char>(lacing_value) < kLacingMax; }
@@ -216,18 +216,46 @@ std::string Paginate(const std::vector<std::string>& packets, std::size_t pages,
     return out;
 }
 
-// A link of the stream with its comments romanized: its first page as it was, then new header
-// pages in place of the source's [first page's end, headers_end).
+// Where two texts of one length differ: from the first byte that differs to after the last;
+// an empty range where they are the same.
+std::pair<std::size_t, std::size_t> ChangedRange(std::string_view before, std::string_view after) {
+    const auto first = std::ranges::mismatch(before, after).in1 - before.begin();
+    if (first == static_cast<std::ptrdiff_t>(before.size())) return {0, 0};
+    const auto last = std::mismatch(before.rbegin(), before.rend(), after.rbegin()).first;
+    return {static_cast<std::size_t>(first), static_cast<std::size_t>(before.rend() - last)};
+}
+
+// Header pages for packets that kept their lengths: the source's pages, each with the lacing it
+// had. A page none of whose bytes changed (a cover's base64 beyond the texts) comes as a range
+// of the source, neither rebuilt nor checksummed again. data holds the new packets one after
+// the other; [changed_from, changed_to) of it differs from the source's.
+void AddPagesAsTheyWere(const std::vector<Page>& pages, std::string_view data,
+                        std::size_t changed_from, std::size_t changed_to, CopyLayout& layout) {
+    std::size_t data_at = 0;
+    for (const Page& page : pages) {
+        const std::size_t data_end = data_at + page.data_size;
+        if (data_end <= changed_from || data_at >= changed_to) {
+            layout.AddSource(page.at, page.end());
+        } else {
+            std::string bytes = page.header;
+            bytes += data.substr(data_at, page.data_size);
+            PutLittleEndian(bytes, kCrcAt, OggCrc(bytes), 4);
+            layout.Add(bytes);
+        }
+        data_at = data_end;
+    }
+}
+
+// A link of the stream with its comments romanized: its first page as it was, then header
+// pages in place of the source's up to headers_end, added to the copy's layout.
 struct LinkEdit {
-    std::uint64_t first_end = 0;
-    std::string header_pages;
     std::uint64_t headers_end = 0;
     std::uint32_t serial = 0;
     std::uint32_t shift = 0;  // what the numbers of the link's later pages move by
 };
 
 std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, const Page& first, unsigned style,
-                                         std::vector<std::string>& lines) {
+                                         std::vector<std::string>& lines, CopyLayout& layout) {
     const std::string_view start = bytes.At(first.data_at(), std::min<std::size_t>(first.data_size, 8));
     const Codec* codec = nullptr;
     for (const Codec& known : kCodecs) {
@@ -245,7 +273,7 @@ std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, const Page& first, 
     std::vector<std::string> packets;
     std::string packet;
     std::size_t held = 0;
-    std::size_t pages = 0;
+    std::vector<Page> pages;  // the source's, after the first
     std::uint64_t pos = first.end();
     unsigned char last_type = 0;
     std::uint32_t sequence = 0;  // of the first of these pages
@@ -253,7 +281,7 @@ std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, const Page& first, 
         const std::optional<Page> page = PageAt(bytes, pos);
         if (!page) return Damaged("its header pages are cut short");
         if (page->serial() != first.serial()) return KeptWhole("other streams among its headers");
-        if (pages == 0) sequence = page->sequence();
+        if (pages.empty()) sequence = page->sequence();
         held += page->data_size;
         if (held > kTagDataLimit) return KeptWhole(kTagsTooLarge);
         const std::string_view data = bytes.At(page->data_at(), page->data_size);
@@ -267,26 +295,37 @@ std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, const Page& first, 
         }
         pos = page->end();
         last_type = page->type();
-        ++pages;
+        pages.push_back(*page);
     }
     if (!packets.front().starts_with(codec->comment)) return Damaged("no comment header");
 
     const std::size_t comment_at = codec->comment.size();
     const std::optional<std::string> comment = RomanizeVorbisComment(
         std::string_view(packets.front()).substr(comment_at), codec->log_name, style, lines,
-        codec->padded_comments);
+        codec->comment_end);
     if (!comment) return Damaged("its comment header is damaged");
-    packets.front().replace(comment_at, std::string::npos, *comment);
 
-    std::size_t lacing_values = 0;
-    for (const std::string& header : packets) lacing_values += header.size() / kLacingMax + 1;
-    const std::size_t new_pages = PagesFor(lacing_values, pages);
     LinkEdit edit;
-    edit.first_end = first.end();
-    edit.header_pages = Paginate(packets, new_pages, first.serial(), sequence, last_type);
     edit.headers_end = pos;
     edit.serial = first.serial();
-    edit.shift = static_cast<std::uint32_t>(new_pages - pages);
+    layout.AddSource(first.at, first.end());
+    const std::string_view old_comment = std::string_view(packets.front()).substr(comment_at);
+    if (comment->size() == old_comment.size()) {
+        // The comment packet starts the data of these pages; the packets after it are as they were.
+        const auto [changed_from, changed_to] = ChangedRange(old_comment, *comment);
+        packets.front().replace(comment_at, std::string::npos, *comment);
+        std::string data;
+        for (const std::string& header : packets) data += header;
+        AddPagesAsTheyWere(pages, data, comment_at + changed_from, comment_at + changed_to,
+                           layout);
+        return edit;
+    }
+    packets.front().replace(comment_at, std::string::npos, *comment);
+    std::size_t lacing_values = 0;
+    for (const std::string& header : packets) lacing_values += header.size() / kLacingMax + 1;
+    const std::size_t new_pages = PagesFor(lacing_values, pages.size());
+    layout.Add(Paginate(packets, new_pages, first.serial(), sequence, last_type));
+    edit.shift = static_cast<std::uint32_t>(new_pages - pages.size());
     return edit;
 }
 
@@ -309,11 +348,9 @@ std::optional<TagEdit> EditOgg(SourceBytes& bytes, unsigned style) {
         // A chained stream: a new link begins with its first page.
         const bool begins = page->type() & kFirstOfStream;
         if (first_of_link || (begins && page->serial() != serial) || (begins && shift == 0)) {
-            auto link = EditLink(bytes, *page, style, lines);
+            auto link = EditLink(bytes, *page, style, lines, layout);
             if (TagEdit* whole = std::get_if<TagEdit>(&link)) return std::move(*whole);
             const LinkEdit& edit = std::get<LinkEdit>(link);
-            layout.AddSource(page->at, edit.first_end);
-            layout.Add(edit.header_pages);
             serial = edit.serial;
             shift = edit.shift;
             pos = edit.headers_end;

@@ -30,7 +30,7 @@ bool IsPictureField(std::string_view name) {
 
 std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::string_view format,
                                                  unsigned style, std::vector<std::string>& lines,
-                                                 bool padded) {
+                                                 CommentEnd end) {
     const auto vendor_length = LittleEndian32(block, 0);
     if (!vendor_length || *vendor_length > block.size() - 4) return std::nullopt;
     std::size_t pos = 4 + *vendor_length;
@@ -58,9 +58,18 @@ std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::st
         out += '=';
         out += value;
     }
-    const std::string_view after = block.substr(pos);
-    if (padded && out.size() <= block.size() &&
-        after.find_first_not_of('\0') == std::string_view::npos) {
+    std::string_view after = block.substr(pos);
+    bool padding = end != CommentEnd::kKept;
+    if (end == CommentEnd::kFramingThenPadding) {
+        // Without its framing bit, whatever follows is not known to be padding.
+        padding = !after.empty() && (after.front() & 1) != 0;
+        if (padding) {
+            out += after.front();
+            after.remove_prefix(1);
+        }
+    }
+    padding = padding && after.find_first_not_of('\0') == std::string_view::npos;
+    if (padding && out.size() <= block.size()) {
         out.append(block.size() - out.size(), '\0');
     } else {
         out += after;

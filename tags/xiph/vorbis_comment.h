@@ -9,15 +9,23 @@
 
 namespace tavelin {
 
+// What may follow the list of comments, and what of it may give or take room.
+enum class CommentEnd {
+    kKept,     // whatever follows stays as it is (FLAC: the block's length is its own)
+    kPadding,  // Opus: zeros that follow are padding, which editors may resize
+    // Vorbis: the framing bit's byte, then zeros that are padding, as taggers leave them
+    kFramingThenPadding,
+};
+
 // Romanizes every value of a comment block: each of several values of one field on its own;
 // field names, the vendor string, pictures (METADATA_BLOCK_PICTURE, COVERART) and what follows
 // the list (Opus may keep binary data there) come through unchanged. Adds one line per value
 // to lines: "<format> tag FIELD : <value> --> <romanized>". Nothing when the block is damaged.
-// With padded (Opus, whose comments may be followed by padding: zeros here), padding that
-// follows the list, or none, takes up the change where it can, so that the block keeps its
-// length.
+// Where the end allows padding and what follows the list is padding or none, the padding takes
+// up the change as far as it can, so that the block keeps its length: a shorter list leaves
+// more of it, a longer one takes from it.
 std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::string_view format,
                                                  unsigned style, std::vector<std::string>& lines,
-                                                 bool padded = false);
+                                                 CommentEnd end = CommentEnd::kKept);
 
 }  // namespace tavelin
