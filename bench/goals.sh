@@ -49,6 +49,9 @@ for text, limit in (("realistic", 20), ("generated", 25)):
     for style in (0, 8):
         goal(f"romanize, {text} text, style {style}: times as fast as the faster peer",
              romanize[(text, f"uconv,unidecode/tavelin-{style}")][0], limit, True)
+        # As on a machine whose other cores are busy.
+        goal(f"romanize, {text} text, style {style}, on one core: times as fast as the faster peer",
+             romanize[(text, f"uconv,unidecode/tavelin-{style}-one-core")][0], limit, True)
 print(f"        style 8 takes {romanize[('realistic', 'tavelin-8/tavelin-0')][0]:.2f} times "
       "the time of style 0 on the realistic text")
 if missed:
