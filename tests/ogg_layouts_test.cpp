@@ -97,20 +97,10 @@ class OggLayoutsTest : public testing::Test {
     }
     std::string Source(const std::string& made) const { return ReadFile(Made(made)); }
 
-    TempDir dir_;
-    SourceFiles sources_{dir_};
-    CapturedLog captured_;
-};
-
-// A picture larger than the 64 KiB the tag step reads ahead: its views into what it read must
-// outlive no read (this crashed, with --dry-run too).
-TEST_F(OggLayoutsTest, CoverLargerThanTheReadAheadInOpusAndVorbis) {
-    const std::string cover = Cover();
-    ASSERT_TRUE(RunTool({"/usr/bin/opusenc", "--quiet", "--picture", cover, "--title", "봄날",
-                         Wav(), Made("cover-300k.opus").string()}));
-    ASSERT_TRUE(RunTool({"/usr/bin/oggenc", "-Q", "-t", "봄날", "-o",
-                         Made("picture-300k.ogg").string(), Wav()}));
-    constexpr const char* kAddPicture = R"(
+    // An Opus file with a 300 KB cover and the title 봄날 as opusenc writes it, and a Vorbis
+    // file as oggenc writes it with the same cover added by mutagen.
+    bool MadeWithCovers(const std::string& opus, const std::string& vorbis) {
+        constexpr const char* kAddPicture = R"(
 import base64, sys
 from mutagen.oggvorbis import OggVorbis
 from mutagen.flac import Picture
@@ -119,8 +109,23 @@ p = Picture(); p.type = 3; p.mime = "image/png"; p.data = open(sys.argv[2], "rb"
 f["METADATA_BLOCK_PICTURE"] = [base64.b64encode(p.write()).decode()]
 f.save()
 )";
-    ASSERT_TRUE(RunTool({"/usr/bin/python3", "-c", kAddPicture, Made("picture-300k.ogg").string(),
-                         cover}));
+        const std::string cover = Cover();
+        return RunTool({"/usr/bin/opusenc", "--quiet", "--picture", cover, "--title", "봄날",
+                        Wav(), Made(opus).string()}) &&
+               RunTool({"/usr/bin/oggenc", "-Q", "-t", "봄날", "-o", Made(vorbis).string(),
+                        Wav()}) &&
+               RunTool({"/usr/bin/python3", "-c", kAddPicture, Made(vorbis).string(), cover});
+    }
+
+    TempDir dir_;
+    SourceFiles sources_{dir_};
+    CapturedLog captured_;
+};
+
+// A picture larger than the 64 KiB the tag step reads ahead: its views into what it read must
+// outlive no read (this crashed, with --dry-run too).
+TEST_F(OggLayoutsTest, CoverLargerThanTheReadAheadInOpusAndVorbis) {
+    ASSERT_TRUE(MadeWithCovers("cover-300k.opus", "picture-300k.ogg"));
     for (const char* made : {"cover-300k.opus", "picture-300k.ogg"}) {
         const CliResult dry = RunCli({"convert", "--dry-run", "--out", (dir_ / "dry").string(),
                                       Made(made).string()});
@@ -250,22 +255,7 @@ f.save(padding=lambda info: 100)
 // cover's base64 come through byte for byte, checksums and all; only the page with the texts is
 // new.
 TEST_F(OggLayoutsTest, HeaderPagesBeyondTheTextsAreTheSources) {
-    const std::string cover = Cover();
-    ASSERT_TRUE(RunTool({"/usr/bin/opusenc", "--quiet", "--picture", cover, "--title", "봄날",
-                         Wav(), Made("cover.opus").string()}));
-    ASSERT_TRUE(RunTool({"/usr/bin/oggenc", "-Q", "-t", "봄날", "-o", Made("cover.ogg").string(),
-                         Wav()}));
-    constexpr const char* kAddPicture = R"(
-import base64, sys
-from mutagen.oggvorbis import OggVorbis
-from mutagen.flac import Picture
-f = OggVorbis(sys.argv[1])
-p = Picture(); p.type = 3; p.mime = "image/png"; p.data = open(sys.argv[2], "rb").read()
-f["METADATA_BLOCK_PICTURE"] = [base64.b64encode(p.write()).decode()]
-f.save()
-)";
-    ASSERT_TRUE(
-        RunTool({"/usr/bin/python3", "-c", kAddPicture, Made("cover.ogg").string(), cover}));
+    ASSERT_TRUE(MadeWithCovers("cover.opus", "cover.ogg"));
     for (const char* made : {"cover.opus", "cover.ogg"}) {
         const std::string source = Source(made);
         const std::string copy = Convert(made);
