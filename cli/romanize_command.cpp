@@ -68,9 +68,9 @@ struct LinesDone {
 };
 
 // Romanizes text (whole lines, each ending in "\n", maybe followed by part of a line cut where
-// a word ends) into out, in the locale's encoding, in blocks small enough that the romanizer's
-// buffers (the romanized text is about four times its input) stay below glibc's mmap
-// threshold of 128 KiB and are kept from block to block. A line end ends a word for the
+// a word ends) into out, in the locale's encoding, in blocks of kBlock bytes, so that the
+// romanizer's buffers (the romanized text is about four times its input) stay small and are
+// kept from block to block. A line end ends a word for the
 // romanizer, as the end of a line of its own does, so blocks give what their lines give one
 // by one. Stops at the first line that is no valid text.
 LinesDone RomanizeLines(std::string_view lines, unsigned style, bool utf8, BlockBuffers& buffers,
