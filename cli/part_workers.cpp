@@ -37,7 +37,7 @@ PartWorkers::~PartWorkers() {
 }
 
 void PartWorkers::Run(std::size_t parts, const std::function<void(std::size_t)>& part) {
-    while (helpers_.size() + 1 < parts) {
+    while (helpers_.size() + 1 < std::min(parts, most_parts_)) {
         try {
             helpers_.push_back(std::make_unique<Helper>());
         } catch (const std::system_error&) {  // no more threads: this one does the rest

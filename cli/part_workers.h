@@ -20,7 +20,8 @@ class PartWorkers {
     std::size_t most_parts() const { return most_parts_; }
 
     // Runs part(0) ... part(parts - 1), part(0) on this thread, and returns when all have
-    // ended. parts is at most most_parts().
+    // ended. Parts beyond most_parts(), which drops where the system gives no more threads,
+    // run on this thread too.
     void Run(std::size_t parts, const std::function<void(std::size_t)>& part);
 
   private:
