@@ -309,18 +309,19 @@ std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, const Page& first, 
     edit.headers_end = pos;
     edit.serial = first.serial();
     layout.AddSource(first.at, first.end());
-    const std::string_view old_comment = std::string_view(packets.front()).substr(comment_at);
-    if (comment->size() == old_comment.size()) {
+    const bool same_length = packets.front().size() - comment_at == comment->size();
+    const auto [changed_from, changed_to] =
+        same_length ? ChangedRange(std::string_view(packets.front()).substr(comment_at), *comment)
+                    : std::pair<std::size_t, std::size_t>{};
+    packets.front().replace(comment_at, std::string::npos, *comment);
+    if (same_length) {
         // The comment packet starts the data of these pages; the packets after it are as they were.
-        const auto [changed_from, changed_to] = ChangedRange(old_comment, *comment);
-        packets.front().replace(comment_at, std::string::npos, *comment);
         std::string data;
         for (const std::string& header : packets) data += header;
         AddPagesAsTheyWere(pages, data, comment_at + changed_from, comment_at + changed_to,
                            layout);
         return edit;
     }
-    packets.front().replace(comment_at, std::string::npos, *comment);
     std::size_t lacing_values = 0;
     for (const std::string& header : packets) lacing_values += header.size() / kLacingMax + 1;
     const std::size_t new_pages = PagesFor(lacing_values, pages.size());
