@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 #include <vector>
 
 #include "cli/command_line.h"
@@ -70,9 +70,9 @@ struct LinesDone {
 // Romanizes text (whole lines, each ending in "\n", maybe followed by part of a line cut where
 // a word ends) into out, in the locale's encoding, in blocks of kBlock bytes, so that the
 // romanizer's buffers (the romanized text is about four times its input) stay small and are
-// kept from block to block. A line end ends a word for the
-// romanizer, as the end of a line of its own does, so blocks give what their lines give one
-// by one. Stops at the first line that is no valid text.
+// kept from block to block. A line end ends a word for the romanizer, as the end of a line of
+// its own does, so blocks give what their lines give one by one. Stops at the first line that
+// is no valid text.
 LinesDone RomanizeLines(std::string_view lines, unsigned style, bool utf8, BlockBuffers& buffers,
                         std::string& out) {
     constexpr std::size_t kBlock = 1 << 14;
@@ -250,9 +250,9 @@ class InputRomanizer {
     bool utf8_ = false;
     bool started_ = false;    // the input's first bytes were romanized
     bool line_open_ = false;  // what was romanized last ended inside a line
-    long line_number_ = 1;  // of the first line not yet written
-    std::string held_;      // input read but not yet romanized
-    std::string lines_;     // a chunk with its line ends as LF
+    long line_number_ = 1;    // of the first line not yet written
+    std::string held_;        // input read but not yet romanized
+    std::string lines_;       // a chunk with its line ends as LF
     PartWorkers workers_;
     std::vector<Part> parts_;
 };

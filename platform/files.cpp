@@ -103,8 +103,10 @@ bool CopyTo(const SourceFile& source, std::uint64_t from, std::uint64_t length, 
             std::uint64_t at, bool& short_read) {
     std::string buffer;
     while (length > 0) {
-        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(length, kWriteBatch));
-        const std::optional<std::size_t> done = ReadAt(source.fd(), from, Room(buffer, chunk), chunk);
+        const std::size_t chunk =
+            static_cast<std::size_t>(std::min<std::uint64_t>(length, kWriteBatch));
+        const std::optional<std::size_t> done =
+            ReadAt(source.fd(), from, Room(buffer, chunk), chunk);
         if (!done) return false;
         short_read = *done < chunk;
         if (short_read || !WriteAt(fd, at, std::string_view(buffer.data(), chunk))) return false;

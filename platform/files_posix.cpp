@@ -41,7 +41,7 @@ std::optional<std::uint64_t> CopyWithReadWrite(int from, int to, std::uint64_t l
 // File systems that copy_file_range has copy on the server: NFS, SMB.
 bool CopiesOnTheServer(int fd) {
     constexpr long kNfs = 0x6969, kSmb = 0x517B, kCifs = 0xFF534D42, kSmb2 = 0xFE534D42;
-    struct statfs system{};
+    struct statfs system {};
     if (fstatfs(fd, &system) != 0) return true;  // unknown: the general road
     const auto type = static_cast<long>(system.f_type);
     return type == kNfs || type == kSmb || type == static_cast<long>(kCifs) ||

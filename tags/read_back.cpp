@@ -33,12 +33,12 @@ ReadOnlyFdStream::ReadOnlyFdStream(int fd) : fd_(fd) {
 }
 
 std::optional<std::string_view> ReadOnlyFdStream::ReadFromHead(std::size_t pos,
-                                                                std::size_t length) {
+                                                               std::size_t length) {
     const std::size_t held = head_.size();
     if (pos + length <= held) return std::string_view(head_).substr(pos, length);
     if (pos > held + kHeadStep || pos + length > kHeadLimit) return std::nullopt;
-    const std::size_t end = std::min(static_cast<std::size_t>(length_),
-                                     std::max(pos + length, held + kHeadStep));
+    const std::size_t end =
+        std::min(static_cast<std::size_t>(length_), std::max(pos + length, held + kHeadStep));
 #if defined(__SANITIZE_ADDRESS__)
     // Each growth moves the bytes, so that a view kept past its read is caught.
     std::string moved;

@@ -72,8 +72,8 @@ TEST(CliRomanize, StyleSixteenReadsHanjaAsWords) {
 CliResult RomanizeFromFile(const std::string& input, const TempDir& dir) {
     const auto path = dir / "input.txt";
     WriteFile(path, input);
-    return RunCliAt("/bin/sh", {"-c", "exec \"$0\" romanize < \"$1\"", TAVELIN_CLI_PATH,
-                                path.string()});
+    return RunCliAt("/bin/sh",
+                    {"-c", "exec \"$0\" romanize < \"$1\"", TAVELIN_CLI_PATH, path.string()});
 }
 
 // A large input is romanized in parts, side by side on the cores there are: the output stays

@@ -110,10 +110,10 @@ f["METADATA_BLOCK_PICTURE"] = [base64.b64encode(p.write()).decode()]
 f.save()
 )";
         const std::string cover = Cover();
-        return RunTool({"/usr/bin/opusenc", "--quiet", "--picture", cover, "--title", "봄날",
-                        Wav(), Made(opus).string()}) &&
-               RunTool({"/usr/bin/oggenc", "-Q", "-t", "봄날", "-o", Made(vorbis).string(),
-                        Wav()}) &&
+        return RunTool({"/usr/bin/opusenc", "--quiet", "--picture", cover, "--title", "봄날", Wav(),
+                        Made(opus).string()}) &&
+               RunTool(
+                   {"/usr/bin/oggenc", "-Q", "-t", "봄날", "-o", Made(vorbis).string(), Wav()}) &&
                RunTool({"/usr/bin/python3", "-c", kAddPicture, Made(vorbis).string(), cover});
     }
 
@@ -225,11 +225,11 @@ f.save(padding=lambda info: 100)
         {"longer-padded.ogg", Repeated("뷁", 10), true, 0, 80},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(RunTool({"/usr/bin/oggenc", "-Q", "-t", c.title, "-o", Made(c.name).string(),
-                             Wav()}));
+        ASSERT_TRUE(
+            RunTool({"/usr/bin/oggenc", "-Q", "-t", c.title, "-o", Made(c.name).string(), Wav()}));
         if (c.padded) {
-            ASSERT_TRUE(RunTool({"/usr/bin/python3", "-c", kSaveWithPadding,
-                                 Made(c.name).string()}));
+            ASSERT_TRUE(
+                RunTool({"/usr/bin/python3", "-c", kSaveWithPadding, Made(c.name).string()}));
         }
         const std::string source = Source(c.name);
         const std::string copy = Convert(c.name);

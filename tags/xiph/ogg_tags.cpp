@@ -300,9 +300,9 @@ std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, const Page& first, 
     if (!packets.front().starts_with(codec->comment)) return Damaged("no comment header");
 
     const std::size_t comment_at = codec->comment.size();
-    const std::optional<std::string> comment = RomanizeVorbisComment(
-        std::string_view(packets.front()).substr(comment_at), codec->log_name, style, lines,
-        codec->comment_end);
+    const std::optional<std::string> comment =
+        RomanizeVorbisComment(std::string_view(packets.front()).substr(comment_at), codec->log_name,
+                              style, lines, codec->comment_end);
     if (!comment) return Damaged("its comment header is damaged");
 
     LinkEdit edit;
@@ -318,8 +318,7 @@ std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, const Page& first, 
         // The comment packet starts the data of these pages; the packets after it are as they were.
         std::string data;
         for (const std::string& header : packets) data += header;
-        AddPagesAsTheyWere(pages, data, comment_at + changed_from, comment_at + changed_to,
-                           layout);
+        AddPagesAsTheyWere(pages, data, comment_at + changed_from, comment_at + changed_to, layout);
         return edit;
     }
     std::size_t lacing_values = 0;
