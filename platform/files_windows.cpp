@@ -49,7 +49,10 @@ bool WriteAt(int fd, std::uint64_t offset, std::string_view bytes) {
         const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kLargestRead));
         DWORD n = 0;
         if (!WriteFile(file, bytes.data(), chunk, &n, &at)) return FailWithLastError();
-        if (n == 0) return false;
+        if (n == 0) {  // no progress, and no error said
+            errno = EIO;
+            return false;
+        }
         bytes.remove_prefix(n);
         offset += n;
     }
