@@ -28,9 +28,9 @@ constexpr Reason kDeviceFull = N_("the output device is full");
 
 // The reasons a user meets, said as what to do about them rather than as the system's text.
 constexpr KnownError kKnownErrors[] = {
-    {kErrorSourceChangedSize,
+    {kErrorSourceChanged,
      Stage::kCopy,
-     N_("the file changed size while it was copied")},
+     N_("the file changed while it was copied")},
     {kErrorUnusableName,
      Stage::kCopy,
      N_("its romanized name cannot be a file name")},
@@ -43,6 +43,9 @@ constexpr KnownError kKnownErrors[] = {
     {kErrorSourceBecameLink,
      Stage::kSource,
      N_("a link took its place after its folder was read")},
+    {kErrorUnexpected,
+     Stage::kCopy,
+     N_("the program met something in it that it cannot handle (see the log)")},
     {ENOENT, Stage::kSource, N_("the file is gone")},
     {ELOOP,
      Stage::kSource,

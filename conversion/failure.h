@@ -4,15 +4,9 @@
 #include <string>
 
 #include "platform/locale_text.h"
+#include "platform/own_errors.h"
 
 namespace tavelin {
-
-// Failures that are no system error.
-inline constexpr int kErrorSourceChangedSize = -1;  // fewer bytes arrived than were planned
-inline constexpr int kErrorUnusableName = -2;       // the romanized name names no file
-inline constexpr int kErrorDamagedTags = -3;  // the tags of a FLAC, Ogg or MP4 file are damaged
-inline constexpr int kErrorFolderReplaced = -4;    // the output folder was replaced during the run
-inline constexpr int kErrorSourceBecameLink = -5;  // a file of a tree became a link during the run
 
 struct Failure {
     enum class Stage {
@@ -21,7 +15,7 @@ struct Failure {
     };
     std::string source;  // CP949, as listed or found in a tree
     Stage stage = Stage::kCopy;
-    int error = 0;  // errno, or one of the kError codes above
+    int error = 0;  // errno, or one of the program's own (see own_errors.h)
 };
 
 // "Failed: <path> — <reason> (error N)", or in Korean "실패: ..."; CP949.

@@ -30,7 +30,19 @@ bool IsRefusedByWindows(char c) {
 // The line of a copy that failed for a reason of its own; system errors have theirs from
 // ReportLastError.
 constexpr const char* kSourceChangedLine =
-    "CopyFile() failed: the source changed size while it was copied";
+    "CopyFile() failed: the source changed while it was copied";
+
+// Logs why a copy failed: the program's own line for its own errors, the system's else.
+void LogCopyFailure(ConversionLog& log, int error) {
+    if (error == kErrorSourceChanged) {
+        log.LogMarkedLine(LineKind::kFailure, "%s", kSourceChangedLine);
+    } else if (error == kErrorFolderReplaced) {
+        ReportFolderError(log, "CopyFile()", error);
+    } else {
+        errno = error;
+        log.ReportLastError("CopyFile()");
+    }
+}
 
 FileOutcome Outcome(FileOutcome::Kind kind) {
     FileOutcome outcome;
@@ -190,14 +202,19 @@ FileOutcome FileConverter::Preview(const std::string& source, const std::string&
 FileOutcome FileConverter::Process(const std::string& source, const std::string& out_dir, Mode mode,
                                    bool follow_link) {
     const TargetPlan plan = Plan(source, out_dir);
-    // A file whose tags would take more memory than there is fails; the run goes on.
+    // Whatever one file meets fails that file alone: the run goes on with the next.
     try {
         return Process(plan, mode, follow_link);
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
         log_.ReportLastError("CopyFile()");
         return Failed(plan, Failure::Stage::kSource, ENOMEM);
+    } catch (const std::exception& fault) {
+        log_.LogMarkedLine(LineKind::kFailure, "CopyFile() not done: %s", fault.what());
+    } catch (...) {
+        log_.LogMarkedLine(LineKind::kFailure, "CopyFile() not done: an unknown fault");
     }
+    return Failed(plan, Failure::Stage::kCopy, kErrorUnexpected);
 }
 
 FileOutcome FileConverter::Process(const TargetPlan& plan, Mode mode, bool follow_link) {
@@ -241,7 +258,12 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
     if (step == nullptr) return whole_copy();
     const TagSettings tag_settings{settings_.style, settings_.unicode_tags};
     const std::optional<TagEdit> edit = step->Edit(source, tag_settings);
-    if (!edit) return {CopyResult::kFailed, Failure::Stage::kSource};
+    if (!edit) {
+        const int error = errno;
+        if (!IsOwnError(error)) return {CopyResult::kFailed, Failure::Stage::kSource};
+        LogCopyFailure(log_, error);
+        return {CopyResult::kFailed, Failure::Stage::kSource, error};
+    }
     const std::string kind(step->name());
     switch (edit->kind) {
         case TagEdit::Kind::kDamaged:
@@ -311,9 +333,9 @@ FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& p
             outcome.kept_unicode_korean = attempt.kept_unicode_korean;
             return outcome;
         }
-        case CopyResult::kSourceChangedSize:
-            log_.LogMarkedLine(LineKind::kFailure, "%s", kSourceChangedLine);
-            return Failed(plan, Failure::Stage::kCopy, kErrorSourceChangedSize);
+        case CopyResult::kSourceChanged:
+            LogCopyFailure(log_, kErrorSourceChanged);
+            return Failed(plan, Failure::Stage::kCopy, kErrorSourceChanged);
         case CopyResult::kFolderReplaced:
             return FolderFailed(plan, kErrorFolderReplaced);
         case CopyResult::kCheckFailed:
@@ -322,9 +344,9 @@ FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& p
     }
     if (attempt.own_error != 0) return Failed(plan, attempt.stage, attempt.own_error);
     const int error = errno;
-    log_.ReportLastError("CopyFile()");
+    LogCopyFailure(log_, error);
     if (error == EEXIST) return Outcome(FileOutcome::Kind::kAlreadyThere);
-    return Failed(plan, attempt.stage, error);
+    return Failed(plan, IsOwnError(error) ? Failure::Stage::kCopy : attempt.stage, error);
 }
 
 std::vector<std::pair<std::string, int>> FileConverter::Flush() {

@@ -224,7 +224,7 @@ CopyResult WriteCopy(const SourceFile& source, const HeldFolder& folder, const s
     const bool written = WorthWritingOver(placement, source.size())
                              ? WriteOver(source, copy.fd(), layout, placement.size, short_read)
                              : WritePieces(source, copy.fd(), layout, short_read);
-    if (!written) return short_read ? CopyResult::kSourceChangedSize : CopyResult::kFailed;
+    if (!written) return short_read ? CopyResult::kSourceChanged : CopyResult::kFailed;
     if (check) {
         const UniqueFd reader(copy.OpenForReading());
         if (reader.get() < 0) return CopyResult::kFailed;
@@ -237,6 +237,8 @@ CopyResult WriteCopy(const SourceFile& source, const HeldFolder& folder, const s
                 return CopyResult::kFailed;
         }
     }
+    // A source written meanwhile gives a copy of neither its old bytes nor its new ones.
+    if (!source.Unchanged()) return errno == 0 ? CopyResult::kSourceChanged : CopyResult::kFailed;
     copy.KeepModeAndTimesOf(source);
     if (flush && !FlushFile(copy.fd())) return CopyResult::kFailed;
     // Last: the name goes into the folder that was opened, and only if its path still leads

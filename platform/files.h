@@ -43,6 +43,11 @@ class SourceFile {
     const FileStatus& status() const { return status_; }
     std::uint64_t size() const { return static_cast<std::uint64_t>(status_.st_size); }
 
+    // Whether the file is still as it was opened: its size, modification and status-change
+    // times (on Windows its size and last-write time). False also when that cannot be told
+    // (errno set; 0 when it changed).
+    bool Unchanged() const;
+
     // Up to length bytes from offset; fewer at the end of the file.
     std::optional<std::string> Read(std::uint64_t offset, std::size_t length) const;
     // The same into a buffer kept for the next read (see Room); the bytes are valid until then.
@@ -52,6 +57,9 @@ class SourceFile {
   private:
     int fd_ = -1;
     FileStatus status_{};
+#ifdef _WIN32
+    std::uint64_t last_write_ = 0;  // FILETIME, as status_ holds whole seconds only
+#endif
 };
 
 // What a copy is made of, in order: pieces, each some bytes of the copy's own followed by a
@@ -82,7 +90,7 @@ class CopyLayout {
 enum class CopyResult {
     kCopied,
     kFailed,             // errno set
-    kSourceChangedSize,  // the source ended before the bytes planned had arrived
+    kSourceChanged,      // the source changed while it was copied (its size, its times)
     kCheckFailed,        // the check of the finished copy said no
     kFolderReplaced,     // the folder's path came to name another folder during the run
 };
@@ -101,7 +109,7 @@ using CopyCheck = std::function<CheckResult(int fd)>;
 // while the folder is still in its place (see HeldFolder). It keeps the source's modification
 // time and permission bits (writable by its owner, less the umask) where the file system can
 // hold them. flush: the copy is on the device before it gets its name. A copy that check turns
-// down is dropped; one it could not read fails.
+// down is dropped; one it could not read fails; so does one whose source changed meanwhile.
 CopyResult WriteCopy(const SourceFile& source, const HeldFolder& folder, const std::string& name,
                      const CopyLayout& layout = CopyLayout::WholeSource(), bool flush = false,
                      const CopyCheck& check = {});

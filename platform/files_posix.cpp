@@ -154,6 +154,17 @@ bool SourceFile::Open(const std::string& path, bool follow_link) {
     return true;
 }
 
+bool SourceFile::Unchanged() const {
+    struct stat now {};
+    if (fstat(fd_, &now) != 0) return false;
+    const auto same = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    errno = 0;
+    return now.st_size == status_.st_size && same(now.st_mtim, status_.st_mtim) &&
+           same(now.st_ctim, status_.st_ctim);
+}
+
 std::optional<std::size_t> ReadAt(int fd, std::uint64_t offset, char* out, std::size_t length) {
     std::size_t done = 0;
     while (done < length) {

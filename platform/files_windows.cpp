@@ -22,6 +22,10 @@ std::uint64_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
     return (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
 }
 
+std::uint64_t TimeOf(const FILETIME& time) {
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> CopyRange(int from, int to, std::uint64_t offset,
@@ -91,7 +95,16 @@ bool SourceFile::Open(const std::string& path, bool /*follow_link*/) {
     status_.st_mode =
         _S_IFREG | _S_IREAD | ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0 : _S_IWRITE);
     status_.st_size = static_cast<__int64>(SizeOf(info));
+    last_write_ = TimeOf(info.ftLastWriteTime);
     return true;
+}
+
+bool SourceFile::Unchanged() const {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(HandleOf(fd_), &info)) return FailWithLastError();
+    errno = 0;
+    return SizeOf(info) == static_cast<std::uint64_t>(status_.st_size) &&
+           TimeOf(info.ftLastWriteTime) == last_write_;
 }
 
 std::optional<std::size_t> ReadAt(int fd, std::uint64_t offset, char* out, std::size_t length) {

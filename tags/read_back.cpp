@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/address_sanitizer.h"
 #include "platform/files.h"
+#include "platform/own_errors.h"
 #include "tags/tag_text.h"
 
 namespace tavelin {
@@ -39,7 +41,7 @@ std::optional<std::string_view> ReadOnlyFdStream::ReadFromHead(std::size_t pos,
     if (pos > held + kHeadStep || pos + length > kHeadLimit) return std::nullopt;
     const std::size_t end =
         std::min(static_cast<std::size_t>(length_), std::max(pos + length, held + kHeadStep));
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef TAVELIN_ADDRESS_SANITIZER
     // Each growth moves the bytes, so that a view kept past its read is caught.
     std::string moved;
     moved.reserve(end);
@@ -48,9 +50,9 @@ std::optional<std::string_view> ReadOnlyFdStream::ReadFromHead(std::size_t pos,
 #endif
     head_.resize(end);
     const std::optional<std::size_t> done = ReadAt(fd_, held, head_.data() + held, end - held);
-    head_.resize(held + done.value_or(0));
-    if (!done) {
-        error_ = errno;
+    if (!done || *done < end - held) {
+        error_ = done ? kErrorSourceChanged : errno;
+        head_.resize(held);
         return std::string_view();
     }
     return std::string_view(head_).substr(std::min(pos, head_.size()), length);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/address_sanitizer.h"
+#include "platform/own_errors.h"
 #include "platform/reused_buffer.h"
 
 namespace tavelin {
@@ -19,13 +21,15 @@ std::string_view SourceBytes::At(std::uint64_t pos, std::size_t length) {
     // What the file holds of the window, read ahead a little for the parser's next look.
     const std::size_t wanted = static_cast<std::size_t>(
         std::min<std::uint64_t>(size() - pos, std::max(length, kReadAhead)));
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef TAVELIN_ADDRESS_SANITIZER
     // Each read frees the bytes read before, so that a view kept past its time is caught.
     std::string().swap(window_);
 #endif
     const std::optional<std::size_t> done = ReadAt(fd_, pos, Room(window_, wanted), wanted);
-    if (!done) {
-        error_ = errno;
+    // Fewer bytes than the file held when it was opened: it shrank, and what was read of it
+    // can no longer be trusted.
+    if (!done || *done < wanted) {
+        error_ = done ? kErrorSourceChanged : errno;
         window_size_ = 0;
         return {};
     }

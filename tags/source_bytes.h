@@ -31,11 +31,12 @@ class SourceBytes {
 
     std::uint64_t size() const { return size_; }
 
-    // The source's bytes [pos, pos + length), fewer where the file ends. Empty after a read
-    // error (see error()) and for more than kTagDataLimit bytes (see too_large()).
+    // The source's bytes [pos, pos + length), fewer only where the file ends by size(). Empty
+    // after a read error (see error(); kErrorSourceChanged where the file holds fewer bytes
+    // than size() says) and for more than kTagDataLimit bytes (see too_large()).
     std::string_view At(std::uint64_t pos, std::size_t length);
 
-    // The errno of a read that failed, or 0.
+    // The errno of a read that failed (or kErrorSourceChanged), or 0.
     int error() const { return error_; }
     // A parser asked for more than kTagDataLimit bytes at once.
     bool too_large() const { return too_large_; }

@@ -2,6 +2,7 @@
 // be pulled, and modes as cp gives them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,7 +54,7 @@ class ShrinkingSourceTest : public testing::Test {
 TEST_F(ShrinkingSourceTest, PlainCopyOfAShrunkSourceIsNotPublished) {
     WriteFile(dir_ / "a.txt", std::string(100'000, 'a'));
     OpenThenShrink(dir_ / "a.txt", 166);
-    EXPECT_EQ(CopyToOut("a.txt"), CopyResult::kSourceChangedSize);
+    EXPECT_EQ(CopyToOut("a.txt"), CopyResult::kSourceChanged);
     EXPECT_EQ(EntriesIn(dir_ / "out"), 0u);
 }
 
@@ -67,27 +68,39 @@ TEST_F(ShrinkingSourceTest, Mp3WhoseAudioShrankGivesAFailureLineAndNoCopy) {
     const TargetPlan plan = converter.Plan(Cp949Path(dir_ / "봄.mp3"), Cp949Path(dir_ / "out"));
     const FileOutcome outcome = converter.Convert(source_, plan);
     EXPECT_EQ(outcome.kind, FileOutcome::Kind::kFailed);
-    EXPECT_EQ(outcome.failure.error, kErrorSourceChangedSize);
+    EXPECT_EQ(outcome.failure.error, kErrorSourceChanged);
     EXPECT_THAT(captured.lines,
-                ElementsAre("CopyFile() failed: the source changed size while it was copied"));
+                ElementsAre("CopyFile() failed: the source changed while it was copied"));
     EXPECT_EQ(
         Utf8(FailureLine(outcome.failure, Language::kEnglish)),
-        "Failed: " + (dir_ / "봄.mp3").string() + " — the file changed size while it was copied");
+        "Failed: " + (dir_ / "봄.mp3").string() + " — the file changed while it was copied");
     EXPECT_EQ(EntriesIn(dir_ / "out"), 0u);
 }
 
-TEST_F(ShrinkingSourceTest, GrowingSourceIsCopiedWhole) {
+// A copy holds the source as it was opened or not at all: one that grew, or was written
+// over at its own size, has its times changed.
+TEST_F(ShrinkingSourceTest, SourceWrittenAfterItWasOpenedIsNotPublished) {
     WriteFile(dir_ / "log.txt", "first");
     ASSERT_TRUE(source_.Open(Cp949Path(dir_ / "log.txt")));
     std::ofstream(dir_ / "log.txt", std::ios::app) << " and more";
-    EXPECT_EQ(CopyToOut("log.txt"), CopyResult::kCopied);
-    EXPECT_EQ(ReadFile(dir_ / "out" / "log.txt"), "first and more");
+    EXPECT_EQ(CopyToOut("log.txt"), CopyResult::kSourceChanged);
+    EXPECT_EQ(EntriesIn(dir_ / "out"), 0u);
+
+    WriteFile(dir_ / "same.txt", "first");
+    SourceFile same_size;
+    ASSERT_TRUE(same_size.Open(Cp949Path(dir_ / "same.txt")));
+    const timespec later[2] = {{0, UTIME_OMIT}, {same_size.status().st_mtim.tv_sec + 10, 0}};
+    WriteFile(dir_ / "same.txt", "FIRST");
+    ASSERT_EQ(utimensat(AT_FDCWD, (dir_ / "same.txt").c_str(), later, 0), 0);
+    const std::shared_ptr<const HeldFolder> out = HeldFolder::Open(Cp949Path(dir_ / "out"), true);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(WriteCopy(same_size, *out, "same.txt"), CopyResult::kSourceChanged);
+    EXPECT_EQ(EntriesIn(dir_ / "out"), 0u);
 }
 
 // A layout that leaves most of the source where it lay is written as the whole source with the
-// rest over it; any other piece by piece. Either way the copy is what the layout says, a
-// source that shrank gives no copy, and one that grew comes whole where the layout runs to
-// the end.
+// rest over it; any other piece by piece. Either way the copy is what the layout says, and a
+// source that shrank or grew gives no copy.
 TEST_F(ShrinkingSourceTest, LayoutsThatKeepOrMoveTheSourcesOffsetsGiveTheirBytes) {
     std::string bytes(300'000, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
@@ -128,8 +141,8 @@ TEST_F(ShrinkingSourceTest, LayoutsThatKeepOrMoveTheSourcesOffsetsGiveTheirBytes
              layout.AddSource(10, kToTheEnd);
          },
          "0123456789A" + bytes.substr(10)},
-        {"in place, grown", head_and_middle, head_and_middle_bytes + "more", 4},
-        {"in place, shrunk", head_and_middle, "", -1000, CopyResult::kSourceChangedSize},
+        {"in place, grown", head_and_middle, "", 4, CopyResult::kSourceChanged},
+        {"in place, shrunk", head_and_middle, "", -1000, CopyResult::kSourceChanged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 
 #include <fstream>
 
+#include "platform/address_sanitizer.h"
 #include "platform/files.h"
 #include "platform/held_folder.h"
 #include "tags/tag_step.h"
@@ -111,7 +112,7 @@ TEST(Faults, CopyThatCannotBeReadBackFails) {
 // atom of 3 GB beside the movie atom is copied as a range, never read; under a limit of 1 GB
 // of memory the run ends with its summary.
 TEST(Faults, MemoryStaysBoundedWhateverAFileHolds) {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef TAVELIN_ADDRESS_SANITIZER
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
 #endif
     if (const auto missing = AudioToolsMissing()) GTEST_SKIP() << *missing;

@@ -15,6 +15,7 @@
 #include "tags/id3/mpeg_frames.h"
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
+#include "platform/own_errors.h"
 #include "platform/utf8.h"
 #include "tags/source_bytes.h"
 #include "tags/tag_text.h"
@@ -181,7 +182,16 @@ class FrameConverter {
 bool Mp3Tags::Read(const SourceFile& file) {
     file_size_ = file.size();
     too_large_ = false;
-    const auto header = file.Read(0, kId3v2HeaderSize, id3v2_buffer_);
+    // Every read lies within the size the file had when it was opened: fewer bytes mean it
+    // shrank since.
+    const auto read = [&](std::uint64_t offset, std::size_t length,
+                          std::string& buffer) -> std::optional<std::string_view> {
+        const auto bytes = file.Read(offset, length, buffer);
+        if (bytes && bytes->size() < length) errno = kErrorSourceChanged;
+        if (!bytes || bytes->size() < length) return std::nullopt;
+        return bytes;
+    };
+    const auto header = read(0, std::min<std::uint64_t>(kId3v2HeaderSize, file_size_), id3v2_buffer_);
     if (!header) return false;
     starts_with_id3v2_ = header->starts_with("ID3");
     std::size_t id3v2_length = Id3v2TagLength(*header);
@@ -190,12 +200,12 @@ bool Mp3Tags::Read(const SourceFile& file) {
         too_large_ = true;
         return true;
     }
-    const auto id3v2 = file.Read(0, id3v2_length, id3v2_buffer_);
+    const auto id3v2 = read(0, id3v2_length, id3v2_buffer_);
     if (!id3v2) return false;
     source_id3v2_ = *id3v2;
     source_id3v1_ = {};
     if (file_size_ >= source_id3v2_.size() + kId3v1Size) {
-        const auto tail = file.Read(file_size_ - kId3v1Size, kId3v1Size, id3v1_buffer_);
+        const auto tail = read(file_size_ - kId3v1Size, kId3v1Size, id3v1_buffer_);
         if (!tail) return false;
         if (tail->starts_with(kId3v1Marker)) source_id3v1_ = *tail;
     }
@@ -206,8 +216,8 @@ bool Mp3Tags::Read(const SourceFile& file) {
         const std::uint64_t audio = file_size_ - source_id3v2_.size();
         const std::uint64_t tail_size = std::min<std::uint64_t>(audio, kLastFrameLookedAt);
         std::string tail_buffer;
-        const auto tail = file.Read(file_size_ - tail_size, static_cast<std::size_t>(tail_size),
-                                    tail_buffer);
+        const auto tail =
+            read(file_size_ - tail_size, static_cast<std::size_t>(tail_size), tail_buffer);
         if (!tail) return false;
         adds_id3v1_ = EndsWithAWholeFrame(*tail);
     }

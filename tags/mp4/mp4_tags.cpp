@@ -333,17 +333,23 @@ std::optional<std::string> CompareChunks(int source_fd, int copy_fd) {
     if (!copy || copy->size() != source->size()) return "the chunk offset tables";
     SourceBytes source_bytes(source_fd, *source_size);
     SourceBytes copy_bytes(copy_fd, *copy_size);
+    // Only bytes read and compared tell a difference: a failed read fails the reading.
+    const auto read_failed = [&] {
+        for (const SourceBytes* bytes : {&source_bytes, &copy_bytes}) {
+            if (bytes->error() != 0) {
+                errno = bytes->error();
+                return true;
+            }
+        }
+        return false;
+    };
     for (std::size_t t = 0; t < source->size(); ++t) {
         if ((*copy)[t].size() != (*source)[t].size()) return "the chunk offset tables";
         for (std::size_t i = 0; i < (*source)[t].size(); ++i) {
             const std::string start(source_bytes.At((*source)[t][i], kChunkStart));
-            if (copy_bytes.At((*copy)[t][i], kChunkStart) != start) return "the media data";
-        }
-    }
-    for (const SourceBytes* bytes : {&source_bytes, &copy_bytes}) {
-        if (bytes->error() != 0) {
-            errno = bytes->error();
-            return std::nullopt;
+            const bool same = copy_bytes.At((*copy)[t][i], kChunkStart) == start;
+            if (read_failed()) return std::nullopt;
+            if (!same) return "the media data";
         }
     }
     return "";

@@ -285,6 +285,7 @@ std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, const Page& first, 
         held += page->data_size;
         if (held > kTagDataLimit) return KeptWhole(kTagsTooLarge);
         const std::string_view data = bytes.At(page->data_at(), page->data_size);
+        if (data.size() != page->data_size) return Damaged("its header pages could not be read");
         std::size_t data_at = 0;
         for (const char value : page->lacing()) {
             if (packets.size() == wanted) return KeptWhole("its headers share a page with the audio");
