@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <future>
 #include <stdexcept>
 
 namespace tavelin::test {
@@ -21,6 +22,21 @@ void Check(bool ok, const char* what) {
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input,
                  const std::vector<std::string>& env) {
     return RunCliAt(TAVELIN_CLI_PATH, args, input, env);
+}
+
+CliResult RunCliHeldMidCopy(const std::vector<std::string>& args, std::size_t hold_size,
+                            const std::filesystem::path& mark, const std::function<void()>& change) {
+    std::future<CliResult> run = std::async(std::launch::async, [&] {
+        return RunCli(args, "",
+                      {"LC_ALL=C.UTF-8", "LD_PRELOAD=" TAVELIN_SLOW_COPY_PATH,
+                       "TAVELIN_TEST_COPY_MARK=" + mark.string(), "TAVELIN_TEST_COPY_DELAY_MS=1000",
+                       "TAVELIN_TEST_COPY_HOLD_SIZE=" + std::to_string(hold_size),
+                       // A sanitizer build's runtime is not the first library then.
+                       "ASAN_OPTIONS=verify_asan_link_order=0"});
+    });
+    for (int waited = 0; !std::filesystem::exists(mark) && waited < 1000; ++waited) usleep(10'000);
+    if (std::filesystem::exists(mark)) change();
+    return run.get();
 }
 
 CliResult RunCliAt(const std::string& program, const std::vector<std::string>& args,

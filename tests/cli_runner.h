@@ -3,6 +3,9 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +25,12 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input 
 CliResult RunCliAt(const std::string& program, const std::vector<std::string>& args,
                    const std::string& input = "",
                    const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"});
+
+// Runs the built tavelin-cli held for a second in the middle of its first copy of a source of
+// at least hold_size bytes (tests/slow_copy.cpp, preloaded): once that copy is under way, with
+// its temporary file made, change() runs. mark: a path for the run to say so by.
+CliResult RunCliHeldMidCopy(const std::vector<std::string>& args, std::size_t hold_size,
+                            const std::filesystem::path& mark, const std::function<void()>& change);
 
 // Starts the built tavelin-cli with its output thrown away and returns at once; the caller
 // waits for it (waitpid).

@@ -26,6 +26,7 @@ namespace {
 
 using namespace test;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 std::size_t EntriesIn(const std::filesystem::path& folder) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
@@ -169,6 +170,26 @@ TEST_F(ShrinkingSourceTest, LayoutsThatKeepOrMoveTheSourcesOffsetsGiveTheirBytes
             EXPECT_EQ(EntriesIn(dir_ / "out"), 0u);
         }
     }
+}
+
+// Another program rewrites the source in place while its copy is under way, at the same size:
+// the copy would hold some of the old bytes and some of the new, and gets no name.
+TEST(SourceChangedMidCopy, SourceRewrittenInPlaceDuringItsCopyFails) {
+    TempDir dir;
+    SourceFiles sources(dir);
+    const std::string big = Utf8(sources.Add("큰.bin", std::string(300'000, 'a')));
+    const std::string small = Utf8(sources.Add("작은.txt", "b"));
+    const CliResult result = RunCliHeldMidCopy(
+        {"convert", "--out", (dir / "out").string(), big, small}, 300'000, dir / "copying", [&] {
+            std::fstream file(big, std::ios::in | std::ios::out | std::ios::binary);
+            file.write(std::string(300'000, 'z').data(), 300'000);
+        });
+    EXPECT_EQ(result.exit_code, 1) << result.out << result.err;
+    EXPECT_THAT(result.out, HasSubstr("CopyFile() failed: the source changed while it was copied"));
+    EXPECT_THAT(result.out, HasSubstr("1 copied, 1 failed"));
+    EXPECT_THAT(result.out, HasSubstr("Failed: " + big + " — the file changed while it was copied"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out" / "Keun.bin"));
+    EXPECT_EQ(ReadFile(dir / "out" / "JakEun.txt"), "b");
 }
 
 // As cp does: the source's permission bits less the umask, and the owner may write.

@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 #include <filesystem>
-#include <future>
 #include <string>
 
 #include "tests/cli_runner.h"
@@ -47,19 +46,9 @@ class HeldFoldersTest : public testing::Test {
     CliResult RunChangedMidway(const std::vector<std::string>& args,
                                const std::function<void()>& change) {
         const fs::path mark = dir_ / "copying";
-        std::future<CliResult> run = std::async(std::launch::async, [&] {
-            return RunCli(
-                args, "",
-                {"LC_ALL=C.UTF-8", "LD_PRELOAD=" TAVELIN_SLOW_COPY_PATH,
-                 "TAVELIN_TEST_COPY_MARK=" + mark.string(), "TAVELIN_TEST_COPY_DELAY_MS=1000",
-                 "TAVELIN_TEST_COPY_HOLD_SIZE=" + std::to_string(kHeldSize),
-                 // A sanitizer build's runtime is not the first library then.
-                 "ASAN_OPTIONS=verify_asan_link_order=0"});
-        });
-        for (int waited = 0; !fs::exists(mark) && waited < 1000; ++waited) usleep(10'000);
+        const CliResult result = RunCliHeldMidCopy(args, kHeldSize, mark, change);
         EXPECT_TRUE(fs::exists(mark));
-        change();
-        return run.get();
+        return result;
     }
 
     // Puts a link to elsewhere() where folder was, the folder itself moved to moved_to.
