@@ -256,8 +256,8 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
         return {WriteCopy(source, *folder, name, CopyLayout::WholeSource(), flush)};
     };
     if (step == nullptr) return whole_copy();
-    const TagSettings tag_settings{settings_.style, settings_.unicode_tags};
-    const std::optional<TagEdit> edit = step->Edit(source, tag_settings);
+    TagSettings tag_settings{settings_.style, settings_.unicode_tags, {}};
+    std::optional<TagEdit> edit = step->Edit(source, tag_settings);
     if (!edit) {
         const int error = errno;
         if (!IsOwnError(error)) return {CopyResult::kFailed, Failure::Stage::kSource};
@@ -278,31 +278,39 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
         case TagEdit::Kind::kChanged:
             break;
     }
-    const auto log_tag_lines = [&] {
-        for (const std::string& line : edit->lines) log_.LogLine("%s", line.c_str());
-    };
     if (mode == Mode::kPreview) {
-        log_tag_lines();
+        for (const std::string& line : edit->lines) log_.LogLine("%s", line.c_str());
         CopyAttempt attempt{CopyResult::kCopied};
         attempt.kept_unicode_korean = edit->kept_unicode_korean;
         return attempt;
     }
     // What another reader finds in the copy must be what it finds in the source, romanized.
-    std::string difference;
+    Difference difference;
     const CopyCheck reads_back = [&](int copy_fd) {
-        const std::optional<std::string> found = step->ReadBack(source.fd(), copy_fd, tag_settings);
+        std::optional<Difference> found = step->ReadBack(source.fd(), copy_fd, tag_settings);
         if (!found) return CheckResult::kUnread;
-        difference = *found;
-        return difference.empty() ? CheckResult::kPassed : CheckResult::kFailed;
+        difference = std::move(*found);
+        return difference.what.empty() ? CheckResult::kPassed : CheckResult::kFailed;
     };
-    const CopyResult result = WriteCopy(source, *folder, name, edit->layout, flush, reads_back);
+    CopyResult result = WriteCopy(source, *folder, name, edit->layout, flush, reads_back);
+    // Frames that alone differ keep their stored bytes; the rest of the tag is romanized.
+    if (result == CopyResult::kCheckFailed && !difference.frames.empty()) {
+        log_.LogLine("%s tags: read back, the copy differed in %s, kept as stored", kind.c_str(),
+                     Utf8ToCp949(difference.what, kCarried).c_str());
+        tag_settings.kept_frames = std::move(difference.frames);
+        difference = {};
+        edit = step->Edit(source, tag_settings);
+        if (!edit) return {CopyResult::kFailed, Failure::Stage::kSource};
+        if (edit->kind != TagEdit::Kind::kChanged) return whole_copy();
+        result = WriteCopy(source, *folder, name, edit->layout, flush, reads_back);
+    }
     if (result == CopyResult::kCheckFailed) {
         log_.LogLine("%s tags kept as they were: read back, the copy differed in %s", kind.c_str(),
-                     Utf8ToCp949(difference, kCarried).c_str());
+                     Utf8ToCp949(difference.what, kCarried).c_str());
         return whole_copy();
     }
     if (result != CopyResult::kCopied) return {result};
-    log_tag_lines();
+    for (const std::string& line : edit->lines) log_.LogLine("%s", line.c_str());
     CopyAttempt attempt{result};
     attempt.kept_unicode_korean = edit->kept_unicode_korean;
     return attempt;

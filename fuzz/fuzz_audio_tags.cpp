@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     constexpr const char* kNames[] = {"a.flac", "a.ogg", "a.m4a"};
     const tavelin::TagStep* step = tavelin::TagStepFor(kNames[data[0] % 3]);
-    tavelin::fuzz::CheckEdit(*step, bytes, {3, false});
+    tavelin::fuzz::CheckEdit(*step, bytes, {3, false, {}});
     return 0;
 }

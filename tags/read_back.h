@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "tags/source_bytes.h"
+#include "tags/tag_step.h"
 
 namespace tavelin {
 
@@ -72,19 +74,23 @@ TagLib::StringList Romanized(const TagLib::StringList& texts, unsigned style);
 // works some out from the file's length, which the tags change.)
 bool SameAudio(const TagLib::AudioProperties* source, const TagLib::AudioProperties* copy);
 
+inline Difference AsDifference(Difference difference) { return difference; }
+inline Difference AsDifference(std::string what) { return {std::move(what), {}}; }
+
 // Reads source and copy with one kind of TagLib file, each from its own descriptor, and
 // compares them: whether each is valid, then compare(source, copy), which tells what differs
-// or "". Nothing when either could not be read (errno set).
+// (a Difference, or its text: "" for nothing). Nothing when either could not be read (errno
+// set).
 template <typename File, typename Compare>
-std::optional<std::string> ReadBoth(int source_fd, int copy_fd, Compare compare) {
+std::optional<Difference> ReadBoth(int source_fd, int copy_fd, Compare compare) {
     ReadOnlyFdStream source_stream(source_fd), copy_stream(copy_fd);
     File source(&source_stream, true);
     File copy(&copy_stream, true);
-    std::string difference;
+    Difference difference;
     if (source.isValid() != copy.isValid()) {
-        difference = "whether it is a valid file";
+        difference.what = "whether it is a valid file";
     } else {
-        difference = compare(source, copy);
+        difference = AsDifference(compare(source, copy));
     }
     for (const ReadOnlyFdStream* stream : {&source_stream, &copy_stream}) {
         if (stream->error() != 0) {
@@ -97,12 +103,12 @@ std::optional<std::string> ReadBoth(int source_fd, int copy_fd, Compare compare)
 
 // The same, the audio compared first as SameAudio does.
 template <typename File, typename Compare>
-std::optional<std::string> ReadBothWithAudio(int source_fd, int copy_fd, Compare compare) {
-    return ReadBoth<File>(source_fd, copy_fd, [&](File& source, File& copy) -> std::string {
+std::optional<Difference> ReadBothWithAudio(int source_fd, int copy_fd, Compare compare) {
+    return ReadBoth<File>(source_fd, copy_fd, [&](File& source, File& copy) -> Difference {
         if (!SameAudio(source.audioProperties(), copy.audioProperties())) {
-            return "the audio properties";
+            return AsDifference("the audio properties");
         }
-        return compare(source, copy);
+        return AsDifference(compare(source, copy));
     });
 }
 

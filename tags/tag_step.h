@@ -6,9 +6,11 @@
 // deriving from TagStep, and into the table of tag_formats.cpp.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 #include "tags/tag_edit.h"
@@ -18,6 +20,16 @@ namespace tavelin {
 struct TagSettings {
     unsigned style = 0;
     bool unicode_tags = false;  // MP3: also UTF-16 and UTF-8 texts, and ID3v2.4 tags
+    // MP3: ID3v2 frames (by their places in the tag, from 0) kept as they were stored.
+    std::vector<std::size_t> kept_frames;
+};
+
+// What a second reading finds a copy to differ in from its source, romanized.
+struct Difference {
+    std::string what;  // "" when in nothing
+    // MP3: when only some ID3v2 frames differ, their places in the tag (see kept_frames);
+    // empty when the difference is of the copy as a whole.
+    std::vector<std::size_t> frames;
 };
 
 class TagStep {
@@ -34,10 +46,10 @@ class TagStep {
     std::optional<TagEdit> Edit(const SourceFile& source, const TagSettings& settings) const;
 
     // Reads the finished copy at copy_fd, and the source, with a reader other than the step's
-    // own: what the copy differs in from the source with its texts romanized, "" when
-    // nothing; nothing when either could not be read (errno set).
-    virtual std::optional<std::string> ReadBack(int source_fd, int copy_fd,
-                                                const TagSettings& settings) const = 0;
+    // own: what the copy differs in from the source with its texts romanized; nothing when
+    // either could not be read (errno set).
+    virtual std::optional<Difference> ReadBack(int source_fd, int copy_fd,
+                                               const TagSettings& settings) const = 0;
 
   protected:
     virtual std::optional<TagEdit> EditTags(const SourceFile& source,

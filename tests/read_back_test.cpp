@@ -56,11 +56,11 @@ class ReadBackTest : public testing::Test {
         SourceFile source;
         EXPECT_TRUE(source.Open(source_));
         const UniqueFd copy_fd(open(copy.c_str(), O_RDONLY | O_CLOEXEC));
-        const std::optional<std::string> found =
+        const std::optional<Difference> found =
             TagStepFor(copy.filename().string())
-                ->ReadBack(source.fd(), copy_fd.get(), {kStyle, false});
+                ->ReadBack(source.fd(), copy_fd.get(), {kStyle, false, {}});
         EXPECT_TRUE(found.has_value());
-        return found.value_or("(unread)");
+        return found ? found->what : "(unread)";
     }
 
     TempDir dir_;

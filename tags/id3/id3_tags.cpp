@@ -83,7 +83,8 @@ class FrameConverter {
     FrameConverter(unsigned style, bool unicode_tags, bool changes, std::vector<std::string>& lines)
         : style_(style), unicode_tags_(unicode_tags), changes_(changes), lines_(lines) {}
 
-    std::optional<Id3v1Feed> Convert(RawFrame& frame) {
+    // kept: the frame stays as stored, and only feeds the ID3v1 tag.
+    std::optional<Id3v1Feed> Convert(RawFrame& frame, bool kept) {
         if (frame.opaque) return std::nullopt;
         const std::size_t start = frame.ContentStart();
         const std::string_view content = frame.data.substr(start);
@@ -97,7 +98,7 @@ class FrameConverter {
         const std::string_view id23 =
             frame.id == "TDRC" ? std::string_view("TDRC") : TextFrameId23(frame.id);
         const bool feeds = Id3v1TagBuilder::FieldOf(id23).has_value();
-        const bool converts = changes_ && (latin1 || unicode_tags_);
+        const bool converts = changes_ && !kept && (latin1 || unicode_tags_);
         // Texts left as they are for want of the switch tell whether they hold Korean.
         const bool looks = !converts && !unicode_tags_;
         if (!converts && !feeds && !looks) return std::nullopt;
@@ -138,9 +139,11 @@ class FrameConverter {
     }
 
     // Gives the frame the converted text: an 8-bit text as it is; a Unicode one in its
-    // encoding, or as ISO-8859-1 when it is all ASCII (and so is its description), which
-    // players without Unicode show. An empty last value stays one: a terminator shows it in
-    // 8-bit text, where readers take it for the text's end, so such a text keeps its encoding.
+    // encoding (UTF-16 with byte-order marks, which readers need to read it at all), or as
+    // ISO-8859-1 when it is all ASCII (and so is its description), which players without
+    // Unicode show. An empty last value stays one: a terminator shows it in 8-bit text, where
+    // readers take it for the text's end, so such a text keeps its encoding. So does a TXXX
+    // frame without a description: in 8-bit text TagLib takes its value for the description.
     static void Rewrite(RawFrame& frame, std::size_t start, const TextField& field, FieldText text,
                         const std::string& converted,
                         const std::optional<std::string>& description) {
@@ -152,7 +155,10 @@ class FrameConverter {
             frame.Replace(std::string(data.substr(0, text_at)) + converted + terminator);
             return;
         }
-        if (IsAscii(converted) && IsAscii(description.value_or("")) && !empty_last) {
+        const bool undescribed_user_text =
+            (frame.id == "TXXX" || frame.id == "TXX") && description && description->empty();
+        if (IsAscii(converted) && IsAscii(description.value_or("")) && !empty_last &&
+            !undescribed_user_text) {
             std::string latin1(data.substr(0, start));
             latin1 += static_cast<char>(TextEncoding::kLatin1);
             if (description) {
@@ -167,6 +173,7 @@ class FrameConverter {
             return;
         }
         text.text = Cp949ToUtf16(converted);
+        text.byte_order_mark = text.byte_order_mark || field.encoding == TextEncoding::kUtf16;
         frame.Replace(std::string(data.substr(0, text_at)) + EncodeFieldText(text, field.encoding));
     }
 
@@ -269,7 +276,9 @@ CopyLayout Mp3Tags::Layout() const {
     return layout;
 }
 
-void Mp3Tags::Convert(unsigned style, bool unicode_tags, std::vector<std::string>& lines) {
+void Mp3Tags::Convert(const TagSettings& settings, std::vector<std::string>& lines) {
+    const unsigned style = settings.style;
+    const bool unicode_tags = settings.unicode_tags;
     fields_ = Id3v1TagBuilder();
     kept_unicode_korean_ = false;
     ConvertId3v1(style, unicode_tags, lines);
@@ -279,8 +288,9 @@ void Mp3Tags::Convert(unsigned style, bool unicode_tags, std::vector<std::string
     if (RawTag* tag = parser_.Parse(new_id3v2_, true)) {
         const bool changes = tag->version() != 4 || unicode_tags;
         FrameConverter converter(style, unicode_tags, changes, lines);
-        for (RawFrame& frame : tag->frames) {
-            if (auto feed = converter.Convert(frame)) {
+        for (std::size_t i = 0; i < tag->frames.size(); ++i) {
+            const bool kept = std::ranges::find(settings.kept_frames, i) != settings.kept_frames.end();
+            if (auto feed = converter.Convert(tag->frames[i], kept)) {
                 fields_.SetFromId3v2(feed->id23, std::move(feed->text), feed->description);
             }
         }

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "tags/id3/id3v1_tag_builder.h"
 #include "tags/id3/id3v2_frames.h"
+#include "tags/tag_step.h"
 
 namespace tavelin {
 
@@ -34,7 +35,8 @@ class Mp3Tags {
     // compressed or encrypted frames, sizes that do not fit) stay byte for byte. The ID3v1 tag
     // keeps the source's fields, romanized, where the ID3v2 tag gives nothing in their place.
     // unicode_tags: also UTF-16 and UTF-8 texts, ID3v2.4 tags, and ID3v1 fields in UTF-8.
-    void Convert(unsigned style, bool unicode_tags, std::vector<std::string>& lines);
+    // kept_frames: ID3v2 frames that stay as stored (they still give the ID3v1 tag its fields).
+    void Convert(const TagSettings& settings, std::vector<std::string>& lines);
 
     // What the copy holds: the new ID3v2 tag, the source's bytes between its tags, the new
     // ID3v1 tag (where the source had one, or its audio ends with a whole frame).

@@ -407,13 +407,15 @@ std::optional<TagEdit> Mp4TagStep::EditTags(const SourceFile& source,
 
 bool Mp4TagStep::ReaderAccepts(int fd) const { return TagLibAccepts<TagLib::MP4::File>(fd); }
 
-std::optional<std::string> Mp4TagStep::ReadBack(int source_fd, int copy_fd,
-                                                const TagSettings& settings) const {
+std::optional<Difference> Mp4TagStep::ReadBack(int source_fd, int copy_fd,
+                                               const TagSettings& settings) const {
     const auto items = ReadBothWithAudio<TagLib::MP4::File>(
         source_fd, copy_fd,
         [&](auto& source, auto& copy) { return CompareItems(source.tag(), copy.tag(), settings.style); });
-    if (!items || !items->empty()) return items;
-    return CompareChunks(source_fd, copy_fd);
+    if (!items || !items->what.empty()) return items;
+    const std::optional<std::string> chunks = CompareChunks(source_fd, copy_fd);
+    if (!chunks) return std::nullopt;
+    return AsDifference(*chunks);
 }
 
 }  // namespace tavelin

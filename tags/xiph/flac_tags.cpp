@@ -120,8 +120,8 @@ std::optional<TagEdit> FlacTagStep::EditTags(const SourceFile& source,
 
 bool FlacTagStep::ReaderAccepts(int fd) const { return TagLibAccepts<FlacFile>(fd); }
 
-std::optional<std::string> FlacTagStep::ReadBack(int source_fd, int copy_fd,
-                                                 const TagSettings& settings) const {
+std::optional<Difference> FlacTagStep::ReadBack(int source_fd, int copy_fd,
+                                                const TagSettings& settings) const {
     return ReadBothWithAudio<FlacFile>(source_fd, copy_fd, [&](FlacFile& source, FlacFile& copy) {
         if (!SamePictures(source.pictureList(), copy.pictureList())) return std::string("the pictures");
         return CompareXiph(source.xiphComment(), copy.xiphComment(), settings.style);

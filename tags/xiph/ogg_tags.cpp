@@ -404,8 +404,8 @@ bool OggTagStep::ReaderAccepts(int fd) const {
                       : TagLibAccepts<TagLib::Ogg::Vorbis::File>(fd);
 }
 
-std::optional<std::string> OggTagStep::ReadBack(int source_fd, int copy_fd,
-                                                const TagSettings& settings) const {
+std::optional<Difference> OggTagStep::ReadBack(int source_fd, int copy_fd,
+                                               const TagSettings& settings) const {
     const auto compare = [&](auto& source, auto& copy) {
         return CompareXiph(source.tag(), copy.tag(), settings.style);
     };

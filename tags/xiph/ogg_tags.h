@@ -18,8 +18,8 @@ namespace tavelin {
 class OggTagStep : public TagStep {
   public:
     std::string_view name() const override { return "ogg"; }
-    std::optional<std::string> ReadBack(int source_fd, int copy_fd,
-                                        const TagSettings& settings) const override;
+    std::optional<Difference> ReadBack(int source_fd, int copy_fd,
+                                       const TagSettings& settings) const override;
 
   protected:
     std::optional<TagEdit> EditTags(const SourceFile& source,
