@@ -34,8 +34,8 @@ int DryRun(const std::vector<RunStep>& plan, const COptions& options) {
         PreviewStep(step, converter, log);
         const bool file = step.kind == RunStep::Kind::kFile;
         if (!file && step.kind != RunStep::Kind::kFolder) continue;  // its line says it all
-        const TargetPlan target = converter.Plan(step.source, step.out_dir);
-        if (!target.usable) {
+        const TargetPlan& target = step.target;
+        if (!target.usable()) {
             ++unusable;
             continue;
         }

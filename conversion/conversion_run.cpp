@@ -32,12 +32,11 @@ void FolderFailed(const std::string& source, ConversionLog& log, RunSummary& sum
 // Logs the name line and makes the folder's copy.
 void MakeFolderCopy(const RunStep& step, FileConverter& converter, ConversionLog& log, Mode mode,
                     RunSummary& summary) {
-    const TargetPlan plan = converter.Plan(step.source, step.out_dir);
+    const TargetPlan& plan = step.target;
     LogNameLine(plan, converter.settings().convert_name, log);
-    if (!plan.usable) {
-        log.LogText(LineKind::kFailure,
-                    "CreateDirectory() not tried: \"%s\" is not a usable folder name",
-                    plan.target_name.c_str());
+    if (!plan.usable()) {
+        LogUnusableName(log, plan, true);
+        CountFailure({step.source, Failure::Stage::kCopy, plan.name_error}, summary);
         return;
     }
     if (mode == Mode::kWrite && !converter.MakeFolder(plan)) {
@@ -54,9 +53,13 @@ void OtherStep(const RunStep& step, FileConverter& converter, ConversionLog& log
         case RunStep::Kind::kFolder:
             MakeFolderCopy(step, converter, log, mode, summary);
             break;
+        case RunStep::Kind::kListedAgain:
+            LogNameLine(step.target, converter.settings().convert_name, log);
+            log.LogText(LineKind::kStep, "%s is listed more than once: it is copied once",
+                        ReadablePath(step.source).c_str());
+            break;
         case RunStep::Kind::kUnreadable:
-            LogNameLine(converter.Plan(step.source, step.out_dir),
-                        converter.settings().convert_name, log);
+            LogNameLine(step.target, converter.settings().convert_name, log);
             errno = step.error;
             log.ReportLastError("ReadFolder()");
             CountFailure({step.source, Failure::Stage::kSource, step.error}, summary);
@@ -139,7 +142,7 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
             OtherStep(step, converter, log, Mode::kWrite, summary);
             continue;
         }
-        const FileOutcome outcome = converter.Convert(step.source, step.out_dir, step.follow_link);
+        const FileOutcome outcome = converter.Convert(step.target, step.follow_link);
         Count(outcome, summary);
         if (file_done) file_done(files, outcome.copied());
         ++files;
@@ -155,37 +158,51 @@ RunSummary RunConversion(const std::vector<std::string>& entries, const COptions
 
 bool PreviewStep(const RunStep& step, FileConverter& converter, ConversionLog& log) {
     if (step.kind == RunStep::Kind::kFile) {
-        return converter.Preview(step.source, step.out_dir).kept_unicode_korean;
+        return converter.Preview(step.target).kept_unicode_korean;
     }
     RunSummary ignored;
     OtherStep(step, converter, log, Mode::kPreview, ignored);
     return false;
 }
 
-EntryPreview PreviewEntry(const std::string& entry, const std::string& out_dir,
-                          FileConverter& converter, const Cancelled& cancelled) {
-    EntryPreview preview;
-    const TargetPlan plan = converter.Plan(entry, out_dir);
-    preview.target_name = plan.target_name;
-    preview.usable = plan.usable;
-    preview.exists = plan.usable && PathExists(plan.target_path);
-    preview.folder = IsFolder(entry);
-    if (!preview.folder) {
-        SourceFile source;
-        if (!source.Open(entry)) preview.source_error = errno;
-        return preview;
-    }
-    const ConversionSettings& settings = converter.settings();
-    for (const RunStep& step :
-         PlanRun({entry}, out_dir, settings.convert_name, settings.style, cancelled)) {
+std::vector<EntryPreview> PreviewEntries(const std::vector<RunStep>& plan, std::size_t entries,
+                                         const Cancelled& cancelled) {
+    std::vector<EntryPreview> previews(entries);
+    std::vector<bool> seen(entries, false);
+    for (const RunStep& step : plan) {
         if (cancelled && cancelled()) break;
+        if (step.entry >= entries) continue;
+        EntryPreview& preview = previews[step.entry];
+        const bool exists = step.target.usable() && PathExists(step.target.target_path);
+        if (!seen[step.entry]) {
+            // The entry's own step.
+            seen[step.entry] = true;
+            preview.target_name = step.target.target_name;
+            preview.usable = step.target.usable();
+            preview.name_error = step.target.name_error;
+            preview.listed_again = step.kind == RunStep::Kind::kListedAgain;
+            preview.folder = step.kind == RunStep::Kind::kFolder ||
+                             step.kind == RunStep::Kind::kUnreadable ||
+                             (preview.listed_again && IsFolder(step.source));
+            preview.exists = exists;
+            if (step.kind == RunStep::Kind::kUnreadable) preview.source_error = step.error;
+            if (step.kind == RunStep::Kind::kFile) {
+                SourceFile source;
+                if (!source.Open(step.source)) preview.source_error = errno;
+            }
+            if (step.kind != RunStep::Kind::kFolder) continue;
+        }
         if (step.kind != RunStep::Kind::kFile) continue;
         ++preview.files;
-        const TargetPlan copy = converter.Plan(step.source, step.out_dir);
-        if (copy.usable && PathExists(copy.target_path)) ++preview.existing;
+        if (exists) ++preview.existing;
+        if (!step.target.usable()) ++preview.unusable;
     }
-    preview.exists = preview.exists && preview.existing == preview.files;
-    return preview;
+    for (EntryPreview& preview : previews) {
+        if (preview.folder && !preview.listed_again) {
+            preview.exists = preview.exists && preview.existing == preview.files;
+        }
+    }
+    return previews;
 }
 
 ConversionSettings SettingsOf(const COptions& options) {

@@ -52,16 +52,20 @@ std::string KeptUnicodeKoreanLine(std::size_t copies, Language language);
 struct EntryPreview {
     std::string target_name;  // CP949: the copy's name, or its folder's
     bool usable = false;      // false when the name cannot name a file
+    int name_error = 0;       // why not (see TargetPlan)
     // The copy is there already in the output folder; of a folder, the copy of every file
     // of its tree (of an empty one, the folder).
     bool exists = false;
     bool folder = false;
+    bool listed_again = false;  // an earlier entry is the same source: one copy is made
     std::size_t files = 0;     // a folder: the files of its tree
     std::size_t existing = 0;  // a folder: the files whose copies are there already
+    std::size_t unusable = 0;  // a folder: the files whose names are unusable
     int source_error = 0;      // why the entry cannot be read (an errno value), 0 when it can
 };
-EntryPreview PreviewEntry(const std::string& entry, const std::string& out_dir,
-                          FileConverter& converter, const Cancelled& cancelled = {});
+// Each of the first `entries` listed entries of a plan, as the run would name its copies.
+std::vector<EntryPreview> PreviewEntries(const std::vector<RunStep>& plan, std::size_t entries,
+                                         const Cancelled& cancelled = {});
 
 // The same over entries planned at once.
 RunSummary RunConversion(const std::vector<std::string>& entries, const COptions& options,

@@ -16,17 +16,6 @@
 namespace tavelin {
 namespace {
 
-// User tables can spell a name that names no file in the output folder.
-bool IsUsableFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           std::ranges::none_of(name, IsPathSeparator);
-}
-
-bool IsRefusedByWindows(char c) {
-    return (c >= '\x01' && c < ' ') ||
-           std::string_view("\\:*?\"<>|").find(c) != std::string_view::npos;
-}
-
 // The line of a copy that failed for a reason of its own; system errors have theirs from
 // ReportLastError.
 constexpr const char* kSourceChangedLine =
@@ -58,71 +47,22 @@ FileOutcome Failed(const TargetPlan& plan, Failure::Stage stage, int error) {
 
 }  // namespace
 
-// Whether Windows takes the name for a device: its part before the first dot is one, but
-// for trailing spaces, which Windows ignores there.
-bool IsWindowsDeviceName(std::string_view name) {
-    static constexpr std::string_view kDevices[] = {
-        "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-        "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
-    std::string_view stem = name.substr(0, name.find('.'));
-    while (stem.ends_with(' ')) stem.remove_suffix(1);
-    return std::ranges::any_of(kDevices, [stem](std::string_view device) {
-        return EqualsIgnoringAsciiCase(stem, device);
-    });
-}
-
-std::string WindowsSafeName(const std::string& name) {
-    std::string safe = name;
-    for (std::size_t pos = 0; pos < safe.size(); pos += Cp949CharLength(safe, pos)) {
-        if (IsRefusedByWindows(safe[pos])) safe[pos] = '_';
+void LogUnusableName(ConversionLog& log, const TargetPlan& plan, bool folder) {
+    const char* const what = folder ? "CreateDirectory()" : "CopyFile()";
+    const char* const name = plan.target_name.c_str();
+    switch (plan.name_error) {
+        case ENAMETOOLONG:
+            log.LogMarkedLine(LineKind::kFailure, "%s not tried: \"%s\" is longer than a name may be",
+                              what, name);
+            return;
+        case kErrorUnusableFolderName:
+            log.LogMarkedLine(LineKind::kFailure,
+                              "%s not tried: the folder it goes into has no usable name", what);
+            return;
+        default:
+            log.LogMarkedLine(LineKind::kFailure, "%s not tried: \"%s\" is not a usable %s name",
+                              what, name, folder ? "folder" : "file");
     }
-    while (!safe.empty() && (safe.back() == '.' || safe.back() == ' ')) safe.pop_back();
-    if (IsWindowsDeviceName(safe)) safe.insert(std::min(safe.find('.'), safe.size()), 1, '_');
-    return safe;
-}
-
-std::optional<char16_t> UnusableInNames(std::u16string_view entry, bool windows_names) {
-    for (const char16_t c : entry) {
-        const bool ascii = c < 0x80;
-        const auto byte = static_cast<char>(c);
-        if (ascii && (c < 0x20 || c == 0x7F || IsPathSeparator(byte) ||
-                      (windows_names && IsRefusedByWindows(byte)))) {
-            return c;
-        }
-    }
-    return std::nullopt;
-}
-
-void LogNameLine(const TargetPlan& plan, bool convert_name, ConversionLog& log) {
-    if (convert_name || plan.target_name != plan.file_name) {
-        log.LogLine("%s --> %s", plan.shown_name.c_str(), plan.target_name.c_str());
-    }
-}
-
-std::string FileNamePart(const std::string& path) { return path.substr(FileNameStart(path)); }
-
-TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
-                      unsigned style, bool windows_names) {
-    TargetPlan plan;
-    plan.source = source;
-    plan.out_dir = out_dir;
-    plan.file_name = FileNamePart(source);
-    plan.shown_name = ReadableName(plan.file_name);
-    if (convert_name) {
-        std::string copy = plan.shown_name;  // RomanizeText rewrites the Hanja of its text
-        plan.target_name = RomanizeText(copy, style);
-    } else {
-        plan.target_name = plan.file_name;
-    }
-    if (windows_names) plan.target_name = WindowsSafeName(plan.target_name);
-    plan.target_path = out_dir + kPathSeparator + plan.target_name;
-    plan.usable = IsUsableFileName(plan.target_name);
-    return plan;
-}
-
-TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
-                      unsigned style) {
-    return PlanTarget(source, out_dir, convert_name, style, HasWindowsNameRules(out_dir));
 }
 
 void ReportFolderError(ConversionLog& log, const char* what, int error) {
@@ -192,17 +132,18 @@ TargetPlan FileConverter::Plan(const std::string& source, const std::string& out
 
 FileOutcome FileConverter::Convert(const std::string& source, const std::string& out_dir,
                                    bool follow_link) {
-    return Process(source, out_dir, Mode::kWrite, follow_link);
+    return Guarded(Plan(source, out_dir), Mode::kWrite, follow_link);
 }
 
-FileOutcome FileConverter::Preview(const std::string& source, const std::string& out_dir) {
-    return Process(source, out_dir, Mode::kPreview, true);
+FileOutcome FileConverter::Convert(const TargetPlan& plan, bool follow_link) {
+    return Guarded(plan, Mode::kWrite, follow_link);
 }
 
-FileOutcome FileConverter::Process(const std::string& source, const std::string& out_dir, Mode mode,
-                                   bool follow_link) {
-    const TargetPlan plan = Plan(source, out_dir);
-    // Whatever one file meets fails that file alone: the run goes on with the next.
+FileOutcome FileConverter::Preview(const TargetPlan& plan) {
+    return Guarded(plan, Mode::kPreview, true);
+}
+
+FileOutcome FileConverter::Guarded(const TargetPlan& plan, Mode mode, bool follow_link) {
     try {
         return Process(plan, mode, follow_link);
     } catch (const std::bad_alloc&) {
@@ -220,11 +161,9 @@ FileOutcome FileConverter::Process(const std::string& source, const std::string&
 FileOutcome FileConverter::Process(const TargetPlan& plan, Mode mode, bool follow_link) {
     const std::string& source = plan.source;
     LogNameLine(plan, settings_.convert_name, log_);
-    if (!plan.usable) {
-        log_.LogMarkedLine(LineKind::kFailure,
-                           "CopyFile() not tried: \"%s\" is not a usable file name",
-                           plan.target_name.c_str());
-        return Failed(plan, Failure::Stage::kCopy, kErrorUnusableName);
+    if (!plan.usable()) {
+        LogUnusableName(log_, plan, false);
+        return Failed(plan, Failure::Stage::kCopy, plan.name_error);
     }
     // The folder, and what is there already, first, so that a file already converted costs
     // nothing; a preview only looks.

@@ -11,38 +11,13 @@
 
 #include "conversion/conversion_log.h"
 #include "conversion/failure.h"
+#include "conversion/target_names.h"
 #include "platform/file_systems.h"
 #include "platform/files.h"
 #include "platform/held_folder.h"
 #include "tags/tag_step.h"
 
 namespace tavelin {
-
-// Where a listed file's copy goes. All strings CP949.
-struct TargetPlan {
-    std::string source;       // as listed
-    std::string out_dir;      // the folder the copy goes into
-    std::string file_name;    // after the source path's last "/", as listed
-    std::string shown_name;   // the same as it is read (see ReadableName), for the log
-    std::string target_name;  // shown_name romanized, or file_name when names are not converted; on a
-                              // FAT, exFAT or NTFS output folder, as WindowsSafeName makes it
-    std::string target_path;  // output folder + "/" + target_name
-    bool usable = false;      // false for "", ".", ".." or a name holding "/"
-};
-
-// windows_names: the output folder lies on FAT, exFAT or NTFS (see HasWindowsNameRules).
-TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
-                      unsigned style, bool windows_names);
-// The same, asking the file system about out_dir.
-TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
-                      unsigned style);
-
-// The name line "<file name> --> <target name>", logged when names are converted or the name
-// had to change for the output folder.
-void LogNameLine(const TargetPlan& plan, bool convert_name, ConversionLog& log);
-
-// The last part of a CP949 path, after its last "/".
-std::string FileNamePart(const std::string& path);
 
 // The switches a conversion runs under.
 struct ConversionSettings {
@@ -84,7 +59,8 @@ class FileConverter {
     // cannot be, and then every copy planned into it fails the same way.
     bool MakeFolder(const TargetPlan& plan);
 
-    // Where source's copy goes in out_dir.
+    // Where source's copy goes in out_dir, whatever other copies a run makes there (see
+    // PlanRun, which gives each its own name).
     TargetPlan Plan(const std::string& source, const std::string& out_dir);
 
     // Copies source into out_dir under its (romanized) name, never overwriting, makes the
@@ -94,13 +70,15 @@ class FileConverter {
     // follow_link false: a link in source's place fails (it was a file when it was planned).
     FileOutcome Convert(const std::string& source, const std::string& out_dir,
                         bool follow_link = true);
+    // The same for a copy planned already.
+    FileOutcome Convert(const TargetPlan& plan, bool follow_link = true);
 
     // The same for a source opened already.
     FileOutcome Convert(const SourceFile& source, const TargetPlan& plan);
 
     // Logs every line Convert would log (name line, a failure it can tell beforehand, tag
     // lines) and writes nothing; tells what Convert would make of the file.
-    FileOutcome Preview(const std::string& source, const std::string& out_dir);
+    FileOutcome Preview(const TargetPlan& plan);
 
     // Puts what the conversions wrote into folders that are flushed on their devices. The
     // folders whose device reported an error, each with its errno.
@@ -116,8 +94,8 @@ class FileConverter {
         int own_error = 0;  // a failure of the program's own (its line logged), or 0 for errno
         bool kept_unicode_korean = false;
     };
-    FileOutcome Process(const std::string& source, const std::string& out_dir, Mode mode,
-                        bool follow_link);
+    // Whatever one file meets fails that file alone.
+    FileOutcome Guarded(const TargetPlan& plan, Mode mode, bool follow_link);
     FileOutcome Process(const TargetPlan& plan, Mode mode, bool follow_link);
     // folder: where the copy goes, held; none for a preview.
     FileOutcome Process(const SourceFile& source, const TargetPlan& plan, Mode mode,
@@ -144,23 +122,15 @@ class FileConverter {
     std::set<std::string> written_flushed_;                 // folders written that are flushed
 };
 
+// Logs why no copy can have the planned name.
+void LogUnusableName(ConversionLog& log, const TargetPlan& plan, bool folder);
+
 // Logs why a folder cannot take copies: the system's error, or that it was replaced.
 void ReportFolderError(ConversionLog& log, const char* what, int error);
-
-// The first character of a table entry that no copy's name could hold: a path separator or a
-// control character; with windows_names also one that FAT, exFAT and NTFS refuse (see
-// WindowsSafeName). Nothing when the entry has none.
-std::optional<char16_t> UnusableInNames(std::u16string_view entry, bool windows_names);
 
 // One file converted as a FileConverter does it, with these switches. True when the copy
 // was made.
 bool ConvertFile(const std::string& source, const std::string& out_dir, bool convert_name,
                  bool convert_tags, unsigned style, ConversionLog& log, bool unicode_tags = false);
-
-// The name with each character that FAT, exFAT and NTFS refuse (\ : * ? " < > | and control
-// characters) as "_", and without trailing dots and spaces, which they drop. A name that
-// Windows takes for a device (NUL, CON, COM1..., with any extension: 눌 is "Nul") gets "_"
-// after its first part, or its copy would go to the device.
-std::string WindowsSafeName(const std::string& name);
 
 }  // namespace tavelin

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "conversion/target_names.h"
+
 namespace tavelin {
 
 struct RunStep {
     enum class Kind {
         kFile,          // a file to convert into out_dir
         kFolder,        // a folder whose romanized copy is made in out_dir
+        kListedAgain,   // a file or folder listed before in the run: one copy is made
         kLinkToFolder,  // met in a tree: not followed, so that no loop is possible
         kUnreadable,    // a folder whose entries could not be read (error)
         kNotAFile,      // met in a tree: a pipe, device or socket, not copied
@@ -23,15 +26,19 @@ struct RunStep {
     std::uint64_t size = 0;  // kFile: bytes, for progress
     bool follow_link = true;  // kFile: a link in its place is followed (a file found in a
                               // tree is not, as it was no link when the tree was read)
+    // kFile, kFolder, kListedAgain, kUnreadable: the copy's name and path, no other source's
+    // of the run (see CopyNames).
+    TargetPlan target;
+    std::size_t entry = 0;  // the listed entry it comes from, counted from 0
 };
 
 // Whether work in hand is no longer wanted (asked between entries of a tree).
 using Cancelled = std::function<bool()>;
 
 // Each listed entry as one step; a listed folder (or a link to one) also its tree after it:
-// the entries of each folder in name order, each sub-folder's tree after its own step. A
-// folder whose romanized name is unusable brings no tree (its step says why). Once cancelled
-// says so, the plan ends with what it has.
+// the entries of each folder in name order, each sub-folder's tree after its own step. The
+// files of a folder whose romanized name is unusable are planned with their names unusable
+// too. Once cancelled says so, the plan ends with what it has.
 std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const std::string& out_dir,
                              bool convert_name, unsigned style, const Cancelled& cancelled = {});
 

@@ -22,13 +22,15 @@ EntryFacts LookAt(const std::string& path) {
     } else if (stat(name.c_str(), &st) != 0) {
         return {EntryFacts::Kind::kDanglingLink, 0, true};
     }
+    const FileId id{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     if (S_ISDIR(st.st_mode)) {
-        return {is_link ? EntryFacts::Kind::kLinkToFolder : EntryFacts::Kind::kFolder, 0, is_link};
+        return {is_link ? EntryFacts::Kind::kLinkToFolder : EntryFacts::Kind::kFolder, 0, is_link,
+                id};
     }
     if (S_ISREG(st.st_mode)) {
-        return {EntryFacts::Kind::kFile, static_cast<std::uint64_t>(st.st_size), is_link};
+        return {EntryFacts::Kind::kFile, static_cast<std::uint64_t>(st.st_size), is_link, id};
     }
-    return {EntryFacts::Kind::kOther, 0, is_link};
+    return {EntryFacts::Kind::kOther, 0, is_link, id};
 }
 
 bool FolderEntries(const std::string& folder, std::vector<std::string>& names) {

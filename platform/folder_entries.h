@@ -1,11 +1,20 @@
 // What a run finds on disk when it plans: the entries of folders and what each one is.
 #pragma once
 
+#include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tavelin {
+
+// What a file is, wherever its path leads: its device and its number there.
+struct FileId {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    auto operator<=>(const FileId&) const = default;
+};
 
 struct EntryFacts {
     enum class Kind {
@@ -19,6 +28,7 @@ struct EntryFacts {
     Kind kind = Kind::kMissing;
     std::uint64_t size = 0;  // of a file
     bool link = false;       // reached through a link
+    std::optional<FileId> id;  // of a file or folder, where the system tells it (not on Windows)
 
     // A folder, reached directly or through a link.
     bool IsFolder() const { return kind == Kind::kFolder || kind == Kind::kLinkToFolder; }

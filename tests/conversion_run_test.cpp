@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "conversion/copy_names.h"
 #include "tests/captured_log.h"
 #include "tests/mp3_builder.h"
 #include "tests/source_files.h"
@@ -129,6 +130,36 @@ TEST_F(ConversionRunTest, EmptyOutputFolderMeansTheDefault) {
     options_.OutDir.clear();
     EXPECT_EQ(OutputFolder(options_), Utf16ToCp949(DefaultOutDir(), kCarried));
     EXPECT_NE(OutputFolder(options_), "");
+}
+
+// FAT, exFAT and NTFS tell names apart without their case, for letters beyond ASCII too; other
+// file systems by their bytes.
+TEST(CopyNames, NamesAreOneAsTheFileSystemComparesThem) {
+    struct Case {
+        const char* first;
+        const char* second;
+        bool windows_names;
+        const char* second_copy;
+    };
+    const Case cases[] = {
+        {"Hello.txt", "hello.TXT", true, "hello (2).TXT"},
+        {"Ärger.txt", "ärger.txt", true, "ärger (2).txt"},
+        {"Ωμέγα", "ΩΜέΓΑ", true, "ΩΜέΓΑ (2)"},
+        {"Москва.mp3", "МОСКВА.mp3", true, "МОСКВА (2).mp3"},
+        {"Łódź", "łódź", true, "łódź (2)"},
+        {"Hello.txt", "hello.TXT", false, "hello.TXT"},
+        {".hidden", ".hidden", true, ".hidden (2)"},
+        {"a.tar.gz", "A.tar.gz", true, "A.tar (2).gz"},
+    };
+    for (const Case& c : cases) {
+        CopyNames names;
+        TargetPlan first = PlanTarget(Cp949("/src/a/") + Cp949(c.first), "/out", false, 0, c.windows_names);
+        TargetPlan second = PlanTarget(Cp949("/src/b/") + Cp949(c.second), "/out", false, 0, c.windows_names);
+        EXPECT_EQ(names.Name(first, {first.source, {}, false}, c.windows_names), CopyNames::Claim::kNamed);
+        EXPECT_EQ(names.Name(second, {second.source, {}, false}, c.windows_names), CopyNames::Claim::kNamed);
+        EXPECT_EQ(Utf8(second.target_name), c.second_copy) << c.first;
+        EXPECT_EQ(second.taken_by.empty(), Utf8(second.target_name) == c.second) << c.first;
+    }
 }
 
 }  // namespace

@@ -175,11 +175,10 @@ TEST(TreePlanning, EndsOnceCancelled) {
     EXPECT_LT(plan.size(), 12u);
     EXPECT_FALSE(plan.empty());
 
-    CapturedLog captured;
-    FileConverter converter({true, false, 0, false, false}, captured.log);
-    EXPECT_EQ(PreviewEntry(tree, out, converter).files, 50u);
+    const std::vector<RunStep> whole = PlanRun({tree}, out, true, 0);
+    EXPECT_EQ(PreviewEntries(whole, 1).at(0).files, 50u);
     asked = 0;
-    EXPECT_LT(PreviewEntry(tree, out, converter, after_ten).files, 11u);
+    EXPECT_LT(PreviewEntries(whole, 1, after_ten).at(0).files, 11u);
 }
 
 }  // namespace

@@ -138,6 +138,41 @@ TEST(WindowsNames, EveryEntryOfATreeIsCopiedAsNamed) {
     RemoveDirectoryW((source + L"\\\uC568\uBC94.").c_str());
 }
 
+// Windows drops a name's trailing dots and spaces and compares names without their case:
+// 노래. and 노래 both give NoRae, 한.txt and Han.txt Han.txt, and each source gets a copy.
+TEST(WindowsNames, SourcesWhoseCopiesWouldShareANameEachGetOne) {
+    test::TempDir dir;
+    const std::wstring source = WideName(test::Cp949Path(dir / "src"));
+    ASSERT_TRUE(CreateDirectoryW(source.c_str(), nullptr));
+    const std::pair<const wchar_t*, const char*> files[] = {
+        {L"\uB178\uB798.", "dot"},      // 노래.
+        {L"\uB178\uB798 ", "space"},    // 노래 (a space at the end)
+        {L"\uD55C.txt", "hangul"},       // 한.txt
+        {L"han.TXT", "latin"},
+    };
+    std::vector<std::string> entries;
+    for (const auto& [name, content] : files) {
+        WriteWide(source + L"\\" + name, content);
+        entries.push_back(test::Cp949Path(dir / "src") + "\\" + NameFromWide(name));
+    }
+    COptions options;
+    options.OutDir = Cp949ToUtf16(test::Cp949Path(dir / "out"));
+    for (const std::size_t already_there : {0u, 4u}) {
+        test::CapturedLog captured;
+        const RunSummary summary = RunConversion(entries, options, captured.log);
+        EXPECT_EQ(summary.copied, 4u - already_there);
+        EXPECT_EQ(summary.already_there, already_there);
+        EXPECT_EQ(summary.failed, 0u);
+    }
+    const std::wstring out = WideName(test::Cp949Path(dir / "out")) + L"\\";
+    const std::pair<const wchar_t*, const char*> copies[] = {
+        {L"NoRae", "dot"}, {L"NoRae (2)", "space"}, {L"Han.txt", "hangul"}, {L"han (2).TXT", "latin"}};
+    for (const auto& [name, content] : copies) {
+        EXPECT_EQ(ReadWide(out + name), content) << NameFromWide(name);
+    }
+    for (const auto& [name, content] : files) DeleteFileW((source + L"\\" + name).c_str());
+}
+
 // An options file another program holds open keeps what it held, the save says why, and no
 // temporary file stays behind.
 TEST(OptionsFile, HeldOpenByAnotherProgramIsSaidSoAndKept) {

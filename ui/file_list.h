@@ -24,8 +24,8 @@ class CFileList : public wxListCtrl {
     void SetSelection(int index);
 
     // How an entry is shown: as any other, greyed where its copy is there already, red where
-    // it cannot be read.
-    enum class Mark { kNone, kAlreadyThere, kUnreadable };
+    // it cannot be read or no copy can have its name.
+    enum class Mark { kNone, kAlreadyThere, kFails };
 
     // The copy's name in the second column, and the entry's mark.
     void SetTarget(unsigned index, const wxString& text, Mark mark);

@@ -293,29 +293,43 @@ void COptionDlg::RestoreDefaultTables() {
 }
 
 std::optional<wxString> COptionDlg::RefusedEntry(const COptions& options) {
-    const bool windows_names = HasWindowsNameRules(OutputFolder(options));
-    std::optional<wxString> refused;
-    const auto check = [&](int table, const auto& values) {
-        for (std::size_t i = 0; i < values.size() && !refused; ++i) {
-            const std::optional<char16_t> c = UnusableInNames(values[i], windows_names);
-            if (!c) continue;
-            COptionTreeItem* item = m_tree.FindItem(table * 100 + static_cast<int>(i));
-            if (item != nullptr) {
-                m_tree.Expand(item->GetParent(), true);
-                m_tree.Select(item);
-            }
-            const wxString shown =
-                *c < 0x20 || *c == 0x7F ? _("a control character") : wxString("\"") + wxUniChar(*c) + "\"";
-            refused = wxString::Format(
+    const std::optional<UnusableEntry> unusable =
+        FirstUnusableEntry(options.sound_1, options.sound_2, options.sound_3,
+                           HasWindowsNameRules(OutputFolder(options)));
+    if (!unusable) return std::nullopt;
+    COptionTreeItem* item =
+        m_tree.FindItem(unusable->table * 100 + static_cast<int>(unusable->row));
+    if (item != nullptr) {
+        m_tree.Expand(item->GetParent(), true);
+        m_tree.Select(item);
+    }
+    const std::u16string& entry = unusable->table == 1   ? options.sound_1[unusable->row]
+                                  : unusable->table == 2 ? options.sound_2[unusable->row]
+                                                         : options.sound_3[unusable->row];
+    const wxString row = item != nullptr ? item->GetLabelText() : wxString();
+    switch (unusable->why) {
+        case UnusableEntry::Why::kCharacter: {
+            const char16_t c = unusable->character;
+            const wxString shown = c < 0x20 || c == 0x7F ? _("a control character")
+                                                         : wxString("\"") + wxUniChar(c) + "\"";
+            return wxString::Format(
                 _("\"%s\" in the row \"%s\" holds a character no file name can hold (%s). "
                   "Mend it or press \"Defaults\"."),
-                Utf16ToWx(values[i]), item != nullptr ? item->GetLabelText() : wxString(), shown);
+                Utf16ToWx(entry), row, shown);
         }
-    };
-    check(1, options.sound_1);
-    check(2, options.sound_2);
-    check(3, options.sound_3);
-    return refused;
+        case UnusableEntry::Why::kEmptySyllable:
+            return wxString::Format(
+                _("The row \"%s\" is empty: a syllable of it with an empty initial and no final "
+                  "would be spelled as nothing, and a name of it would be empty or hidden. "
+                  "Give it some letters or press \"Defaults\"."),
+                row);
+        case UnusableEntry::Why::kTooLong:
+            return wxString::Format(
+                _("The row \"%s\" is too long: a single syllable spelled with it would be longer "
+                  "than a file name may be (%zu bytes). Shorten it or press \"Defaults\"."),
+                row, kLongestName);
+    }
+    return std::nullopt;
 }
 
 void COptionDlg::AddSwitchRows(COptionTreeItem* parent) {

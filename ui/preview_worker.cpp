@@ -30,10 +30,10 @@ void PreviewWorker::PlanTargets(std::vector<std::string> entries, const COptions
     changed_.notify_all();
 }
 
-void PreviewWorker::PreviewLines(std::string entry, const COptions& options) {
+void PreviewWorker::PreviewLines(std::vector<std::string> entries, const COptions& options) {
     {
         std::lock_guard lock(mutex_);
-        lines_request_ = Request{{std::move(entry)}, options};
+        lines_request_ = Request{std::move(entries), options};
         ++lines_generation_;
     }
     changed_.notify_all();
@@ -87,16 +87,9 @@ void PreviewWorker::Work() {
 }
 
 std::vector<EntryPreview> PreviewWorker::Targets(const Request& request, unsigned mine) {
-    ConversionLog unused;
-    FileConverter converter(SettingsOf(request.options), unused);
-    const std::string out_dir = OutputFolder(request.options);
     const Cancelled cancelled = [&] { return targets_generation_.load() != mine; };
-    std::vector<EntryPreview> targets;
-    for (const std::string& entry : request.entries) {
-        if (cancelled()) break;
-        targets.push_back(PreviewEntry(entry, out_dir, converter, cancelled));
-    }
-    return targets;
+    const std::vector<RunStep> plan = PlanRun(request.entries, request.options, cancelled);
+    return PreviewEntries(plan, request.entries.size(), cancelled);
 }
 
 std::vector<LogEntry> PreviewWorker::Lines(const Request& request, unsigned mine) {
@@ -105,9 +98,12 @@ std::vector<LogEntry> PreviewWorker::Lines(const Request& request, unsigned mine
     log.SetSink(&gathered);
     FileConverter converter(SettingsOf(request.options), log);
     const Cancelled cancelled = [&] { return lines_generation_.load() != mine; };
+    // The entries before the selected one are planned too: they may take its copies' names.
+    const std::size_t selected = request.entries.size() - 1;
     std::size_t kept_unicode_korean = 0;
     for (const RunStep& step : PlanRun(request.entries, request.options, cancelled)) {
         if (cancelled()) break;
+        if (step.entry != selected) continue;
         kept_unicode_korean += PreviewStep(step, converter, log) ? 1 : 0;
     }
     // What the run's end would say of Unicode tag texts, said where the user looks first.

@@ -34,7 +34,8 @@ class PreviewWorker {
 
     // A request replaces one of its kind not yet answered; only the latest is reported.
     void PlanTargets(std::vector<std::string> entries, const COptions& options);
-    void PreviewLines(std::string entry, const COptions& options);
+    // The lines of the last of entries; those before it are the list's entries before it.
+    void PreviewLines(std::vector<std::string> entries, const COptions& options);
 
     // Drops every request and waits until none is in hand: the romanization tables may then
     // change.

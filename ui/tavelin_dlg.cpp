@@ -79,10 +79,16 @@ wxString TargetText(const EntryPreview& target) {
         return wxString::Format(_("(unreadable: %s) %s"),
                                 Cp949TextToWx(SystemErrorText(target.source_error)), text);
     }
+    if (target.name_error == ENAMETOOLONG) return wxString::Format(_("(name too long) %s"), text);
     if (!target.usable) return wxString::Format(_("(unusable name) %s"), text);
+    if (target.listed_again) return text + "  " + _("(listed above: copied once)");
     if (target.folder) {
         text += kPathSeparator;
-        if (target.existing > 0 && target.existing < target.files) {
+        if (target.unusable > 0) {
+            text += "  " + wxString::Format(wxPLURAL("(%zu name unusable)", "(%zu names unusable)",
+                                                     target.unusable),
+                                            target.unusable);
+        } else if (target.existing > 0 && target.existing < target.files) {
             text += "  " + wxString::Format(_("(%zu of %zu there)"), target.existing, target.files);
         } else {
             text += "  " + wxString::Format(wxPLURAL("(%zu file)", "(%zu files)", target.files),
@@ -94,8 +100,11 @@ wxString TargetText(const EntryPreview& target) {
 }
 
 CFileList::Mark MarkOf(const EntryPreview& target) {
-    if (target.source_error != 0) return CFileList::Mark::kUnreadable;
-    return target.exists ? CFileList::Mark::kAlreadyThere : CFileList::Mark::kNone;
+    if (target.source_error != 0 || !target.usable || target.unusable > 0) {
+        return CFileList::Mark::kFails;
+    }
+    return target.exists || target.listed_again ? CFileList::Mark::kAlreadyThere
+                                                : CFileList::Mark::kNone;
 }
 
 constexpr int kProgressRange = 1000;
@@ -396,8 +405,9 @@ void CTavelinDlg::RefreshPreviewLines() {
     m_listPreview->Clear();
     const int selected = m_listFiles->GetSelection();
     if (selected == wxNOT_FOUND) return;
-    m_preview.PreviewLines(WxToCp949(m_listFiles->GetString(static_cast<unsigned>(selected))),
-                           m_options);
+    std::vector<std::string> entries = ListedEntries();
+    entries.resize(static_cast<std::size_t>(selected) + 1);
+    m_preview.PreviewLines(std::move(entries), m_options);
 }
 
 void CTavelinDlg::OnPreviewTargets(const std::vector<EntryPreview>& targets) {

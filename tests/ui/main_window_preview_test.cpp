@@ -139,9 +139,9 @@ TEST_F(MainWindowPreviewTest, SourcesThatCannotBeReadAreMarkedRed) {
     EXPECT_EQ(targets[0], "(원본 없음) BomNal.txt");
     if (geteuid() != 0) {  // root reads any file
         EXPECT_EQ(targets[1], "(읽을 수 없음: " + Utf8(SystemErrorText(EACCES)) + ") GaEul.txt");
-        EXPECT_EQ(window_->m_listFiles->GetMark(1), CFileList::Mark::kUnreadable);
+        EXPECT_EQ(window_->m_listFiles->GetMark(1), CFileList::Mark::kFails);
     }
-    EXPECT_EQ(window_->m_listFiles->GetMark(0), CFileList::Mark::kUnreadable);
+    EXPECT_EQ(window_->m_listFiles->GetMark(0), CFileList::Mark::kFails);
     EXPECT_EQ(window_->m_listFiles->GetItemTextColour(0), kFailureColour);
 }
 
@@ -165,6 +165,35 @@ TEST_F(MainWindowPreviewTest, TabFollowsTheLayout) {
                             res::IDC_OUTPUT_FOLDER, res::IDC_EDIT_OUTDIR, res::IDC_OPEN_FOLDER,
                             res::IDC_LIST_PREVIEW, res::IDC_START, res::IDC_SETTINGS, wxID_OK,
                             res::IDC_LIST_LOG, res::IDC_LIST_FILES));
+}
+
+// Names a run gives apart are shown apart: the second source whose copy would be BuEok.txt
+// gets BuEok (2).txt, in the list and in the pane; the same file listed again is copied once;
+// a name too long for a file is marked red before any run.
+TEST_F(MainWindowPreviewTest, ListShowsTheNamesTheRunGivesAndTheNamesItCannot) {
+    const wxString kitchen = Add("부엌.txt", "a");
+    const wxString misspelt = Add("부억.txt", "b");
+    std::string long_name;
+    for (int i = 0; i < 80; ++i) long_name += "뷁";  // 240 bytes; 400 as Bwelk
+    const wxString too_long = Add(long_name + ".txt", "c");
+    for (const wxString& entry : {kitchen, misspelt, kitchen, too_long}) {
+        window_->OnDropFiles(wxArrayString(1, entry));
+    }
+    const std::vector<std::string> targets = Targets();
+    ASSERT_EQ(targets.size(), 4u);
+    EXPECT_EQ(targets[0], "BuEok.txt");
+    EXPECT_EQ(targets[1], "BuEok (2).txt");
+    EXPECT_EQ(targets[2], "BuEok.txt  (위에 이미 있음: 한 번만 복사)");
+    EXPECT_TRUE(wxString::FromUTF8(targets[3]).StartsWith(wxString::FromUTF8("(이름이 너무 김) BwelkBwelk")));
+    const CFileList& list = *window_->m_listFiles;
+    EXPECT_EQ(list.GetMark(2), CFileList::Mark::kAlreadyThere);
+    EXPECT_EQ(list.GetMark(3), CFileList::Mark::kFails);
+    window_->m_listFiles->SetSelection(1);
+    WaitForThePreview();
+    EXPECT_THAT(Utf8Lines(*window_->m_listPreview),
+                ElementsAre("부억.txt --> BuEok (2).txt",
+                            "이름 BuEok.txt은(는) 이번 변환에서 이미 " + Utf8(Cp949Path(sources_.folder() / "부엌.txt")) +
+                                "의 사본이 쓰고 있습니다"));
 }
 
 // The empty list says how to fill it, until it holds something, and again once it is empty.

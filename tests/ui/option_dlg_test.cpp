@@ -322,6 +322,43 @@ TEST(OptionDlg, UnusableEntriesAreRefusedAndDefaultsRestoreTheTables) {
     EXPECT_EQ(dialog.m_options.sound_3, default_sound_3());
 }
 
+// A vowel left empty spells 아 as nothing (the initial ㅇ and "no final" are empty too): 아.txt
+// would be the hidden file ".txt". An entry of 300 letters makes every name that holds it too
+// long. OK refuses both, says why and shows the row.
+TEST(OptionDlg, EntriesThatGiveEmptyOrOverlongNamesAreRefused) {
+    const struct {
+        int row;
+        std::string text;
+        const char* said;
+    } cases[] = {
+        {200, "", "줄이 비어 있습니다"},                 // ㅏ
+        {101, std::string(300, 'k'), "줄이 너무 깁니다"},  // ㄲ
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        COptionDlg dialog(nullptr);
+        std::vector<wxString> told;
+        dialog.m_tell = [&](wxWindow*, const wxString& message) { told.push_back(message); };
+        bool open_after_ok = false;
+        COptionTreeItem* selected = nullptr;
+        dialog.CallAfter([&] {
+            dynamic_cast<COptionTreeItemEdit*>(dialog.m_tree.FindItem(c.row))->SetEditText(c.text);
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            dialog.GetEventHandler()->ProcessEvent(ok);
+            open_after_ok = dialog.IsModal();
+            selected = dialog.m_tree.SelectedItem();
+            dialog.EndModal(wxID_CANCEL);
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+        EXPECT_TRUE(open_after_ok);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_THAT(told[0].utf8_string(), testing::HasSubstr(c.said));
+        EXPECT_EQ(selected, dialog.m_tree.FindItem(c.row));
+        EXPECT_EQ(dialog.m_options.sound_1, default_sound_1());
+        EXPECT_EQ(dialog.m_options.sound_2, default_sound_2());
+    }
+}
+
 // The keyboard starts on the first switch in the grid: arrows move, Space toggles the
 // switch in hand and presses no button; the help of a long row is shown whole, wrapped.
 TEST(OptionDlg, KeyboardMovesAndTogglesInTheGrid) {

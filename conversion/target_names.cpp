@@ -1,0 +1,156 @@
+#include "conversion/target_names.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "engine/romanizer.h"
+#include "platform/cp949.h"
+#include "platform/file_systems.h"
+#include "platform/folders.h"
+#include "platform/own_errors.h"
+#include "platform/utf8.h"
+
+namespace tavelin {
+namespace {
+
+bool IsRefusedByWindows(char c) {
+    return (c >= '\x01' && c < ' ') ||
+           std::string_view("\\:*?\"<>|").find(c) != std::string_view::npos;
+}
+
+// User tables can spell a name that names no file in the output folder.
+int NameError(const std::string& name, bool windows_names) {
+    if (name.empty() || name == "." || name == ".." ||
+        std::ranges::any_of(name, IsPathSeparator)) {
+        return kErrorUnusableName;
+    }
+#ifdef _WIN32
+    windows_names = true;  // Windows names are UTF-16 on every drive
+#endif
+    const std::size_t length =
+        windows_names ? Cp949ToUtf16(name).size() : Cp949ToSystemName(name).size();
+    return length > kLongestName ? ENAMETOOLONG : 0;
+}
+
+// Whether Windows takes the name for a device: its part before the first dot is one, but
+// for trailing spaces, which Windows ignores there.
+bool IsWindowsDeviceName(std::string_view name) {
+    static constexpr std::string_view kDevices[] = {
+        "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+        "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+    std::string_view stem = name.substr(0, name.find('.'));
+    while (stem.ends_with(' ')) stem.remove_suffix(1);
+    return std::ranges::any_of(kDevices, [stem](std::string_view device) {
+        return EqualsIgnoringAsciiCase(stem, device);
+    });
+}
+
+}  // namespace
+
+std::string WindowsSafeName(const std::string& name) {
+    std::string safe = name;
+    for (std::size_t pos = 0; pos < safe.size(); pos += Cp949CharLength(safe, pos)) {
+        if (IsRefusedByWindows(safe[pos])) safe[pos] = '_';
+    }
+    while (!safe.empty() && (safe.back() == '.' || safe.back() == ' ')) safe.pop_back();
+    if (IsWindowsDeviceName(safe)) safe.insert(std::min(safe.find('.'), safe.size()), 1, '_');
+    return safe;
+}
+
+std::optional<char16_t> UnusableInNames(std::u16string_view entry, bool windows_names) {
+    for (const char16_t c : entry) {
+        const bool ascii = c < 0x80;
+        const auto byte = static_cast<char>(c);
+        if (ascii && (c < 0x20 || c == 0x7F || IsPathSeparator(byte) ||
+                      (windows_names && IsRefusedByWindows(byte)))) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<UnusableEntry> FirstUnusableEntry(const InitialTable& initials,
+                                                const VowelTable& vowels, const FinalTable& finals,
+                                                bool windows_names) {
+    const auto bytes = [](const std::u16string& entry) {
+        return Utf16ToCp949(entry, kCarried).size();
+    };
+    const auto shortest = [&](const auto& table) {
+        std::size_t least = bytes(table.front());
+        for (const std::u16string& entry : table) least = std::min(least, bytes(entry));
+        return least;
+    };
+    const std::size_t least[] = {shortest(initials), shortest(vowels), shortest(finals)};
+    std::optional<UnusableEntry> found;
+    const auto check = [&](int table, const auto& entries) {
+        for (std::size_t row = 0; row < entries.size() && !found; ++row) {
+            if (const auto c = UnusableInNames(entries[row], windows_names)) {
+                found = UnusableEntry{table, row, UnusableEntry::Why::kCharacter, *c};
+                break;
+            }
+            // A syllable of this entry and the shortest of the other two, and a hyphen.
+            std::size_t syllable = bytes(entries[row]) + 1;
+            for (int other = 1; other <= 3; ++other) syllable += other == table ? 0 : least[other - 1];
+            if (syllable > kLongestName) found = UnusableEntry{table, row, UnusableEntry::Why::kTooLong};
+        }
+    };
+    check(1, initials);
+    check(2, vowels);
+    check(3, finals);
+    if (found) return found;
+    // Every syllable needs its vowel: an empty one spells nothing where an initial and a final
+    // are empty too (ㅇ and "no final" are, by default).
+    if (least[0] == 0 && least[2] == 0) {
+        const auto empty = std::ranges::find_if(vowels, &std::u16string::empty);
+        if (empty != vowels.end()) {
+            return UnusableEntry{2, static_cast<std::size_t>(empty - vowels.begin()),
+                                 UnusableEntry::Why::kEmptySyllable};
+        }
+    }
+    return std::nullopt;
+}
+
+void LogNameLine(const TargetPlan& plan, bool convert_name, ConversionLog& log) {
+    if (convert_name || plan.target_name != plan.file_name) {
+        log.LogLine("%s --> %s", plan.shown_name.c_str(), plan.target_name.c_str());
+    }
+    if (!plan.taken_by.empty()) {
+        log.LogText(LineKind::kStep, "the name %s is taken in this run by the copy of %s",
+                    plan.taken_name.c_str(), ReadablePath(plan.taken_by).c_str());
+    }
+}
+
+std::string FileNamePart(const std::string& path) { return path.substr(FileNameStart(path)); }
+
+void Rename(TargetPlan& plan, std::string name, bool windows_names) {
+    plan.target_name = std::move(name);
+    plan.target_path = plan.out_dir + kPathSeparator + plan.target_name;
+    if (plan.name_error != kErrorUnusableFolderName) {
+        plan.name_error = NameError(plan.target_name, windows_names);
+    }
+}
+
+TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
+                      unsigned style, bool windows_names) {
+    TargetPlan plan;
+    plan.source = source;
+    plan.out_dir = out_dir;
+    plan.file_name = FileNamePart(source);
+    plan.shown_name = ReadableName(plan.file_name);
+    std::string name;
+    if (convert_name) {
+        std::string copy = plan.shown_name;  // RomanizeText rewrites the Hanja of its text
+        name = RomanizeText(copy, style);
+    } else {
+        name = plan.file_name;
+    }
+    Rename(plan, windows_names ? WindowsSafeName(name) : std::move(name), windows_names);
+    return plan;
+}
+
+TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
+                      unsigned style) {
+    return PlanTarget(source, out_dir, convert_name, style, HasWindowsNameRules(out_dir));
+}
+
+}  // namespace tavelin
