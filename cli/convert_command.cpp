@@ -52,9 +52,10 @@ int DryRun(const std::vector<RunStep>& plan, const COptions& options) {
 
 // The exit status, or a failure when the log could not be written whole (a full disk, a
 // pipe whose reader is gone): a log that was lost must not pass for a run that went well.
-int LogWritten(int status) {
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-    PrintError(Said("the log could not be written: %s", std::strerror(errno)));
+// error: that of the first write that failed, where it is known.
+int LogWritten(int status, int error = 0) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout) && error == 0) return status;
+    PrintError(Said("the log could not be written: %s", std::strerror(error != 0 ? error : errno)));
     return kExitFailed;
 }
 
@@ -72,6 +73,8 @@ int RunConvert(int argc, char** argv) {
         StyleOption(style),
         {"out", N_("a folder"),
          [&](std::string_view value) -> std::optional<std::string> {
+             // An empty one is a script's unset variable, not the default folder.
+             if (value.empty()) return Said("needs a folder, not an empty name");
              out_dir = SystemNameToCp949(value);
              return std::nullopt;
          }},
@@ -114,17 +117,19 @@ int RunConvert(int argc, char** argv) {
     }
     StopOnInterrupt(g_stop);
     RunSummary summary;
+    int write_error = 0;
     {
-        TerminalProgress progress(std::move(sizes));
+        TerminalProgress progress(std::move(sizes), g_stop);
         ConversionLog log;
         log.SetSink(&progress);
         summary = RunConversion(
             plan, options, log, [&progress](std::size_t file, bool) { progress.FileDone(file); },
             &g_stop);
+        write_error = progress.write_error();
     }
     for (const LogEntry& entry : SummaryLines(summary, UserLanguage())) PrintLocaleLine(entry.line);
     // Targets that exist are no failure: a second run over the same list is the usual case.
-    return LogWritten(summary.failed == 0 && !summary.stopped ? kExitOk : kExitFailed);
+    return LogWritten(summary.failed == 0 && !summary.stopped ? kExitOk : kExitFailed, write_error);
 }
 
 }  // namespace tavelin::cli

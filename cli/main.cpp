@@ -1,5 +1,6 @@
 // tavelin-cli: Tavelin without its window.
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -101,6 +102,11 @@ void PrintHelp() {
 
 int main(int system_argc, char** system_argv) {
     std::setlocale(LC_ALL, "");
+#ifndef _WIN32
+    // Output that cannot be written (a pipe whose reader is gone) is said so and ends the
+    // command after what it has in hand, rather than ending the process in silence.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     tavelin::ReuseFreedMemory();
     // Every name and text goes through code page 949, the arguments first.
     if (const std::optional<std::string> why = tavelin::Cp949Unavailable()) {

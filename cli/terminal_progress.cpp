@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <numeric>
 
@@ -20,8 +21,9 @@ std::string HumanSize(std::uint64_t bytes) {
     return text;
 }
 
-TerminalProgress::TerminalProgress(std::vector<std::uint64_t> file_sizes)
+TerminalProgress::TerminalProgress(std::vector<std::uint64_t> file_sizes, std::atomic<bool>& stop)
     : enabled_(isatty(STDERR_FILENO) == 1),
+      stop_(stop),
       sizes_(std::move(file_sizes)),
       total_bytes_(std::accumulate(sizes_.begin(), sizes_.end(), std::uint64_t{0})) {
     Draw();
@@ -37,6 +39,11 @@ void TerminalProgress::AddLine(std::string_view line) {
     // Between the progress lines on the terminal the log must stand whole; elsewhere the
     // standard output's own buffering saves a write per line.
     if (enabled_) std::fflush(stdout);
+    // A log that cannot be written ends the run: a script that reads it would miss steps.
+    if (std::ferror(stdout) && write_error_ == 0) {
+        write_error_ = errno != 0 ? errno : EIO;
+        stop_.store(true);
+    }
     Draw();
 }
 

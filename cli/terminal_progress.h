@@ -2,6 +2,7 @@
 // progress line there that steps aside for each log line.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,18 +13,25 @@ namespace tavelin::cli {
 
 class TerminalProgress : public LogSink {
   public:
-    // file_sizes: the bytes of each listed file, in list order.
-    explicit TerminalProgress(std::vector<std::uint64_t> file_sizes);
+    // file_sizes: the bytes of each listed file, in list order. stop: set when the log can no
+    // longer be written (a full disk, a pipe whose reader is gone), for the run to end after
+    // the file in hand.
+    TerminalProgress(std::vector<std::uint64_t> file_sizes, std::atomic<bool>& stop);
     ~TerminalProgress() override;
 
     void AddLine(std::string_view line) override;
     void FileDone(std::size_t index);
+
+    // The errno of the first write of the log that failed, or 0.
+    int write_error() const { return write_error_; }
 
   private:
     void Draw();
     void Erase();
 
     bool enabled_;
+    std::atomic<bool>& stop_;
+    int write_error_ = 0;
     std::vector<std::uint64_t> sizes_;
     std::uint64_t total_bytes_ = 0;
     std::uint64_t done_bytes_ = 0;

@@ -165,6 +165,10 @@ TEST_F(CliConvertTest, UsageErrors) {
     EXPECT_EQ(RunCli({"convert"}).exit_code, 2);
     EXPECT_EQ(RunCli({"convert", "--out"}).exit_code, 2);
     EXPECT_EQ(RunCli({"convert", "--frobnicate", "x"}).exit_code, 2);
+    // A script's empty variable names no folder; the default one is not taken for it.
+    const CliResult empty_out = RunCli({"convert", "--out", "", "x"});
+    EXPECT_EQ(empty_out.exit_code, 2);
+    EXPECT_EQ(empty_out.err, "tavelin-cli: --out needs a folder, not an empty name\n");
 }
 
 }  // namespace

@@ -61,6 +61,23 @@ TEST(Faults, LogThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(ReadFile(dir / "out" / "Ga.txt"), "a");  // the copy itself was made
 }
 
+// A log read by a program that stops reading (`| head -1`): the run ends after the file in
+// hand, says why on standard error and exits with 1, rather than dying of SIGPIPE in silence.
+TEST(Faults, ClosedLogPipeEndsTheRunWithAMessage) {
+    TempDir dir;
+    fs::create_directory(dir / "src");
+    for (int i = 0; i < 3000; ++i) WriteFile(dir / "src" / (std::to_string(i) + ".txt"), "x");
+    const CliResult result = RunCliAt(
+        "/bin/bash", {"-c", std::string(TAVELIN_CLI_PATH) + " convert --out '" +
+                                (dir / "out").string() + "' '" + (dir / "src").string() +
+                                "' | head -1 >/dev/null; echo \"exit ${PIPESTATUS[0]}\""});
+    EXPECT_EQ(result.out, "exit 1\n");
+    EXPECT_EQ(result.err, "tavelin-cli: the log could not be written: Broken pipe\n");
+    const auto copies = std::distance(fs::directory_iterator(dir / "out" / "src"), {});
+    EXPECT_GT(copies, 0);
+    EXPECT_LT(copies, 3000);
+}
+
 // The last flush of the folders a run wrote into fails with EIO: the entries may not be on the
 // device, so the run fails, with a line, and exits with 1.
 TEST(Faults, FailedFlushOfTheFoldersFailsTheRun) {
