@@ -8,10 +8,15 @@
 #include <taglib/vorbisfile.h>
 #include <taglib/xiphcomment.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <map>
 
 #include "conversion/file_conversion.h"
 #include "engine/romanizer.h"
+#include "tags/tag_step.h"
+#include "tags/xiph/ogg_tags.h"
 #include "tags/tag_text.h"
 #include "tests/audio_files.h"
 #include "tests/captured_log.h"
@@ -300,6 +305,80 @@ TEST_F(OggLayoutsTest, EveryLinkOfAChainedStream) {
     ASSERT_NE(second, pages.front().serial);
     EXPECT_THAT(OggPackets(pages, second).at(1), HasSubstr("title=DulJjae Gok"));
     EXPECT_TRUE(RunTool({"/usr/bin/ogginfo", "-q", (dir_ / "out" / "chained.ogg").string()}));
+}
+
+// A header page whose checksum or number is wrong, which readers drop: written anew with a
+// right one, the copy would give readers what the source does not. The file is copied as it
+// is, and decodes as its source does; so does a chained file whose second link starts with a
+// damaged page.
+TEST_F(OggLayoutsTest, DamagedHeaderPagesKeepTheFileAsItIs) {
+    ASSERT_TRUE(RunTool({"/usr/bin/oggenc", "-Q", "-t", "봄날", "-o", Made("good.ogg").string(), Wav()}));
+    ASSERT_TRUE(RunTool({"/usr/bin/oggenc", "-Q", "-t", "가을", "-o", Made("second.ogg").string(), Wav()}));
+    const std::string good = Source("good.ogg");
+    const std::vector<OggPage> pages = ReadOggPages(good);
+    const std::size_t comment_page = 27 + pages[0].lacing.size() + pages[0].data.size();
+    std::string bad_checksum = good;
+    bad_checksum[comment_page + 22] ^= 0x01;
+    std::string bad_number = good;
+    bad_number[comment_page + 18] = 7;  // the page after the first is numbered 1
+    std::string bad_second_link = good + Source("second.ogg");
+    bad_second_link[good.size() + 22] ^= 0x01;
+    const std::pair<const char*, std::string> cases[] = {
+        {"checksum.ogg", bad_checksum},
+        {"number.ogg", bad_number},
+        {"second-link.ogg", bad_second_link},
+    };
+    for (const auto& [name, bytes] : cases) {
+        WriteFile(Made(name), bytes);
+        captured_.lines.clear();
+        const std::string source = sources_.Add(name, bytes);
+        EXPECT_TRUE(ConvertFile(source, Cp949Path(dir_ / "out"), false, true, kCaps, captured_.log));
+        EXPECT_THAT(captured_.lines, ElementsAre("ogg tags kept as they were: a header page's "
+                                                 "checksum or number is wrong"))
+            << name;
+        EXPECT_TRUE(ReadFile(dir_ / "out" / name) == bytes) << name;
+        EXPECT_EQ(DecodedAudioDigest(dir_ / "out" / name), DecodedAudioDigest(Made(name))) << name;
+    }
+}
+
+// Two Vorbis streams in one file, as ffmpeg writes them: both first pages, then the header
+// pages of each. Each stream's comments are romanized, every other packet is the source's, and
+// the second reading, which TagLib cannot make of such a file, tells a spoiled comment.
+TEST_F(OggLayoutsTest, EveryStreamOfAMultiplexedFile) {
+    ASSERT_TRUE(RunTool({"/usr/bin/ffmpeg", "-loglevel", "error", "-i", Wav(), "-i", Wav(), "-map",
+                         "0", "-map", "1", "-c:a", "libvorbis", "-metadata:s:a:0", "title=봄날",
+                         "-metadata:s:a:1", "title=가을 노래", Made("two.ogg").string()}));
+    const std::string copy = Convert("two.ogg");
+    EXPECT_THAT(captured_.lines, Contains("ogg tag title : 봄날 --> BomNal"));
+    EXPECT_THAT(captured_.lines, Contains("ogg tag title : 가을 노래 --> GaEul NoRae"));
+    EXPECT_TRUE(SamePacketsButComments(Source("two.ogg"), copy));
+    const std::vector<OggPage> pages = ReadOggPages(copy);
+    ASSERT_NE(pages[0].serial, pages[1].serial);
+    EXPECT_THAT(OggPackets(pages, pages[0].serial).at(1), HasSubstr("title=BomNal"));
+    EXPECT_THAT(OggPackets(pages, pages[1].serial).at(1), HasSubstr("title=GaEul NoRae"));
+    EXPECT_EQ(DecodedAudioDigest(dir_ / "out" / "two.ogg"), DecodedAudioDigest(Made("two.ogg")));
+
+    // A comment spoiled on a page whose checksum is made right again.
+    std::string spoiled = copy;
+    const std::size_t at = spoiled.find("GaEul NoRae");
+    spoiled[at + 4] = 'X';
+    const std::size_t page_at = spoiled.rfind("OggS", at);
+    const std::size_t page_end = spoiled.find("OggS", at);
+    std::string page = spoiled.substr(page_at, page_end - page_at);
+    const std::uint32_t crc = OggCrc(page);
+    for (int i = 0; i < 4; ++i) spoiled[page_at + 22 + i] = static_cast<char>(crc >> (8 * i));
+    const auto reread = [&](const std::string& bytes) {
+        WriteFile(dir_ / "reread.ogg", bytes);
+        const int source_fd = open(Made("two.ogg").c_str(), O_RDONLY | O_CLOEXEC);
+        const int copy_fd = open((dir_ / "reread.ogg").c_str(), O_RDONLY | O_CLOEXEC);
+        const std::optional<Difference> found =
+            TagStepFor("two.ogg")->ReadBack(source_fd, copy_fd, {kCaps, false, {}});
+        close(source_fd);
+        close(copy_fd);
+        return found ? found->what : "(unread)";
+    };
+    EXPECT_EQ(reread(copy), "");
+    EXPECT_EQ(reread(spoiled), "the field TITLE");
 }
 
 TEST_F(OggLayoutsTest, TenThousandComments) {

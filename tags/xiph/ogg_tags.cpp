@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "tags/byte_order.h"
 #include "tags/read_back.h"
 #include "tags/source_bytes.h"
+#include "tags/xiph/ogg_packets.h"
 #include "tags/xiph/vorbis_comment.h"
 #include "tags/xiph/xiph_check.h"
 
@@ -133,9 +135,10 @@ std::uint64_t NextCapture(SourceBytes& bytes, std::uint64_t pos) {
     return bytes.size();
 }
 
-// Whether the stream of this serial number runs from pos to the file's end: the file's last
-// page ends that stream. A chained stream's later links each have a serial number of their own.
-bool LastLinkFrom(SourceBytes& bytes, std::uint64_t pos, std::uint32_t serial) {
+// Whether the streams of these serial numbers run from pos to the file's end: the file's last
+// page ends one of them. A chained stream's later links each have serial numbers of their own.
+bool LastLinkFrom(SourceBytes& bytes, std::uint64_t pos,
+                  const std::map<std::uint32_t, std::uint32_t>& serials) {
     const std::uint64_t tail_at =
         std::max(pos, bytes.size() > kScanBlock ? bytes.size() - kScanBlock : 0);
     // The tail's view ends with the next read: each look starts from its offset again.
@@ -145,20 +148,31 @@ bool LastLinkFrom(SourceBytes& bytes, std::uint64_t pos, std::uint32_t serial) {
         if (found == std::string_view::npos) return false;
         const std::optional<Page> page = PageAt(bytes, tail_at + found);
         if (page && page->end() == bytes.size()) {
-            return page->serial() == serial && (page->type() & kEndOfStream) != 0;
+            return serials.contains(page->serial()) && (page->type() & kEndOfStream) != 0;
         }
         if (found == 0) return false;
         before = found;
     }
 }
 
-// The page's header with a new sequence number, and its checksum over header and packets.
-std::string Renumbered(SourceBytes& bytes, const Page& page, std::uint32_t shift) {
+// The page's checksum over its header and packets, the checksum field read as zero.
+std::uint32_t ChecksumOf(SourceBytes& bytes, const Page& page, std::string_view header) {
+    std::string zeroed(header);
+    PutLittleEndian(zeroed, kCrcAt, 0, 4);
+    return OggCrcUpdate(OggCrcUpdate(0, zeroed), bytes.At(page.data_at(), page.data_size));
+}
+
+bool ChecksumRight(SourceBytes& bytes, const Page& page) {
+    return ChecksumOf(bytes, page, page.header) == LittleEndian(page.header, kCrcAt, 4);
+}
+
+// The page's header with a new sequence number and its checksum; nothing for a page whose
+// checksum is wrong, which readers drop and which so stays as it is.
+std::optional<std::string> Renumbered(SourceBytes& bytes, const Page& page, std::uint32_t shift) {
+    if (!ChecksumRight(bytes, page)) return std::nullopt;
     std::string header = page.header;
     PutLittleEndian(header, kSequenceAt, page.sequence() + shift, 4);
-    PutLittleEndian(header, kCrcAt, 0, 4);
-    const std::uint32_t crc = OggCrcUpdate(OggCrcUpdate(0, header), bytes.At(page.data_at(), page.data_size));
-    PutLittleEndian(header, kCrcAt, crc, 4);
+    PutLittleEndian(header, kCrcAt, ChecksumOf(bytes, page, header), 4);
     return header;
 }
 
@@ -226,90 +240,110 @@ std::pair<std::size_t, std::size_t> ChangedRange(std::string_view before, std::s
 }
 
 // Header pages for packets that kept their lengths: the source's pages, each with the lacing it
-// had. A page none of whose bytes changed (a cover's base64 beyond the texts) comes as a range
-// of the source, neither rebuilt nor checksummed again. data holds the new packets one after
-// the other; [changed_from, changed_to) of it differs from the source's.
-void AddPagesAsTheyWere(const std::vector<Page>& pages, std::string_view data,
-                        std::size_t changed_from, std::size_t changed_to, CopyLayout& layout) {
+// had; for each page its new bytes, or nothing where none of its bytes changed (a cover's
+// base64 beyond the texts), so that it comes as a range of the source, neither rebuilt nor
+// checksummed again. data holds the new packets one after the other; [changed_from,
+// changed_to) of it differs from the source's.
+std::vector<std::optional<std::string>> PagesAsTheyWere(const std::vector<Page>& pages,
+                                                        std::string_view data,
+                                                        std::size_t changed_from,
+                                                        std::size_t changed_to) {
+    std::vector<std::optional<std::string>> replaced;
     std::size_t data_at = 0;
     for (const Page& page : pages) {
         const std::size_t data_end = data_at + page.data_size;
         if (data_end <= changed_from || data_at >= changed_to) {
-            layout.AddSource(page.at, page.end());
+            replaced.emplace_back();
         } else {
             std::string bytes = page.header;
             bytes += data.substr(data_at, page.data_size);
             PutLittleEndian(bytes, kCrcAt, OggCrc(bytes), 4);
-            layout.Add(bytes);
+            replaced.emplace_back(std::move(bytes));
         }
         data_at = data_end;
     }
+    return replaced;
 }
 
-// A link of the stream with its comments romanized: its first page as it was, then header
-// pages in place of the source's up to headers_end, added to the copy's layout.
-struct LinkEdit {
-    std::uint64_t headers_end = 0;
+// Why a file whose header pages do not hold together is copied as it is: readers drop such a
+// page, and a page written anew with a right checksum would make them read what they did not.
+constexpr const char* kDamagedPage = "a header page's checksum or number is wrong";
+
+// A stream of a link whose comments are romanized, as its header pages are read.
+struct HeaderStream {
+    const Codec* codec = nullptr;
     std::uint32_t serial = 0;
-    std::uint32_t shift = 0;  // what the numbers of the link's later pages move by
+    std::vector<std::string> packets;  // its header packets after the first
+    std::string packet;                // one not yet whole
+    std::vector<Page> pages;           // its header pages after the first
+    std::vector<std::size_t> slots;    // where they lie among the link's pages after the first
+    std::uint32_t shift = 0;           // what the numbers of its later pages move by
+
+    bool whole() const { return packets.size() == codec->header_packets - 1; }
 };
 
-std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, const Page& first, unsigned style,
-                                         std::vector<std::string>& lines, CopyLayout& layout) {
-    const std::string_view start = bytes.At(first.data_at(), std::min<std::size_t>(first.data_size, 8));
+// A link's pages from its streams' first pages to its last header page, added to the copy's
+// layout: each stream's new header pages in place of its old ones, the pages of its other
+// streams among them as they are.
+struct LinkEdit {
+    std::uint64_t headers_end = 0;
+    std::map<std::uint32_t, std::uint32_t> shifts;  // of every stream of the link, by serial
+};
+
+// The stream whose first page this is, or nothing for a codec whose comments stay as they are.
+std::variant<std::optional<HeaderStream>, TagEdit> StreamOf(SourceBytes& bytes, const Page& first) {
+    const std::string_view start =
+        bytes.At(first.data_at(), std::min<std::size_t>(first.data_size, 8));
     const Codec* codec = nullptr;
     for (const Codec& known : kCodecs) {
         if (start.starts_with(known.identification)) codec = &known;
     }
-    if (codec == nullptr) return KeptWhole("an Ogg stream of a kind other than Vorbis or Opus");
+    if (codec == nullptr) return std::nullopt;
     const std::string_view first_lacing = first.lacing();
     if (first_lacing.empty() || std::ranges::count_if(first_lacing, EndsPacket) != 1 ||
         !EndsPacket(first_lacing.back())) {
         return KeptWhole("its first page holds more than the first header");
     }
+    HeaderStream stream;
+    stream.codec = codec;
+    stream.serial = first.serial();
+    return stream;
+}
 
-    // The header packets after the first, and the pages they fill.
-    const std::size_t wanted = codec->header_packets - 1;
-    std::vector<std::string> packets;
-    std::string packet;
-    std::size_t held = 0;
-    std::vector<Page> pages;  // the source's, after the first
-    std::uint64_t pos = first.end();
-    unsigned char last_type = 0;
-    std::uint32_t sequence = 0;  // of the first of these pages
-    while (packets.size() < wanted) {
-        const std::optional<Page> page = PageAt(bytes, pos);
-        if (!page) return Damaged("its header pages are cut short");
-        if (page->serial() != first.serial()) return KeptWhole("other streams among its headers");
-        if (pages.empty()) sequence = page->sequence();
-        held += page->data_size;
-        if (held > kTagDataLimit) return KeptWhole(kTagsTooLarge);
-        const std::string_view data = bytes.At(page->data_at(), page->data_size);
-        if (data.size() != page->data_size) return Damaged("its header pages could not be read");
-        std::size_t data_at = 0;
-        for (const char value : page->lacing()) {
-            if (packets.size() == wanted) return KeptWhole("its headers share a page with the audio");
-            const auto length = static_cast<unsigned char>(value);
-            packet.append(data.substr(data_at, length));
-            data_at += length;
-            if (EndsPacket(value)) packets.push_back(std::exchange(packet, {}));
-        }
-        pos = page->end();
-        last_type = page->type();
-        pages.push_back(*page);
+// Takes a header page's packets into its stream; why the file stays as it is, where it must.
+std::optional<TagEdit> TakeHeaderPage(SourceBytes& bytes, const Page& page, HeaderStream& stream) {
+    if (!stream.pages.empty() && page.sequence() != stream.pages.back().sequence() + 1) {
+        return KeptWhole(kDamagedPage);
     }
-    if (!packets.front().starts_with(codec->comment)) return Damaged("no comment header");
+    const std::string_view data = bytes.At(page.data_at(), page.data_size);
+    if (data.size() != page.data_size) return Damaged("its header pages could not be read");
+    std::size_t data_at = 0;
+    for (const char value : page.lacing()) {
+        if (stream.whole()) return KeptWhole("its headers share a page with the audio");
+        const auto length = static_cast<unsigned char>(value);
+        stream.packet.append(data.substr(data_at, length));
+        data_at += length;
+        if (EndsPacket(value)) stream.packets.push_back(std::exchange(stream.packet, {}));
+    }
+    stream.pages.push_back(page);
+    return std::nullopt;
+}
 
-    const std::size_t comment_at = codec->comment.size();
+// For each of a stream's header pages: its new bytes, nothing to keep it as it was, or "" where
+// its packets went to the pages before it.
+using HeaderPages = std::vector<std::optional<std::string>>;
+
+// The stream's comments romanized, and its header pages for them.
+std::variant<HeaderPages, TagEdit> RomanizedHeaders(HeaderStream& stream, unsigned style,
+                                                    std::vector<std::string>& lines) {
+    const Codec& codec = *stream.codec;
+    std::vector<std::string>& packets = stream.packets;
+    if (!packets.front().starts_with(codec.comment)) return Damaged("no comment header");
+    const std::size_t comment_at = codec.comment.size();
     const std::optional<std::string> comment =
-        RomanizeVorbisComment(std::string_view(packets.front()).substr(comment_at), codec->log_name,
-                              style, lines, codec->comment_end);
+        RomanizeVorbisComment(std::string_view(packets.front()).substr(comment_at), codec.log_name,
+                              style, lines, codec.comment_end);
     if (!comment) return Damaged("its comment header is damaged");
-
-    LinkEdit edit;
-    edit.headers_end = pos;
-    edit.serial = first.serial();
-    layout.AddSource(first.at, first.end());
     const bool same_length = packets.front().size() - comment_at == comment->size();
     const auto [changed_from, changed_to] =
         same_length ? ChangedRange(std::string_view(packets.front()).substr(comment_at), *comment)
@@ -319,14 +353,99 @@ std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, const Page& first, 
         // The comment packet starts the data of these pages; the packets after it are as they were.
         std::string data;
         for (const std::string& header : packets) data += header;
-        AddPagesAsTheyWere(pages, data, comment_at + changed_from, comment_at + changed_to, layout);
-        return edit;
+        return PagesAsTheyWere(stream.pages, data, comment_at + changed_from,
+                               comment_at + changed_to);
     }
     std::size_t lacing_values = 0;
     for (const std::string& header : packets) lacing_values += header.size() / kLacingMax + 1;
-    const std::size_t new_pages = PagesFor(lacing_values, pages.size());
-    layout.Add(Paginate(packets, new_pages, first.serial(), sequence, last_type));
-    edit.shift = static_cast<std::uint32_t>(new_pages - pages.size());
+    const std::size_t new_pages = PagesFor(lacing_values, stream.pages.size());
+    HeaderPages replaced(stream.pages.size(), std::string());
+    replaced.front() = Paginate(packets, new_pages, stream.serial, stream.pages.front().sequence(),
+                                stream.pages.back().type());
+    stream.shift = static_cast<std::uint32_t>(new_pages - stream.pages.size());
+    return replaced;
+}
+
+// A page of a stream whose later pages move by shift, renumbered where they do.
+void AddPage(SourceBytes& bytes, const Page& page, std::uint32_t shift, CopyLayout& layout) {
+    const std::optional<std::string> header =
+        shift != 0 ? Renumbered(bytes, page, shift) : std::nullopt;
+    if (header) {
+        layout.Add(*header);
+        layout.AddSource(page.data_at(), page.end());
+    } else {
+        layout.AddSource(page.at, page.end());
+    }
+}
+
+// The link from pos: its streams' first pages (several where streams are multiplexed), then
+// their header pages, among which other streams' pages may lie.
+std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, std::uint64_t pos, unsigned style,
+                                         std::vector<std::string>& lines, CopyLayout& layout) {
+    std::vector<HeaderStream> streams;
+    LinkEdit edit;
+    const std::uint64_t firsts_at = pos;
+    for (bool first = true;; first = false) {
+        const std::optional<Page> page = PageAt(bytes, pos);
+        if (!page || (!first && !(page->type() & kFirstOfStream))) break;
+        if (edit.shifts.contains(page->serial())) return KeptWhole(kDamagedPage);
+        auto stream = StreamOf(bytes, *page);
+        if (TagEdit* whole = std::get_if<TagEdit>(&stream)) return std::move(*whole);
+        // Another codec's pages stay as they are, whatever they hold.
+        if (auto& known = std::get<std::optional<HeaderStream>>(stream)) {
+            if (!ChecksumRight(bytes, *page)) return KeptWhole(kDamagedPage);
+            streams.push_back(std::move(*known));
+        }
+        edit.shifts[page->serial()] = 0;
+        pos = page->end();
+    }
+    if (streams.empty()) return KeptWhole("an Ogg stream of a kind other than Vorbis or Opus");
+
+    // The header pages, and the pages of the link's other streams among them.
+    std::vector<Page> pages;
+    std::size_t held = 0;
+    const auto collecting = [&] {
+        return std::ranges::any_of(streams, [](const HeaderStream& s) { return !s.whole(); });
+    };
+    while (collecting()) {
+        const std::optional<Page> page = PageAt(bytes, pos);
+        if (!page || (page->type() & kFirstOfStream)) return Damaged("its header pages are cut short");
+        const auto stream = std::ranges::find(streams, page->serial(), &HeaderStream::serial);
+        if (stream != streams.end() && !stream->whole()) {
+            if (!ChecksumRight(bytes, *page)) return KeptWhole(kDamagedPage);
+            held += page->data_size;
+            if (held > kTagDataLimit) return KeptWhole(kTagsTooLarge);
+            if (auto refused = TakeHeaderPage(bytes, *page, *stream)) return std::move(*refused);
+            stream->slots.push_back(pages.size());
+        } else if (!edit.shifts.contains(page->serial())) {
+            return KeptWhole("a page of another stream among its headers");
+        }
+        pages.push_back(*page);
+        pos = page->end();
+    }
+
+    std::vector<std::optional<std::string>> replaced(pages.size());
+    std::vector<bool> header_page(pages.size(), false);
+    for (HeaderStream& stream : streams) {
+        auto headers = RomanizedHeaders(stream, style, lines);
+        if (TagEdit* whole = std::get_if<TagEdit>(&headers)) return std::move(*whole);
+        const HeaderPages& stream_pages = std::get<HeaderPages>(headers);
+        for (std::size_t i = 0; i < stream.slots.size(); ++i) {
+            replaced[stream.slots[i]] = stream_pages[i];
+            header_page[stream.slots[i]] = true;
+        }
+        edit.shifts[stream.serial] = stream.shift;
+    }
+    layout.AddSource(firsts_at, pages.empty() ? pos : pages.front().at);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (replaced[i]) {
+            layout.Add(*replaced[i]);
+        } else {
+            // Audio of a stream whose headers are whole moves with them.
+            AddPage(bytes, pages[i], header_page[i] ? 0 : edit.shifts[pages[i].serial()], layout);
+        }
+    }
+    edit.headers_end = pos;
     return edit;
 }
 
@@ -334,9 +453,7 @@ std::optional<TagEdit> EditOgg(SourceBytes& bytes, unsigned style) {
     if (!PageAt(bytes, 0)) return Damaged("no Ogg page at its start");
     CopyLayout layout;
     std::vector<std::string> lines;
-    std::uint32_t serial = 0;  // of the link in hand
-    std::uint32_t shift = 0;   // what its later pages' numbers move by
-    bool first_of_link = true;
+    std::map<std::uint32_t, std::uint32_t> shifts;  // of the link in hand
     for (std::uint64_t pos = 0; pos < bytes.size();) {
         const std::optional<Page> page = PageAt(bytes, pos);
         if (!page) {
@@ -346,29 +463,23 @@ std::optional<TagEdit> EditOgg(SourceBytes& bytes, unsigned style) {
             pos = next;
             continue;
         }
-        // A chained stream: a new link begins with its first page.
-        const bool begins = page->type() & kFirstOfStream;
-        if (first_of_link || (begins && page->serial() != serial) || (begins && shift == 0)) {
-            auto link = EditLink(bytes, *page, style, lines, layout);
+        // A link begins with its streams' first pages; a chained stream has several links.
+        if (pos == 0 || (page->type() & kFirstOfStream)) {
+            auto link = EditLink(bytes, pos, style, lines, layout);
             if (TagEdit* whole = std::get_if<TagEdit>(&link)) return std::move(*whole);
-            const LinkEdit& edit = std::get<LinkEdit>(link);
-            serial = edit.serial;
-            shift = edit.shift;
+            LinkEdit& edit = std::get<LinkEdit>(link);
+            shifts = std::move(edit.shifts);
             pos = edit.headers_end;
-            first_of_link = false;
             // Where nothing after the headers changes, no page needs reading.
-            if (shift == 0 && LastLinkFrom(bytes, pos, serial)) {
+            const bool moves = std::ranges::any_of(shifts, [](const auto& s) { return s.second != 0; });
+            if (!moves && LastLinkFrom(bytes, pos, shifts)) {
                 layout.AddSource(pos, bytes.size());
                 break;
             }
             continue;
         }
-        if (shift != 0 && page->serial() == serial) {
-            layout.Add(Renumbered(bytes, *page, shift));
-            layout.AddSource(page->data_at(), page->end());
-        } else {
-            layout.AddSource(page->at, page->end());
-        }
+        const auto shift = shifts.find(page->serial());
+        AddPage(bytes, *page, shift == shifts.end() ? 0 : shift->second, layout);
         pos = page->end();
     }
     return Changed(std::move(layout), std::move(lines));
@@ -404,8 +515,48 @@ bool OggTagStep::ReaderAccepts(int fd) const {
                       : TagLibAccepts<TagLib::Ogg::Vorbis::File>(fd);
 }
 
+namespace {
+
+// The streams of a multiplexed file, TagLib reading them as one: every packet of every stream
+// the source's, but for each comment header, whose comments are the source's romanized.
+std::optional<Difference> CompareStreams(int source_fd, int copy_fd, unsigned style) {
+    const auto source = ReadOggStreams(source_fd);
+    if (!source) return std::nullopt;
+    const auto copy = ReadOggStreams(copy_fd);
+    if (!copy) return std::nullopt;
+    if (source->size() != copy->size()) return Difference{"the number of streams", {}};
+    for (std::size_t i = 0; i < source->size(); ++i) {
+        const OggStreamPackets& a = (*source)[i];
+        const OggStreamPackets& b = (*copy)[i];
+        if (a.later != b.later || a.digest != b.digest) return Difference{"the audio", {}};
+        if (a.headers.size() != b.headers.size()) return Difference{"the headers", {}};
+        for (std::size_t k = 0; k < a.headers.size(); ++k) {
+            if (a.headers[k] == b.headers[k]) continue;
+            const auto codec = std::ranges::find_if(kCodecs, [&](const Codec& c) {
+                return a.headers[k].starts_with(c.comment) && b.headers[k].starts_with(c.comment);
+            });
+            if (k != 1 || codec == std::end(kCodecs)) return Difference{"the headers", {}};
+            const auto comments = [&](const std::string& packet) {
+                const std::string_view block = std::string_view(packet).substr(codec->comment.size());
+                return TagLib::Ogg::XiphComment(
+                    TagLib::ByteVector(block.data(), static_cast<unsigned int>(block.size())));
+            };
+            TagLib::Ogg::XiphComment before = comments(a.headers[k]);
+            TagLib::Ogg::XiphComment after = comments(b.headers[k]);
+            const std::string what = CompareXiph(&before, &after, style);
+            if (!what.empty()) return Difference{what, {}};
+        }
+    }
+    return Difference{};
+}
+
+}  // namespace
+
 std::optional<Difference> OggTagStep::ReadBack(int source_fd, int copy_fd,
                                                const TagSettings& settings) const {
+    const std::optional<bool> multiplexed = StartsMultiplexed(source_fd);
+    if (!multiplexed) return std::nullopt;
+    if (*multiplexed) return CompareStreams(source_fd, copy_fd, settings.style);
     const auto compare = [&](auto& source, auto& copy) {
         return CompareXiph(source.tag(), copy.tag(), settings.style);
     };

@@ -1,0 +1,28 @@
+// The second reading of multiplexed Ogg files, whose streams TagLib reads as one: every stream's
+// packets as the pages give them, read apart from the tag step's own page walk.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavelin {
+
+// One logical stream: its first packets whole (the headers), and of the rest (its audio) how
+// many and a checksum over them, so that no file's audio is held in memory.
+struct OggStreamPackets {
+    std::vector<std::string> headers;  // its first three packets, or as many as it has
+    std::uint64_t later = 0;           // packets after them
+    std::uint64_t digest = 0;          // a hash over those, in order
+};
+
+// The streams of the file at fd, in the order their first pages come (a chained file's later
+// links after the first), pages whose checksum is wrong left out as readers leave them.
+// Nothing when the file could not be read (errno set).
+std::optional<std::vector<OggStreamPackets>> ReadOggStreams(int fd);
+
+// Whether the file at fd starts with more than one stream. Nothing when it could not be read.
+std::optional<bool> StartsMultiplexed(int fd);
+
+}  // namespace tavelin
