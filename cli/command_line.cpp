@@ -73,9 +73,16 @@ CliOption StyleOption(std::optional<unsigned>& style) {
 COptions LoadOptions(const std::string& path) {
     COptions options;
     std::string why;
-    if (!options.Load(path, &why) && !why.empty()) {
-        PrintError(Said("the options file %s was not read (%s): the built-in options apply",
-                        Cp949ToSystemName(path), Utf8ToLocale(why)));
+    std::string read;
+    if (!options.Load(path, &why, &read) && !why.empty()) {
+        if (read.empty()) {
+            PrintError(Said("the options file %s was not read (%s): the built-in options apply",
+                            Cp949ToSystemName(path), Utf8ToLocale(why)));
+        } else {
+            PrintError(Said("the options file %s breaks off: %s were read, the built-in "
+                            "options apply to the rest",
+                            Cp949ToSystemName(path), Utf8ToLocale(read)));
+        }
     }
     SetActiveTables(options.sound_1, options.sound_2, options.sound_3);
     return options;

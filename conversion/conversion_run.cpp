@@ -142,7 +142,8 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
             OtherStep(step, converter, log, Mode::kWrite, summary);
             continue;
         }
-        const FileOutcome outcome = converter.Convert(step.target, step.follow_link);
+        const FileOutcome outcome = step.error != 0 ? converter.Unreadable(step.target, step.error)
+                                                    : converter.Convert(step.target, step.follow_link);
         Count(outcome, summary);
         if (file_done) file_done(files, outcome.copied());
         ++files;
@@ -157,6 +158,10 @@ RunSummary RunConversion(const std::vector<std::string>& entries, const COptions
 }
 
 bool PreviewStep(const RunStep& step, FileConverter& converter, ConversionLog& log) {
+    if (step.kind == RunStep::Kind::kFile && step.error != 0) {
+        converter.Unreadable(step.target, step.error);
+        return false;
+    }
     if (step.kind == RunStep::Kind::kFile) {
         return converter.Preview(step.target).kept_unicode_korean;
     }

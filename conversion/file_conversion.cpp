@@ -143,6 +143,13 @@ FileOutcome FileConverter::Preview(const TargetPlan& plan) {
     return Guarded(plan, Mode::kPreview, true);
 }
 
+FileOutcome FileConverter::Unreadable(const TargetPlan& plan, int error) {
+    LogNameLine(plan, settings_.convert_name, log_);
+    errno = error;
+    log_.ReportLastError("CopyFile()");
+    return Failed(plan, Failure::Stage::kSource, error);
+}
+
 FileOutcome FileConverter::Guarded(const TargetPlan& plan, Mode mode, bool follow_link) {
     try {
         return Process(plan, mode, follow_link);

@@ -76,6 +76,10 @@ class FileConverter {
     // The same for a source opened already.
     FileOutcome Convert(const SourceFile& source, const TargetPlan& plan);
 
+    // Logs the name line of a copy that cannot be made, for its source could not be looked
+    // at (error), and the failure.
+    FileOutcome Unreadable(const TargetPlan& plan, int error);
+
     // Logs every line Convert would log (name line, a failure it can tell beforehand, tag
     // lines) and writes nothing; tells what Convert would make of the file.
     FileOutcome Preview(const TargetPlan& plan);

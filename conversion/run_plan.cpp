@@ -69,6 +69,9 @@ class Planner {
         RunStep step = Named(RunStep::Kind::kFile, source, out_dir, facts, in_unusable_folder);
         step.size = facts.size;
         step.follow_link = follow_link;
+        // What the system said of an entry it could not look at (EIO, say) is what went
+        // wrong; one that is gone may be back by the time its copy is made.
+        if (facts.kind == EntryFacts::Kind::kMissing && facts.error != ENOENT) step.error = facts.error;
         steps.push_back(std::move(step));
     }
 

@@ -22,7 +22,8 @@ struct RunStep {
     Kind kind = Kind::kFile;
     std::string source;      // CP949, as listed or as found in the tree
     std::string out_dir;     // CP949: the folder its copy goes into
-    int error = 0;           // kUnreadable: the errno of the failed read
+    int error = 0;           // kUnreadable: the errno of the failed read; kFile: of a look
+                             // at it that failed for a reason other than its absence
     std::uint64_t size = 0;  // kFile: bytes, for progress
     bool follow_link = true;  // kFile: a link in its place is followed (a file found in a
                               // tree is not, as it was no link when the tree was read)

@@ -15,22 +15,22 @@ EntryFacts LookAt(const std::string& path) {
     const std::string name = Cp949ToSystemName(path);
     struct stat link {
     }, st{};
-    if (lstat(name.c_str(), &link) != 0) return {};
+    if (lstat(name.c_str(), &link) != 0) return {EntryFacts::Kind::kMissing, 0, false, std::nullopt, errno};
     const bool is_link = S_ISLNK(link.st_mode);
     if (!is_link) {
         st = link;
     } else if (stat(name.c_str(), &st) != 0) {
-        return {EntryFacts::Kind::kDanglingLink, 0, true};
+        return {EntryFacts::Kind::kDanglingLink, 0, true, std::nullopt, errno};
     }
     const FileId id{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     if (S_ISDIR(st.st_mode)) {
         return {is_link ? EntryFacts::Kind::kLinkToFolder : EntryFacts::Kind::kFolder, 0, is_link,
-                id};
+                id, 0};
     }
     if (S_ISREG(st.st_mode)) {
-        return {EntryFacts::Kind::kFile, static_cast<std::uint64_t>(st.st_size), is_link, id};
+        return {EntryFacts::Kind::kFile, static_cast<std::uint64_t>(st.st_size), is_link, id, 0};
     }
-    return {EntryFacts::Kind::kOther, 0, is_link, id};
+    return {EntryFacts::Kind::kOther, 0, is_link, id, 0};
 }
 
 bool FolderEntries(const std::string& folder, std::vector<std::string>& names) {

@@ -29,6 +29,7 @@ struct EntryFacts {
     std::uint64_t size = 0;  // of a file
     bool link = false;       // reached through a link
     std::optional<FileId> id;  // of a file or folder, where the system tells it (not on Windows)
+    int error = 0;             // kMissing, kDanglingLink: why it could not be looked at
 
     // A folder, reached directly or through a link.
     bool IsFolder() const { return kind == Kind::kFolder || kind == Kind::kLinkToFolder; }

@@ -21,6 +21,11 @@ std::uint64_t SizeOf(DWORD high, DWORD low) {
     return (static_cast<std::uint64_t>(high) << 32) | low;
 }
 
+// Without a file's number, which only a handle tells: its path tells a file listed twice.
+EntryFacts Facts(EntryFacts::Kind kind, std::uint64_t size = 0, bool link = false) {
+    return {kind, size, link, std::nullopt, kind == EntryFacts::Kind::kDanglingLink ? errno : 0};
+}
+
 }  // namespace
 
 EntryFacts LookAt(const std::string& path) {
@@ -30,7 +35,7 @@ EntryFacts LookAt(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA facts{};
     if (!GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &facts)) {
         FailWithLastError();
-        return {};
+        return {EntryFacts::Kind::kMissing, 0, false, std::nullopt, errno};
     }
     WIN32_FIND_DATAW entry{};
     const HANDLE search = (facts.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
@@ -38,8 +43,8 @@ EntryFacts LookAt(const std::string& path) {
                               : INVALID_HANDLE_VALUE;
     if (search != INVALID_HANDLE_VALUE) FindClose(search);
     if (search == INVALID_HANDLE_VALUE || !IsLink(entry)) {
-        if (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {EntryFacts::Kind::kFolder};
-        return {EntryFacts::Kind::kFile, SizeOf(facts.nFileSizeHigh, facts.nFileSizeLow)};
+        if (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Facts(EntryFacts::Kind::kFolder);
+        return Facts(EntryFacts::Kind::kFile, SizeOf(facts.nFileSizeHigh, facts.nFileSizeLow));
     }
     // The attributes are the link's own: open it to reach its target.
     const HANDLE file =
@@ -47,16 +52,16 @@ EntryFacts LookAt(const std::string& path) {
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         FailWithLastError();
-        return {EntryFacts::Kind::kDanglingLink, 0, true};
+        return Facts(EntryFacts::Kind::kDanglingLink, 0, true);
     }
     BY_HANDLE_FILE_INFORMATION info{};
     const bool known = GetFileInformationByHandle(file, &info);
     CloseHandle(file);
-    if (!known) return {EntryFacts::Kind::kDanglingLink, 0, true};
+    if (!known) return Facts(EntryFacts::Kind::kDanglingLink, 0, true);
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        return {EntryFacts::Kind::kLinkToFolder, 0, true};
+        return Facts(EntryFacts::Kind::kLinkToFolder, 0, true);
     }
-    return {EntryFacts::Kind::kFile, SizeOf(info.nFileSizeHigh, info.nFileSizeLow), true};
+    return Facts(EntryFacts::Kind::kFile, SizeOf(info.nFileSizeHigh, info.nFileSizeLow), true);
 }
 
 bool FolderEntries(const std::string& folder, std::vector<std::string>& names) {

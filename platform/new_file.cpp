@@ -176,9 +176,10 @@ void RemoveStaleTempFiles(const HeldFolder& folder) {
         return;
     }
     while (const dirent* entry = readdir(dir.get())) {
-        const auto owner = static_cast<pid_t>(TempFileOwner(entry->d_name));
-        if (owner <= 0 || owner == getpid()) continue;
-        if (kill(owner, 0) != 0 && errno == ESRCH) unlinkat(folder.fd(), entry->d_name, 0);
+        const std::string_view name = entry->d_name;
+        const std::optional<TempFileWriter> writer = TempFileWriterOf(name);
+        if (!writer || name.starts_with(TempFilePrefix())) continue;  // none, or this process's
+        if (WriterGone(*writer)) unlinkat(folder.fd(), entry->d_name, 0);
     }
 }
 

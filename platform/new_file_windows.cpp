@@ -32,29 +32,6 @@ void RememberTempPath(const std::wstring& path) {
 
 void ForgetTempPath() { g_temp_path_set.store(false); }
 
-// When a process started, in 100 ns units: with its id it names the process for good, where
-// the id alone is soon given to another.
-std::uint64_t StartOf(HANDLE process) {
-    FILETIME created{}, exited{}, kernel{}, user{};
-    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
-    return (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
-}
-
-// Whether the writer a temporary name names (its process id, then its start) has ended.
-bool WriterGone(std::string_view name, unsigned long id) {
-    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
-    if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
-    const std::uint64_t start = StartOf(process);
-    CloseHandle(process);
-    name.remove_prefix(name.find('-', kTempFilePrefix.size()) + 1);
-    std::uint64_t named = 0;
-    for (const char c : name.substr(0, name.find('-'))) {
-        if (c < '0' || c > '9') return false;
-        named = named * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return start != 0 && named != start;  // the id went on to another process
-}
-
 BOOL WINAPI OnConsoleEvent(DWORD event) {
     std::atomic<bool>* const stop = g_stop_request.load();
     if (event == CTRL_C_EVENT && stop != nullptr && !g_interrupted.exchange(true)) {
@@ -78,8 +55,7 @@ bool NewFile::Create(const HeldFolder& folder) {
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name =
-            folder.PathOf(TempFilePrefix() + std::to_string(StartOf(GetCurrentProcess())) + "-" +
-                          std::to_string(serial++) + std::string(kTempFileSuffix));
+            folder.PathOf(TempFilePrefix() + std::to_string(serial++) + std::string(kTempFileSuffix));
         const std::wstring wide = WideName(name);
         // Read and write: a copy may be read back before it is published. Hidden until then,
         // as a name starting with "." is on Linux.
@@ -156,9 +132,9 @@ void RemoveStaleTempFiles(const HeldFolder& folder) {
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         const std::string name = NameFromWide(entry.cFileName);
-        const unsigned long owner = TempFileOwner(name);
-        if (owner == 0 || owner == GetCurrentProcessId()) continue;
-        if (WriterGone(name, owner)) DeleteFileW(WideName(folder.PathOf(name)).c_str());
+        const std::optional<TempFileWriter> writer = TempFileWriterOf(name);
+        if (!writer || name.starts_with(TempFilePrefix())) continue;  // none, or this process's
+        if (WriterGone(*writer)) DeleteFileW(WideName(folder.PathOf(name)).c_str());
     } while (FindNextFileW(search, &entry));
     FindClose(search);
 }

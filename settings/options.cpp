@@ -146,10 +146,15 @@ void COptions::SetStyleFlags(unsigned style) {
     hanja_words = style & STYLE_HANJA_WORDS;
 }
 
-bool COptions::Load(const std::string& path, std::string* why) {
+bool COptions::Load(const std::string& path, std::string* why, std::string* read) {
     const auto damaged = [why](const char* reason) {
         if (why != nullptr) *why = reason;
         return false;
+    };
+    // What a file that breaks off gave before it did.
+    const auto broken_after = [&](const char* taken) {
+        if (read != nullptr) *read = Tr(taken);
+        return damaged(Tr("it is damaged"));
     };
     const std::optional<std::string> xml = ReadWholeFile(path, kLargestOptionsFile);
     if (!xml) {
@@ -179,7 +184,7 @@ bool COptions::Load(const std::string& path, std::string* why) {
 
     // Everything after Default is found among its following siblings only.
     const TiXmlElement* out_dir = defaults->NextSiblingElement(kOutDir);
-    if (out_dir == nullptr) return damaged(Tr("it is damaged"));
+    if (out_dir == nullptr) return broken_after(N_("its switches"));
     if (std::u16string text = ElementText(*out_dir); !text.empty()) OutDir = std::move(text);
 
     // A missing table stops the load; the tables before it stay read.
@@ -188,9 +193,14 @@ bool COptions::Load(const std::string& path, std::string* why) {
         if (table != nullptr) ReadRows(*table, rows);
         return table != nullptr;
     };
-    if (!read_table(kTableNames[0], sound_1) || !read_table(kTableNames[1], sound_2) ||
-        !read_table(kTableNames[2], sound_3)) {
-        return damaged(Tr("it is damaged"));
+    if (!read_table(kTableNames[0], sound_1)) {
+        return broken_after(N_("its switches and output folder"));
+    }
+    if (!read_table(kTableNames[1], sound_2)) {
+        return broken_after(N_("its switches, output folder and initial consonant table"));
+    }
+    if (!read_table(kTableNames[2], sound_3)) {
+        return broken_after(N_("its switches, output folder, and initial consonant and vowel tables"));
     }
     return true;
 }

@@ -23,8 +23,10 @@ class COptions {
     // Default, OutDir or a table; true otherwise, also for a file whose root is not Options
     // (nothing is read then). why, when given, says in a few words why a file that is there
     // gave no options ("it is damaged", the system's reason), UTF-8 in the user's language;
-    // it stays empty for a file that is not there, whose defaults are no fault.
-    bool Load(const std::string& path, std::string* why = nullptr);
+    // it stays empty for a file that is not there, whose defaults are no fault. read, when
+    // given, says what was taken from a file that breaks off ("its switches and output
+    // folder"), likewise; it stays empty when nothing was.
+    bool Load(const std::string& path, std::string* why = nullptr, std::string* read = nullptr);
 
     // Writes the whole record to path, whole or not at all: a file that cannot be written keeps
     // its old content. False when it was not written (why, when given, then holds the system's

@@ -78,6 +78,41 @@ TEST(Faults, ClosedLogPipeEndsTheRunWithAMessage) {
     EXPECT_LT(copies, 3000);
 }
 
+// A listed folder the system cannot look at (EIO from stat) fails with what the system said,
+// not as a folder given where a file was meant.
+TEST(Faults, FolderThatCannotBeLookedAtFailsWithTheSystemsError) {
+    if (StraceMissing()) GTEST_SKIP() << "strace is missing";
+    TempDir dir;
+    fs::create_directory(dir / "songs");  // strace shows other names' bytes escaped
+    WriteFile(dir / "songs" / "봄.txt", "x");
+    const std::string folder = (dir / "songs").string();
+    const std::vector<std::string> env = {"LC_ALL=C.UTF-8", "ASAN_OPTIONS=detect_leaks=0"};
+    const auto traced = [&](const std::vector<std::string>& strace) {
+        std::vector<std::string> args = {"-f", "-qq"};
+        args.insert(args.end(), strace.begin(), strace.end());
+        args.insert(args.end(), {TAVELIN_CLI_PATH, "convert", "--out", (dir / "out").string(), folder});
+        return RunCliAt("/usr/bin/strace", args, "", env);
+    };
+    // Which of the run's stat calls looks at the folder.
+    const CliResult counted = traced({"-e", "trace=newfstatat"});
+    int call = 0, of_folder = 0;
+    for (std::size_t at = 0; (at = counted.err.find("newfstatat(", at)) != std::string::npos; ++at) {
+        ++call;
+        const std::string of_it = "newfstatat(AT_FDCWD, \"" + folder + "\", ";
+        if (counted.err.compare(at, of_it.size(), of_it) == 0) {
+            of_folder = call;
+            break;
+        }
+    }
+    ASSERT_GT(of_folder, 0) << counted.err;
+    fs::remove_all(dir / "out");
+    const CliResult result = traced({"-o", "/dev/null", "-e", "trace=newfstatat", "-e",
+                                     "inject=newfstatat:error=EIO:when=" + std::to_string(of_folder)});
+    EXPECT_EQ(result.exit_code, 1) << result.out;
+    EXPECT_THAT(result.out, HasSubstr("CopyFile() failed with error 5: Input/output error"));
+    EXPECT_THAT(result.out, HasSubstr("Failed: " + folder + " — it cannot be read (input/output error) (error 5)"));
+}
+
 // The last flush of the folders a run wrote into fails with EIO: the entries may not be on the
 // device, so the run fails, with a line, and exits with 1.
 TEST(Faults, FailedFlushOfTheFoldersFailsTheRun) {

@@ -114,14 +114,22 @@ TEST(NewFile, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     }();
     const std::string stale = ".tavelin-" + std::to_string(ended) + "-a1B2c3.part";
     const std::string running = ".tavelin-" + std::to_string(getppid()) + "-a1B2c3.part";
-    for (const std::string& name :
-         {stale, running, std::string(".tavelin-notes.part"), std::string("song.mp3")}) {
+    // An id that a live process has now (the system's first process always has its own), with
+    // the start time of the process that had it when it wrote the file.
+    const std::uint64_t start = ProcessStart(getppid());
+    ASSERT_NE(start, 0u);
+    const std::string live = ".tavelin-" + std::to_string(getppid()) + "-" + std::to_string(start) + "-7.part";
+    const std::string reused = ".tavelin-1-" + std::to_string(ProcessStart(1) + 1) + "-7.part";
+    for (const std::string& name : {stale, running, live, reused, std::string(".tavelin-notes.part"),
+                                    std::string("song.mp3")}) {
         WriteFile(dir / name, "x");
     }
     const auto folder = Held(dir.path());
     ASSERT_NE(folder, nullptr);
     RemoveStaleTempFiles(*folder);
     EXPECT_FALSE(std::filesystem::exists(dir / stale));
+    EXPECT_FALSE(std::filesystem::exists(dir / reused));
+    EXPECT_TRUE(std::filesystem::exists(dir / live));
     EXPECT_TRUE(std::filesystem::exists(dir / running));
     EXPECT_TRUE(std::filesystem::exists(dir / ".tavelin-notes.part"));
     EXPECT_TRUE(std::filesystem::exists(dir / "song.mp3"));

@@ -386,6 +386,37 @@ TEST(Options, HostileFilesReturnWithoutHarm) {
     EXPECT_EQ(folder, Changed());
 }
 
+// A file that breaks off keeps what it gave before: its report says what was read.
+TEST(Options, FileThatBreaksOffSaysWhatWasRead) {
+    TempDir dir;
+    const std::string start = "<?xml version=\"1.0\" standalone=\"no\" ?>\r\n<Options>" +
+                              std::string(R"(<Default word_cap="0" />)");
+    const std::string out_dir = "<OutDir>/stick</OutDir>";
+    const std::string table1 = "<sound_1>" + Rows(19, "a") + "</sound_1>";
+    const std::string table2 = "<sound_2>" + Rows(21, "v") + "</sound_2>";
+    const std::pair<std::string, const char*> cases[] = {
+        {start, "its switches"},
+        {start + out_dir, "its switches and output folder"},
+        {start + out_dir + table1, "its switches, output folder and initial consonant table"},
+        {start + out_dir + table1 + table2,
+         "its switches, output folder, and initial consonant and vowel tables"},
+    };
+    for (const auto& [content, read_part] : cases) {
+        WriteFile(dir / "options.xml", content + "</Options>");
+        COptions options;
+        std::string why, read;
+        EXPECT_FALSE(options.Load(test::Cp949Path(dir / "options.xml"), &why, &read));
+        EXPECT_EQ(why, "it is damaged");
+        EXPECT_EQ(read, read_part);
+        EXPECT_FALSE(options.word_cap);
+    }
+    COptions options;
+    options.Load(test::Cp949Path(dir / "options.xml"));
+    EXPECT_EQ(options.OutDir, u"/stick");
+    EXPECT_EQ(options.sound_2[20], u"v20");
+    EXPECT_EQ(options.sound_3, default_sound_3());
+}
+
 // A file of the size options take loads whole; a far larger one (a log or an image given by
 // mistake, a device) is read no further than that and is said to be no options.
 TEST(Options, LargeFileLoadsWholeAndHugeOneIsNone) {
@@ -420,8 +451,10 @@ TEST(Options, PipeOrDeviceIsNoOptionsFile) {
     EXPECT_FALSE(options.Load(test::Cp949Path(dir / "not there.xml"), &why));
     EXPECT_EQ(why, "x");  // a file that is not there is no fault
     WriteFile(dir / "bad.xml", "<Options><Default");
-    EXPECT_FALSE(options.Load(test::Cp949Path(dir / "bad.xml"), &why));
+    std::string read;
+    EXPECT_FALSE(options.Load(test::Cp949Path(dir / "bad.xml"), &why, &read));
     EXPECT_EQ(why, "it is damaged");
+    EXPECT_EQ(read, "");
 }
 #endif
 

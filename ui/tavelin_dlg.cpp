@@ -246,11 +246,17 @@ CTavelinDlg::CTavelinDlg()
 void CTavelinDlg::LoadStartupOptions() {
     m_strProgramDir = ProgramFolder();
     std::string why;
-    if (!m_options.Load(OptionsPath(), &why) && !why.empty()) {
-        const std::string file = Cp949ToUtf8(OptionsPath());
+    std::string read;
+    if (!m_options.Load(OptionsPath(), &why, &read) && !why.empty()) {
+        const wxString file = wxString::FromUTF8(Cp949ToUtf8(OptionsPath()));
         m_optionsProblem = WxToCp949(
-            wxString::Format(_("The options file %s was not read (%s): the built-in options apply."),
-                             wxString::FromUTF8(file), wxString::FromUTF8(why)));
+            read.empty()
+                ? wxString::Format(_("The options file %s was not read (%s): the built-in "
+                                     "options apply."),
+                                   file, wxString::FromUTF8(why))
+                : wxString::Format(_("The options file %s breaks off: %s were read, the built-in "
+                                     "options apply to the rest."),
+                                   file, wxString::FromUTF8(read)));
     }
     SetActiveTables(m_options.sound_1, m_options.sound_2, m_options.sound_3);
 }
