@@ -34,8 +34,26 @@ seed_audio_corpus() {
     ffmpeg -loglevel error -i "$work/tone.wav" -c:a aac -metadata title=봄날 \
         -metadata artist=가수 "$work/a.m4a"
     ffmpeg -loglevel error -i "$work/a.m4a" -c copy -movflags +faststart "$work/first.m4a"
+    # A 90 KB cover as mutagen lays it out: Ogg header pages of about 4 KiB, one of which
+    # straddles the 64 KiB read-ahead.
+    cp "$work/a.ogg" "$work/mutagen.ogg"
+    cp "$work/a.flac" "$work/mutagen.flac"
+    head -c 90000 "$work/noise" >"$work/cover90k.png"
+    /usr/bin/python3 - "$work/mutagen.ogg" "$work/mutagen.flac" "$work/cover90k.png" <<'EOF'
+import base64, sys
+from mutagen.flac import FLAC, Picture
+from mutagen.oggvorbis import OggVorbis
+picture = Picture()
+picture.type, picture.mime, picture.data = 3, "image/png", open(sys.argv[3], "rb").read()
+ogg = OggVorbis(sys.argv[1])
+ogg["METADATA_BLOCK_PICTURE"] = [base64.b64encode(picture.write()).decode()]
+ogg.save()
+flac = FLAC(sys.argv[2])
+flac.add_picture(picture)
+flac.save()
+EOF
     local file byte
-    for file in a.flac a.ogg a.opus cover.opus many.ogg a.m4a first.m4a; do
+    for file in a.flac a.ogg a.opus cover.opus many.ogg a.m4a first.m4a mutagen.ogg mutagen.flac; do
         case $file in *.flac) byte='\x00' ;; *.ogg | *.opus) byte='\x01' ;; *) byte='\x02' ;; esac
         { printf "$byte"; cat "$work/$file"; } >"$corpus/seed-$file"
     done
@@ -52,7 +70,7 @@ for target in "${TARGETS[@]}"; do
     case $target in
         fuzz_options_load) cp -n "$fixtures"/*.xml "$corpus"/ ;;
         fuzz_tags) cp -n "$fixtures"/*.mp3 "$corpus"/ ;;
-        fuzz_audio_tags) ls "$corpus"/seed-* >/dev/null 2>&1 || seed_audio_corpus "$corpus" ;;
+        fuzz_audio_tags) ls "$corpus"/seed-mutagen* >/dev/null 2>&1 || seed_audio_corpus "$corpus" ;;
     esac
     if [ "$mode" = --check ]; then
         echo "== $target: its seeds, then 2000 inputs from seed 1"

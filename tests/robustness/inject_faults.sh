@@ -5,17 +5,18 @@
 # the clean run did; a run that failed said so (exit status 1, a summary, a failure line), and
 # every copy it left under a final name is whole; no run ends by a signal or leaves a temporary
 # file behind. Prints the counts; exits 1 on a run that breaks these.
-#   tests/robustness/inject_faults.sh [MAX_CALLS_PER_SYSCALL]   (default 40)
+#   tests/robustness/inject_faults.sh [MAX_CALLS_PER_SYSCALL]   (default 120, past every read
+#   of the largest file)
 set -uo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cli="$root/build/bin/tavelin-cli"
-max="${1:-40}"
+max="${1:-120}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 src="$work/src"
 mkdir -p "$src"
 
-ffmpeg -nostdin -loglevel error -f lavfi -i sine=d=1 -ac 2 "$work/tone.wav"
+ffmpeg -nostdin -loglevel error -f lavfi -i sine=d=1 -ac 2 -fflags +bitexact "$work/tone.wav"
 flac -s -T TITLE=봄날 -T ARTIST=가수 -o "$src/봄날.flac" "$work/tone.wav"
 ffmpeg -nostdin -loglevel error -i "$work/tone.wav" -c:a aac -metadata title=가을 "$src/가을.m4a"
 oggenc -Q -t 여름 -o "$src/여름.ogg" "$work/tone.wav"
@@ -28,6 +29,48 @@ audio = (b"\xff\xfb\x90\x64" + bytes(413)) * 20
 open(sys.argv[1], "wb").write(tag + audio)
 EOF
 head -c 300000 /dev/urandom >"$src/잡음.bin"
+# Files larger than the tag steps' 64 KiB read-ahead, tagged as mutagen lays them out: a 90 KB
+# cover, whose Ogg header pages of about 4 KiB straddle the read-ahead's end.
+head -c 90000 /dev/urandom >"$work/cover.png"
+oggenc -Q -o "$src/큰 여름.ogg" "$work/tone.wav"
+opusenc --quiet "$work/tone.wav" "$src/큰 봄.opus"
+flac -s -o "$src/큰 봄날.flac" "$work/tone.wav"
+ffmpeg -nostdin -loglevel error -i "$work/tone.wav" -c:a aac "$src/큰 가을.m4a"
+ffmpeg -nostdin -loglevel error -i "$work/tone.wav" -c:a libmp3lame -id3v2_version 0 \
+    "$src/큰 겨울.mp3"
+for file in "$src"/큰*; do
+    /usr/bin/python3 - "$file" "$work/cover.png" <<'EOF'
+import base64, sys
+from mutagen.flac import Picture
+path, cover = sys.argv[1], open(sys.argv[2], "rb").read()
+picture = Picture()
+picture.type, picture.mime, picture.data = 3, "image/png", cover
+if path.endswith((".ogg", ".opus")):
+    from mutagen.oggvorbis import OggVorbis
+    from mutagen.oggopus import OggOpus
+    f = (OggOpus if path.endswith(".opus") else OggVorbis)(path)
+    f["METADATA_BLOCK_PICTURE"] = [base64.b64encode(picture.write()).decode()]
+    f["title"] = ["큰 노래"]
+elif path.endswith(".flac"):
+    from mutagen.flac import FLAC
+    f = FLAC(path)
+    f.add_picture(picture)
+    f["title"] = ["큰 노래"]
+elif path.endswith(".m4a"):
+    from mutagen.mp4 import MP4, MP4Cover
+    f = MP4(path)
+    f["covr"] = [MP4Cover(cover, MP4Cover.FORMAT_PNG)]
+    f["\xa9nam"] = ["큰 노래"]
+else:
+    from mutagen.id3 import ID3, APIC, TIT2
+    f = ID3()
+    f.add(TIT2(encoding=1, text="큰 노래"))
+    f.add(APIC(encoding=0, mime="image/png", type=3, desc="", data=cover))
+    f.save(path, v2_version=3)
+    sys.exit(0)
+f.save()
+EOF
+done
 
 run() {  # run OUT [strace arguments...]: the run's exit status; its output in OUT.log
     local out="$1"
@@ -43,6 +86,9 @@ run() {  # run OUT [strace arguments...]: the run's exit status; its output in O
 
 run "$work/clean"
 [ $? -eq 0 ] || { echo "the clean run failed"; cat "$work/clean.log"; exit 1; }
+if grep -q "kept as they were" "$work/clean.log"; then
+    echo "the clean run kept some tags as they were"; cat "$work/clean.log"; exit 1
+fi
 
 broken=0 runs=0 succeeded=0 failed=0 unloaded=0
 check() {  # check SYSCALL ERROR WHEN STATUS
@@ -72,6 +118,11 @@ check() {  # check SYSCALL ERROR WHEN STATUS
             broken=$((broken + 1))
         fi
     done
+    # A fault must fail a file, never pass for a difference that keeps its tags unromanized.
+    if grep -q "kept as they were" "$out.log"; then
+        echo "BROKEN ($1 $2 at call $3): a copy was reported as made with its tags kept"
+        broken=$((broken + 1))
+    fi
     if [ "$4" -eq 0 ]; then
         succeeded=$((succeeded + 1))
     elif { grep -qE '^[0-9]+ copied' "$out.log" && grep -qE '^Failed: ' "$out.log"; } ||
