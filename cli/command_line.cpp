@@ -79,9 +79,10 @@ COptions LoadOptions(const std::string& path) {
             PrintError(Said("the options file %s was not read (%s): the built-in options apply",
                             Cp949ToSystemName(path), Utf8ToLocale(why)));
         } else {
-            PrintError(Said("the options file %s breaks off: %s were read, the built-in "
-                            "options apply to the rest",
-                            Cp949ToSystemName(path), Utf8ToLocale(read)));
+            PrintError(
+                Said("the options file %s breaks off: %s were read, the built-in "
+                     "options apply to the rest",
+                     Cp949ToSystemName(path), Utf8ToLocale(read)));
         }
     }
     SetActiveTables(options.sound_1, options.sound_2, options.sound_3);

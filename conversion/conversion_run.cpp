@@ -142,8 +142,9 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
             OtherStep(step, converter, log, Mode::kWrite, summary);
             continue;
         }
-        const FileOutcome outcome = step.error != 0 ? converter.Unreadable(step.target, step.error)
-                                                    : converter.Convert(step.target, step.follow_link);
+        const FileOutcome outcome = step.error != 0
+                                        ? converter.Unreadable(step.target, step.error)
+                                        : converter.Convert(step.target, step.follow_link);
         Count(outcome, summary);
         if (file_done) file_done(files, outcome.copied());
         ++files;

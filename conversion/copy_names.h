@@ -16,8 +16,8 @@ class CopyNames {
   public:
     // A source as the run meets it: the same file listed twice has one copy.
     struct Source {
-        std::string path;           // CP949, as listed or found in a tree
-        std::optional<FileId> id;   // where the system tells it; else the path tells
+        std::string path;          // CP949, as listed or found in a tree
+        std::optional<FileId> id;  // where the system tells it; else the path tells
         bool folder = false;
     };
 

@@ -52,8 +52,8 @@ void LogUnusableName(ConversionLog& log, const TargetPlan& plan, bool folder) {
     const char* const name = plan.target_name.c_str();
     switch (plan.name_error) {
         case ENAMETOOLONG:
-            log.LogMarkedLine(LineKind::kFailure, "%s not tried: \"%s\" is longer than a name may be",
-                              what, name);
+            log.LogMarkedLine(LineKind::kFailure,
+                              "%s not tried: \"%s\" is longer than a name may be", what, name);
             return;
         case kErrorUnusableFolderName:
             log.LogMarkedLine(LineKind::kFailure,

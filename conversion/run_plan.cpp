@@ -26,7 +26,8 @@ class Planner {
         if (facts.IsFolder()) {
             AddFolder(path, out_dir, facts, false);
         } else {
-            AddFile(path, out_dir, facts, true, false);  // whatever it is, the copy says what went wrong
+            AddFile(path, out_dir, facts, true,
+                    false);  // whatever it is, the copy says what went wrong
         }
     }
 
@@ -71,7 +72,8 @@ class Planner {
         step.follow_link = follow_link;
         // What the system said of an entry it could not look at (EIO, say) is what went
         // wrong; one that is gone may be back by the time its copy is made.
-        if (facts.kind == EntryFacts::Kind::kMissing && facts.error != ENOENT) step.error = facts.error;
+        if (facts.kind == EntryFacts::Kind::kMissing && facts.error != ENOENT)
+            step.error = facts.error;
         steps.push_back(std::move(step));
     }
 
@@ -97,7 +99,8 @@ class Planner {
     }
 
     // Inside a tree, links to files are copied as files and links to folders not followed.
-    void AddTreeEntry(const std::string& path, const std::string& out_dir, bool in_unusable_folder) {
+    void AddTreeEntry(const std::string& path, const std::string& out_dir,
+                      bool in_unusable_folder) {
         const EntryFacts facts = LookAt(path);
         switch (facts.kind) {
             case EntryFacts::Kind::kFolder:

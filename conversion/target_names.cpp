@@ -20,8 +20,7 @@ bool IsRefusedByWindows(char c) {
 
 // User tables can spell a name that names no file in the output folder.
 int NameError(const std::string& name, bool windows_names) {
-    if (name.empty() || name == "." || name == ".." ||
-        std::ranges::any_of(name, IsPathSeparator)) {
+    if (name.empty() || name == "." || name == ".." || std::ranges::any_of(name, IsPathSeparator)) {
         return kErrorUnusableName;
     }
 #ifdef _WIN32
@@ -90,8 +89,10 @@ std::optional<UnusableEntry> FirstUnusableEntry(const InitialTable& initials,
             }
             // A syllable of this entry and the shortest of the other two, and a hyphen.
             std::size_t syllable = bytes(entries[row]) + 1;
-            for (int other = 1; other <= 3; ++other) syllable += other == table ? 0 : least[other - 1];
-            if (syllable > kLongestName) found = UnusableEntry{table, row, UnusableEntry::Why::kTooLong};
+            for (int other = 1; other <= 3; ++other)
+                syllable += other == table ? 0 : least[other - 1];
+            if (syllable > kLongestName)
+                found = UnusableEntry{table, row, UnusableEntry::Why::kTooLong};
         }
     };
     check(1, initials);

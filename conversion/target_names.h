@@ -17,13 +17,14 @@ inline constexpr std::size_t kLongestName = 255;
 
 // Where a listed file's copy goes. All strings CP949.
 struct TargetPlan {
-    std::string source;       // as listed
-    std::string out_dir;      // the folder the copy goes into
-    std::string file_name;    // after the source path's last "/", as listed
-    std::string shown_name;   // the same as it is read (see ReadableName), for the log
-    std::string target_name;  // shown_name romanized, or file_name when names are not converted; on a
-                              // FAT, exFAT or NTFS output folder, as WindowsSafeName makes it; with
-                              // " (2)" and so on where an earlier source of the run took the name
+    std::string source;      // as listed
+    std::string out_dir;     // the folder the copy goes into
+    std::string file_name;   // after the source path's last "/", as listed
+    std::string shown_name;  // the same as it is read (see ReadableName), for the log
+    std::string
+        target_name;  // shown_name romanized, or file_name when names are not converted; on a
+                      // FAT, exFAT or NTFS output folder, as WindowsSafeName makes it; with
+                      // " (2)" and so on where an earlier source of the run took the name
     std::string target_path;  // output folder + "/" + target_name
     // Why no copy can have this name: kErrorUnusableName for "", ".", ".." or a name holding
     // "/", ENAMETOOLONG for one longer than kLongestName, kErrorUnusableFolderName for a copy

@@ -89,10 +89,10 @@ class CopyLayout {
 
 enum class CopyResult {
     kCopied,
-    kFailed,             // errno set
-    kSourceChanged,      // the source changed while it was copied (its size, its times)
-    kCheckFailed,        // the check of the finished copy said no
-    kFolderReplaced,     // the folder's path came to name another folder during the run
+    kFailed,          // errno set
+    kSourceChanged,   // the source changed while it was copied (its size, its times)
+    kCheckFailed,     // the check of the finished copy said no
+    kFolderReplaced,  // the folder's path came to name another folder during the run
 };
 
 // What a look at a finished copy found.

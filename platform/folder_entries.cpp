@@ -15,7 +15,8 @@ EntryFacts LookAt(const std::string& path) {
     const std::string name = Cp949ToSystemName(path);
     struct stat link {
     }, st{};
-    if (lstat(name.c_str(), &link) != 0) return {EntryFacts::Kind::kMissing, 0, false, std::nullopt, errno};
+    if (lstat(name.c_str(), &link) != 0)
+        return {EntryFacts::Kind::kMissing, 0, false, std::nullopt, errno};
     const bool is_link = S_ISLNK(link.st_mode);
     if (!is_link) {
         st = link;

@@ -43,7 +43,8 @@ EntryFacts LookAt(const std::string& path) {
                               : INVALID_HANDLE_VALUE;
     if (search != INVALID_HANDLE_VALUE) FindClose(search);
     if (search == INVALID_HANDLE_VALUE || !IsLink(entry)) {
-        if (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return Facts(EntryFacts::Kind::kFolder);
+        if (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            return Facts(EntryFacts::Kind::kFolder);
         return Facts(EntryFacts::Kind::kFile, SizeOf(facts.nFileSizeHigh, facts.nFileSizeLow));
     }
     // The attributes are the link's own: open it to reach its target.

@@ -54,8 +54,8 @@ bool NewFile::Create(const HeldFolder& folder) {
     folder_ = &folder;
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name =
-            folder.PathOf(TempFilePrefix() + std::to_string(serial++) + std::string(kTempFileSuffix));
+        const std::string name = folder.PathOf(TempFilePrefix() + std::to_string(serial++) +
+                                               std::string(kTempFileSuffix));
         const std::wstring wide = WideName(name);
         // Read and write: a copy may be read back before it is published. Hidden until then,
         // as a name starting with "." is on Linux.

@@ -200,7 +200,8 @@ bool COptions::Load(const std::string& path, std::string* why, std::string* read
         return broken_after(N_("its switches, output folder and initial consonant table"));
     }
     if (!read_table(kTableNames[2], sound_3)) {
-        return broken_after(N_("its switches, output folder, and initial consonant and vowel tables"));
+        return broken_after(
+            N_("its switches, output folder, and initial consonant and vowel tables"));
     }
     return true;
 }

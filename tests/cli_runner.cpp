@@ -25,7 +25,8 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input,
 }
 
 CliResult RunCliHeldMidCopy(const std::vector<std::string>& args, std::size_t hold_size,
-                            const std::filesystem::path& mark, const std::function<void()>& change) {
+                            const std::filesystem::path& mark,
+                            const std::function<void()>& change) {
     std::future<CliResult> run = std::async(std::launch::async, [&] {
         return RunCli(args, "",
                       {"LC_ALL=C.UTF-8", "LD_PRELOAD=" TAVELIN_SLOW_COPY_PATH,

@@ -1,8 +1,8 @@
 // Copies that can be trusted: every planned byte or no copy, on the device before a stick can
 // be pulled, and modes as cp gives them.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,9 +72,8 @@ TEST_F(ShrinkingSourceTest, Mp3WhoseAudioShrankGivesAFailureLineAndNoCopy) {
     EXPECT_EQ(outcome.failure.error, kErrorSourceChanged);
     EXPECT_THAT(captured.lines,
                 ElementsAre("CopyFile() failed: the source changed while it was copied"));
-    EXPECT_EQ(
-        Utf8(FailureLine(outcome.failure, Language::kEnglish)),
-        "Failed: " + (dir_ / "봄.mp3").string() + " — the file changed while it was copied");
+    EXPECT_EQ(Utf8(FailureLine(outcome.failure, Language::kEnglish)),
+              "Failed: " + (dir_ / "봄.mp3").string() + " — the file changed while it was copied");
     EXPECT_EQ(EntriesIn(dir_ / "out"), 0u);
 }
 
@@ -187,7 +186,8 @@ TEST(SourceChangedMidCopy, SourceRewrittenInPlaceDuringItsCopyFails) {
     EXPECT_EQ(result.exit_code, 1) << result.out << result.err;
     EXPECT_THAT(result.out, HasSubstr("CopyFile() failed: the source changed while it was copied"));
     EXPECT_THAT(result.out, HasSubstr("1 copied, 1 failed"));
-    EXPECT_THAT(result.out, HasSubstr("Failed: " + big + " — the file changed while it was copied"));
+    EXPECT_THAT(result.out,
+                HasSubstr("Failed: " + big + " — the file changed while it was copied"));
     EXPECT_FALSE(std::filesystem::exists(dir / "out" / "Keun.bin"));
     EXPECT_EQ(ReadFile(dir / "out" / "JakEun.txt"), "b");
 }

@@ -47,7 +47,8 @@ CliResult Convert(const fs::path& out, const std::vector<std::string>& entries,
 TEST(CopyNames, SourcesWhoseCopiesWouldShareANameEachGetOne) {
     TempDir dir;
     SourceFiles sources(dir);
-    for (const char* folder : {"한국", "HanGuk", "더"}) fs::create_directory(sources.folder() / folder);
+    for (const char* folder : {"한국", "HanGuk", "더"})
+        fs::create_directory(sources.folder() / folder);
     // The finals ㄱ and ㅋ are both "k"; 한 is "Han"; the folders 한국 and HanGuk merge.
     const std::vector<std::string> entries = Listed({
         sources.Add("부엌.txt", "kitchen"),
@@ -67,17 +68,22 @@ TEST(CopyNames, SourcesWhoseCopiesWouldShareANameEachGetOne) {
     EXPECT_EQ(first.exit_code, 0) << first.out;
     EXPECT_THAT(first.out, HasSubstr("7 copied, 0 failed"));
     const std::pair<const char*, const char*> copies[] = {
-        {"BuEok.txt", "kitchen"},        {"BuEok (2).txt", "misspelt"},
-        {"Han.txt", "hangul"},           {"Han (2).txt", "latin"},
-        {"HanGuk/NoRae.txt", "song"},    {"HanGuk/NoRae (2).txt", "latin song"},
+        {"BuEok.txt", "kitchen"},
+        {"BuEok (2).txt", "misspelt"},
+        {"Han.txt", "hangul"},
+        {"Han (2).txt", "latin"},
+        {"HanGuk/NoRae.txt", "song"},
+        {"HanGuk/NoRae (2).txt", "latin song"},
         {"HanGuk (2)", "a file named as the folders"},
     };
     for (const auto& [name, content] : copies) EXPECT_EQ(ReadFile(out / name), content) << name;
     const std::vector<std::string> log = Lines(first.out);
     EXPECT_THAT(log, Contains("부억.txt --> BuEok (2).txt"));
-    EXPECT_THAT(log, Contains("the name BuEok.txt is taken in this run by the copy of " + entries[0]));
+    EXPECT_THAT(log,
+                Contains("the name BuEok.txt is taken in this run by the copy of " + entries[0]));
     EXPECT_THAT(log, Contains("NoRae.txt --> NoRae (2).txt"));
-    EXPECT_THAT(log, Contains("the name NoRae.txt is taken in this run by the copy of " + entries[4]));
+    EXPECT_THAT(log,
+                Contains("the name NoRae.txt is taken in this run by the copy of " + entries[4]));
 
     // The same entries in the same order: the same names, each there already.
     const CliResult rerun = Convert(out, listed);
@@ -89,7 +95,8 @@ TEST(CopyNames, SourcesWhoseCopiesWouldShareANameEachGetOne) {
     const CliResult dry = Convert(dir / "dry", listed, {"--dry-run"});
     EXPECT_EQ(dry.exit_code, 0) << dry.out;
     EXPECT_THAT(Lines(dry.out), Contains("    " + (dir / "dry" / "BuEok (2).txt").string()));
-    EXPECT_THAT(Lines(dry.out), Contains("    " + (dir / "dry" / "HanGuk" / "NoRae (2).txt").string()));
+    EXPECT_THAT(Lines(dry.out),
+                Contains("    " + (dir / "dry" / "HanGuk" / "NoRae (2).txt").string()));
     EXPECT_TRUE(sources.Untouched());
 }
 
@@ -107,7 +114,8 @@ TEST(CopyNames, TheSameSourceListedTwiceIsCopiedOnce) {
     EXPECT_EQ(result.exit_code, 0) << result.out;
     EXPECT_THAT(result.out, HasSubstr("2 copied, 0 failed"));
     EXPECT_THAT(Lines(result.out), Contains(song + " is listed more than once: it is copied once"));
-    EXPECT_THAT(Lines(result.out), Contains(folder + " is listed more than once: it is copied once"));
+    EXPECT_THAT(Lines(result.out),
+                Contains(folder + " is listed more than once: it is copied once"));
     EXPECT_THAT(result.out, Not(HasSubstr("NoRae (2)")));
     EXPECT_EQ(ReadFile(out / "NoRae.txt"), "song");
     EXPECT_EQ(ReadFile(out / "GaYo" / "Bom.txt"), "spring");
@@ -120,7 +128,8 @@ TEST(CopyNames, TheSameSourceListedTwiceIsCopiedOnce) {
 TEST(CopyNames, FolderWhoseNameCannotBeMadeFailsWithEverythingUnderIt) {
     TempDir dir;
     SourceFiles sources(dir);
-    for (const char* folder : {"아아", "아아/둘", "가"}) fs::create_directory(sources.folder() / folder);
+    for (const char* folder : {"아아", "아아/둘", "가"})
+        fs::create_directory(sources.folder() / folder);
     const std::string files[] = {Utf8(sources.Add("아아/하나.txt", "1")),
                                  Utf8(sources.Add("아아/둘/셋.txt", "3")),
                                  Utf8(sources.Add("가/넷.txt", "4"))};
@@ -128,17 +137,19 @@ TEST(CopyNames, FolderWhoseNameCannotBeMadeFailsWithEverythingUnderIt) {
     options.sound_2[0] = u".";   // ㅏ: 아아 is ".."
     options.sound_1[0] = u"g/";  // ㄱ: 가 holds a "/"
     ASSERT_TRUE(options.Save(Cp949Path(dir / "options.xml")));
-    const CliResult result =
-        RunCli({"convert", "--options", (dir / "options.xml").string(), "--out",
-                (dir / "out").string(), (sources.folder() / "아아").string(),
-                (sources.folder() / "가").string()});
+    const CliResult result = RunCli(
+        {"convert", "--options", (dir / "options.xml").string(), "--out", (dir / "out").string(),
+         (sources.folder() / "아아").string(), (sources.folder() / "가").string()});
     EXPECT_EQ(result.exit_code, 1) << result.out;
     EXPECT_THAT(result.out, HasSubstr("0 copied, 6 failed"));
-    EXPECT_THAT(Lines(result.out), Contains("CreateDirectory() not tried: \"..\" is not a usable folder name"));
-    EXPECT_THAT(Lines(result.out), Contains("CopyFile() not tried: the folder it goes into has no usable name"));
+    EXPECT_THAT(Lines(result.out),
+                Contains("CreateDirectory() not tried: \"..\" is not a usable folder name"));
+    EXPECT_THAT(Lines(result.out),
+                Contains("CopyFile() not tried: the folder it goes into has no usable name"));
     for (const std::string& file : files) {
-        EXPECT_THAT(result.out, HasSubstr("Failed: " + file +
-                                          " — the folder it goes into has no usable romanized name"));
+        EXPECT_THAT(result.out,
+                    HasSubstr("Failed: " + file +
+                              " — the folder it goes into has no usable romanized name"));
     }
     EXPECT_THAT(result.out, HasSubstr("Failed: " + (sources.folder() / "가").string() +
                                       " — its romanized name cannot be a file name"));
@@ -170,7 +181,8 @@ TEST(CopyNames, OnFatNamesThatDifferInCaseOrTrailingDotsAreOne) {
         {"NoRae", "dot"},
         {"NoRae (2)", "space"},
     };
-    for (const auto& [name, content] : copies) EXPECT_EQ(ReadFile(fat.path() / name), content) << name;
+    for (const auto& [name, content] : copies)
+        EXPECT_EQ(ReadFile(fat.path() / name), content) << name;
     const CliResult rerun = Convert(fat.path(), listed);
     EXPECT_THAT(rerun.out, HasSubstr("0 copied, 4 already there, 0 failed"));
 }

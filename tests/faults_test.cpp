@@ -67,10 +67,10 @@ TEST(Faults, ClosedLogPipeEndsTheRunWithAMessage) {
     TempDir dir;
     fs::create_directory(dir / "src");
     for (int i = 0; i < 3000; ++i) WriteFile(dir / "src" / (std::to_string(i) + ".txt"), "x");
-    const CliResult result = RunCliAt(
-        "/bin/bash", {"-c", std::string(TAVELIN_CLI_PATH) + " convert --out '" +
-                                (dir / "out").string() + "' '" + (dir / "src").string() +
-                                "' | head -1 >/dev/null; echo \"exit ${PIPESTATUS[0]}\""});
+    const CliResult result =
+        RunCliAt("/bin/bash", {"-c", std::string(TAVELIN_CLI_PATH) + " convert --out '" +
+                                         (dir / "out").string() + "' '" + (dir / "src").string() +
+                                         "' | head -1 >/dev/null; echo \"exit ${PIPESTATUS[0]}\""});
     EXPECT_EQ(result.out, "exit 1\n");
     EXPECT_EQ(result.err, "tavelin-cli: the log could not be written: Broken pipe\n");
     const auto copies = std::distance(fs::directory_iterator(dir / "out" / "src"), {});
@@ -90,13 +90,15 @@ TEST(Faults, FolderThatCannotBeLookedAtFailsWithTheSystemsError) {
     const auto traced = [&](const std::vector<std::string>& strace) {
         std::vector<std::string> args = {"-f", "-qq"};
         args.insert(args.end(), strace.begin(), strace.end());
-        args.insert(args.end(), {TAVELIN_CLI_PATH, "convert", "--out", (dir / "out").string(), folder});
+        args.insert(args.end(),
+                    {TAVELIN_CLI_PATH, "convert", "--out", (dir / "out").string(), folder});
         return RunCliAt("/usr/bin/strace", args, "", env);
     };
     // Which of the run's stat calls looks at the folder.
     const CliResult counted = traced({"-e", "trace=newfstatat"});
     int call = 0, of_folder = 0;
-    for (std::size_t at = 0; (at = counted.err.find("newfstatat(", at)) != std::string::npos; ++at) {
+    for (std::size_t at = 0; (at = counted.err.find("newfstatat(", at)) != std::string::npos;
+         ++at) {
         ++call;
         const std::string of_it = "newfstatat(AT_FDCWD, \"" + folder + "\", ";
         if (counted.err.compare(at, of_it.size(), of_it) == 0) {
@@ -106,11 +108,13 @@ TEST(Faults, FolderThatCannotBeLookedAtFailsWithTheSystemsError) {
     }
     ASSERT_GT(of_folder, 0) << counted.err;
     fs::remove_all(dir / "out");
-    const CliResult result = traced({"-o", "/dev/null", "-e", "trace=newfstatat", "-e",
-                                     "inject=newfstatat:error=EIO:when=" + std::to_string(of_folder)});
+    const CliResult result =
+        traced({"-o", "/dev/null", "-e", "trace=newfstatat", "-e",
+                "inject=newfstatat:error=EIO:when=" + std::to_string(of_folder)});
     EXPECT_EQ(result.exit_code, 1) << result.out;
     EXPECT_THAT(result.out, HasSubstr("CopyFile() failed with error 5: Input/output error"));
-    EXPECT_THAT(result.out, HasSubstr("Failed: " + folder + " — it cannot be read (input/output error) (error 5)"));
+    EXPECT_THAT(result.out, HasSubstr("Failed: " + folder +
+                                      " — it cannot be read (input/output error) (error 5)"));
 }
 
 // The last flush of the folders a run wrote into fails with EIO: the entries may not be on the

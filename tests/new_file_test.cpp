@@ -118,10 +118,11 @@ TEST(NewFile, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     // the start time of the process that had it when it wrote the file.
     const std::uint64_t start = ProcessStart(getppid());
     ASSERT_NE(start, 0u);
-    const std::string live = ".tavelin-" + std::to_string(getppid()) + "-" + std::to_string(start) + "-7.part";
+    const std::string live =
+        ".tavelin-" + std::to_string(getppid()) + "-" + std::to_string(start) + "-7.part";
     const std::string reused = ".tavelin-1-" + std::to_string(ProcessStart(1) + 1) + "-7.part";
-    for (const std::string& name : {stale, running, live, reused, std::string(".tavelin-notes.part"),
-                                    std::string("song.mp3")}) {
+    for (const std::string& name : {stale, running, live, reused,
+                                    std::string(".tavelin-notes.part"), std::string("song.mp3")}) {
         WriteFile(dir / name, "x");
     }
     const auto folder = Held(dir.path());

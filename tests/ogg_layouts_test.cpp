@@ -16,8 +16,8 @@
 #include "conversion/file_conversion.h"
 #include "engine/romanizer.h"
 #include "tags/tag_step.h"
-#include "tags/xiph/ogg_tags.h"
 #include "tags/tag_text.h"
+#include "tags/xiph/ogg_tags.h"
 #include "tests/audio_files.h"
 #include "tests/captured_log.h"
 #include "tests/cli_runner.h"
@@ -312,8 +312,10 @@ TEST_F(OggLayoutsTest, EveryLinkOfAChainedStream) {
 // is, and decodes as its source does; so does a chained file whose second link starts with a
 // damaged page.
 TEST_F(OggLayoutsTest, DamagedHeaderPagesKeepTheFileAsItIs) {
-    ASSERT_TRUE(RunTool({"/usr/bin/oggenc", "-Q", "-t", "봄날", "-o", Made("good.ogg").string(), Wav()}));
-    ASSERT_TRUE(RunTool({"/usr/bin/oggenc", "-Q", "-t", "가을", "-o", Made("second.ogg").string(), Wav()}));
+    ASSERT_TRUE(
+        RunTool({"/usr/bin/oggenc", "-Q", "-t", "봄날", "-o", Made("good.ogg").string(), Wav()}));
+    ASSERT_TRUE(
+        RunTool({"/usr/bin/oggenc", "-Q", "-t", "가을", "-o", Made("second.ogg").string(), Wav()}));
     const std::string good = Source("good.ogg");
     const std::vector<OggPage> pages = ReadOggPages(good);
     const std::size_t comment_page = 27 + pages[0].lacing.size() + pages[0].data.size();
@@ -332,7 +334,8 @@ TEST_F(OggLayoutsTest, DamagedHeaderPagesKeepTheFileAsItIs) {
         WriteFile(Made(name), bytes);
         captured_.lines.clear();
         const std::string source = sources_.Add(name, bytes);
-        EXPECT_TRUE(ConvertFile(source, Cp949Path(dir_ / "out"), false, true, kCaps, captured_.log));
+        EXPECT_TRUE(
+            ConvertFile(source, Cp949Path(dir_ / "out"), false, true, kCaps, captured_.log));
         EXPECT_THAT(captured_.lines, ElementsAre("ogg tags kept as they were: a header page's "
                                                  "checksum or number is wrong"))
             << name;

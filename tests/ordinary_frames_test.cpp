@@ -69,8 +69,8 @@ class OrdinaryFramesTest : public testing::Test {
         const std::filesystem::path path = dir_ / "src" / name;
         WriteFile(path, MpegAudio(8));
         const CliResult written =
-            RunCliAt(kPython, {"-c", kWriteTag, path.string(), frames, std::to_string(version)},
-                     "", kPythonEnvironment);
+            RunCliAt(kPython, {"-c", kWriteTag, path.string(), frames, std::to_string(version)}, "",
+                     kPythonEnvironment);
         EXPECT_EQ(written.exit_code, 0) << written.err;
         return path;
     }
@@ -82,7 +82,8 @@ class OrdinaryFramesTest : public testing::Test {
     }
 
     std::vector<std::string> MutagenFrames(const std::filesystem::path& file) {
-        const CliResult read = RunCliAt(kPython, {"-c", kReadTag, file.string()}, "", kPythonEnvironment);
+        const CliResult read =
+            RunCliAt(kPython, {"-c", kReadTag, file.string()}, "", kPythonEnvironment);
         EXPECT_EQ(read.exit_code, 0) << read.err;
         return Lines(read.out);
     }
@@ -95,8 +96,8 @@ TEST_F(OrdinaryFramesTest, FramesAsTaggersWriteThemAreRomanizedAndReadBack) {
         const char* name;
         std::string frames;  // mutagen's, after a TIT2 of 봄날 in the same encoding
         int version;
-        std::string line;      // the frame's tag line
-        std::string mutagen;   // how mutagen reads the copy's frame
+        std::string line;     // the frame's tag line
+        std::string mutagen;  // how mutagen reads the copy's frame
     };
     const Case cases[] = {
         {"TXXX without a description, 8-bit Korean as id3v2 writes it",
@@ -124,8 +125,7 @@ TEST_F(OrdinaryFramesTest, FramesAsTaggersWriteThemAreRomanizedAndReadBack) {
         {"USLT without a description",
          "[TIT2(encoding=1, text='봄날'), USLT(encoding=1, lang='kor', desc='', text='가사')]", 3,
          "USLT : 가사 --> GaSa", "USLT desc= text=GaSa"},
-        {"UTF-16BE in 2.4",
-         "[TIT2(encoding=2, text='봄날'), TPE1(encoding=2, text='가수 ☆')]", 4,
+        {"UTF-16BE in 2.4", "[TIT2(encoding=2, text='봄날'), TPE1(encoding=2, text='가수 ☆')]", 4,
          "TPE1 : 가수 ☆ --> GaSu ☆", "TPE1 text=GaSu ☆"},
         {"several values, UTF-8 in 2.4",
          "[TIT2(encoding=3, text='봄날'), TPE1(encoding=3, text=['가수', '둘'])]", 4,
@@ -190,8 +190,10 @@ TEST_F(OrdinaryFramesTest, FrameThatCannotBeReadBackEqualAloneKeepsItsBytes) {
     WriteFile(source, tag + MpegAudio(8));
     const CliResult result = Convert(source, "1");
     EXPECT_EQ(result.exit_code, 0) << result.out;
-    EXPECT_THAT(result.out,
-                HasSubstr("mp3 tags: read back, the copy differed in the ID3v2 frame TCON, kept as stored"));
+    EXPECT_THAT(
+        result.out,
+        HasSubstr(
+            "mp3 tags: read back, the copy differed in the ID3v2 frame TCON, kept as stored"));
     EXPECT_THAT(result.out, Not(HasSubstr("mp3 ID3V2 tag TCON")));
     EXPECT_THAT(Lines(result.out), Contains("mp3 ID3V2 tag TIT2 : 봄날 --> Bomnal"));
     EXPECT_THAT(Lines(result.out), Contains("mp3 ID3V2 tag TPE1 : 가수 --> Gasu"));

@@ -75,8 +75,8 @@ class ReadFaultsTest : public testing::Test {
             if (arg == "OUT") arg = made.string();
         }
         EXPECT_TRUE(RunTool(args)) << name;
-        EXPECT_TRUE(RunTool({"/usr/bin/python3", "-c", kTag, made.string(),
-                             (dir_ / "cover.png").string()}))
+        EXPECT_TRUE(
+            RunTool({"/usr/bin/python3", "-c", kTag, made.string(), (dir_ / "cover.png").string()}))
             << name;
         return made;
     }
@@ -87,7 +87,8 @@ class ReadFaultsTest : public testing::Test {
         fs::remove_all(out);
         std::vector<std::string> args = {"-f", "-qq"};
         args.insert(args.end(), trace.begin(), trace.end());
-        args.insert(args.end(), {TAVELIN_CLI_PATH, "convert", "--out", out.string(), source.string()});
+        args.insert(args.end(),
+                    {TAVELIN_CLI_PATH, "convert", "--out", out.string(), source.string()});
         return RunCliAt(kStrace, args, "", kEnvironment);
     }
 
@@ -116,10 +117,11 @@ class ReadFaultsTest : public testing::Test {
 TEST_F(ReadFaultsTest, EveryReadThatFailsFailsTheFileOrLeavesTheCopyWhole) {
     const std::vector<fs::path> sources = {
         Made("봄날.ogg", {"/usr/bin/oggenc", "-Q", "-o", "OUT", "IN"}),
-        Made("봄날.m4a", {"/usr/bin/ffmpeg", "-loglevel", "error", "-i", "IN", "-c:a", "aac", "OUT"}),
+        Made("봄날.m4a",
+             {"/usr/bin/ffmpeg", "-loglevel", "error", "-i", "IN", "-c:a", "aac", "OUT"}),
         Made("봄날.flac", {"/usr/bin/flac", "-s", "-o", "OUT", "IN"}),
         Made("봄날.mp3", {"/usr/bin/ffmpeg", "-loglevel", "error", "-i", "IN", "-c:a", "libmp3lame",
-                        "-id3v2_version", "0", "OUT"}),
+                          "-id3v2_version", "0", "OUT"}),
     };
     for (const fs::path& source : sources) {
         const std::string name = source.filename().string();
@@ -134,9 +136,10 @@ TEST_F(ReadFaultsTest, EveryReadThatFailsFailsTheFileOrLeavesTheCopyWhole) {
         for (const int when : reads) {
             SCOPED_TRACE("read number " + std::to_string(when));
             const fs::path out = dir_ / "out";
-            const CliResult run = Convert(source, out,
-                                    {"-o", "/dev/null", "-e", "trace=pread64", "-e",
-                                     "inject=pread64:error=EIO:when=" + std::to_string(when)});
+            const CliResult run =
+                Convert(source, out,
+                        {"-o", "/dev/null", "-e", "trace=pread64", "-e",
+                         "inject=pread64:error=EIO:when=" + std::to_string(when)});
             ASSERT_TRUE(run.exit_code == 0 || run.exit_code == 1) << run.exit_code << run.out;
             if (fs::exists(out / copy_name)) {
                 EXPECT_TRUE(ReadFile(out / copy_name) == expected) << run.out;

@@ -145,9 +145,9 @@ TEST(WindowsNames, SourcesWhoseCopiesWouldShareANameEachGetOne) {
     const std::wstring source = WideName(test::Cp949Path(dir / "src"));
     ASSERT_TRUE(CreateDirectoryW(source.c_str(), nullptr));
     const std::pair<const wchar_t*, const char*> files[] = {
-        {L"\uB178\uB798.", "dot"},      // 노래.
-        {L"\uB178\uB798 ", "space"},    // 노래 (a space at the end)
-        {L"\uD55C.txt", "hangul"},       // 한.txt
+        {L"\uB178\uB798.", "dot"},    // 노래.
+        {L"\uB178\uB798 ", "space"},  // 노래 (a space at the end)
+        {L"\uD55C.txt", "hangul"},    // 한.txt
         {L"han.TXT", "latin"},
     };
     std::vector<std::string> entries;
@@ -165,8 +165,10 @@ TEST(WindowsNames, SourcesWhoseCopiesWouldShareANameEachGetOne) {
         EXPECT_EQ(summary.failed, 0u);
     }
     const std::wstring out = WideName(test::Cp949Path(dir / "out")) + L"\\";
-    const std::pair<const wchar_t*, const char*> copies[] = {
-        {L"NoRae", "dot"}, {L"NoRae (2)", "space"}, {L"Han.txt", "hangul"}, {L"han (2).TXT", "latin"}};
+    const std::pair<const wchar_t*, const char*> copies[] = {{L"NoRae", "dot"},
+                                                             {L"NoRae (2)", "space"},
+                                                             {L"Han.txt", "hangul"},
+                                                             {L"han (2).TXT", "latin"}};
     for (const auto& [name, content] : copies) {
         EXPECT_EQ(ReadWide(out + name), content) << NameFromWide(name);
     }

@@ -85,7 +85,7 @@ void CFileList::SetTarget(unsigned index, const wxString& text, Mark mark) {
     SetItem(item, 1, text);
     // The list's own colour back where a mark goes: the generic list ignores an invalid one.
     const wxColour colour = mark == Mark::kAlreadyThere ? kAlreadyThereColour
-                            : mark == Mark::kFails ? kFailureColour
+                            : mark == Mark::kFails      ? kFailureColour
                                                         : GetTextColour();
     SetItemTextColour(item, colour);
     SetItemData(item, static_cast<long>(mark));

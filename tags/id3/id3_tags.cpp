@@ -10,13 +10,13 @@
 #include <sstream>
 #include <string_view>
 
-#include "tags/id3/eight_bit_text.h"
-#include "tags/id3/id3v2_text_fields.h"
-#include "tags/id3/mpeg_frames.h"
 #include "engine/romanizer.h"
 #include "platform/cp949.h"
 #include "platform/own_errors.h"
 #include "platform/utf8.h"
+#include "tags/id3/eight_bit_text.h"
+#include "tags/id3/id3v2_text_fields.h"
+#include "tags/id3/mpeg_frames.h"
 #include "tags/source_bytes.h"
 #include "tags/tag_text.h"
 
@@ -198,7 +198,8 @@ bool Mp3Tags::Read(const SourceFile& file) {
         if (!bytes || bytes->size() < length) return std::nullopt;
         return bytes;
     };
-    const auto header = read(0, std::min<std::uint64_t>(kId3v2HeaderSize, file_size_), id3v2_buffer_);
+    const auto header =
+        read(0, std::min<std::uint64_t>(kId3v2HeaderSize, file_size_), id3v2_buffer_);
     if (!header) return false;
     starts_with_id3v2_ = header->starts_with("ID3");
     std::size_t id3v2_length = Id3v2TagLength(*header);
@@ -289,7 +290,8 @@ void Mp3Tags::Convert(const TagSettings& settings, std::vector<std::string>& lin
         const bool changes = tag->version() != 4 || unicode_tags;
         FrameConverter converter(style, unicode_tags, changes, lines);
         for (std::size_t i = 0; i < tag->frames.size(); ++i) {
-            const bool kept = std::ranges::find(settings.kept_frames, i) != settings.kept_frames.end();
+            const bool kept =
+                std::ranges::find(settings.kept_frames, i) != settings.kept_frames.end();
             if (auto feed = converter.Convert(tag->frames[i], kept)) {
                 fields_.SetFromId3v2(feed->id23, std::move(feed->text), feed->description);
             }

@@ -9,11 +9,11 @@
 #include <taglib/unknownframe.h>
 #include <taglib/unsynchronizedlyricsframe.h>
 
+#include "platform/utf8.h"
 #include "tags/id3/eight_bit_text.h"
 #include "tags/id3/id3_tags.h"
 #include "tags/id3/id3v2_frames.h"
 #include "tags/id3/id3v2_text_fields.h"
-#include "platform/utf8.h"
 #include "tags/read_back.h"
 #include "tags/source_bytes.h"
 
@@ -193,7 +193,8 @@ class OwnReading {
 
     // The texts of frame i; nothing for a frame without a text, or no such frame.
     std::optional<FrameTexts> TextsOf(std::size_t i) const {
-        if (tag_ == nullptr || i >= tag_->frames.size() || tag_->frames[i].opaque) return std::nullopt;
+        if (tag_ == nullptr || i >= tag_->frames.size() || tag_->frames[i].opaque)
+            return std::nullopt;
         const RawFrame& frame = tag_->frames[i];
         return OwnTextsOf(frame.id, frame.data.substr(frame.ContentStart()), frame.version);
     }
@@ -232,7 +233,8 @@ std::optional<Difference> CompareId3v2(MpegFile& source_file, MpegFile& copy_fil
         const Frame& a = **i;
         const Frame& b = **j;
         if (a.frameID() != b.frameID()) return Difference{"the ID3v2 frames", {}};
-        const bool picture = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(&a) != nullptr;
+        const bool picture =
+            dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(&a) != nullptr;
         if (picture ? SamePicture(a, b) : a.render() == b.render()) continue;
         if (!picture &&
             RomanizedText(a, b, same_frames ? own.TextsOf(place) : std::nullopt, settings)) {

@@ -50,7 +50,8 @@ std::uint64_t Digest(std::uint64_t digest, std::string_view packet) {
     constexpr std::uint64_t kPrime = 0x100000001B3u;
     if (digest == 0) digest = 0xCBF29CE484222325u;
     for (const char byte : packet) digest = (digest ^ static_cast<unsigned char>(byte)) * kPrime;
-    for (int shift = 0; shift < 64; shift += 8) digest = (digest ^ ((packet.size() >> shift) & 0xFF)) * kPrime;
+    for (int shift = 0; shift < 64; shift += 8)
+        digest = (digest ^ ((packet.size() >> shift) & 0xFF)) * kPrime;
     return digest;
 }
 
@@ -62,7 +63,7 @@ std::optional<std::vector<OggStreamPackets>> ReadOggStreams(int fd) {
     SourceBytes bytes(fd, *size);
     std::vector<OggStreamPackets> streams;
     std::map<std::uint32_t, std::size_t> current;  // the stream of a serial in the link in hand
-    std::map<std::uint32_t, std::string> open;      // a packet not yet whole, by serial
+    std::map<std::uint32_t, std::string> open;     // a packet not yet whole, by serial
     for (std::uint64_t pos = 0; pos < *size;) {
         const std::optional<ReadPage> page = PageFrom(bytes, pos);
         if (bytes.error() != 0) {

@@ -409,7 +409,8 @@ std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, std::uint64_t pos, 
     };
     while (collecting()) {
         const std::optional<Page> page = PageAt(bytes, pos);
-        if (!page || (page->type() & kFirstOfStream)) return Damaged("its header pages are cut short");
+        if (!page || (page->type() & kFirstOfStream))
+            return Damaged("its header pages are cut short");
         const auto stream = std::ranges::find(streams, page->serial(), &HeaderStream::serial);
         if (stream != streams.end() && !stream->whole()) {
             if (!ChecksumRight(bytes, *page)) return KeptWhole(kDamagedPage);
@@ -471,7 +472,8 @@ std::optional<TagEdit> EditOgg(SourceBytes& bytes, unsigned style) {
             shifts = std::move(edit.shifts);
             pos = edit.headers_end;
             // Where nothing after the headers changes, no page needs reading.
-            const bool moves = std::ranges::any_of(shifts, [](const auto& s) { return s.second != 0; });
+            const bool moves =
+                std::ranges::any_of(shifts, [](const auto& s) { return s.second != 0; });
             if (!moves && LastLinkFrom(bytes, pos, shifts)) {
                 layout.AddSource(pos, bytes.size());
                 break;
@@ -537,7 +539,8 @@ std::optional<Difference> CompareStreams(int source_fd, int copy_fd, unsigned st
             });
             if (k != 1 || codec == std::end(kCodecs)) return Difference{"the headers", {}};
             const auto comments = [&](const std::string& packet) {
-                const std::string_view block = std::string_view(packet).substr(codec->comment.size());
+                const std::string_view block =
+                    std::string_view(packet).substr(codec->comment.size());
                 return TagLib::Ogg::XiphComment(
                     TagLib::ByteVector(block.data(), static_cast<unsigned int>(block.size())));
             };

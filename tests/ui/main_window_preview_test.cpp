@@ -184,7 +184,8 @@ TEST_F(MainWindowPreviewTest, ListShowsTheNamesTheRunGivesAndTheNamesItCannot) {
     EXPECT_EQ(targets[0], "BuEok.txt");
     EXPECT_EQ(targets[1], "BuEok (2).txt");
     EXPECT_EQ(targets[2], "BuEok.txt  (위에 이미 있음: 한 번만 복사)");
-    EXPECT_TRUE(wxString::FromUTF8(targets[3]).StartsWith(wxString::FromUTF8("(이름이 너무 김) BwelkBwelk")));
+    EXPECT_TRUE(wxString::FromUTF8(targets[3])
+                    .StartsWith(wxString::FromUTF8("(이름이 너무 김) BwelkBwelk")));
     const CFileList& list = *window_->m_listFiles;
     EXPECT_EQ(list.GetMark(2), CFileList::Mark::kAlreadyThere);
     EXPECT_EQ(list.GetMark(3), CFileList::Mark::kFails);
@@ -192,7 +193,8 @@ TEST_F(MainWindowPreviewTest, ListShowsTheNamesTheRunGivesAndTheNamesItCannot) {
     WaitForThePreview();
     EXPECT_THAT(Utf8Lines(*window_->m_listPreview),
                 ElementsAre("부억.txt --> BuEok (2).txt",
-                            "이름 BuEok.txt은(는) 이번 변환에서 이미 " + Utf8(Cp949Path(sources_.folder() / "부엌.txt")) +
+                            "이름 BuEok.txt은(는) 이번 변환에서 이미 " +
+                                Utf8(Cp949Path(sources_.folder() / "부엌.txt")) +
                                 "의 사본이 쓰고 있습니다"));
 }
 

@@ -331,7 +331,7 @@ TEST(OptionDlg, EntriesThatGiveEmptyOrOverlongNamesAreRefused) {
         std::string text;
         const char* said;
     } cases[] = {
-        {200, "", "줄이 비어 있습니다"},                 // ㅏ
+        {200, "", "줄이 비어 있습니다"},                   // ㅏ
         {101, std::string(300, 'k'), "줄이 너무 깁니다"},  // ㄲ
     };
     for (const auto& c : cases) {
