@@ -39,20 +39,11 @@ seed_audio_corpus() {
     cp "$work/a.ogg" "$work/mutagen.ogg"
     cp "$work/a.flac" "$work/mutagen.flac"
     head -c 90000 "$work/noise" >"$work/cover90k.png"
-    /usr/bin/python3 - "$work/mutagen.ogg" "$work/mutagen.flac" "$work/cover90k.png" <<'EOF'
-import base64, sys
-from mutagen.flac import FLAC, Picture
-from mutagen.oggvorbis import OggVorbis
-picture = Picture()
-picture.type, picture.mime, picture.data = 3, "image/png", open(sys.argv[3], "rb").read()
-ogg = OggVorbis(sys.argv[1])
-ogg["METADATA_BLOCK_PICTURE"] = [base64.b64encode(picture.write()).decode()]
-ogg.save()
-flac = FLAC(sys.argv[2])
-flac.add_picture(picture)
-flac.save()
-EOF
     local file byte
+    for file in mutagen.ogg mutagen.flac; do
+        /usr/bin/python3 "$TAVELIN_ROOT/tests/robustness/add_cover.py" "$work/$file" \
+            "$work/cover90k.png"
+    done
     for file in a.flac a.ogg a.opus cover.opus many.ogg a.m4a first.m4a mutagen.ogg mutagen.flac; do
         case $file in *.flac) byte='\x00' ;; *.ogg | *.opus) byte='\x01' ;; *) byte='\x02' ;; esac
         { printf "$byte"; cat "$work/$file"; } >"$corpus/seed-$file"

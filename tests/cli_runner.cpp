@@ -24,6 +24,16 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& input,
     return RunCliAt(TAVELIN_CLI_PATH, args, input, env);
 }
 
+std::vector<std::string> OutputLines(const std::string& output) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < output.size();) {
+        const std::size_t end = output.find('\n', start);
+        lines.push_back(output.substr(start, end - start));
+        start = end == std::string::npos ? output.size() : end + 1;
+    }
+    return lines;
+}
+
 CliResult RunCliHeldMidCopy(const std::vector<std::string>& args, std::size_t hold_size,
                             const std::filesystem::path& mark,
                             const std::function<void()>& change) {

@@ -26,6 +26,9 @@ CliResult RunCliAt(const std::string& program, const std::vector<std::string>& a
                    const std::string& input = "",
                    const std::vector<std::string>& env = {"LC_ALL=C.UTF-8"});
 
+// The lines of a program's output, without their line ends.
+std::vector<std::string> OutputLines(const std::string& output);
+
 // Runs the built tavelin-cli held for a second in the middle of its first copy of a source of
 // at least hold_size bytes (tests/slow_copy.cpp, preloaded): once that copy is under way, with
 // its temporary file made, change() runs. mark: a path for the run to say so by.

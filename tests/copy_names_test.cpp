@@ -20,16 +20,6 @@ using testing::HasSubstr;
 using testing::Not;
 namespace fs = std::filesystem;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
-
 std::vector<std::string> Listed(const std::vector<std::string>& cp949) {
     std::vector<std::string> utf8;
     for (const std::string& path : cp949) utf8.push_back(Utf8(path));
@@ -77,7 +67,7 @@ TEST(CopyNames, SourcesWhoseCopiesWouldShareANameEachGetOne) {
         {"HanGuk (2)", "a file named as the folders"},
     };
     for (const auto& [name, content] : copies) EXPECT_EQ(ReadFile(out / name), content) << name;
-    const std::vector<std::string> log = Lines(first.out);
+    const std::vector<std::string> log = OutputLines(first.out);
     EXPECT_THAT(log, Contains("부억.txt --> BuEok (2).txt"));
     EXPECT_THAT(log,
                 Contains("the name BuEok.txt is taken in this run by the copy of " + entries[0]));
@@ -94,8 +84,8 @@ TEST(CopyNames, SourcesWhoseCopiesWouldShareANameEachGetOne) {
     // The preview names the copies as the run does.
     const CliResult dry = Convert(dir / "dry", listed, {"--dry-run"});
     EXPECT_EQ(dry.exit_code, 0) << dry.out;
-    EXPECT_THAT(Lines(dry.out), Contains("    " + (dir / "dry" / "BuEok (2).txt").string()));
-    EXPECT_THAT(Lines(dry.out),
+    EXPECT_THAT(OutputLines(dry.out), Contains("    " + (dir / "dry" / "BuEok (2).txt").string()));
+    EXPECT_THAT(OutputLines(dry.out),
                 Contains("    " + (dir / "dry" / "HanGuk" / "NoRae (2).txt").string()));
     EXPECT_TRUE(sources.Untouched());
 }
@@ -113,8 +103,8 @@ TEST(CopyNames, TheSameSourceListedTwiceIsCopiedOnce) {
     const CliResult result = Convert(out, {song, folder, song, folder + "/"});
     EXPECT_EQ(result.exit_code, 0) << result.out;
     EXPECT_THAT(result.out, HasSubstr("2 copied, 0 failed"));
-    EXPECT_THAT(Lines(result.out), Contains(song + " is listed more than once: it is copied once"));
-    EXPECT_THAT(Lines(result.out),
+    EXPECT_THAT(OutputLines(result.out), Contains(song + " is listed more than once: it is copied once"));
+    EXPECT_THAT(OutputLines(result.out),
                 Contains(folder + " is listed more than once: it is copied once"));
     EXPECT_THAT(result.out, Not(HasSubstr("NoRae (2)")));
     EXPECT_EQ(ReadFile(out / "NoRae.txt"), "song");
@@ -142,9 +132,9 @@ TEST(CopyNames, FolderWhoseNameCannotBeMadeFailsWithEverythingUnderIt) {
          (sources.folder() / "아아").string(), (sources.folder() / "가").string()});
     EXPECT_EQ(result.exit_code, 1) << result.out;
     EXPECT_THAT(result.out, HasSubstr("0 copied, 6 failed"));
-    EXPECT_THAT(Lines(result.out),
+    EXPECT_THAT(OutputLines(result.out),
                 Contains("CreateDirectory() not tried: \"..\" is not a usable folder name"));
-    EXPECT_THAT(Lines(result.out),
+    EXPECT_THAT(OutputLines(result.out),
                 Contains("CopyFile() not tried: the folder it goes into has no usable name"));
     for (const std::string& file : files) {
         EXPECT_THAT(result.out,

@@ -49,6 +49,16 @@ std::string Id3v1Tag(const Id3v1Fields& f) {
     return tag + static_cast<char>(f.genre);
 }
 
+std::string Utf16Units(std::u16string_view text, bool little_endian) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += little_endian ? low : high;
+        bytes += little_endian ? high : low;
+    }
+    return bytes;
+}
+
 std::string Latin1Text(std::string_view cp949) { return '\0' + std::string(cp949); }
 
 std::string Utf16Text(std::u16string_view text) { return '\x01' + Utf16Le(text, false); }

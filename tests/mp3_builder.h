@@ -24,6 +24,9 @@ struct Id3v2Frame {
     std::string data;  // everything after the frame header
 };
 
+// UTF-16 units in either byte order, without an encoding byte or a byte-order mark.
+std::string Utf16Units(std::u16string_view text, bool little_endian);
+
 // Frame bodies.
 std::string Latin1Text(std::string_view cp949);   // encoding 0, text
 std::string Utf16Text(std::u16string_view text);  // encoding 1, BOM, UTF-16LE

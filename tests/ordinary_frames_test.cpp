@@ -47,16 +47,6 @@ for frame in ID3(sys.argv[1]).values():
           (" text=" + "|".join(str(t) for t in text) if text is not None else ""))
 )";
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
-
 class OrdinaryFramesTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -85,7 +75,7 @@ class OrdinaryFramesTest : public testing::Test {
         const CliResult read =
             RunCliAt(kPython, {"-c", kReadTag, file.string()}, "", kPythonEnvironment);
         EXPECT_EQ(read.exit_code, 0) << read.err;
-        return Lines(read.out);
+        return OutputLines(read.out);
     }
 
     TempDir dir_;
@@ -138,7 +128,7 @@ TEST_F(OrdinaryFramesTest, FramesAsTaggersWriteThemAreRomanizedAndReadBack) {
         const CliResult result = Convert(source);
         EXPECT_EQ(result.exit_code, 0) << result.out;
         EXPECT_THAT(result.out, Not(HasSubstr("kept"))) << result.out;
-        const std::vector<std::string> log = Lines(result.out);
+        const std::vector<std::string> log = OutputLines(result.out);
         EXPECT_THAT(log, Contains("mp3 ID3V2 tag TIT2 : 봄날 --> BomNal"));
         EXPECT_THAT(log, Contains("mp3 ID3V2 tag " + c.line)) << result.out;
         const std::vector<std::string> frames = MutagenFrames(dir_ / "out" / "BomNal.mp3");
@@ -150,27 +140,18 @@ TEST_F(OrdinaryFramesTest, FramesAsTaggersWriteThemAreRomanizedAndReadBack) {
 // UTF-16 without a byte-order mark, in either byte order, is read as the order its letters
 // make likelier, and written back with a mark, without which TagLib reads nothing.
 TEST_F(OrdinaryFramesTest, Utf16WithoutAByteOrderMarkInEitherOrder) {
-    const auto units = [](std::u16string_view text, bool little_endian) {
-        std::string bytes;
-        for (const char16_t unit : text) {
-            const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-            bytes += little_endian ? low : high;
-            bytes += little_endian ? high : low;
-        }
-        return bytes;
-    };
     for (const bool little_endian : {true, false}) {
         SCOPED_TRACE(little_endian ? "little-endian" : "big-endian");
         std::filesystem::remove_all(dir_ / "out");
         const auto source = dir_ / "src" / "노래.mp3";
-        WriteFile(source, Id3v2Tag(3, {{"TIT2", "\x01"s + units(u"봄날 ★", little_endian)},
-                                       {"TPE1", "\x01"s + units(u"가수", little_endian)}}) +
+        WriteFile(source, Id3v2Tag(3, {{"TIT2", "\x01"s + Utf16Units(u"봄날 ★", little_endian)},
+                                       {"TPE1", "\x01"s + Utf16Units(u"가수", little_endian)}}) +
                               MpegAudio(8));
         const CliResult result = Convert(source);
         EXPECT_EQ(result.exit_code, 0) << result.out;
         EXPECT_THAT(result.out, Not(HasSubstr("kept"))) << result.out;
-        EXPECT_THAT(Lines(result.out), Contains("mp3 ID3V2 tag TIT2 : 봄날 ★ --> BomNal ★"));
-        EXPECT_THAT(Lines(result.out), Contains("mp3 ID3V2 tag TPE1 : 가수 --> GaSu"));
+        EXPECT_THAT(OutputLines(result.out), Contains("mp3 ID3V2 tag TIT2 : 봄날 ★ --> BomNal ★"));
+        EXPECT_THAT(OutputLines(result.out), Contains("mp3 ID3V2 tag TPE1 : 가수 --> GaSu"));
         TagLib::MPEG::File copy((dir_ / "out" / "NoRae.mp3").c_str());
         ASSERT_TRUE(copy.hasID3v2Tag());
         EXPECT_EQ(copy.ID3v2Tag()->title().to8Bit(true), "BomNal ★");
@@ -195,8 +176,8 @@ TEST_F(OrdinaryFramesTest, FrameThatCannotBeReadBackEqualAloneKeepsItsBytes) {
         HasSubstr(
             "mp3 tags: read back, the copy differed in the ID3v2 frame TCON, kept as stored"));
     EXPECT_THAT(result.out, Not(HasSubstr("mp3 ID3V2 tag TCON")));
-    EXPECT_THAT(Lines(result.out), Contains("mp3 ID3V2 tag TIT2 : 봄날 --> Bomnal"));
-    EXPECT_THAT(Lines(result.out), Contains("mp3 ID3V2 tag TPE1 : 가수 --> Gasu"));
+    EXPECT_THAT(OutputLines(result.out), Contains("mp3 ID3V2 tag TIT2 : 봄날 --> Bomnal"));
+    EXPECT_THAT(OutputLines(result.out), Contains("mp3 ID3V2 tag TPE1 : 가수 --> Gasu"));
     const std::string copy = ReadFile(dir_ / "out" / "Bomnal.mp3");
     EXPECT_NE(copy.find("TCON\0\0\0\x08\0\0\0"s + genre), std::string::npos);
     TagLib::MPEG::File read((dir_ / "out" / "Bomnal.mp3").c_str());

@@ -23,38 +23,8 @@ namespace fs = std::filesystem;
 constexpr const char* kStrace = "/usr/bin/strace";
 const std::vector<std::string> kEnvironment = {"LC_ALL=C.UTF-8", "ASAN_OPTIONS=detect_leaks=0"};
 
-// A cover of 90 KB, added as each format's tagger of choice stores it: mutagen lays an Ogg
-// comment header out in pages of about 4 KiB, one of which straddles the 64 KiB read-ahead.
-constexpr const char* kTag = R"(
-import base64, sys
-from mutagen.flac import Picture
-path, cover = sys.argv[1], open(sys.argv[2], "rb").read()
-if path.endswith(".ogg"):
-    from mutagen.oggvorbis import OggVorbis
-    f = OggVorbis(path)
-    p = Picture(); p.type = 3; p.mime = "image/png"; p.data = cover
-    f["METADATA_BLOCK_PICTURE"] = [base64.b64encode(p.write()).decode()]
-    f["title"] = ["봄날"]
-elif path.endswith(".m4a"):
-    from mutagen.mp4 import MP4, MP4Cover
-    f = MP4(path)
-    f["covr"] = [MP4Cover(cover, MP4Cover.FORMAT_PNG)]
-    f["\xa9nam"] = ["봄날"]
-elif path.endswith(".flac"):
-    from mutagen.flac import FLAC
-    f = FLAC(path)
-    p = Picture(); p.type = 3; p.mime = "image/png"; p.data = cover
-    f.add_picture(p)
-    f["title"] = ["봄날"]
-else:
-    from mutagen.id3 import ID3, APIC, TIT2
-    f = ID3()
-    f.add(TIT2(encoding=1, text="봄날"))
-    f.add(APIC(encoding=0, mime="image/png", type=3, desc="", data=cover))
-    f.save(path, v2_version=3)
-    sys.exit(0)
-f.save()
-)";
+// Adds a cover of 90 KB as mutagen lays it out (see the script).
+const std::string kAddCover = std::string(TAVELIN_FIXTURES) + "/../robustness/add_cover.py";
 
 class ReadFaultsTest : public testing::Test {
   protected:
@@ -76,7 +46,7 @@ class ReadFaultsTest : public testing::Test {
         }
         EXPECT_TRUE(RunTool(args)) << name;
         EXPECT_TRUE(
-            RunTool({"/usr/bin/python3", "-c", kTag, made.string(), (dir_ / "cover.png").string()}))
+            RunTool({"/usr/bin/python3", kAddCover, made.string(), (dir_ / "cover.png").string()}))
             << name;
         return made;
     }

@@ -22,19 +22,10 @@ using namespace std::string_literals;
 using testing::ElementsAre;
 
 // Frame texts byte by byte, in each of the encodings taggers write.
-std::string Units(std::u16string_view text, bool little_endian) {
-    std::string bytes;
-    for (const char16_t unit : text) {
-        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-        bytes += little_endian ? low : high;
-        bytes += little_endian ? high : low;
-    }
-    return bytes;
-}
-std::string Utf16LeBom(std::u16string_view text) { return "\x01\xFF\xFE"s + Units(text, true); }
-std::string Utf16BeBom(std::u16string_view text) { return "\x01\xFE\xFF"s + Units(text, false); }
-std::string Utf16LeNoBom(std::u16string_view text) { return "\x01"s + Units(text, true); }
-std::string Utf16Be(std::u16string_view text) { return "\x02"s + Units(text, false); }  // 2.4
+std::string Utf16LeBom(std::u16string_view text) { return "\x01\xFF\xFE"s + Utf16Units(text, true); }
+std::string Utf16BeBom(std::u16string_view text) { return "\x01\xFE\xFF"s + Utf16Units(text, false); }
+std::string Utf16LeNoBom(std::u16string_view text) { return "\x01"s + Utf16Units(text, true); }
+std::string Utf16Be(std::u16string_view text) { return "\x02"s + Utf16Units(text, false); }  // 2.4
 std::string Utf8Text(std::string_view text) { return "\x03"s + std::string(text); }     // 2.4
 
 class UnicodeTagsTest : public SongConversionTest {
@@ -90,11 +81,11 @@ TEST_F(UnicodeTagsTest, Utf16TextsOf23TagsAreRomanized) {
          Latin1Text("JakGokGa\0"s)},
         {"Korean description stays",
          {"COMM",
-          "\x01kor"s + Units(u"\uFEFF설명", true) + "\0\0"s + Units(u"\uFEFF좋은 노래", true)},
+          "\x01kor"s + Utf16Units(u"\uFEFF설명", true) + "\0\0"s + Utf16Units(u"\uFEFF좋은 노래", true)},
          "COMM : 좋은 노래 --> JohEun NoRae",
-         "\x01kor"s + Units(u"\uFEFF설명", true) + "\0\0"s + Units(u"\uFEFFJohEun NoRae", true)},
+         "\x01kor"s + Utf16Units(u"\uFEFF설명", true) + "\0\0"s + Utf16Units(u"\uFEFFJohEun NoRae", true)},
         {"ASCII description: ISO-8859-1",
-         {"TXXX", "\x01"s + Units(u"\uFEFFmood", true) + "\0\0"s + Units(u"\uFEFF밝음", true)},
+         {"TXXX", "\x01"s + Utf16Units(u"\uFEFFmood", true) + "\0\0"s + Utf16Units(u"\uFEFF밝음", true)},
          "TXXX : 밝음 --> BalkEum",
          Latin1Described("mood", "BalkEum")},
     };
@@ -226,9 +217,9 @@ TEST_F(UnicodeTagsTest, Id3v24TagWithAnExtendedHeaderIsConverted) {
 // written in 8-bit text a terminator would hide it, so the text keeps its encoding.
 TEST_F(UnicodeTagsTest, EmptyLastValueComesBack) {
     const std::string values[] = {
-        "\x01\xFF\xFE"s + Units(u"노래", true) + "\0\0\xFF\xFE"s,      // each value marked
-        "\x01\xFF\xFE"s + Units(u"노래", true) + "\0\0\xFF\xFE\0\0"s,  // and terminated
-        "\x01\xFF\xFE"s + Units(u"노래 ñ", true) + "\0\0\xFF\xFE"s,    // stays UTF-16 anyway
+        "\x01\xFF\xFE"s + Utf16Units(u"노래", true) + "\0\0\xFF\xFE"s,      // each value marked
+        "\x01\xFF\xFE"s + Utf16Units(u"노래", true) + "\0\0\xFF\xFE\0\0"s,  // and terminated
+        "\x01\xFF\xFE"s + Utf16Units(u"노래 ñ", true) + "\0\0\xFF\xFE"s,    // stays UTF-16 anyway
     };
     for (const std::string& data : values) {
         const std::string copy = Convert(Id3v2Tag(3, {{"TIT2", data}}) + MpegAudio(), true);

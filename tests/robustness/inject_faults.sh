@@ -9,10 +9,12 @@
 #   of the largest file)
 set -uo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-cli="$root/build/bin/tavelin-cli"
 max="${1:-120}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# A copy of its own, which a build meanwhile leaves alone, with the built-in options.
+cli="$work/tavelin-cli"
+cp "$root/build/bin/tavelin-cli" "$cli"
 src="$work/src"
 mkdir -p "$src"
 
@@ -39,37 +41,7 @@ ffmpeg -nostdin -loglevel error -i "$work/tone.wav" -c:a aac "$src/큰 가을.m4
 ffmpeg -nostdin -loglevel error -i "$work/tone.wav" -c:a libmp3lame -id3v2_version 0 \
     "$src/큰 겨울.mp3"
 for file in "$src"/큰*; do
-    /usr/bin/python3 - "$file" "$work/cover.png" <<'EOF'
-import base64, sys
-from mutagen.flac import Picture
-path, cover = sys.argv[1], open(sys.argv[2], "rb").read()
-picture = Picture()
-picture.type, picture.mime, picture.data = 3, "image/png", cover
-if path.endswith((".ogg", ".opus")):
-    from mutagen.oggvorbis import OggVorbis
-    from mutagen.oggopus import OggOpus
-    f = (OggOpus if path.endswith(".opus") else OggVorbis)(path)
-    f["METADATA_BLOCK_PICTURE"] = [base64.b64encode(picture.write()).decode()]
-    f["title"] = ["큰 노래"]
-elif path.endswith(".flac"):
-    from mutagen.flac import FLAC
-    f = FLAC(path)
-    f.add_picture(picture)
-    f["title"] = ["큰 노래"]
-elif path.endswith(".m4a"):
-    from mutagen.mp4 import MP4, MP4Cover
-    f = MP4(path)
-    f["covr"] = [MP4Cover(cover, MP4Cover.FORMAT_PNG)]
-    f["\xa9nam"] = ["큰 노래"]
-else:
-    from mutagen.id3 import ID3, APIC, TIT2
-    f = ID3()
-    f.add(TIT2(encoding=1, text="큰 노래"))
-    f.add(APIC(encoding=0, mime="image/png", type=3, desc="", data=cover))
-    f.save(path, v2_version=3)
-    sys.exit(0)
-f.save()
-EOF
+    /usr/bin/python3 "$root/tests/robustness/add_cover.py" "$file" "$work/cover.png"
 done
 
 run() {  # run OUT [strace arguments...]: the run's exit status; its output in OUT.log
