@@ -81,9 +81,9 @@ wxString TargetText(const EntryPreview& target) {
     }
     if (target.name_error == ENAMETOOLONG) return wxString::Format(_("(name too long) %s"), text);
     if (!target.usable) return wxString::Format(_("(unusable name) %s"), text);
+    if (target.folder) text += kPathSeparator;
     if (target.listed_again) return text + "  " + _("(listed above: copied once)");
     if (target.folder) {
-        text += kPathSeparator;
         if (target.unusable > 0) {
             text += "  " + wxString::Format(wxPLURAL("(%zu name unusable)", "(%zu names unusable)",
                                                      target.unusable),
