@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/romanizer.h"
+#include "romanize/romanizer.h"
 
 namespace {
 

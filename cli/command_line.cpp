@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/jamo_tables.h"
-#include "platform/folders.h"
-#include "platform/locale_text.h"
-#include "platform/messages.h"
-#include "platform/utf8.h"
-#include "platform/whole_number.h"
+#include "romanize/jamo_tables.h"
+#include "text/paths.h"
+#include "text/locale_text.h"
+#include "i18n/messages.h"
+#include "text/utf8.h"
+#include "text/whole_number.h"
 #include "settings/options_location.h"
+#include "os/program_folders.h"
 
 namespace tavelin::cli {
 

@@ -11,13 +11,13 @@
 #include "cli/terminal_progress.h"
 #include "conversion/conversion_run.h"
 #include "conversion/file_conversion.h"
-#include "platform/cp949.h"
-#include "platform/files.h"
-#include "platform/folders.h"
-#include "platform/locale_text.h"
-#include "platform/messages.h"
-#include "platform/new_file.h"
-#include "platform/utf8.h"
+#include "text/cp949.h"
+#include "os/files.h"
+#include "text/paths.h"
+#include "text/locale_text.h"
+#include "i18n/messages.h"
+#include "copy/new_file.h"
+#include "text/utf8.h"
 
 namespace tavelin::cli {
 namespace {

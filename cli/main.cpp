@@ -9,26 +9,19 @@
 #include "cli/command_line.h"
 #include "cli/convert_command.h"
 #include "cli/romanize_command.h"
-#include "platform/cp949.h"
-#include "platform/heap.h"
-#include "platform/locale_text.h"
-#include "platform/messages.h"
-#include "platform/new_file.h"
-#include "platform/program_arguments.h"
-#include "platform/utf8.h"
+#include "text/cp949.h"
+#include "os/heap.h"
+#include "text/locale_text.h"
+#include "i18n/messages.h"
+#include "os/file_systems.h"
+#include "os/process.h"
+#include "copy/new_file.h"
+#include "os/program_arguments.h"
+#include "text/utf8.h"
 
 namespace {
 
-// Said in the help of --sync.
-#ifdef _WIN32
-constexpr const char* kAlwaysSynced = N_(
-    "(on removable drives, as USB\n                    sticks are, this is always done)");
-#else
-constexpr const char* kAlwaysSynced = N_(
-    "(on FAT, exFAT and NTFS, as USB\n                    sticks are, this is always done)");
-#endif
-
-// "%s": kAlwaysSynced.
+// "%s": kAlwaysFlushedDrives.
 constexpr const char* kHelp = N_(R"(Usage: tavelin-cli COMMAND [OPTIONS] [ARGUMENTS]
 
 Tavelin makes romanized copies of files with Korean names and tag texts. Hangul
@@ -87,7 +80,9 @@ Exit status: 0 on success, 1 when some input could not be handled, 2 on a
 usage error.
 )");
 
-std::string Help() { return tavelin::Formatted(tavelin::Tr(kHelp), tavelin::Tr(kAlwaysSynced)); }
+std::string Help() {
+    return tavelin::Formatted(tavelin::Tr(kHelp), tavelin::Tr(tavelin::kAlwaysFlushedDrives));
+}
 
 void PrintHelp() {
     tavelin::PrintUtf8(Help(), stdout);
@@ -102,11 +97,9 @@ void PrintHelp() {
 
 int main(int system_argc, char** system_argv) {
     std::setlocale(LC_ALL, "");
-#ifndef _WIN32
     // Output that cannot be written (a pipe whose reader is gone) is said so and ends the
     // command after what it has in hand, rather than ending the process in silence.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
+    tavelin::FailWritesToClosedPipes();
     tavelin::ReuseFreedMemory();
     // Every name and text goes through code page 949, the arguments first.
     if (const std::optional<std::string> why = tavelin::Cp949Unavailable()) {

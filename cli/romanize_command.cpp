@@ -14,9 +14,9 @@
 
 #include "cli/command_line.h"
 #include "cli/part_workers.h"
-#include "engine/romanizer.h"
-#include "platform/cores.h"
-#include "platform/locale_text.h"
+#include "romanize/romanizer.h"
+#include "os/cores.h"
+#include "text/locale_text.h"
 
 namespace tavelin::cli {
 namespace {

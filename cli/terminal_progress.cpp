@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <numeric>
 
-#include "platform/locale_text.h"
-#include "platform/messages.h"
+#include "text/locale_text.h"
+#include "i18n/messages.h"
 
 namespace tavelin::cli {
 

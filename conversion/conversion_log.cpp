@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "platform/cp949.h"
-#include "platform/locale_text.h"
-#include "platform/messages.h"
-#include "platform/utf8.h"
-#include "platform/system_error.h"
+#include "text/cp949.h"
+#include "text/locale_text.h"
+#include "i18n/messages.h"
+#include "text/utf8.h"
+#include "os/system_error.h"
 
 namespace tavelin {
 namespace {

@@ -7,13 +7,8 @@
 #include <string_view>
 #include <vector>
 
-// MinGW's "printf" checks formats as Microsoft's C library reads them, which lacks %zu; the
-// C library MinGW's libstdc++ links in reads them as C99 does.
-#ifdef __MINGW32__
-#define TAVELIN_PRINTF gnu_printf
-#else
-#define TAVELIN_PRINTF printf
-#endif
+#include "os/printf_format.h"
+
 
 namespace tavelin {
 

@@ -3,12 +3,13 @@
 #include <cerrno>
 
 #include "conversion/file_conversion.h"
-#include "platform/cp949.h"
-#include "platform/files.h"
-#include "platform/folder_entries.h"
-#include "platform/messages.h"
-#include "platform/new_file.h"
-#include "platform/utf8.h"
+#include "text/cp949.h"
+#include "os/files.h"
+#include "os/folder_entries.h"
+#include "i18n/messages.h"
+#include "copy/new_file.h"
+#include "text/utf8.h"
+#include "copy/copy.h"
 
 namespace tavelin {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/cp949.h"
-#include "platform/folders.h"
-#include "platform/utf8.h"
+#include "text/cp949.h"
+#include "text/paths.h"
+#include "text/utf8.h"
 
 namespace tavelin {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "conversion/target_names.h"
-#include "platform/folder_entries.h"
+#include "os/folder_entries.h"
 
 namespace tavelin {
 

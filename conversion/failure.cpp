@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <string_view>
 
-#include "platform/cp949.h"
-#include "platform/messages.h"
-#include "platform/utf8.h"
+#include "text/cp949.h"
+#include "i18n/messages.h"
+#include "text/utf8.h"
 
 namespace tavelin {
 namespace {

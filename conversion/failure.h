@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/locale_text.h"
-#include "platform/own_errors.h"
+#include "text/locale_text.h"
+#include "os/own_errors.h"
 
 namespace tavelin {
 

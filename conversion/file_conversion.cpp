@@ -5,13 +5,14 @@
 #include <new>
 #include <string_view>
 
-#include "engine/romanizer.h"
-#include "platform/cp949.h"
-#include "platform/file_systems.h"
-#include "platform/files.h"
-#include "platform/folders.h"
-#include "platform/new_file.h"
-#include "platform/utf8.h"
+#include "romanize/romanizer.h"
+#include "text/cp949.h"
+#include "os/file_systems.h"
+#include "os/files.h"
+#include "text/paths.h"
+#include "copy/new_file.h"
+#include "text/utf8.h"
+#include "copy/copy.h"
 
 namespace tavelin {
 namespace {

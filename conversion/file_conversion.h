@@ -12,10 +12,11 @@
 #include "conversion/conversion_log.h"
 #include "conversion/failure.h"
 #include "conversion/target_names.h"
-#include "platform/file_systems.h"
-#include "platform/files.h"
-#include "platform/held_folder.h"
-#include "tags/tag_step.h"
+#include "os/file_systems.h"
+#include "os/files.h"
+#include "copy/held_folder.h"
+#include "formats/tag_step.h"
+#include "copy/copy.h"
 
 namespace tavelin {
 

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "conversion/copy_names.h"
-#include "platform/file_systems.h"
-#include "platform/folder_entries.h"
-#include "platform/folders.h"
-#include "platform/own_errors.h"
+#include "os/file_systems.h"
+#include "os/folder_entries.h"
+#include "text/paths.h"
+#include "os/own_errors.h"
 
 namespace tavelin {
 namespace {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "engine/romanizer.h"
-#include "platform/cp949.h"
-#include "platform/file_systems.h"
-#include "platform/folders.h"
-#include "platform/own_errors.h"
-#include "platform/utf8.h"
+#include "romanize/romanizer.h"
+#include "text/cp949.h"
+#include "os/file_systems.h"
+#include "text/paths.h"
+#include "os/own_errors.h"
+#include "text/utf8.h"
 
 namespace tavelin {
 namespace {
@@ -23,9 +23,6 @@ int NameError(const std::string& name, bool windows_names) {
     if (name.empty() || name == "." || name == ".." || std::ranges::any_of(name, IsPathSeparator)) {
         return kErrorUnusableName;
     }
-#ifdef _WIN32
-    windows_names = true;  // Windows names are UTF-16 on every drive
-#endif
     const std::size_t length =
         windows_names ? Cp949ToUtf16(name).size() : Cp949ToSystemName(name).size();
     return length > kLongestName ? ENAMETOOLONG : 0;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "conversion/conversion_log.h"
-#include "engine/jamo_tables.h"
+#include "romanize/jamo_tables.h"
 
 namespace tavelin {
 

@@ -8,7 +8,7 @@
 
 #include "fuzz/failing_reads.h"
 #include "fuzz/memory_file.h"
-#include "tags/tag_step.h"
+#include "formats/tag_step.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

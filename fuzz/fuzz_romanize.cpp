@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/jamo_tables.h"
+#include "romanize/jamo_tables.h"
 #include "tests/romanize_model.h"
 
 namespace {

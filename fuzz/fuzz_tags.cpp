@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/memory_file.h"
-#include "tags/tag_step.h"
+#include "formats/tag_step.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/romanizer.h"
-#include "platform/cp949.h"
-#include "platform/utf8.h"
-#include "tags/tag_text.h"
+#include "romanize/romanizer.h"
+#include "text/cp949.h"
+#include "text/utf8.h"
+#include "formats/tag_text.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
-#include "tags/tag_step.h"
+#include "os/files.h"
+#include "formats/tag_step.h"
+#include "copy/copy.h"
 
 namespace tavelin::fuzz {
 

@@ -4,8 +4,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-git ls-files -- 'cli/*.cpp' 'cli/*.h' 'conversion/*.cpp' 'conversion/*.h' 'platform/*.cpp' \
-    'platform/*.h' 'settings/*.cpp' 'settings/*.h' 'tags/*.cpp' 'ui/*.cpp' 'ui/*.h' 'res/*.h' |
+git ls-files -- 'cli/*.cpp' 'cli/*.h' 'conversion/*.cpp' 'conversion/*.h' 'os/*.cpp' 'os/*.h' \
+    'i18n/*.cpp' 'i18n/*.h' 'text/*.cpp' 'text/*.h' 'copy/*.cpp' 'copy/*.h' 'settings/*.cpp' \
+    'settings/*.h' 'formats/*.cpp' 'ui/*.cpp' 'ui/*.h' 'res/*.h' |
     xgettext --files-from=- --output="${1:-po/tavelin.pot}" --from-code=UTF-8 --language=C++ \
         --keyword=Tr --keyword=TrPlural:1,2 --keyword=N_ --keyword=_ --keyword=wxTRANSLATE \
         --keyword=wxPLURAL:1,2 --keyword=LogText:2 --keyword=Said \

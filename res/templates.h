@@ -3,7 +3,7 @@
 // The texts are English, each translated where its window is made.
 #pragma once
 
-#include "platform/messages.h"
+#include "i18n/messages.h"
 #include "res/dialog_template.h"
 
 namespace tavelin::res {

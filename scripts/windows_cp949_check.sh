@@ -7,10 +7,10 @@ ensure_packages g++ g++-mingw-w64-x86-64-posix wine64 >&2
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 dump="$TAVELIN_ROOT/tests/windows/cp949_pairs_dump.cpp"
-g++ -std=c++20 -O1 -I"$TAVELIN_ROOT" "$dump" "$TAVELIN_ROOT/platform/cp949_pairs_iconv.cpp" \
+g++ -std=c++20 -O1 -I"$TAVELIN_ROOT" "$dump" "$TAVELIN_ROOT/text/posix/cp949_pairs.cpp" \
     -o "$work/dump"
 x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -I"$TAVELIN_ROOT" "$dump" \
-    "$TAVELIN_ROOT/platform/cp949_pairs_windows.cpp" -static -o "$work/dump.exe"
+    "$TAVELIN_ROOT/text/windows/cp949_pairs.cpp" -static -o "$work/dump.exe"
 "$work/dump" >"$work/linux.txt"
 export WINEPREFIX="$work/wine" WINEDEBUG=-all
 /usr/lib/wine/wine64 "$work/dump.exe" 2>/dev/null | tr -d '\r' >"$work/windows.txt"

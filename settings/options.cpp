@@ -8,12 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/romanizer.h"
-#include "platform/cp949.h"
-#include "platform/file_io.h"
-#include "platform/folders.h"
-#include "platform/message_box.h"
-#include "platform/messages.h"
+#include "romanize/romanizer.h"
+#include "text/cp949.h"
+#include "os/file_io.h"
+#include "text/paths.h"
+#include "settings/message_box.h"
+#include "i18n/messages.h"
+#include "os/program_folders.h"
 
 namespace tavelin {
 namespace {

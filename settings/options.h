@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/jamo_tables.h"
+#include "romanize/jamo_tables.h"
 
 namespace tavelin {
 

@@ -1,7 +1,8 @@
 #include "settings/options_location.h"
 
-#include "platform/files.h"
-#include "platform/folders.h"
+#include "os/files.h"
+#include "text/paths.h"
+#include "os/program_folders.h"
 
 namespace tavelin {
 namespace {

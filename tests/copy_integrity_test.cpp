@@ -12,14 +12,15 @@
 #include <regex>
 
 #include "conversion/file_conversion.h"
-#include "engine/romanizer.h"
-#include "platform/files.h"
-#include "platform/held_folder.h"
+#include "romanize/romanizer.h"
+#include "os/files.h"
+#include "copy/held_folder.h"
 #include "tests/captured_log.h"
 #include "tests/cli_runner.h"
 #include "tests/fat_mount.h"
 #include "tests/mp3_builder.h"
 #include "tests/source_files.h"
+#include "copy/copy.h"
 
 namespace tavelin {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/cp949.h"
+#include "text/cp949.h"
 
 #include <gtest/gtest.h>
 

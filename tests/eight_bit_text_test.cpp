@@ -1,12 +1,12 @@
 // 8-bit tag texts: Korean ones are romanized, Western ones (ISO-8859-1) come through untouched.
-#include "tags/id3/eight_bit_text.h"
+#include "formats/id3/eight_bit_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "conversion/file_conversion.h"
-#include "engine/romanizer.h"
-#include "platform/locale_text.h"
+#include "romanize/romanizer.h"
+#include "text/locale_text.h"
 #include "tests/captured_log.h"
 #include "tests/id3_reader.h"
 #include "tests/mp3_builder.h"

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "conversion/file_conversion.h"
-#include "engine/romanizer.h"
+#include "romanize/romanizer.h"
 #include "tests/captured_log.h"
 #include "tests/cli_runner.h"
 #include "tests/fat_mount.h"

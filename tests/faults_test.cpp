@@ -9,15 +9,16 @@
 
 #include <fstream>
 
-#include "platform/address_sanitizer.h"
-#include "platform/files.h"
-#include "platform/held_folder.h"
-#include "tags/tag_step.h"
+#include "os/address_sanitizer.h"
+#include "os/files.h"
+#include "copy/held_folder.h"
+#include "formats/tag_step.h"
 #include "tests/audio_files.h"
 #include "tests/cli_runner.h"
 #include "tests/mp3_builder.h"
 #include "tests/temp_dir.h"
 #include "tests/test_text.h"
+#include "copy/copy.h"
 
 namespace tavelin {
 namespace {

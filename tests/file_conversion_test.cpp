@@ -9,14 +9,14 @@
 #endif
 
 #include "conversion/failure.h"
-#include "engine/jamo_tables.h"
-#include "engine/romanizer.h"
-#include "platform/cp949.h"
-#include "platform/file_io.h"
-#include "platform/files.h"
-#include "platform/folders.h"
+#include "romanize/jamo_tables.h"
+#include "romanize/romanizer.h"
+#include "text/cp949.h"
+#include "os/file_io.h"
+#include "os/files.h"
+#include "text/paths.h"
 #ifdef _WIN32
-#include "platform/windows_api.h"
+#include "os/windows/windows_api.h"
 #endif
 #include "tests/captured_log.h"
 #include "tests/id3_reader.h"

@@ -1,4 +1,4 @@
-#include "engine/hanja_readings.h"
+#include "romanize/hanja_readings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // initial-sound law, a Hanja in no word alone.
 #include <gtest/gtest.h>
 
-#include "engine/romanizer.h"
+#include "romanize/romanizer.h"
 #include "tests/test_text.h"
 
 namespace tavelin {

@@ -1,4 +1,4 @@
-#include "tags/id3/id3_tags.h"
+#include "formats/id3/id3_tags.h"
 
 #include "conversion/file_conversion.h"
 
@@ -9,7 +9,7 @@
 
 #include <random>
 
-#include "engine/romanizer.h"
+#include "romanize/romanizer.h"
 #include "tests/captured_log.h"
 #include "tests/id3_reader.h"
 #include "tests/mp3_builder.h"

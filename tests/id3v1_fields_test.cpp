@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "conversion/file_conversion.h"
-#include "tags/id3/id3v1_tag_builder.h"
-#include "engine/romanizer.h"
+#include "formats/id3/id3v1_tag_builder.h"
+#include "romanize/romanizer.h"
 #include "tests/captured_log.h"
 #include "tests/id3_reader.h"
 #include "tests/mp3_builder.h"

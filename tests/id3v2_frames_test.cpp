@@ -1,4 +1,4 @@
-#include "tags/id3/id3v2_frames.h"
+#include "formats/id3/id3v2_frames.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "engine/jamo_tables.h"
+#include "romanize/jamo_tables.h"
 
 #include <gtest/gtest.h>
 

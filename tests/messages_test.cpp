@@ -1,6 +1,6 @@
 // The catalog reader on .mo files made byte by byte, damaged ones too, and on the catalog the
 // build makes from po/ko.po.
-#include "platform/messages.h"
+#include "i18n/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "conversion/file_conversion.h"
-#include "engine/romanizer.h"
+#include "romanize/romanizer.h"
 #include "tests/audio_files.h"
 #include "tests/captured_log.h"
 #include "tests/cli_runner.h"

@@ -1,4 +1,4 @@
-#include "platform/new_file.h"
+#include "copy/new_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,9 @@
 #include <filesystem>
 
 #include "conversion/file_conversion.h"
-#include "platform/file_systems.h"
-#include "platform/temp_names.h"
+#include "os/file_systems.h"
+#include "copy/temp_names.h"
+#include "os/process.h"
 #include "tests/temp_dir.h"
 #include "tests/test_text.h"
 

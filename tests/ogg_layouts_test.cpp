@@ -14,10 +14,10 @@
 #include <map>
 
 #include "conversion/file_conversion.h"
-#include "engine/romanizer.h"
-#include "tags/tag_step.h"
-#include "tags/tag_text.h"
-#include "tags/xiph/ogg_tags.h"
+#include "romanize/romanizer.h"
+#include "formats/tag_step.h"
+#include "formats/tag_text.h"
+#include "formats/xiph/ogg_tags.h"
 #include "tests/audio_files.h"
 #include "tests/captured_log.h"
 #include "tests/cli_runner.h"

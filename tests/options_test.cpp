@@ -11,13 +11,14 @@
 #include <functional>
 #include <random>
 
-#include "engine/romanizer.h"
-#include "platform/folders.h"
+#include "romanize/romanizer.h"
+#include "text/paths.h"
 #include "settings/options_location.h"
 #include "tests/options_invariant.h"
 #include "tests/temp_dir.h"
 #include "tests/test_text.h"
 #include "tests/unprivileged.h"
+#include "os/program_folders.h"
 
 namespace tavelin {
 namespace {

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "conversion/file_conversion.h"
-#include "engine/romanizer.h"
+#include "romanize/romanizer.h"
 #include "tests/captured_log.h"
 #include "tests/cli_runner.h"
 #include "tests/mp3_builder.h"

@@ -2,8 +2,8 @@
 // word, then each jamo from the active tables.
 #include <gtest/gtest.h>
 
-#include "engine/jamo_tables.h"
-#include "engine/romanizer.h"
+#include "romanize/jamo_tables.h"
+#include "romanize/romanizer.h"
 #include "tests/test_text.h"
 
 namespace tavelin {

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "conversion/file_conversion.h"
-#include "engine/romanizer.h"
-#include "platform/files.h"
-#include "platform/unique_fd.h"
-#include "tags/tag_step.h"
+#include "romanize/romanizer.h"
+#include "os/files.h"
+#include "os/unique_fd.h"
+#include "formats/tag_step.h"
 #include "tests/audio_files.h"
 #include "tests/captured_log.h"
 #include "tests/mp3_builder.h"

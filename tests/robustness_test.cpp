@@ -4,10 +4,10 @@
 #include <random>
 
 #include "conversion/file_conversion.h"
-#include "engine/hanja_readings.h"
-#include "engine/jamo_tables.h"
-#include "engine/romanizer.h"
-#include "platform/cp949.h"
+#include "romanize/hanja_readings.h"
+#include "romanize/jamo_tables.h"
+#include "romanize/romanizer.h"
+#include "text/cp949.h"
 #include "settings/options.h"
 #include "tests/captured_log.h"
 #include "tests/id3_reader.h"

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "engine/hanja_readings.h"
-#include "engine/jamo_composition.h"
-#include "engine/jamo_tables.h"
-#include "engine/romanizer.h"
-#include "platform/cp949.h"
+#include "romanize/hanja_readings.h"
+#include "romanize/jamo_composition.h"
+#include "romanize/jamo_tables.h"
+#include "romanize/romanizer.h"
+#include "text/cp949.h"
 
 namespace tavelin::test {
 

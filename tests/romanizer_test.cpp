@@ -1,8 +1,8 @@
-#include "engine/romanizer.h"
+#include "romanize/romanizer.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/jamo_tables.h"
+#include "romanize/jamo_tables.h"
 #include "tests/test_text.h"
 
 namespace tavelin {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "conversion/file_conversion.h"
-#include "engine/romanizer.h"
+#include "romanize/romanizer.h"
 #include "tests/captured_log.h"
 #include "tests/temp_dir.h"
 

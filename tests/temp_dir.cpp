@@ -5,8 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/cp949.h"
-#include "platform/utf8.h"
+#include "text/cp949.h"
+#include "text/utf8.h"
 
 namespace tavelin::test {
 

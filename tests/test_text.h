@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/romanizer.h"
-#include "platform/cp949.h"
-#include "platform/utf8.h"
+#include "romanize/romanizer.h"
+#include "text/cp949.h"
+#include "text/utf8.h"
 
 namespace tavelin::test {
 

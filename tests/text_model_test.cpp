@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "conversion/file_conversion.h"
-#include "engine/romanizer.h"
-#include "platform/cp949.h"
-#include "platform/utf8.h"
-#include "tags/byte_order.h"
-#include "tags/id3/eight_bit_text.h"
-#include "tags/tag_text.h"
-#include "tags/xiph/vorbis_comment.h"
+#include "romanize/romanizer.h"
+#include "text/cp949.h"
+#include "text/utf8.h"
+#include "formats/byte_order.h"
+#include "formats/id3/eight_bit_text.h"
+#include "formats/tag_text.h"
+#include "formats/xiph/vorbis_comment.h"
 #include "tests/test_text.h"
 
 namespace tavelin {

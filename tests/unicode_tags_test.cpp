@@ -7,7 +7,7 @@
 #include <taglib/textidentificationframe.h>
 
 #include "conversion/file_conversion.h"
-#include "engine/romanizer.h"
+#include "romanize/romanizer.h"
 #include "tests/captured_log.h"
 #include "tests/id3_reader.h"
 #include "tests/mp3_builder.h"

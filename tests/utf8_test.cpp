@@ -1,10 +1,10 @@
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "platform/cp949.h"
+#include "text/cp949.h"
 
 namespace tavelin {
 namespace {

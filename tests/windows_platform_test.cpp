@@ -1,16 +1,16 @@
 // Windows only: how the program's paths reach the Win32 API, and what it finds there.
-#include "platform/windows_api.h"
+#include "os/windows/windows_api.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "conversion/conversion_run.h"
-#include "platform/cp949.h"
-#include "platform/folder_entries.h"
-#include "platform/held_folder.h"
-#include "platform/new_file.h"
-#include "platform/utf8.h"
+#include "text/cp949.h"
+#include "os/folder_entries.h"
+#include "copy/held_folder.h"
+#include "copy/new_file.h"
+#include "text/utf8.h"
 #include "settings/options.h"
 #include "tests/captured_log.h"
 #include "tests/temp_dir.h"

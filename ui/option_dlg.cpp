@@ -8,9 +8,9 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/file_conversion.h"
-#include "engine/jamo_tables.h"
-#include "platform/cp949.h"
-#include "platform/file_systems.h"
+#include "romanize/jamo_tables.h"
+#include "text/cp949.h"
+#include "os/file_systems.h"
 #include "res/templates.h"
 #include "ui/dialog_builder.h"
 #include "ui/wx_text.h"

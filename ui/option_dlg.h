@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-#include "engine/jamo_tables.h"
+#include "romanize/jamo_tables.h"
 #include "settings/options.h"
 #include "ui/option_tree.h"
 

@@ -4,7 +4,7 @@
 
 #include "conversion/file_conversion.h"
 #include "conversion/run_plan.h"
-#include "platform/locale_text.h"
+#include "text/locale_text.h"
 
 namespace tavelin {
 PreviewWorker::PreviewWorker(wxEvtHandler& window, Reports reports)

@@ -6,11 +6,11 @@
 #include <wx/msgdlg.h>
 #include <wx/translation.h>
 
-#include "platform/cp949.h"
-#include "platform/heap.h"
-#include "platform/messages.h"
-#include "platform/message_box.h"
-#include "platform/new_file.h"
+#include "text/cp949.h"
+#include "os/heap.h"
+#include "i18n/messages.h"
+#include "settings/message_box.h"
+#include "copy/new_file.h"
 #include "ui/tavelin_dlg.h"
 #include "ui/wx_text.h"
 

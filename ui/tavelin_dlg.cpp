@@ -15,18 +15,19 @@
 #include <utility>
 
 #include "conversion/conversion_run.h"
-#include "engine/jamo_tables.h"
-#include "platform/cp949.h"
-#include "platform/files.h"
-#include "platform/folders.h"
-#include "platform/locale_text.h"
-#include "platform/system_error.h"
-#include "platform/utf8.h"
+#include "romanize/jamo_tables.h"
+#include "text/cp949.h"
+#include "os/files.h"
+#include "text/paths.h"
+#include "text/locale_text.h"
+#include "os/system_error.h"
+#include "text/utf8.h"
 #include "res/tavelin.xpm"
 #include "res/templates.h"
 #include "ui/dialog_builder.h"
 #include "ui/option_dlg.h"
 #include "ui/wx_text.h"
+#include "os/program_folders.h"
 
 namespace tavelin {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <wx/translation.h>
 
-#include "platform/cp949.h"
-#include "platform/utf8.h"
+#include "text/cp949.h"
+#include "text/utf8.h"
 
 namespace tavelin {
 

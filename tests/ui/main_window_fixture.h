@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/jamo_tables.h"
-#include "platform/utf8.h"
+#include "romanize/jamo_tables.h"
+#include "text/utf8.h"
 #include "tests/mp3_builder.h"
 #include "tests/source_files.h"
 #include "ui/option_dlg.h"

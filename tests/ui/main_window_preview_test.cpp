@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/locale_text.h"
-#include "platform/system_error.h"
+#include "text/locale_text.h"
+#include "os/system_error.h"
 #include "res/templates.h"
 #include "tests/test_text.h"
 #include "tests/ui/main_window_fixture.h"

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "engine/jamo_tables.h"
+#include "romanize/jamo_tables.h"
 #include "res/templates.h"
 #include "ui/wx_text.h"
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/jamo_tables.h"
-#include "platform/utf8.h"
+#include "romanize/jamo_tables.h"
+#include "text/utf8.h"
 #include "tests/mp3_builder.h"
 #include "tests/temp_dir.h"
 #include "ui/option_dlg.h"

@@ -12,9 +12,9 @@
 #include <functional>
 #include <set>
 
-#include "engine/jamo_tables.h"
-#include "platform/system_error.h"
-#include "platform/utf8.h"
+#include "romanize/jamo_tables.h"
+#include "os/system_error.h"
+#include "text/utf8.h"
 #include "res/templates.h"
 #include "tests/mp3_builder.h"
 #include "tests/source_files.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/cp949_pairs.h"
+#include "text/cp949_pairs.h"
 
 int main() {
     constexpr unsigned kFirstLead = 0x81;

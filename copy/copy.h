@@ -1,0 +1,78 @@
+// How a copy is made: the layout of its bytes, written to a new file that gets its name only
+// when it is whole. Each call sets errno when it fails.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "os/files.h"
+
+namespace tavelin {
+
+class HeldFolder;
+
+// What a copy is made of, in order: pieces, each some bytes of the copy's own followed by a
+// range of the source's bytes. It owns its bytes, so it may outlive whatever made it.
+class CopyLayout {
+  public:
+    struct Piece {
+        std::size_t own = 0;     // the next `own` bytes of own_bytes() come first
+        std::uint64_t from = 0;  // then the source's bytes [from, to)
+        std::uint64_t to = 0;    // kToTheEnd: to the end of the source, which must hold at
+                                 // least the size it had when it was opened
+    };
+
+    // The source as it is, to its end.
+    static CopyLayout WholeSource();
+
+    void Add(std::string_view bytes);
+    void AddSource(std::uint64_t from, std::uint64_t to);
+
+    const std::string& own_bytes() const { return own_; }
+    const std::vector<Piece>& pieces() const { return pieces_; }
+
+  private:
+    std::string own_;
+    std::vector<Piece> pieces_;
+};
+
+enum class CopyResult {
+    kCopied,
+    kFailed,          // errno set
+    kSourceChanged,   // the source changed while it was copied (its size, its times)
+    kCheckFailed,     // the check of the finished copy said no
+    kFolderReplaced,  // the folder's path came to name another folder during the run
+};
+
+// What a look at a finished copy found.
+enum class CheckResult {
+    kPassed,
+    kFailed,   // the copy is not as it should be
+    kUnread,   // it could not be read (errno set)
+};
+// Looks at a finished copy, through a descriptor open for reading, before it gets its name.
+using CopyCheck = std::function<CheckResult(int fd)>;
+
+// Writes the copy of source to a new file named name (CP949) in folder, never touching an
+// existing one; the copy appears under its name only when every planned byte arrived, and only
+// while the folder is still in its place (see HeldFolder). It keeps the source's modification
+// time and permission bits (writable by its owner, less the umask) where the file system can
+// hold them. flush: the copy is on the device before it gets its name. A copy that check turns
+// down is dropped; one it could not read fails; so does one whose source changed meanwhile.
+CopyResult WriteCopy(const SourceFile& source, const HeldFolder& folder, const std::string& name,
+                     const CopyLayout& layout = CopyLayout::WholeSource(), bool flush = false,
+                     const CopyCheck& check = {});
+
+// The mode a copy of a file with this mode gets: its permission bits and owner write, less
+// the process's umask.
+mode_t CopyMode(mode_t source_mode);
+
+// Writes what the file system holds of folder's files and entries to its device.
+bool FlushFolder(const HeldFolder& folder);
+
+}  // namespace tavelin

@@ -1,0 +1,312 @@
+#include "formats/id3/id3_tags.h"
+
+#include <id3/readers.h>
+#include <id3/tag.h>
+#include <id3/writers.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string_view>
+
+#include "romanize/romanizer.h"
+#include "text/cp949.h"
+#include "os/own_errors.h"
+#include "text/utf8.h"
+#include "formats/id3/eight_bit_text.h"
+#include "formats/id3/id3v2_text_fields.h"
+#include "formats/id3/mpeg_frames.h"
+#include "formats/source_bytes.h"
+#include "formats/tag_text.h"
+#include "copy/copy.h"
+
+namespace tavelin {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr std::string_view kId3v1Lines = "mp3 ID3V1";
+constexpr std::string_view kId3v2Lines = "mp3 ID3V2";
+constexpr std::string_view kId3v1Marker = "TAG";
+// The longest MPEG audio frame (layer III, MPEG-2.5 at 8 kHz and 160 kbit/s) is 2,881 bytes.
+constexpr std::size_t kLastFrameLookedAt = 4096;
+
+// id3lib hands out iterators for the caller to delete, but their base classes have no virtual
+// destructor, so a delete through them would free the wrong size. The concrete iterators hold
+// two std::list iterators, which need no destruction: give the memory back as allocated.
+struct ReleaseIterator {
+    void operator()(void* iterator) const { ::operator delete(iterator); }
+};
+using FrameIterator = std::unique_ptr<ID3_Tag::Iterator, ReleaseIterator>;
+
+bool IsAscii(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Zero bytes separate a text's entries; the log line shows them as "/".
+std::string Printable(std::string text) {
+    std::replace(text.begin(), text.end(), '\0', '/');
+    return text;
+}
+
+// An 8-bit text in full, zero bytes (IPLS's separators) and all.
+std::string Latin1Text(const ID3_Field& field) {
+    std::string text(field.Size() + 1, '\0');
+    const std::size_t copied = field.Size() > 0 ? field.Get(text.data(), field.Size()) : 0;
+    text.resize(std::min(copied, field.Size()));
+    return text;
+}
+
+// Replaces the whole text, keeping zero-separated entries apart.
+void SetLatin1Text(ID3_Field& field, const std::string& text) {
+    std::size_t end = text.find('\0');
+    field.Set(text.substr(0, end).c_str());
+    while (end != std::string::npos) {
+        const std::size_t start = end + 1;
+        end = text.find('\0', start);
+        field.Add(text.substr(start, end == std::string::npos ? end : end - start).c_str());
+    }
+}
+
+// The text that a converted frame gives an ID3v1 field, and for COMM its description.
+struct Id3v1Feed {
+    std::string_view id23;
+    std::string text;
+    std::string description;
+};
+
+// Romanizes the text of ID3v2 frames, logs them and tells what they give the ID3v1 tag.
+class FrameConverter {
+  public:
+    // changes: the frames may be given new texts (8-bit ones always, Unicode ones with
+    // unicode_tags); else they only feed the ID3v1 tag.
+    FrameConverter(unsigned style, bool unicode_tags, bool changes, std::vector<std::string>& lines)
+        : style_(style), unicode_tags_(unicode_tags), changes_(changes), lines_(lines) {}
+
+    // kept: the frame stays as stored, and only feeds the ID3v1 tag.
+    std::optional<Id3v1Feed> Convert(RawFrame& frame, bool kept) {
+        if (frame.opaque) return std::nullopt;
+        const std::size_t start = frame.ContentStart();
+        const std::string_view content = frame.data.substr(start);
+        const std::optional<TextField> field = FindTextField(frame.id, content, frame.version);
+        if (!field) return std::nullopt;
+        const bool latin1 = field->encoding == TextEncoding::kLatin1;
+        const bool unicode = field->encoding == TextEncoding::kUtf16 ||
+                             field->encoding == TextEncoding::kUtf16BigEndian ||
+                             field->encoding == TextEncoding::kUtf8;
+        if (!latin1 && !unicode) return std::nullopt;  // an encoding byte of no encoding
+        const std::string_view id23 =
+            frame.id == "TDRC" ? std::string_view("TDRC") : TextFrameId23(frame.id);
+        const bool feeds = Id3v1TagBuilder::FieldOf(id23).has_value();
+        const bool converts = changes_ && !kept && (latin1 || unicode_tags_);
+        // Texts left as they are for want of the switch tell whether they hold Korean.
+        const bool looks = !converts && !unicode_tags_;
+        if (!converts && !feeds && !looks) return std::nullopt;
+
+        const std::string_view bytes = content.substr(field->begin);
+        const FieldText text = DecodeFieldText(bytes, field->encoding);
+        // 8-bit texts are taken as their bytes; Unicode ones become CP949 with carriers.
+        const std::string original =
+            latin1 ? std::string(bytes.substr(0, bytes.size() - text.terminated))
+                   : Utf16ToCp949(text.text, kCarried);
+        const EightBitText romanized =
+            latin1 ? RomanizeEightBit(original, style_) : RomanizeKorean(original, style_);
+        const bool same = romanized.converted == original;
+        kept_unicode_korean_ = kept_unicode_korean_ || (looks && !same);
+        const std::optional<std::string> description =
+            Description(frame.id, content, field->encoding);
+        if (converts) {
+            lines_.push_back(TagLine(kId3v2Lines, frame.id, Printable(romanized.shown),
+                                     Printable(romanized.converted_shown)));
+            if (!same) Rewrite(frame, start, *field, text, romanized.converted, description);
+        }
+        if (!feeds) return std::nullopt;
+        return Id3v1Feed{id23, latin1 ? romanized.converted : PlainId3v1Text(romanized.converted),
+                         PlainId3v1Text(description.value_or(""))};
+    }
+
+    bool kept_unicode_korean() const { return kept_unicode_korean_; }
+
+  private:
+    // The description of a COMM, USLT or TXXX frame as CP949, carriers and all.
+    static std::optional<std::string> Description(std::string_view id, std::string_view content,
+                                                  TextEncoding encoding) {
+        const auto where = DescriptionOf(id, content);
+        if (!where) return std::nullopt;
+        const std::string_view bytes = content.substr(where->first, where->second - where->first);
+        if (encoding == TextEncoding::kLatin1) return std::string(bytes);
+        return Utf16ToCp949(DecodeFieldText(bytes, encoding).text, kCarried);
+    }
+
+    // Gives the frame the converted text: an 8-bit text as it is; a Unicode one in its
+    // encoding (UTF-16 with byte-order marks, which readers need to read it at all), or as
+    // ISO-8859-1 when it is all ASCII (and so is its description), which players without
+    // Unicode show. An empty last value stays one: a terminator shows it in 8-bit text, where
+    // readers take it for the text's end, so such a text keeps its encoding. So does a TXXX
+    // frame without a description: in 8-bit text TagLib takes its value for the description.
+    static void Rewrite(RawFrame& frame, std::size_t start, const TextField& field, FieldText text,
+                        const std::string& converted,
+                        const std::optional<std::string>& description) {
+        const std::string_view data = frame.data;
+        const std::size_t text_at = start + field.begin;
+        const bool empty_last = !converted.empty() && converted.back() == '\0';
+        const std::string terminator = text.terminated || empty_last ? "\0"s : ""s;
+        if (field.encoding == TextEncoding::kLatin1) {
+            frame.Replace(std::string(data.substr(0, text_at)) + converted + terminator);
+            return;
+        }
+        const bool undescribed_user_text =
+            (frame.id == "TXXX" || frame.id == "TXX") && description && description->empty();
+        if (IsAscii(converted) && IsAscii(description.value_or("")) && !empty_last &&
+            !undescribed_user_text) {
+            std::string latin1(data.substr(0, start));
+            latin1 += static_cast<char>(TextEncoding::kLatin1);
+            if (description) {
+                const std::size_t description_at =
+                    DescriptionOf(frame.id, data.substr(start))->first;
+                latin1 += data.substr(start + 1, description_at - 1);  // a language before it
+                latin1 += *description + "\0"s;
+            } else {
+                latin1 += data.substr(start + 1, field.begin - 1);
+            }
+            frame.Replace(latin1 + converted + terminator);
+            return;
+        }
+        text.text = Cp949ToUtf16(converted);
+        text.byte_order_mark = text.byte_order_mark || field.encoding == TextEncoding::kUtf16;
+        frame.Replace(std::string(data.substr(0, text_at)) + EncodeFieldText(text, field.encoding));
+    }
+
+    unsigned style_;
+    bool unicode_tags_;
+    bool changes_;
+    std::vector<std::string>& lines_;
+    bool kept_unicode_korean_ = false;
+};
+
+}  // namespace
+
+bool Mp3Tags::Read(const SourceFile& file) {
+    file_size_ = file.size();
+    too_large_ = false;
+    // Every read lies within the size the file had when it was opened: fewer bytes mean it
+    // shrank since.
+    const auto read = [&](std::uint64_t offset, std::size_t length,
+                          std::string& buffer) -> std::optional<std::string_view> {
+        const auto bytes = file.Read(offset, length, buffer);
+        if (bytes && bytes->size() < length) errno = kErrorSourceChanged;
+        if (!bytes || bytes->size() < length) return std::nullopt;
+        return bytes;
+    };
+    const auto header =
+        read(0, std::min<std::uint64_t>(kId3v2HeaderSize, file_size_), id3v2_buffer_);
+    if (!header) return false;
+    starts_with_id3v2_ = header->starts_with("ID3");
+    std::size_t id3v2_length = Id3v2TagLength(*header);
+    if (id3v2_length > file_size_) id3v2_length = 0;  // a size past the end: the tag stays as is
+    if (id3v2_length > kTagDataLimit) {
+        too_large_ = true;
+        return true;
+    }
+    const auto id3v2 = read(0, id3v2_length, id3v2_buffer_);
+    if (!id3v2) return false;
+    source_id3v2_ = *id3v2;
+    source_id3v1_ = {};
+    if (file_size_ >= source_id3v2_.size() + kId3v1Size) {
+        const auto tail = read(file_size_ - kId3v1Size, kId3v1Size, id3v1_buffer_);
+        if (!tail) return false;
+        if (tail->starts_with(kId3v1Marker)) source_id3v1_ = *tail;
+    }
+    // A new ID3v1 tag goes after the audio only where that ends with a whole frame: after a
+    // frame cut short, decoders would take the tag for the rest of it.
+    adds_id3v1_ = !source_id3v1_.empty();
+    if (!adds_id3v1_) {
+        const std::uint64_t audio = file_size_ - source_id3v2_.size();
+        const std::uint64_t tail_size = std::min<std::uint64_t>(audio, kLastFrameLookedAt);
+        std::string tail_buffer;
+        const auto tail =
+            read(file_size_ - tail_size, static_cast<std::size_t>(tail_size), tail_buffer);
+        if (!tail) return false;
+        adds_id3v1_ = EndsWithAWholeFrame(*tail);
+    }
+    return true;
+}
+
+// Pass 1: the ID3v1 tag through id3lib, read from its 128 bytes in memory.
+void Mp3Tags::ConvertId3v1(unsigned style, bool unicode_tags, std::vector<std::string>& lines) {
+    ID3_Tag tag;
+    if (!source_id3v1_.empty()) {
+        ID3_MemoryReader reader(source_id3v1_.data(), source_id3v1_.size());
+        tag.Link(reader, ID3TT_ID3V1);
+    }
+    FrameIterator frames(tag.CreateIterator());
+    while (ID3_Frame* frame = frames->GetNext()) {
+        ID3_Field* field = frame->GetField(ID3FN_TEXT);
+        if (field == nullptr || field->GetEncoding() != ID3TE_ISO8859_1) continue;
+        const std::string bytes = Latin1Text(*field);
+        std::string stored;
+        // With the switch, any UTF-8 beyond ASCII is read as such, not only Korean.
+        const EightBitText text = unicode_tags && IsUtf8BeyondAscii(bytes)
+                                      ? RomanizeUtf8Text(bytes, style)
+                                      : RomanizeEightBit(bytes, style);
+        lines.push_back(TagLine(kId3v1Lines, frame->GetTextID(), Printable(text.shown),
+                                Printable(text.converted_shown)));
+        stored = text.converted;
+        SetLatin1Text(*field, stored);
+        if (const auto v1_field = Id3v1TagBuilder::FieldOf(frame->GetTextID())) {
+            fields_.SetFromSource(*v1_field, stored);
+        }
+    }
+    if (!starts_with_id3v2_) {
+        std::ostringstream bytes;
+        ID3_OStreamWriter writer(bytes);
+        tag.Render(writer, ID3TT_ID3V2);
+        built_id3v2_ = std::move(bytes).str();
+    }
+}
+
+CopyLayout Mp3Tags::Layout() const {
+    CopyLayout layout;
+    if (new_id3v2_.data() == source_id3v2_.data()) {
+        layout.AddSource(0, source_id3v2_.size());  // the tag as it was
+    } else {
+        layout.Add(new_id3v2_);
+    }
+    layout.AddSource(source_id3v2_.size(), file_size_ - source_id3v1_.size());
+    if (adds_id3v1_) layout.Add(rendered_id3v1_);
+    return layout;
+}
+
+void Mp3Tags::Convert(const TagSettings& settings, std::vector<std::string>& lines) {
+    const unsigned style = settings.style;
+    const bool unicode_tags = settings.unicode_tags;
+    fields_ = Id3v1TagBuilder();
+    kept_unicode_korean_ = false;
+    ConvertId3v1(style, unicode_tags, lines);
+    new_id3v2_ = starts_with_id3v2_ ? source_id3v2_ : std::string_view(built_id3v2_);
+
+    // A 2.4 tag without the switch is read for the ID3v1 tag alone, and kept as it is.
+    if (RawTag* tag = parser_.Parse(new_id3v2_, true)) {
+        const bool changes = tag->version() != 4 || unicode_tags;
+        FrameConverter converter(style, unicode_tags, changes, lines);
+        for (std::size_t i = 0; i < tag->frames.size(); ++i) {
+            const bool kept =
+                std::ranges::find(settings.kept_frames, i) != settings.kept_frames.end();
+            if (auto feed = converter.Convert(tag->frames[i], kept)) {
+                fields_.SetFromId3v2(feed->id23, std::move(feed->text), feed->description);
+            }
+        }
+        kept_unicode_korean_ = converter.kept_unicode_korean();
+        // Unchanged, the tag stays as written, even where its unsynchronisation was not ours.
+        if (changes && tag->Changed()) {
+            rendered_id3v2_.clear();
+            tag->keep_length = source_id3v2_.size();
+            RenderId3v2Tag(*tag, rendered_id3v2_);
+            new_id3v2_ = rendered_id3v2_;
+        }
+    }
+    rendered_id3v1_ = fields_.Render();
+}
+
+}  // namespace tavelin

@@ -1,0 +1,286 @@
+#include "formats/id3/mp3_tag_step.h"
+
+#include <taglib/attachedpictureframe.h>
+#include <taglib/commentsframe.h>
+#include <taglib/id3v2framefactory.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/unknownframe.h>
+#include <taglib/unsynchronizedlyricsframe.h>
+
+#include "text/utf8.h"
+#include "formats/id3/eight_bit_text.h"
+#include "formats/id3/id3_tags.h"
+#include "formats/id3/id3v2_frames.h"
+#include "formats/id3/id3v2_text_fields.h"
+#include "formats/read_back.h"
+#include "formats/source_bytes.h"
+
+namespace tavelin {
+namespace {
+
+using TagLib::ID3v2::Frame;
+
+// TagLib's MPEG file as the second reader sees it.
+class MpegFile : public TagLib::MPEG::File {
+  public:
+    MpegFile(TagLib::IOStream* stream, bool properties)
+        : TagLib::MPEG::File(stream, TagLib::ID3v2::FrameFactory::instance(), properties) {}
+};
+
+// A frame's texts as one list: a description first where it has one, then each value; 8-bit
+// texts as their bytes. Readers drop or misplace empty texts (TagLib takes the first text of
+// a TXXX frame without a description for its description), so empty ones are left out.
+struct FrameTexts {
+    std::vector<TagLib::String> texts;
+    bool latin1 = true;
+};
+
+void AddTexts(const TagLib::String& text, FrameTexts& out) {
+    for (const TagLib::String& value : text.split(TagLib::String(std::string(1, '\0')))) {
+        if (!value.isEmpty()) out.texts.push_back(value);
+    }
+}
+
+// The texts of a frame's bytes as this program reads them: data is the frame's content (after
+// a group byte and the like). Nothing for a frame without a text.
+std::optional<FrameTexts> OwnTextsOf(std::string_view id, std::string_view data, int version) {
+    const std::optional<TextField> field = FindTextField(id, data, version);
+    if (!field) return std::nullopt;
+    const auto encoding = field->encoding;
+    const bool latin1 = encoding == TextEncoding::kLatin1;
+    if (!latin1 && encoding != TextEncoding::kUtf16 && encoding != TextEncoding::kUtf16BigEndian &&
+        encoding != TextEncoding::kUtf8) {
+        return std::nullopt;
+    }
+    const auto decoded = [&](std::string_view bytes) {
+        if (latin1) return TagLib::String(std::string(bytes), TagLib::String::Latin1);
+        const std::u16string text = DecodeFieldText(bytes, encoding).text;
+        return TagLib::String(Utf16ToUtf8(text), TagLib::String::UTF8);
+    };
+    FrameTexts texts{{}, latin1};
+    if (const auto description = DescriptionOf(id, data)) {
+        AddTexts(decoded(data.substr(description->first, description->second - description->first)),
+                 texts);
+    }
+    std::string_view text = data.substr(field->begin);
+    if (latin1 && text.ends_with('\0')) text.remove_suffix(1);
+    AddTexts(decoded(text), texts);
+    return texts;
+}
+
+// The same as TagLib reads them, which may read more into a frame (a genre's number as a text
+// of its own) or less (UTF-16 without a byte-order mark as nothing).
+std::optional<FrameTexts> TagLibTextsOf(const Frame& frame) {
+    FrameTexts texts;
+    if (const auto* text = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(&frame)) {
+        texts.latin1 = text->textEncoding() == TagLib::String::Latin1;
+        for (const TagLib::String& value : text->fieldList()) AddTexts(value, texts);
+        return texts;
+    }
+    const auto described = [&](const auto* frame_with_description) {
+        texts.latin1 = frame_with_description->textEncoding() == TagLib::String::Latin1;
+        AddTexts(frame_with_description->description(), texts);
+        AddTexts(frame_with_description->text(), texts);
+        return texts;
+    };
+    if (const auto* comment = dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(&frame)) {
+        return described(comment);
+    }
+    if (const auto* lyrics = dynamic_cast<const TagLib::ID3v2::UnsynchronizedLyricsFrame*>(&frame)) {
+        return described(lyrics);
+    }
+    // Frames TagLib holds as bytes (LINK, USER, ...).
+    if (const auto* unknown = dynamic_cast<const TagLib::ID3v2::UnknownFrame*>(&frame)) {
+        const TagLib::ByteVector& data = unknown->data();
+        const TagLib::ByteVector frame_id = frame.frameID();
+        const std::string_view id(frame_id.data(), frame_id.size());
+        return OwnTextsOf(id, std::string_view(data.data(), data.size()), id.size() == 3 ? 2 : 4);
+    }
+    return std::nullopt;
+}
+
+// Each text romanized as the tag step romanizes the frame's text: 8-bit texts as one text,
+// Korean or Western as a whole.
+std::vector<TagLib::String> RomanizedTexts(const FrameTexts& frame, unsigned style) {
+    std::vector<TagLib::String> romanized;
+    if (!frame.latin1) {
+        for (const TagLib::String& text : frame.texts) romanized.push_back(Romanized(text, style));
+        return romanized;
+    }
+    std::string joined;
+    for (const TagLib::String& text : frame.texts) {
+        if (!joined.empty()) joined += '\0';
+        joined += text.to8Bit(false);
+    }
+    FrameTexts converted;
+    AddTexts(TagLib::String(RomanizeEightBit(joined, style).converted, TagLib::String::Latin1),
+             converted);
+    return converted.texts;
+}
+
+// Whether a reader finds in the copy's frame the source's texts, each as it was (a
+// description) or romanized, and in an encoding the switches allow changing.
+bool SameTextsRomanized(const FrameTexts& source, const FrameTexts& copy,
+                        const TagSettings& settings) {
+    if (!source.latin1 && !settings.unicode_tags) return false;
+    if (source.latin1 && !copy.latin1) return false;
+    const std::vector<TagLib::String> romanized = RomanizedTexts(source, settings.style);
+    if (romanized.size() != source.texts.size() || copy.texts.size() != source.texts.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < copy.texts.size(); ++i) {
+        if (copy.texts[i] != romanized[i] && copy.texts[i] != source.texts[i]) return false;
+    }
+    return true;
+}
+
+// The copy's frame against the source's, both as TagLib reads them and, where TagLib misreads
+// the source, against the source's bytes as this program reads them (own).
+bool RomanizedText(const Frame& source, const Frame& copy, const std::optional<FrameTexts>& own,
+                   const TagSettings& settings) {
+    const std::optional<FrameTexts> after = TagLibTextsOf(copy);
+    if (!after) return false;
+    const std::optional<FrameTexts> before = TagLibTextsOf(source);
+    return (before && SameTextsRomanized(*before, *after, settings)) ||
+           (own && SameTextsRomanized(*own, *after, settings));
+}
+
+bool SamePicture(const Frame& source, const Frame& copy) {
+    const auto* a = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(&source);
+    const auto* b = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(&copy);
+    return a != nullptr && b != nullptr && a->type() == b->type() &&
+           a->mimeType() == b->mimeType() && a->description() == b->description() &&
+           a->picture() == b->picture();
+}
+
+// A player's view of the MPEG stream: its first frame's format, and how many bytes of frames
+// lie between the tags (TagLib counts an ID3v1 tag into the duration of a file without a
+// Xing header). Where TagLib finds no frame in the source, none is asked of the copy either.
+bool SameStream(MpegFile& source, MpegFile& copy) {
+    const auto* a = source.audioProperties();
+    const auto* b = copy.audioProperties();
+    if (source.firstFrameOffset() < 0) return copy.firstFrameOffset() < 0 || a == nullptr;
+    if (a == nullptr || b == nullptr) return a == b;
+    const auto stream = [](MpegFile& file) {
+        return file.length() - file.firstFrameOffset() - (file.hasID3v1Tag() ? 128 : 0);
+    };
+    return a->sampleRate() == b->sampleRate() && a->channels() == b->channels() &&
+           a->bitrate() == b->bitrate() && a->version() == b->version() &&
+           a->layer() == b->layer() && stream(source) == stream(copy);
+}
+
+// The ID3v2 tag a file starts with, as this program's own parser finds it.
+class OwnReading {
+  public:
+    // False when the file could not be read (errno set).
+    bool Read(int fd) {
+        const std::optional<std::uint64_t> size = FileSizeOf(fd);
+        if (!size) return false;
+        SourceBytes bytes(fd, *size);
+        const std::size_t length = Id3v2TagLength(bytes.At(0, kId3v2HeaderSize));
+        bytes_.assign(bytes.At(0, length));
+        if (bytes.error() != 0) {
+            errno = bytes.error();
+            return false;
+        }
+        tag_ = bytes_.size() == length ? parser_.Parse(bytes_, true) : nullptr;
+        return true;
+    }
+    // Nothing when the parser takes the tag for none to change.
+    const RawTag* tag() const { return tag_; }
+
+    // The texts of frame i; nothing for a frame without a text, or no such frame.
+    std::optional<FrameTexts> TextsOf(std::size_t i) const {
+        if (tag_ == nullptr || i >= tag_->frames.size() || tag_->frames[i].opaque)
+            return std::nullopt;
+        const RawFrame& frame = tag_->frames[i];
+        return OwnTextsOf(frame.id, frame.data.substr(frame.ContentStart()), frame.version);
+    }
+
+  private:
+    std::string bytes_;
+    Id3v2Parser parser_;
+    const RawTag* tag_ = nullptr;
+};
+
+// TagLib's frames of the copy against its frames of the source: in order, each as stored or
+// its text romanized. A 2.4 tag with plain frame sizes, as iTunes wrote them, TagLib may
+// misread, while the copy has them sync-safe: of such a tag the copy must give TagLib every
+// frame this program found. Where this program's parser finds the frames TagLib finds, the
+// frames that differ are told by their places, so that they alone can be kept as stored.
+std::optional<Difference> CompareId3v2(MpegFile& source_file, MpegFile& copy_file, int source_fd,
+                                       const TagSettings& settings) {
+    // A copy of a file without one has a new tag, built from its ID3v1 tag.
+    if (!source_file.hasID3v2Tag()) return Difference{};
+    if (!copy_file.hasID3v2Tag()) return Difference{"the ID3v2 tag", {}};
+    OwnReading own;
+    if (!own.Read(source_fd)) return std::nullopt;
+    const bool version_24 = source_file.ID3v2Tag()->header()->majorVersion() == 4;
+    if (own.tag() != nullptr && version_24 && own.tag()->plain_sizes) {
+        const bool whole = copy_file.ID3v2Tag()->frameList().size() == own.tag()->frames.size();
+        return Difference{whole ? "" : "the number of ID3v2 frames", {}};
+    }
+    const TagLib::ID3v2::FrameList& frames = source_file.ID3v2Tag()->frameList();
+    const TagLib::ID3v2::FrameList& copied = copy_file.ID3v2Tag()->frameList();
+    if (frames.size() != copied.size()) return Difference{"the number of ID3v2 frames", {}};
+    const bool same_frames = own.tag() != nullptr && own.tag()->frames.size() == frames.size();
+    Difference difference;
+    std::vector<std::string> ids;  // of the frames that differ
+    std::size_t place = 0;
+    for (auto i = frames.begin(), j = copied.begin(); i != frames.end(); ++i, ++j, ++place) {
+        const Frame& a = **i;
+        const Frame& b = **j;
+        if (a.frameID() != b.frameID()) return Difference{"the ID3v2 frames", {}};
+        const bool picture =
+            dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(&a) != nullptr;
+        if (picture ? SamePicture(a, b) : a.render() == b.render()) continue;
+        if (!picture &&
+            RomanizedText(a, b, same_frames ? own.TextsOf(place) : std::nullopt, settings)) {
+            continue;
+        }
+        const TagLib::ByteVector id = a.frameID();
+        ids.emplace_back(id.data(), id.size());
+        if (!same_frames) return Difference{"the ID3v2 frame " + ids.front(), {}};
+        difference.frames.push_back(place);
+    }
+    if (ids.empty()) return difference;
+    difference.what = ids.size() == 1 ? "the ID3v2 frame " : "the ID3v2 frames ";
+    for (std::size_t i = 0; i < ids.size(); ++i) difference.what += (i > 0 ? ", " : "") + ids[i];
+    return difference;
+}
+
+}  // namespace
+
+std::optional<TagEdit> Mp3TagStep::EditTags(const SourceFile& source,
+                                            const TagSettings& settings) const {
+    Mp3Tags tags;
+    if (!tags.Read(source)) return std::nullopt;
+    if (tags.too_large()) return KeptWhole(kTagsTooLarge);
+    std::vector<std::string> lines;
+    tags.Convert(settings, lines);
+    TagEdit edit = Changed(tags.Layout(), std::move(lines));
+    edit.kept_unicode_korean = tags.kept_unicode_korean();
+    return edit;
+}
+
+std::optional<Difference> Mp3TagStep::ReadBack(int source_fd, int copy_fd,
+                                               const TagSettings& settings) const {
+    int unread = 0;  // the errno of a failed read of the source's tag
+    std::optional<Difference> difference =
+        ReadBoth<MpegFile>(source_fd, copy_fd, [&](MpegFile& source, MpegFile& copy) {
+            if (!SameStream(source, copy)) return Difference{"the audio", {}};
+            if (source.hasID3v1Tag() && !copy.hasID3v1Tag()) return Difference{"the ID3v1 tag", {}};
+            std::optional<Difference> frames = CompareId3v2(source, copy, source_fd, settings);
+            if (!frames) unread = errno;
+            return frames.value_or(Difference{});
+        });
+    if (difference && unread != 0) {
+        errno = unread;
+        return std::nullopt;
+    }
+    return difference;
+}
+
+}  // namespace tavelin

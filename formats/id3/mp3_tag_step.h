@@ -1,0 +1,23 @@
+// MP3: the texts of the ID3v1 and ID3v2 tags romanized (see Mp3Tags).
+#pragma once
+
+#include "formats/tag_step.h"
+
+namespace tavelin {
+
+class Mp3TagStep : public TagStep {
+  public:
+    std::string_view name() const override { return "mp3"; }
+    // TagLib's reading of the ID3v2 frames, in order, and of the audio: each frame as it was
+    // stored, or its text romanized as its encoding has it.
+    std::optional<Difference> ReadBack(int source_fd, int copy_fd,
+                                       const TagSettings& settings) const override;
+
+  protected:
+    std::optional<TagEdit> EditTags(const SourceFile& source,
+                                    const TagSettings& settings) const override;
+    // Tags are kept byte for byte where they cannot be taken apart: no MP3 is damaged.
+    bool ReaderAccepts(int) const override { return true; }
+};
+
+}  // namespace tavelin

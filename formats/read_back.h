@@ -1,0 +1,120 @@
+// What the second readings of every format share: TagLib reading through a descriptor, and
+// the comparisons each format makes with it.
+#pragma once
+
+#include <taglib/audioproperties.h>
+#include <taglib/tiostream.h>
+#include <taglib/tstringlist.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "formats/source_bytes.h"
+#include "formats/tag_step.h"
+
+namespace tavelin {
+
+// TagLib reading through a descriptor, from any offset, never writing; a failed read is kept,
+// so that a copy that could not be read is never taken for one that differs. TagLib reads a
+// few bytes at a time (an MP4 atom's header, an Ogg page's): they come from a window read
+// ahead, not a system call each. What it reads on from the file's start (Ogg header pages, a
+// cover's base64 over many of them) is kept, up to kHeadLimit bytes, for it comes back there
+// more than once. Between its looks at the start it looks at the end (ID3v1 and APE tags, the
+// last MPEG frame, the last Ogg page): the last kTailWindow bytes come from a window of their
+// own, read once.
+class ReadOnlyFdStream : public TagLib::IOStream {
+  public:
+    explicit ReadOnlyFdStream(int fd);
+
+    // The errno of the first read that failed (EFBIG for one larger than kTagDataLimit), or 0.
+    int error() const { return error_; }
+
+    TagLib::FileName name() const override { return ""; }
+    TagLib::ByteVector readBlock(unsigned long length) override;
+    void writeBlock(const TagLib::ByteVector&) override {}
+    void insert(const TagLib::ByteVector&, unsigned long, unsigned long) override {}
+    void removeBlock(unsigned long, unsigned long) override {}
+    bool readOnly() const override { return true; }
+    bool isOpen() const override { return bytes_.has_value(); }
+    void seek(long offset, Position from) override;
+    long tell() const override { return position_; }
+    long length() override { return length_; }
+    void truncate(long) override {}
+
+  private:
+    static constexpr long kTailWindow = 1 << 16;
+    static constexpr std::size_t kHeadStep = 1 << 16;
+    static constexpr std::size_t kHeadLimit = 1 << 20;
+
+    // The bytes [pos, pos + length) from the window they belong to.
+    std::string_view Read(long pos, unsigned long length);
+    // The same from the file's start as kept in head_, grown to hold them; nothing where
+    // they lie too far from it.
+    std::optional<std::string_view> ReadFromHead(std::size_t pos, std::size_t length);
+
+    int fd_;
+    std::string head_;  // the file's first bytes
+    std::optional<SourceBytes> bytes_;
+    std::optional<SourceBytes> tail_;
+    bool tail_read_ = false;
+    long position_ = 0;
+    long length_ = 0;
+    int error_ = 0;
+};
+
+TagLib::String Romanized(const TagLib::String& text, unsigned style);
+TagLib::StringList Romanized(const TagLib::StringList& texts, unsigned style);
+
+// What a player needs alike: duration, sample rate and channels. (Not the bitrate: TagLib
+// works some out from the file's length, which the tags change.)
+bool SameAudio(const TagLib::AudioProperties* source, const TagLib::AudioProperties* copy);
+
+inline Difference AsDifference(Difference difference) { return difference; }
+inline Difference AsDifference(std::string what) { return {std::move(what), {}}; }
+
+// Reads source and copy with one kind of TagLib file, each from its own descriptor, and
+// compares them: whether each is valid, then compare(source, copy), which tells what differs
+// (a Difference, or its text: "" for nothing). Nothing when either could not be read (errno
+// set).
+template <typename File, typename Compare>
+std::optional<Difference> ReadBoth(int source_fd, int copy_fd, Compare compare) {
+    ReadOnlyFdStream source_stream(source_fd), copy_stream(copy_fd);
+    File source(&source_stream, true);
+    File copy(&copy_stream, true);
+    Difference difference;
+    if (source.isValid() != copy.isValid()) {
+        difference.what = "whether it is a valid file";
+    } else {
+        difference = AsDifference(compare(source, copy));
+    }
+    for (const ReadOnlyFdStream* stream : {&source_stream, &copy_stream}) {
+        if (stream->error() != 0) {
+            errno = stream->error();
+            return std::nullopt;
+        }
+    }
+    return difference;
+}
+
+// The same, the audio compared first as SameAudio does.
+template <typename File, typename Compare>
+std::optional<Difference> ReadBothWithAudio(int source_fd, int copy_fd, Compare compare) {
+    return ReadBoth<File>(source_fd, copy_fd, [&](File& source, File& copy) -> Difference {
+        if (!SameAudio(source.audioProperties(), copy.audioProperties())) {
+            return AsDifference("the audio properties");
+        }
+        return AsDifference(compare(source, copy));
+    });
+}
+
+// Whether TagLib takes the file at fd as a File of its kind.
+template <typename File>
+bool TagLibAccepts(int fd) {
+    ReadOnlyFdStream stream(fd);
+    File file(&stream, false);
+    return file.isValid() && stream.error() == 0;
+}
+
+}  // namespace tavelin

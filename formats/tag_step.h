@@ -1,0 +1,65 @@
+// The tag step of one family of formats, the same interface for every one: the copy of a
+// source with its tag texts romanized, worked out in memory, and a second reading of the
+// finished copy before it gets its name. The run and the preview call every format through it.
+//
+// A new format goes into a folder of its own beside id3/, xiph/ and mp4/, with a class
+// deriving from TagStep, and into the table of tag_formats.cpp.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "os/files.h"
+#include "formats/tag_edit.h"
+
+namespace tavelin {
+
+struct TagSettings {
+    unsigned style = 0;
+    bool unicode_tags = false;  // MP3: also UTF-16 and UTF-8 texts, and ID3v2.4 tags
+    // MP3: ID3v2 frames (by their places in the tag, from 0) kept as they were stored.
+    std::vector<std::size_t> kept_frames;
+};
+
+// What a second reading finds a copy to differ in from its source, romanized.
+struct Difference {
+    std::string what;  // "" when in nothing
+    // MP3: when only some ID3v2 frames differ, their places in the tag (see kept_frames);
+    // empty when the difference is of the copy as a whole.
+    std::vector<std::size_t> frames;
+};
+
+class TagStep {
+  public:
+    virtual ~TagStep() = default;
+
+    // How lines on a file as a whole name its format ("m4a tags kept as they were: ...").
+    virtual std::string_view name() const = 0;
+
+    // What the copy of source is with its tag texts romanized, or why it stays as it is. A
+    // file that the step cannot take apart but that another reader takes as one of its
+    // format is copied as it is ("playable beats perfect"); only one that no reader takes is
+    // damaged. Nothing when the source could not be read (errno set).
+    std::optional<TagEdit> Edit(const SourceFile& source, const TagSettings& settings) const;
+
+    // Reads the finished copy at copy_fd, and the source, with a reader other than the step's
+    // own: what the copy differs in from the source with its texts romanized; nothing when
+    // either could not be read (errno set).
+    virtual std::optional<Difference> ReadBack(int source_fd, int copy_fd,
+                                               const TagSettings& settings) const = 0;
+
+  protected:
+    virtual std::optional<TagEdit> EditTags(const SourceFile& source,
+                                            const TagSettings& settings) const = 0;
+    // Whether another reader takes the file at fd as one of this format.
+    virtual bool ReaderAccepts(int fd) const = 0;
+};
+
+// The step for a file of this name, told by its extension (any case); nullptr for names of no
+// tag format.
+const TagStep* TagStepFor(std::string_view file_name);
+
+}  // namespace tavelin

@@ -1,0 +1,22 @@
+// FLAC: the first Vorbis comment block romanized; every other metadata block and the audio
+// frames as they were. A padding block takes up the change where it is large enough, so that
+// the audio frames stay where they were.
+#pragma once
+
+#include "formats/tag_step.h"
+
+namespace tavelin {
+
+class FlacTagStep : public TagStep {
+  public:
+    std::string_view name() const override { return "flac"; }
+    std::optional<Difference> ReadBack(int source_fd, int copy_fd,
+                                       const TagSettings& settings) const override;
+
+  protected:
+    std::optional<TagEdit> EditTags(const SourceFile& source,
+                                    const TagSettings& settings) const override;
+    bool ReaderAccepts(int fd) const override;
+};
+
+}  // namespace tavelin

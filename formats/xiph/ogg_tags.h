@@ -1,0 +1,34 @@
+// Ogg Vorbis and Opus: the comment header of every link of the stream romanized in new header
+// pages; the identification and setup headers and every audio packet as they were.
+//
+// The header packets are laid out again over as many pages as they had where they fit, so that
+// every page after them is copied as it was; where they need more pages (or fewer), each later
+// page of their stream keeps its packets byte for byte and gets its new number and checksum, as
+// other taggers write it. A link whose stream is of another codec, or that holds other streams
+// among its headers, keeps the whole file as it was.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "formats/tag_step.h"
+
+namespace tavelin {
+
+class OggTagStep : public TagStep {
+  public:
+    std::string_view name() const override { return "ogg"; }
+    std::optional<Difference> ReadBack(int source_fd, int copy_fd,
+                                       const TagSettings& settings) const override;
+
+  protected:
+    std::optional<TagEdit> EditTags(const SourceFile& source,
+                                    const TagSettings& settings) const override;
+    bool ReaderAccepts(int fd) const override;
+};
+
+// Ogg's page checksum: CRC-32 with polynomial 0x04C11DB7, most significant bit first, no
+// inversion; over the page with its checksum field zero.
+std::uint32_t OggCrc(std::string_view page);
+
+}  // namespace tavelin

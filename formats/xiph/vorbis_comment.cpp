@@ -1,0 +1,80 @@
+#include "formats/xiph/vorbis_comment.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "text/cp949.h"
+#include "text/utf8.h"
+#include "formats/byte_order.h"
+#include "formats/tag_text.h"
+
+namespace tavelin {
+namespace {
+
+// Fields that hold base64 pictures rather than text.
+constexpr std::string_view kPictureFields[] = {"METADATA_BLOCK_PICTURE", "COVERART"};
+
+// A length or count of a comment block; nothing past its end.
+std::optional<std::uint32_t> LittleEndian32(std::string_view bytes, std::size_t pos) {
+    if (pos + 4 > bytes.size()) return std::nullopt;
+    return static_cast<std::uint32_t>(LittleEndian(bytes, pos, 4));
+}
+
+bool IsPictureField(std::string_view name) {
+    return std::ranges::any_of(kPictureFields, [name](std::string_view field) {
+        return EqualsIgnoringAsciiCase(name, field);
+    });
+}
+
+}  // namespace
+
+std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::string_view format,
+                                                 unsigned style, std::vector<std::string>& lines,
+                                                 CommentEnd end) {
+    const auto vendor_length = LittleEndian32(block, 0);
+    if (!vendor_length || *vendor_length > block.size() - 4) return std::nullopt;
+    std::size_t pos = 4 + *vendor_length;
+    const auto count = LittleEndian32(block, pos);
+    if (!count) return std::nullopt;
+    pos += 4;
+    std::string out(block.substr(0, pos));
+    for (std::uint32_t i = 0; i < *count; ++i) {
+        const auto length = LittleEndian32(block, pos);
+        if (!length || *length > block.size() - pos - 4) return std::nullopt;
+        const std::string_view comment = block.substr(pos + 4, *length);
+        pos += 4 + *length;
+        const std::size_t equals = comment.find('=');
+        if (equals == std::string_view::npos || IsPictureField(comment.substr(0, equals))) {
+            AppendLittleEndian(out, comment.size(), 4);
+            out += comment;
+            continue;
+        }
+        const std::string_view name = comment.substr(0, equals);
+        std::string shown;
+        const std::string value = RomanizeUtf8(comment.substr(equals + 1), style, &shown);
+        lines.push_back(TagLine(format, name, shown, Utf8ToCp949(value, kCarried)));
+        AppendLittleEndian(out, name.size() + 1 + value.size(), 4);
+        out += name;
+        out += '=';
+        out += value;
+    }
+    std::string_view after = block.substr(pos);
+    bool padding = end != CommentEnd::kKept;
+    if (end == CommentEnd::kFramingThenPadding) {
+        // Without its framing bit, whatever follows is not known to be padding.
+        padding = !after.empty() && (after.front() & 1) != 0;
+        if (padding) {
+            out += after.front();
+            after.remove_prefix(1);
+        }
+    }
+    padding = padding && after.find_first_not_of('\0') == std::string_view::npos;
+    if (padding && out.size() <= block.size()) {
+        out.append(block.size() - out.size(), '\0');
+    } else {
+        out += after;
+    }
+    return out;
+}
+
+}  // namespace tavelin

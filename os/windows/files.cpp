@@ -1,0 +1,129 @@
+#include "os/files.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "os/unique_fd.h"
+#include "os/windows/windows_api.h"
+
+namespace tavelin {
+namespace {
+
+constexpr DWORD kLargestRead = 1u << 30;
+
+std::uint64_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
+    return (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
+std::uint64_t TimeOf(const FILETIME& time) {
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+}  // namespace
+
+SourceFile::~SourceFile() {
+    if (fd_ >= 0) _close(fd_);
+}
+
+bool SourceFile::Open(const std::string& path, bool /*follow_link*/) {
+    // Other programs may go on reading, writing, renaming it, as with a descriptor on Linux.
+    // Backup semantics open a folder too, so that it fails as a folder.
+    const HANDLE file =
+        CreateFileW(WideName(path).c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return FailWithLastError();
+    fd_ = DescriptorOf(file, _O_RDONLY | _O_BINARY);
+    if (fd_ < 0) return false;
+    status_ = {};
+    // A device (NUL, CON, a serial port) or a pipe: nothing to copy, and a read could wait
+    // for ever.
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        errno = ENODEV;
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info)) return FailWithLastError();
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        errno = EISDIR;
+        return false;
+    }
+    status_.st_mode =
+        _S_IFREG | _S_IREAD | ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0 : _S_IWRITE);
+    status_.st_size = static_cast<__int64>(SizeOf(info));
+    last_write_ = TimeOf(info.ftLastWriteTime);
+    return true;
+}
+
+bool SourceFile::Unchanged() const {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(HandleOf(fd_), &info)) return FailWithLastError();
+    errno = 0;
+    return SizeOf(info) == static_cast<std::uint64_t>(status_.st_size) &&
+           TimeOf(info.ftLastWriteTime) == last_write_;
+}
+
+std::optional<std::size_t> ReadAt(int fd, std::uint64_t offset, char* out, std::size_t length) {
+    const HANDLE file = HandleOf(fd);
+    std::size_t done = 0;
+    while (done < length) {
+        const std::uint64_t position = offset + done;
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(position);
+        at.OffsetHigh = static_cast<DWORD>(position >> 32);
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(length - done, kLargestRead));
+        DWORD n = 0;
+        if (!ReadFile(file, out + done, chunk, &n, &at)) {
+            if (GetLastError() == ERROR_HANDLE_EOF || GetLastError() == ERROR_BROKEN_PIPE) break;
+            FailWithLastError();
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        done += n;
+    }
+    return done;
+}
+
+bool WriteAt(int fd, std::uint64_t offset, std::string_view bytes) {
+    const HANDLE file = HandleOf(fd);
+    while (!bytes.empty()) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kLargestRead));
+        DWORD n = 0;
+        if (!WriteFile(file, bytes.data(), chunk, &n, &at)) return FailWithLastError();
+        if (n == 0) {  // no progress, and no error said
+            errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(n);
+        offset += n;
+    }
+    return true;
+}
+
+bool FlushFile(int fd) { return FlushFileBuffers(HandleOf(fd)) || FailWithLastError(); }
+
+mode_t ProcessUmask() { return 0; }
+
+std::optional<std::uint64_t> FileSizeOf(int fd) {
+    struct _stat64 status {};
+    if (_fstat64(fd, &status) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+bool PathExists(const std::string& path) {
+    return GetFileAttributesW(WideName(path).c_str()) != INVALID_FILE_ATTRIBUTES ||
+           FailWithLastError();
+}
+
+bool CreateFolder(const std::string& path) {
+    return CreateDirectoryW(WideName(path).c_str(), nullptr) || FailWithLastError();
+}
+
+}  // namespace tavelin
