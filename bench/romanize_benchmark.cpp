@@ -1,4 +1,4 @@
-// RomanizeText throughput on about 1 MB of mixed Korean text, in MB/s of input.
+// The romanizer's throughput on about 1 MB of mixed Korean text, in MB/s of input.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -48,11 +48,12 @@ std::vector<std::string> MixedKoreanLines(std::size_t total_bytes, bool hanja = 
 
 void BM_RomanizeFileNames(benchmark::State& state) {
     const std::vector<std::string> lines = MixedKoreanLines(1'000'000);
+    const tavelin::Romanizer romanizer = tavelin::Romanizer().WithStyle(3);
+    tavelin::Romanizer::Room room;
     std::size_t bytes = 0;
     for (auto _ : state) {
         for (const std::string& line : lines) {
-            std::string text = line;
-            benchmark::DoNotOptimize(tavelin::RomanizeText(text, 3));
+            benchmark::DoNotOptimize(romanizer.Cp949(line, room));
             bytes += line.size();
         }
     }
@@ -63,10 +64,9 @@ BENCHMARK(BM_RomanizeFileNames)->Unit(benchmark::kMillisecond);
 void BM_RomanizeOneLongText(benchmark::State& state) {
     std::string whole;
     for (const std::string& line : MixedKoreanLines(1'000'000)) whole += line + '\n';
-    for (auto _ : state) {
-        std::string text = whole;
-        benchmark::DoNotOptimize(tavelin::RomanizeText(text, 7));
-    }
+    const tavelin::Romanizer romanizer = tavelin::Romanizer().WithStyle(7);
+    tavelin::Romanizer::Room room;
+    for (auto _ : state) benchmark::DoNotOptimize(romanizer.Cp949(whole, room));
     state.SetBytesProcessed(static_cast<int64_t>(whole.size() * state.iterations()));
 }
 BENCHMARK(BM_RomanizeOneLongText)->Unit(benchmark::kMillisecond);
@@ -78,10 +78,9 @@ void BM_RomanizeHanjaWords(benchmark::State& state) {
     for (const std::string& line : MixedKoreanLines(1'000'000, state.range(1) != 0)) {
         whole += line + '\n';
     }
-    for (auto _ : state) {
-        std::string text = whole;
-        benchmark::DoNotOptimize(tavelin::RomanizeText(text, style));
-    }
+    const tavelin::Romanizer romanizer = tavelin::Romanizer().WithStyle(style);
+    tavelin::Romanizer::Room room;
+    for (auto _ : state) benchmark::DoNotOptimize(romanizer.Cp949(whole, room));
     state.SetBytesProcessed(static_cast<int64_t>(whole.size() * state.iterations()));
 }
 BENCHMARK(BM_RomanizeHanjaWords)

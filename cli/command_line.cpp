@@ -86,7 +86,6 @@ COptions LoadOptions(const std::string& path) {
                      Cp949ToSystemName(path), Utf8ToLocale(read)));
         }
     }
-    SetActiveTables(options.sound_1, options.sound_2, options.sound_3);
     return options;
 }
 

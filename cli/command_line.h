@@ -46,7 +46,7 @@ CliOption OptionsFileOption(std::string& path);
 // "--style N": the style flag word.
 CliOption StyleOption(std::optional<unsigned>& style);
 
-// Loads the options file at path (CP949) and makes its tables active.
+// Loads the options file at path (CP949), saying on standard error what it could not read.
 COptions LoadOptions(const std::string& path);
 
 }  // namespace tavelin::cli

@@ -21,14 +21,14 @@
 namespace tavelin::cli {
 namespace {
 
-bool RomanizeAndPrint(std::string_view input, unsigned style, int argument) {
+bool RomanizeAndPrint(std::string_view input, const Romanizer& romanizer, int argument) {
     std::optional<std::string> text = LocaleToCp949(input);
     if (!text) {
         PrintError(Said("argument %s is not valid text in the locale's encoding",
                         std::to_string(argument)));
         return false;
     }
-    PrintLocaleLine(RomanizeText(*text, style));
+    PrintLocaleLine(romanizer.Cp949(*text));
     return true;
 }
 
@@ -37,7 +37,7 @@ bool RomanizeAndPrint(std::string_view input, unsigned style, int argument) {
 struct BlockBuffers {
     std::string lines;  // the block with each line end as "\n"
     std::string text;   // CP949
-    std::string romanized;
+    Romanizer::Room room;
     std::string converted;
 };
 
@@ -73,7 +73,8 @@ struct LinesDone {
 // kept from block to block. A line end ends a word for the romanizer, as the end of a line of
 // its own does, so blocks give what their lines give one by one. Stops at the first line that
 // is no valid text.
-LinesDone RomanizeLines(std::string_view lines, unsigned style, bool utf8, BlockBuffers& buffers,
+LinesDone RomanizeLines(std::string_view lines, const Romanizer& romanizer, bool utf8,
+                        BlockBuffers& buffers,
                         std::string& out) {
     constexpr std::size_t kBlock = 1 << 14;
     LinesDone done;
@@ -95,14 +96,13 @@ LinesDone RomanizeLines(std::string_view lines, unsigned style, bool utf8, Block
                     done.stopped_at_bad_line = true;
                     return done;
                 }
-                out += Cp949ToLocale(RomanizeText(text, style));
+                out += Cp949ToLocale(romanizer.Cp949(text));
                 if (line_end < block.size()) out += '\n';
                 start = line_end + 1;
             }
             continue;
         }
-        out +=
-            Cp949ToLocale(RomanizeText(buffers.text, style, buffers.romanized), buffers.converted);
+        out += Cp949ToLocale(romanizer.Cp949(buffers.text, buffers.room), buffers.converted);
         done.count += CountLines(block);
     }
     return done;
@@ -130,7 +130,8 @@ std::size_t RomanizableEnd(std::string_view held, bool end_of_input) {
 // each part with its own buffers, and written out in order.
 class InputRomanizer {
   public:
-    explicit InputRomanizer(unsigned style) : style_(style), workers_(UsableCores()) {
+    explicit InputRomanizer(const Romanizer& romanizer)
+        : romanizer_(romanizer), workers_(UsableCores()) {
         parts_.resize(workers_.most_parts());
         WidenInputPipe();
     }
@@ -217,7 +218,7 @@ class InputRomanizer {
         workers_.Run(count, [&](std::size_t i) {
             Part& part = parts_[i];
             part.out.clear();
-            part.done = RomanizeLines(part.lines, style_, utf8_, part.buffers, part.out);
+            part.done = RomanizeLines(part.lines, romanizer_, utf8_, part.buffers, part.out);
         });
         for (std::size_t i = 0; i < count; ++i) {
             const Part& part = parts_[i];
@@ -246,7 +247,7 @@ class InputRomanizer {
     // A byte-order mark says the input is UTF-8, whatever the console's code page.
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-    unsigned style_;
+    Romanizer romanizer_;
     bool utf8_ = false;
     bool started_ = false;    // the input's first bytes were romanized
     bool line_open_ = false;  // what was romanized last ended inside a line
@@ -267,15 +268,15 @@ int RunRomanize(int argc, char** argv) {
     if (!first_text) return kExitUsage;
 
     const COptions options = LoadOptions(options_path);
-    const unsigned flags = style.value_or(options.GetStyleFlags());
+    const Romanizer romanizer = RomanizerOf(options).WithStyle(style.value_or(options.GetStyleFlags()));
 
     bool ok = true;
     if (*first_text < argc) {
         for (int i = *first_text; i < argc && ok; ++i) {
-            ok = RomanizeAndPrint(argv[i], flags, i - *first_text + 1);
+            ok = RomanizeAndPrint(argv[i], romanizer, i - *first_text + 1);
         }
     } else {
-        ok = InputRomanizer(flags).Run();
+        ok = InputRomanizer(romanizer).Run();
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         PrintError(Said("cannot write the output: %s", std::strerror(errno)));

@@ -109,7 +109,7 @@ std::string OutputFolder(const COptions& options) {
 
 std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const COptions& options,
                              const Cancelled& cancelled) {
-    return PlanRun(entries, OutputFolder(options), options.file_name, options.GetStyleFlags(),
+    return PlanRun(entries, OutputFolder(options), options.file_name, RomanizerOf(options),
                    cancelled);
 }
 
@@ -213,7 +213,7 @@ std::vector<EntryPreview> PreviewEntries(const std::vector<RunStep>& plan, std::
 }
 
 ConversionSettings SettingsOf(const COptions& options) {
-    return {options.file_name, options.id3, options.GetStyleFlags(), options.unicode_tags,
+    return {options.file_name, options.id3, RomanizerOf(options), options.unicode_tags,
             options.sync_copies};
 }
 

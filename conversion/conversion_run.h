@@ -34,7 +34,7 @@ std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const COpt
                              const Cancelled& cancelled = {});
 
 // Creates the output folder (its last level) and carries out the plan with the options'
-// switches and style: each file converted as ConvertFile does, each folder made (an existing
+// switches and style: each file converted as FileConverter does, each folder made (an existing
 // one is used) before its tree. A failed file never stops the run; no line marks its start.
 // When *stop turns true, the run ends before the next step, with a line saying so.
 RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& options,

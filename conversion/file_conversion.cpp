@@ -127,7 +127,7 @@ bool FileConverter::Flushes(const std::string& folder) {
 }
 
 TargetPlan FileConverter::Plan(const std::string& source, const std::string& out_dir) {
-    return PlanTarget(source, out_dir, settings_.convert_name, settings_.style,
+    return PlanTarget(source, out_dir, settings_.convert_name, settings_.romanizer,
                       FileSystemAt(out_dir).windows_names);
 }
 
@@ -203,7 +203,7 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
         return {WriteCopy(source, *folder, name, CopyLayout::WholeSource(), flush)};
     };
     if (step == nullptr) return whole_copy();
-    TagSettings tag_settings{settings_.style, settings_.unicode_tags, {}};
+    TagSettings tag_settings{settings_.romanizer, settings_.unicode_tags, {}};
     std::optional<TagEdit> edit = step->Edit(source, tag_settings);
     if (!edit) {
         const int error = errno;
@@ -311,14 +311,6 @@ std::vector<std::pair<std::string, int>> FileConverter::Flush() {
     }
     written_flushed_.clear();
     return failed;
-}
-
-bool ConvertFile(const std::string& source, const std::string& out_dir, bool convert_name,
-                 bool convert_tags, unsigned style, ConversionLog& log, bool unicode_tags) {
-    FileConverter converter({convert_name, convert_tags, style, unicode_tags, false}, log);
-    const FileOutcome outcome = converter.Convert(source, out_dir);
-    converter.Flush();
-    return outcome.copied();
 }
 
 }  // namespace tavelin

@@ -24,7 +24,7 @@ namespace tavelin {
 struct ConversionSettings {
     bool convert_name = true;
     bool convert_tags = true;
-    unsigned style = 0;
+    Romanizer romanizer;
     bool unicode_tags = false;  // the tag step also takes Unicode texts and ID3v2.4 tags
     bool sync_copies = false;   // each copy on its device before it gets its name; on FAT,
                                 // exFAT and NTFS always
@@ -132,10 +132,5 @@ void LogUnusableName(ConversionLog& log, const TargetPlan& plan, bool folder);
 
 // Logs why a folder cannot take copies: the system's error, or that it was replaced.
 void ReportFolderError(ConversionLog& log, const char* what, int error);
-
-// One file converted as a FileConverter does it, with these switches. True when the copy
-// was made.
-bool ConvertFile(const std::string& source, const std::string& out_dir, bool convert_name,
-                 bool convert_tags, unsigned style, ConversionLog& log, bool unicode_tags = false);
 
 }  // namespace tavelin

@@ -16,8 +16,8 @@ namespace {
 
 class Planner {
   public:
-    Planner(bool convert_name, unsigned style, const Cancelled& cancelled)
-        : convert_name_(convert_name), style_(style), cancelled_(cancelled) {}
+    Planner(bool convert_name, const Romanizer& romanizer, const Cancelled& cancelled)
+        : convert_name_(convert_name), romanizer_(romanizer), cancelled_(cancelled) {}
 
     void AddListed(const std::string& listed, const std::string& out_dir, std::size_t entry) {
         entry_ = entry;
@@ -55,7 +55,7 @@ class Planner {
                   const EntryFacts& facts, bool in_unusable_folder) {
         RunStep step = Plain(kind, source, out_dir);
         const bool windows_names = WindowsNames(out_dir);
-        step.target = PlanTarget(source, out_dir, convert_name_, style_, windows_names);
+        step.target = PlanTarget(source, out_dir, convert_name_, romanizer_, windows_names);
         if (in_unusable_folder) step.target.name_error = kErrorUnusableFolderName;
         if (!step.target.usable()) return step;
         const CopyNames::Source who{source, facts.id, kind == RunStep::Kind::kFolder};
@@ -83,7 +83,7 @@ class Planner {
         if (!FolderEntries(folder, names)) {
             RunStep step = Plain(RunStep::Kind::kUnreadable, folder, out_dir);
             step.error = errno;
-            step.target = PlanTarget(folder, out_dir, convert_name_, style_, WindowsNames(out_dir));
+            step.target = PlanTarget(folder, out_dir, convert_name_, romanizer_, WindowsNames(out_dir));
             steps.push_back(std::move(step));
             return;
         }
@@ -123,7 +123,7 @@ class Planner {
     }
 
     bool convert_name_;
-    unsigned style_;
+    Romanizer romanizer_;
     const Cancelled& cancelled_;
     CopyNames names_;
     std::map<std::string, bool> windows_names_;  // by output folder
@@ -133,8 +133,9 @@ class Planner {
 }  // namespace
 
 std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const std::string& out_dir,
-                             bool convert_name, unsigned style, const Cancelled& cancelled) {
-    Planner planner(convert_name, style, cancelled);
+                             bool convert_name, const Romanizer& romanizer,
+                             const Cancelled& cancelled) {
+    Planner planner(convert_name, romanizer, cancelled);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (cancelled && cancelled()) break;
         planner.AddListed(entries[i], out_dir, i);

@@ -41,7 +41,8 @@ using Cancelled = std::function<bool()>;
 // files of a folder whose romanized name is unusable are planned with their names unusable
 // too. Once cancelled says so, the plan ends with what it has.
 std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const std::string& out_dir,
-                             bool convert_name, unsigned style, const Cancelled& cancelled = {});
+                             bool convert_name, const Romanizer& romanizer,
+                             const Cancelled& cancelled = {});
 
 std::size_t CountFiles(const std::vector<RunStep>& plan);
 

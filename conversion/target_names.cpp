@@ -129,7 +129,7 @@ void Rename(TargetPlan& plan, std::string name, bool windows_names) {
 }
 
 TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
-                      unsigned style, bool windows_names) {
+                      const Romanizer& romanizer, bool windows_names) {
     TargetPlan plan;
     plan.source = source;
     plan.out_dir = out_dir;
@@ -137,8 +137,7 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
     plan.shown_name = ReadableName(plan.file_name);
     std::string name;
     if (convert_name) {
-        std::string copy = plan.shown_name;  // RomanizeText rewrites the Hanja of its text
-        name = RomanizeText(copy, style);
+        name = romanizer.Cp949(plan.shown_name);
     } else {
         name = plan.file_name;
     }
@@ -147,8 +146,8 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
 }
 
 TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
-                      unsigned style) {
-    return PlanTarget(source, out_dir, convert_name, style, HasWindowsNameRules(out_dir));
+                      const Romanizer& romanizer) {
+    return PlanTarget(source, out_dir, convert_name, romanizer, HasWindowsNameRules(out_dir));
 }
 
 }  // namespace tavelin

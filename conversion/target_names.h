@@ -8,6 +8,7 @@
 
 #include "conversion/conversion_log.h"
 #include "romanize/jamo_tables.h"
+#include "romanize/romanizer.h"
 
 namespace tavelin {
 
@@ -39,10 +40,10 @@ struct TargetPlan {
 
 // windows_names: the output folder lies on FAT, exFAT or NTFS (see HasWindowsNameRules).
 TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
-                      unsigned style, bool windows_names);
+                      const Romanizer& romanizer, bool windows_names);
 // The same, asking the file system about out_dir.
 TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
-                      unsigned style);
+                      const Romanizer& romanizer);
 
 // The plan under another name (" (2)" added, say), checked as PlanTarget checks names.
 void Rename(TargetPlan& plan, std::string name, bool windows_names);

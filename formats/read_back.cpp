@@ -82,13 +82,13 @@ void ReadOnlyFdStream::seek(long offset, Position from) {
     position_ = std::max(0L, base + offset);
 }
 
-TagLib::String Romanized(const TagLib::String& text, unsigned style) {
-    return TagLib::String(RomanizeUtf8(text.to8Bit(true), style), TagLib::String::UTF8);
+TagLib::String Romanized(const TagLib::String& text, const Romanizer& romanizer) {
+    return TagLib::String(romanizer.Utf8(text.to8Bit(true)), TagLib::String::UTF8);
 }
 
-TagLib::StringList Romanized(const TagLib::StringList& texts, unsigned style) {
+TagLib::StringList Romanized(const TagLib::StringList& texts, const Romanizer& romanizer) {
     TagLib::StringList romanized;
-    for (const TagLib::String& text : texts) romanized.append(Romanized(text, style));
+    for (const TagLib::String& text : texts) romanized.append(Romanized(text, romanizer));
     return romanized;
 }
 

@@ -13,6 +13,7 @@
 
 #include "formats/source_bytes.h"
 #include "formats/tag_step.h"
+#include "romanize/romanizer.h"
 
 namespace tavelin {
 
@@ -64,8 +65,8 @@ class ReadOnlyFdStream : public TagLib::IOStream {
     int error_ = 0;
 };
 
-TagLib::String Romanized(const TagLib::String& text, unsigned style);
-TagLib::StringList Romanized(const TagLib::StringList& texts, unsigned style);
+TagLib::String Romanized(const TagLib::String& text, const Romanizer& romanizer);
+TagLib::StringList Romanized(const TagLib::StringList& texts, const Romanizer& romanizer);
 
 // What a player needs alike: duration, sample rate and channels. (Not the bitrate: TagLib
 // works some out from the file's length, which the tags change.)

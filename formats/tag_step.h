@@ -14,11 +14,12 @@
 
 #include "os/files.h"
 #include "formats/tag_edit.h"
+#include "romanize/romanizer.h"
 
 namespace tavelin {
 
 struct TagSettings {
-    unsigned style = 0;
+    Romanizer romanizer;
     bool unicode_tags = false;  // MP3: also UTF-16 and UTF-8 texts, and ID3v2.4 tags
     // MP3: ID3v2 frames (by their places in the tag, from 0) kept as they were stored.
     std::vector<std::size_t> kept_frames;

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr const char* kNames[] = {"a.flac", "a.ogg", "a.m4a"};
     const tavelin::TagStep* step = tavelin::TagStepFor(kNames[data[0] % 3]);
     tavelin::fuzz::FailRead(data[0] / 3);
-    tavelin::fuzz::CheckEdit(*step, bytes, {3, false, {}});
+    tavelin::fuzz::CheckEdit(*step, bytes, {tavelin::Romanizer().WithStyle(3), false, {}});
     tavelin::fuzz::FailRead(0);
     return 0;
 }

@@ -1,4 +1,4 @@
-// libFuzzer: RomanizeText on any bytes with tables and style taken from the input; the result,
+// libFuzzer: the romanizer on any bytes with tables and style taken from the input; the result,
 // spelled as written, must be what the plain UTF-16 model gives.
 #include <cstdint>
 #include <cstdlib>
@@ -32,22 +32,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned style = data[0];
     const bool own_tables = data[1] & 1;
     data += 2, size -= 2;
-    InitialTable initials;
-    VowelTable vowels;
-    FinalTable finals;
+    InitialTable initials = default_sound_1();
+    VowelTable vowels = default_sound_2();
+    FinalTable finals = default_sound_3();
     if (own_tables) {
         FillTable(initials, data, size);
         FillTable(vowels, data, size);
         FillTable(finals, data, size);
-        SetActiveTables(initials, vowels, finals);
     }
+    const Romanizer romanizer(initials, vowels, finals, style);
     const std::string input(reinterpret_cast<const char*>(data), size);
     // The model spells as written and reads each Hanja alone: spelled as pronounced (flag 8)
     // and read as words (flag 16), the text only goes through, for the sanitizers to watch.
-    std::string pronounced = input;
-    RomanizeText(pronounced, style | STYLE_PRONUNCIATION | STYLE_HANJA_WORDS);
+    romanizer.WithStyle(style | STYLE_PRONUNCIATION | STYLE_HANJA_WORDS).Cp949(input);
     const unsigned written = style & ~(STYLE_PRONUNCIATION | STYLE_HANJA_WORDS);
-    std::string text = input;
-    if (RomanizeText(text, written) != test::ModelRomanize(input, written)) std::abort();
+    if (romanizer.WithStyle(written).Cp949(input) !=
+        test::ModelRomanize(input, written, initials, vowels, finals)) {
+        std::abort();
+    }
     return 0;
 }

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const tavelin::TagStep* step = tavelin::TagStepFor("a.mp3");
     for (const bool unicode_tags : {false, true}) {
-        tavelin::fuzz::CheckEdit(*step, bytes, {3, unicode_tags, {}});
+        tavelin::fuzz::CheckEdit(*step, bytes, {tavelin::Romanizer().WithStyle(3), unicode_tags, {}});
     }
     return 0;
 }

@@ -18,7 +18,7 @@ bool IsJamo(char32_t c) { return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3131 &&
 
 // What style 0 makes of one character, CP949 in and out: Hangul and Hanja spelled, anything
 // else as it is.
-std::string Spelled(std::string cp949) { return tavelin::RomanizeText(cp949, 0); }
+std::string Spelled(const std::string& cp949) { return tavelin::Romanizer().Cp949(cp949); }
 
 // The UTF-16 text unit by unit (a surrogate pair as one), each romanized on its own.
 std::u16string Expected(const std::u16string& text) {
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Cp949ToUtf8(Utf8ToCp949(bytes, kCarried)) != bytes) std::abort();
     if (Cp949ToSystemName(SystemNameToCp949(bytes)) != bytes) std::abort();
     const std::u16string wide = Utf8ToUtf16(bytes);
-    if (!HasJamo(wide) && Utf8ToUtf16(RomanizeUtf8(bytes, 0)) != Expected(wide)) std::abort();
+    if (!HasJamo(wide) && Utf8ToUtf16(Romanizer().Utf8(bytes)) != Expected(wide)) std::abort();
 
     // UTF-16, with lone surrogates.
     std::u16string units(size / 2, u'\0');
@@ -62,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         units[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
     }
     if (Cp949ToUtf16(Utf16ToCp949(units, kCarried)) != units) std::abort();
-    if (!HasJamo(units) && RomanizeUtf16(units, 0) != Expected(units)) std::abort();
+    if (!HasJamo(units) && Romanizer().Utf16(units) != Expected(units)) std::abort();
     return 0;
 }

@@ -48,24 +48,4 @@ std::uint16_t HanjaReadingOf(unsigned char lead, unsigned char trail) {
         .reading;
 }
 
-void ConvertHanjaToHangul(std::string& text) {
-    const std::size_t len = text.size();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t j = 0; j < len;) {
-        if (bytes[j] < 0x80) {
-            j += AsciiRunLength(bytes + j, len - j);
-            continue;
-        }
-        const std::size_t length = Cp949CharLength(text, j);
-        if (length == 2) {
-            if (const std::uint16_t reading = HanjaReadingOf(bytes[j], bytes[j + 1]);
-                reading != 0) {
-                text[j] = static_cast<char>(reading >> 8);
-                text[j + 1] = static_cast<char>(reading & 0xFF);
-            }
-        }
-        j += length;
-    }
-}
-
 }  // namespace tavelin

@@ -27,9 +27,4 @@ extern const std::array<HanjaReading, kHanjaCount> HanjaReadings;
 // The reading of the Hanja lead, trail, or 0 when the pair is no Hanja.
 std::uint16_t HanjaReadingOf(unsigned char lead, unsigned char trail);
 
-// Rewrites every Hanja of the CP949 text, in place, as its reading; the length stays. The
-// scan keeps in step with the text as the decoder reads it: a pair that is no character is
-// its first byte alone, a carrier one character.
-void ConvertHanjaToHangul(std::string& text);
-
 }  // namespace tavelin

@@ -20,111 +20,88 @@ const std::array<std::u16string_view, kFinalCount> sound_label_3 = {
 
 namespace {
 
-// The national Romanization of Korean, each jamo spelled by itself (no sound changes).
-struct Tables {
-    InitialTable sound_1 = {u"g",  u"kk", u"n", u"d",  u"tt", u"r", u"m", u"b", u"pp", u"s",
-                            u"ss", u"",   u"j", u"jj", u"ch", u"k", u"t", u"p", u"h"};
-    VowelTable sound_2 = {u"a",  u"ae", u"ya", u"yae", u"eo", u"e",  u"yeo",
-                          u"ye", u"o",  u"wa", u"wae", u"oe", u"yo", u"u",
-                          u"wo", u"we", u"wi", u"yu",  u"eu", u"ui", u"i"};
-    FinalTable sound_3 = {u"",   u"k",  u"kk", u"ks", u"n",  u"nj", u"nh", u"t", u"l",  u"lk",
-                          u"lm", u"lp", u"ls", u"lt", u"lp", u"lh", u"m",  u"p", u"ps", u"s",
-                          u"ss", u"ng", u"j",  u"ch", u"k",  u"t",  u"p",  u"h"};
-    ActiveSpellings spellings = Spell();
-
-    ActiveSpellings Spell() const {
-        ActiveSpellings result;
-        SpellInto(sound_1, result.initials);
-        SpellInto(sound_2, result.vowels);
-        SpellInto(sound_3, result.finals);
-        const std::size_t longest[] = {Longest(result.initials), Longest(result.vowels),
-                                       Longest(result.finals)};
-        result.longest_syllable = longest[0] + longest[1] + longest[2] + 1;
-        result.packed = *std::max_element(std::begin(longest), std::end(longest)) <= kPackedBytes;
-        if (result.packed) {
-            Pack(result.initials, result.packed_initials);
-            Pack(result.vowels, result.packed_vowels);
-            Pack(result.finals, result.packed_finals);
-        }
-        // Onsets are packed from the packed initials and vowels, and written before a packed
-        // final.
-        result.onsets_packed = result.packed && longest[0] + longest[1] <= kPackedBytes;
-        if (result.onsets_packed) PackOnsets(result);
-        return result;
-    }
-
-    static void PackOnsets(ActiveSpellings& result) {
-        for (std::size_t i = 0; i < kInitialCount; ++i) {
-            for (std::size_t v = 0; v < kVowelCount; ++v) {
-                const PackedSpelling& initial = result.packed_initials[i];
-                const PackedSpelling& vowel = result.packed_vowels[v];
-                PackedSpelling& onset = result.packed_onsets[i * kVowelCount + v];
-                onset.size = static_cast<std::uint8_t>(initial.size + vowel.size);
-                // An initial of all eight bytes leaves the vowel none (and a word no shift
-                // of 64).
-                const std::uint64_t vowel_after =
-                    initial.size < kPackedBytes ? vowel.bytes << (8 * initial.size) : 0;
-                onset.bytes = initial.bytes | vowel_after;
-                // An empty initial hands the capital on to the vowel.
-                onset.capital = initial.size > 0 ? initial.capital | vowel_after : vowel.capital;
-            }
-        }
-    }
-
-    template <std::size_t N>
-    static std::size_t Longest(const std::array<std::string, N>& spellings) {
-        std::size_t longest = 0;
-        for (const std::string& s : spellings) longest = std::max(longest, s.size());
-        return longest;
-    }
-
-    template <std::size_t N>
-    static void Pack(const std::array<std::string, N>& spellings,
-                     std::array<PackedSpelling, N>& out) {
-        for (std::size_t i = 0; i < N; ++i) {
-            std::string capital = spellings[i];
-            if (!capital.empty() && capital[0] >= 'a' && capital[0] <= 'z') capital[0] -= 'a' - 'A';
-            std::memcpy(&out[i].bytes, spellings[i].data(), spellings[i].size());
-            std::memcpy(&out[i].capital, capital.data(), capital.size());
-            out[i].size = static_cast<std::uint8_t>(spellings[i].size());
-        }
-    }
-
-    template <std::size_t N>
-    static void SpellInto(const std::array<std::u16string, N>& table,
-                          std::array<std::string, N>& out) {
-        for (std::size_t i = 0; i < N; ++i) out[i] = Utf16ToCp949(table[i], kCarried);
-    }
-};
-
-Tables& Active() {
-    static Tables tables;
-    return tables;
+template <std::size_t N>
+std::size_t Longest(const std::array<std::string, N>& spellings) {
+    std::size_t longest = 0;
+    for (const std::string& s : spellings) longest = std::max(longest, s.size());
+    return longest;
 }
 
-const Tables& Defaults() {
-    static const Tables tables;
-    return tables;
+template <std::size_t N>
+void Pack(const std::array<std::string, N>& spellings, std::array<PackedSpelling, N>& out) {
+    for (std::size_t i = 0; i < N; ++i) {
+        std::string capital = spellings[i];
+        if (!capital.empty() && capital[0] >= 'a' && capital[0] <= 'z') capital[0] -= 'a' - 'A';
+        std::memcpy(&out[i].bytes, spellings[i].data(), spellings[i].size());
+        std::memcpy(&out[i].capital, capital.data(), capital.size());
+        out[i].size = static_cast<std::uint8_t>(spellings[i].size());
+    }
+}
+
+// Onsets are packed from the packed initials and vowels, and written before a packed final.
+void PackOnsets(Spellings& result) {
+    for (std::size_t i = 0; i < kInitialCount; ++i) {
+        for (std::size_t v = 0; v < kVowelCount; ++v) {
+            const PackedSpelling& initial = result.packed_initials[i];
+            const PackedSpelling& vowel = result.packed_vowels[v];
+            PackedSpelling& onset = result.packed_onsets[i * kVowelCount + v];
+            onset.size = static_cast<std::uint8_t>(initial.size + vowel.size);
+            // An initial of all eight bytes leaves the vowel none (and a word no shift of 64).
+            const std::uint64_t vowel_after =
+                initial.size < kPackedBytes ? vowel.bytes << (8 * initial.size) : 0;
+            onset.bytes = initial.bytes | vowel_after;
+            // An empty initial hands the capital on to the vowel.
+            onset.capital = initial.size > 0 ? initial.capital | vowel_after : vowel.capital;
+        }
+    }
+}
+
+template <std::size_t N>
+void SpellInto(const std::array<std::u16string, N>& table, std::array<std::string, N>& out) {
+    for (std::size_t i = 0; i < N; ++i) out[i] = Utf16ToCp949(table[i], kCarried);
 }
 
 }  // namespace
 
-const InitialTable& default_sound_1() { return Defaults().sound_1; }
-const VowelTable& default_sound_2() { return Defaults().sound_2; }
-const FinalTable& default_sound_3() { return Defaults().sound_3; }
+const InitialTable& default_sound_1() {
+    static const InitialTable table = {u"g",  u"kk", u"n", u"d",  u"tt", u"r", u"m",
+                                       u"b",  u"pp", u"s", u"ss", u"",   u"j", u"jj",
+                                       u"ch", u"k",  u"t", u"p",  u"h"};
+    return table;
+}
 
-const InitialTable& active_sound_1() { return Active().sound_1; }
-const VowelTable& active_sound_2() { return Active().sound_2; }
-const FinalTable& active_sound_3() { return Active().sound_3; }
-const ActiveSpellings& active_spellings() { return Active().spellings; }
+const VowelTable& default_sound_2() {
+    static const VowelTable table = {u"a",  u"ae", u"ya", u"yae", u"eo", u"e",  u"yeo",
+                                     u"ye", u"o",  u"wa", u"wae", u"oe", u"yo", u"u",
+                                     u"wo", u"we", u"wi", u"yu",  u"eu", u"ui", u"i"};
+    return table;
+}
 
-void SetActiveTables(const InitialTable& sound_1, const VowelTable& sound_2,
-                     const FinalTable& sound_3) {
-    Tables& tables = Active();
-    tables.sound_1 = sound_1;
-    tables.sound_2 = sound_2;
-    tables.sound_3 = sound_3;
-    tables.spellings = tables.Spell();
+const FinalTable& default_sound_3() {
+    static const FinalTable table = {u"",   u"k",  u"kk", u"ks", u"n",  u"nj", u"nh",
+                                     u"t",  u"l",  u"lk", u"lm", u"lp", u"ls", u"lt",
+                                     u"lp", u"lh", u"m",  u"p",  u"ps", u"s",  u"ss",
+                                     u"ng", u"j",  u"ch", u"k",  u"t",  u"p",  u"h"};
+    return table;
+}
+
+Spellings Spell(const InitialTable& initials, const VowelTable& vowels, const FinalTable& finals) {
+    Spellings result;
+    SpellInto(initials, result.initials);
+    SpellInto(vowels, result.vowels);
+    SpellInto(finals, result.finals);
+    const std::size_t longest[] = {Longest(result.initials), Longest(result.vowels),
+                                   Longest(result.finals)};
+    result.longest_syllable = longest[0] + longest[1] + longest[2] + 1;
+    result.packed = *std::max_element(std::begin(longest), std::end(longest)) <= kPackedBytes;
+    if (result.packed) {
+        Pack(result.initials, result.packed_initials);
+        Pack(result.vowels, result.packed_vowels);
+        Pack(result.finals, result.packed_finals);
+    }
+    result.onsets_packed = result.packed && longest[0] + longest[1] <= kPackedBytes;
+    if (result.onsets_packed) PackOnsets(result);
+    return result;
 }
 
 }  // namespace tavelin

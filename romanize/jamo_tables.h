@@ -23,19 +23,10 @@ extern const std::array<std::u16string_view, kInitialCount> sound_label_1;
 extern const std::array<std::u16string_view, kVowelCount> sound_label_2;
 extern const std::array<std::u16string_view, kFinalCount> sound_label_3;
 
-// The tables the romanizer reads: the built-in defaults until SetActiveTables replaces them.
-const InitialTable& active_sound_1();
-const VowelTable& active_sound_2();
-const FinalTable& active_sound_3();
-
-// The built-in tables, whatever is active.
+// The built-in tables: the national Romanization of Korean, each jamo spelled by itself.
 const InitialTable& default_sound_1();
 const VowelTable& default_sound_2();
 const FinalTable& default_sound_3();
-
-// Copies every entry whole; nothing is validated, trimmed or limited.
-void SetActiveTables(const InitialTable& sound_1, const VowelTable& sound_2,
-                     const FinalTable& sound_3);
 
 // An entry of up to 8 bytes packed into one word, with its capitalized form, so that the
 // romanizer writes it with one store whatever its length.
@@ -46,8 +37,8 @@ struct PackedSpelling {
 };
 inline constexpr std::size_t kPackedBytes = 8;
 
-// The active tables as the CP949 text that the romanizer writes ("□" for what CP949 lacks).
-struct ActiveSpellings {
+// Tables as the CP949 text that the romanizer writes (what CP949 lacks as carriers).
+struct Spellings {
     std::array<std::string, kInitialCount> initials;
     std::array<std::string, kVowelCount> vowels;
     std::array<std::string, kFinalCount> finals;
@@ -64,6 +55,8 @@ struct ActiveSpellings {
     bool onsets_packed = false;
     std::array<PackedSpelling, kInitialCount * kVowelCount> packed_onsets;
 };
-const ActiveSpellings& active_spellings();
+
+// Every entry whole; nothing is validated, trimmed or limited.
+Spellings Spell(const InitialTable& initials, const VowelTable& vowels, const FinalTable& finals);
 
 }  // namespace tavelin

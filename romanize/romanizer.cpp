@@ -13,6 +13,7 @@
 #include "text/ascii_run.h"
 #include "text/cp949.h"
 #include "text/reused_buffer.h"
+#include "text/utf8.h"
 
 namespace tavelin {
 namespace {
@@ -85,8 +86,8 @@ inline char16_t CharacterAt(unsigned char* in, std::size_t pos, std::size_t size
 // sound changes cost nothing when they are not asked for. Hanja are read on the way, in one
 // pass with the rest.
 template <bool kPronounced>
-std::string_view Romanize(std::string& text, unsigned style, std::string& buffer) {
-    const ActiveSpellings& spellings = active_spellings();
+std::string_view Romanize(std::string& text, const Spellings& spellings, unsigned style,
+                          std::string& buffer) {
     const Cp949Table& cp949 = Cp949Table::Instance();
     const bool hyphens = style & STYLE_SYLLABLE_STRIP;
     const bool syllable_cap = style & STYLE_SYLLABLE_CAP;
@@ -182,15 +183,57 @@ std::string_view Romanize(std::string& text, unsigned style, std::string& buffer
 
 }  // namespace
 
-std::string RomanizeText(std::string& text, unsigned style) {
-    return OwnedResult([&](std::string& buffer) { return RomanizeText(text, style, buffer); });
+Romanizer::Romanizer()
+    : spellings_([] {
+          static const auto built_in = std::make_shared<const Spellings>(
+              Spell(default_sound_1(), default_sound_2(), default_sound_3()));
+          return built_in;
+      }()) {}
+
+Romanizer::Romanizer(const InitialTable& initials, const VowelTable& vowels,
+                     const FinalTable& finals, unsigned style)
+    : spellings_(std::make_shared<const Spellings>(Spell(initials, vowels, finals))),
+      style_(style) {}
+
+Romanizer Romanizer::WithStyle(unsigned style) const {
+    Romanizer other = *this;
+    other.style_ = style;
+    return other;
 }
 
-std::string_view RomanizeText(std::string& text, unsigned style, std::string& buffer) {
-    ComposeHangulJamo(text);
-    if (style & STYLE_HANJA_WORDS) ReadHanjaWords(text);
-    if (style & STYLE_PRONUNCIATION) return Romanize<true>(text, style, buffer);
-    return Romanize<false>(text, style, buffer);
+std::string Romanizer::Cp949(std::string_view text) const {
+    Room room;
+    return std::string(Cp949(text, room));
+}
+
+std::string Romanizer::Cp949(std::string_view text, std::string& read) const {
+    Room room;
+    std::string romanized(Cp949(text, room));
+    read = std::move(room.read);
+    return romanized;
+}
+
+std::string_view Romanizer::Cp949(std::string_view text, Room& room) const {
+    // The text is read in room: composing jamo and reading Hanja rewrite it there.
+    room.read.assign(text);
+    ComposeHangulJamo(room.read);
+    if (style_ & STYLE_HANJA_WORDS) ReadHanjaWords(room.read);
+    if (style_ & STYLE_PRONUNCIATION) return Romanize<true>(room.read, *spellings_, style_, room.out);
+    return Romanize<false>(room.read, *spellings_, style_, room.out);
+}
+
+std::string Romanizer::Utf8(std::string_view text, std::string* read) const {
+    Room room;
+    const std::string_view romanized = Cp949(Utf8ToCp949(text, kCarried), room);
+    if (read != nullptr) *read = std::move(room.read);
+    return Cp949ToUtf8(romanized);
+}
+
+std::u16string Romanizer::Utf16(std::u16string_view text, std::string* read) const {
+    Room room;
+    const std::string_view romanized = Cp949(Utf16ToCp949(text, kCarried), room);
+    if (read != nullptr) *read = std::move(room.read);
+    return Cp949ToUtf16(romanized);
 }
 
 }  // namespace tavelin

@@ -1,8 +1,12 @@
-// The one entry of the romanization engine.
+// The romanization engine: Hangul syllables spelled in Roman letters from three tables, under
+// the style flags.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "romanize/jamo_tables.h"
 
 namespace tavelin {
 
@@ -19,14 +23,48 @@ inline constexpr unsigned STYLE_PRONUNCIATION = 8;
 // under.
 inline constexpr unsigned STYLE_HANJA_WORDS = 16;
 
-// Returns text (CP949) with every Hangul syllable spelled from the active tables, under the
-// style flags; every other character comes back byte for byte (a carrier of a character
-// that CP949 lacks too). Hanja are read as Hangul first, and jamo sequences composed into
-// syllables; those rewrites are left in the caller's text (pass a copy to keep the original),
-// which read as words may get shorter.
-// The whole string is the text: a zero byte is an ordinary character that ends a word.
-std::string RomanizeText(std::string& text, unsigned style);
-// The same into a buffer kept for the next call (see Room); the result is valid until then.
-std::string_view RomanizeText(std::string& text, unsigned style, std::string& buffer);
+struct Spellings;
+
+// The engine as a value: its tables and style, spelled once. Copies share what was spelled,
+// and every thread may use one at once; nothing of it is process-wide.
+class Romanizer {
+  public:
+    // The built-in tables, style 0.
+    Romanizer();
+    // Every entry whole; nothing is validated, trimmed or limited.
+    Romanizer(const InitialTable& initials, const VowelTable& vowels, const FinalTable& finals,
+              unsigned style);
+
+    // The same tables under another style.
+    Romanizer WithStyle(unsigned style) const;
+    unsigned style() const { return style_; }
+
+    // Room a romanization works in, kept from call to call so that the heap is not grown and
+    // shrunk for each text.
+    struct Room {
+        std::string read;  // the text as read: jamo composed, Hanja as their Hangul
+        std::string out;   // the romanized text
+    };
+
+    // text (CP949) with every Hangul syllable spelled from the tables under the style; every
+    // other character comes back byte for byte (a carrier of a character that CP949 lacks
+    // too). Jamo sequences are composed into syllables and Hanja read as Hangul first. The
+    // whole string is the text: a zero byte is an ordinary character that ends a word.
+    std::string Cp949(std::string_view text) const;
+    // The same, and the text as it was read, which the log shows before the arrow.
+    std::string Cp949(std::string_view text, std::string& read) const;
+    // The same in room: the result, and room.read, are valid until room's next use.
+    std::string_view Cp949(std::string_view text, Room& room) const;
+
+    // The same for UTF-8 and UTF-16 texts: what is no Hangul or Hanja comes back as it was (a
+    // byte that is no UTF-8, a lone surrogate too). read, when given, gets the text as read,
+    // in CP949.
+    std::string Utf8(std::string_view text, std::string* read = nullptr) const;
+    std::u16string Utf16(std::u16string_view text, std::string* read = nullptr) const;
+
+  private:
+    std::shared_ptr<const Spellings> spellings_;
+    unsigned style_ = 0;
+};
 
 }  // namespace tavelin

@@ -129,9 +129,13 @@ std::u16string DefaultOutDir() {
 
 COptions::COptions()
     : OutDir(DefaultOutDir()),
-      sound_1(active_sound_1()),
-      sound_2(active_sound_2()),
-      sound_3(active_sound_3()) {}
+      sound_1(default_sound_1()),
+      sound_2(default_sound_2()),
+      sound_3(default_sound_3()) {}
+
+Romanizer RomanizerOf(const COptions& options) {
+    return Romanizer(options.sound_1, options.sound_2, options.sound_3, options.GetStyleFlags());
+}
 
 unsigned COptions::GetStyleFlags() const {
     return (word_cap ? STYLE_WORD_CAP : 0u) | (syllable_cap ? STYLE_SYLLABLE_CAP : 0u) |

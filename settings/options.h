@@ -4,13 +4,13 @@
 #include <string>
 
 #include "romanize/jamo_tables.h"
+#include "romanize/romanizer.h"
 
 namespace tavelin {
 
 class COptions {
   public:
-    // Switches on but syllable_strip, OutDir in the home folder, and the tables as the engine
-    // has them active at this moment (the built-in defaults before any SetActiveTables).
+    // Switches on but syllable_strip, OutDir in the home folder, and the built-in tables.
     COptions();
 
     // The style flag word of the five style switches (STYLE_WORD_CAP and the rest).
@@ -61,5 +61,8 @@ extern const char* const DEFAULT_OPTIONS_XML;
 
 // The default output folder: "TAVELIN.FILES" in the user's home folder.
 std::u16string DefaultOutDir();
+
+// The romanizer of the options' tables and style.
+Romanizer RomanizerOf(const COptions& options);
 
 }  // namespace tavelin

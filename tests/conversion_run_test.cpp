@@ -154,9 +154,9 @@ TEST(CopyNames, NamesAreOneAsTheFileSystemComparesThem) {
     for (const Case& c : cases) {
         CopyNames names;
         TargetPlan first =
-            PlanTarget(Cp949("/src/a/") + Cp949(c.first), "/out", false, 0, c.windows_names);
+            PlanTarget(Cp949("/src/a/") + Cp949(c.first), "/out", false, Romanizer(), c.windows_names);
         TargetPlan second =
-            PlanTarget(Cp949("/src/b/") + Cp949(c.second), "/out", false, 0, c.windows_names);
+            PlanTarget(Cp949("/src/b/") + Cp949(c.second), "/out", false, Romanizer(), c.windows_names);
         EXPECT_EQ(names.Name(first, {first.source, {}, false}, c.windows_names),
                   CopyNames::Claim::kNamed);
         EXPECT_EQ(names.Name(second, {second.source, {}, false}, c.windows_names),

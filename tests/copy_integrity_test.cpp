@@ -66,7 +66,7 @@ TEST_F(ShrinkingSourceTest, Mp3WhoseAudioShrankGivesAFailureLineAndNoCopy) {
     WriteFile(dir_ / "봄.mp3", song);
     OpenThenShrink(dir_ / "봄.mp3", song.size() / 2);
     CapturedLog captured;
-    FileConverter converter({true, true, STYLE_WORD_CAP, false, false}, captured.log);
+    FileConverter converter({true, true, test::Styled(STYLE_WORD_CAP), false, false}, captured.log);
     const TargetPlan plan = converter.Plan(Cp949Path(dir_ / "봄.mp3"), Cp949Path(dir_ / "out"));
     const FileOutcome outcome = converter.Convert(source_, plan);
     EXPECT_EQ(outcome.kind, FileOutcome::Kind::kFailed);

@@ -7,6 +7,7 @@
 #include "conversion/file_conversion.h"
 #include "romanize/romanizer.h"
 #include "text/locale_text.h"
+#include "tests/convert_file.h"
 #include "tests/captured_log.h"
 #include "tests/id3_reader.h"
 #include "tests/mp3_builder.h"

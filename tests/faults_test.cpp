@@ -148,7 +148,7 @@ TEST(Faults, CopyThatCannotBeReadBackFails) {
     fs::create_directory(dir / "folder");
     const int folder = open((dir / "folder").c_str(), O_RDONLY | O_DIRECTORY);
     errno = 0;
-    EXPECT_FALSE(mp3->ReadBack(source.fd(), folder, {3, false, {}}));  // a read gives EISDIR
+    EXPECT_FALSE(mp3->ReadBack(source.fd(), folder, {test::Styled(3), false, {}}));  // a read gives EISDIR
     EXPECT_EQ(errno, EISDIR);
     close(folder);
     // WriteCopy turns the check's "unread" into a failure, and publishes nothing.

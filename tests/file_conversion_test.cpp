@@ -18,6 +18,7 @@
 #ifdef _WIN32
 #include "os/windows/windows_api.h"
 #endif
+#include "tests/convert_file.h"
 #include "tests/captured_log.h"
 #include "tests/id3_reader.h"
 #include "tests/mp3_builder.h"
@@ -295,8 +296,6 @@ TEST_F(FileConversionTest, FailuresGiveOneLineWithTheSystemsText) {
 
 // User tables can spell names that name no file.
 TEST_F(FileConversionTest, UnusableRomanizedNamesAreNotCopied) {
-    const InitialTable initials = active_sound_1();
-    const VowelTable vowels = active_sound_2();
     struct Case {
         std::u16string initial;
         std::string expected_line;
@@ -314,17 +313,16 @@ TEST_F(FileConversionTest, UnusableRomanizedNamesAreNotCopied) {
     };
     const std::string source = sources_.Add("가", "x");
     for (const Case& c : cases) {
-        InitialTable changed = initials;
-        VowelTable no_vowel = vowels;
+        InitialTable changed = default_sound_1();
+        VowelTable no_vowel = default_sound_2();
         changed[0] = c.initial;  // ㄱ
         no_vowel[0] = u"";       // ㅏ
-        SetActiveTables(changed, no_vowel, active_sound_3());
         captured_.lines.clear();
-        EXPECT_FALSE(Convert(source, true, true, 0));
+        EXPECT_FALSE(ConvertFile(source, out_cp949(), true, true,
+                                 Romanizer(changed, no_vowel, default_sound_3(), 0), captured_.log));
         ASSERT_EQ(lines().size(), 2u);
         EXPECT_EQ(lines()[1], c.expected_line);
     }
-    SetActiveTables(initials, vowels, active_sound_3());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out()), {}), 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 2);
 }
@@ -366,7 +364,7 @@ TEST_F(FileConversionTest, SourceThatAnotherProgramHoldsGivesThatReason) {
     const HANDLE held =
         CreateFileW(WideName(source).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    FileConverter converter({true, true, kCaps, false, false}, captured_.log);
+    FileConverter converter({true, true, test::Styled(kCaps), false, false}, captured_.log);
     const FileOutcome outcome = converter.Convert(source, out_cp949());
     CloseHandle(held);
     EXPECT_EQ(outcome.kind, FileOutcome::Kind::kFailed);

@@ -1,4 +1,5 @@
 #include "romanize/hanja_readings.h"
+#include "romanize/romanizer.h"
 
 #include <gtest/gtest.h>
 
@@ -80,10 +81,10 @@ struct ConvertCase {
 
 class ConvertHanja : public testing::TestWithParam<ConvertCase> {};
 
-TEST_P(ConvertHanja, RewritesInPlaceKeepingTheLength) {
-    std::string text = GetParam().input;
-    ConvertHanjaToHangul(text);
-    EXPECT_EQ(text, GetParam().expected);
+TEST_P(ConvertHanja, ReadAsTheirSyllablesKeepingTheLength) {
+    std::string read;
+    Romanizer().Cp949(GetParam().input, read);
+    EXPECT_EQ(read, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

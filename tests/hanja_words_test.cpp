@@ -71,12 +71,10 @@ TEST(HanjaWords, OffReadsEachHanjaByItsCode) {
 // in a word both are the same character.
 TEST(HanjaWords, EachCodeOfATwiceCodedHanja) {
     for (const char* lee : {"\xD7\xDD", "\xEC\xB0"}) {  // 李 under 리 and under 이
-        std::string inside = Cp949("가") + lee;
-        EXPECT_EQ(Utf8(RomanizeText(inside, STYLE_HANJA_WORDS)), lee[0] == '\xD7' ? "gari" : "gai");
-        std::string start = lee;
-        EXPECT_EQ(Utf8(RomanizeText(start, STYLE_HANJA_WORDS)), "i");
-        std::string name = lee + Cp949("承晩");
-        EXPECT_EQ(Utf8(RomanizeText(name, STYLE_HANJA_WORDS)), "iseungman");
+        const Romanizer words = test::Styled(STYLE_HANJA_WORDS);
+        EXPECT_EQ(Utf8(words.Cp949(Cp949("가") + lee)), lee[0] == '\xD7' ? "gari" : "gai");
+        EXPECT_EQ(Utf8(words.Cp949(lee)), "i");
+        EXPECT_EQ(Utf8(words.Cp949(lee + Cp949("承晩"))), "iseungman");
     }
 }
 
@@ -84,10 +82,9 @@ TEST(HanjaWords, EachCodeOfATwiceCodedHanja) {
 // Hangul and jamo.
 TEST(HanjaWords, EverythingElseStays) {
     const std::string kept = std::string("a\x80\xFF") + Cp949("é🎵 노래 ㅋ") + "\xCA";
-    std::string text = kept;
-    std::string words = kept;
-    EXPECT_EQ(RomanizeText(text, 0), RomanizeText(words, STYLE_HANJA_WORDS));
-    EXPECT_EQ(words, kept);
+    std::string read;
+    EXPECT_EQ(Romanizer().Cp949(kept), test::Styled(STYLE_HANJA_WORDS).Cp949(kept, read));
+    EXPECT_EQ(read, kept);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "romanize/romanizer.h"
+#include "tests/convert_file.h"
 #include "tests/captured_log.h"
 #include "tests/id3_reader.h"
 #include "tests/mp3_builder.h"

@@ -11,6 +11,7 @@
 
 #include "conversion/file_conversion.h"
 #include "romanize/romanizer.h"
+#include "tests/convert_file.h"
 #include "tests/audio_files.h"
 #include "tests/captured_log.h"
 #include "tests/cli_runner.h"

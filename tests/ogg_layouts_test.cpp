@@ -18,6 +18,7 @@
 #include "formats/tag_step.h"
 #include "formats/tag_text.h"
 #include "formats/xiph/ogg_tags.h"
+#include "tests/convert_file.h"
 #include "tests/audio_files.h"
 #include "tests/captured_log.h"
 #include "tests/cli_runner.h"
@@ -252,7 +253,7 @@ f.save(padding=lambda info: 100)
         EXPECT_TRUE(RunTool({"/usr/bin/ogginfo", "-q", (dir_ / "out" / c.name).string()}));
         EXPECT_EQ(DecodedAudioDigest(dir_ / "out" / c.name), DecodedAudioDigest(Made(c.name)));
         TagLib::Ogg::Vorbis::File file((dir_ / "out" / c.name).c_str());
-        EXPECT_EQ(file.tag()->title().to8Bit(true), RomanizeUtf8(c.title, kCaps)) << c.name;
+        EXPECT_EQ(file.tag()->title().to8Bit(true), test::Styled(kCaps).Utf8(c.title)) << c.name;
     }
 }
 
@@ -375,7 +376,7 @@ TEST_F(OggLayoutsTest, EveryStreamOfAMultiplexedFile) {
         const int source_fd = open(Made("two.ogg").c_str(), O_RDONLY | O_CLOEXEC);
         const int copy_fd = open((dir_ / "reread.ogg").c_str(), O_RDONLY | O_CLOEXEC);
         const std::optional<Difference> found =
-            TagStepFor("two.ogg")->ReadBack(source_fd, copy_fd, {kCaps, false, {}});
+            TagStepFor("two.ogg")->ReadBack(source_fd, copy_fd, {test::Styled(kCaps), false, {}});
         close(source_fd);
         close(copy_fd);
         return found ? found->what : "(unread)";

@@ -199,7 +199,7 @@ TEST(Options, ConstructionGivesTheDefaults) {
     EXPECT_TRUE(options.file_name && options.id3 && options.word_cap && options.syllable_cap);
     EXPECT_FALSE(options.syllable_strip);
     EXPECT_EQ(options.OutDir, u"/home/한글 사용자/TAVELIN.FILES");
-    EXPECT_EQ(options.sound_1, active_sound_1());
+    EXPECT_EQ(options.sound_1, default_sound_1());
     EXPECT_EQ(options.sound_2[6], u"yeo");
     EXPECT_EQ(options.sound_3[21], u"ng");
     EXPECT_EQ(options.GetStyleFlags(), STYLE_WORD_CAP | STYLE_SYLLABLE_CAP);
@@ -220,15 +220,11 @@ TEST(Options, StyleFlagsComeFromTheFiveStyleSwitches) {
     }
 }
 
-TEST(Options, NewRecordsTakeTheTablesLastMadeActive) {
-    const COptions before;
-    InitialTable changed = before.sound_1;
-    changed[0] = u"k";
-    SetActiveTables(changed, before.sound_2, before.sound_3);
-    const COptions after;
-    SetActiveTables(before.sound_1, before.sound_2, before.sound_3);
-    EXPECT_EQ(after.sound_1[0], u"k");
-    EXPECT_EQ(sound_label_1[0], u"ㄱ");
+TEST(Options, NewRecordsHoldTheBuiltInTables) {
+    const COptions options;
+    EXPECT_EQ(options.sound_1, default_sound_1());
+    EXPECT_EQ(options.sound_2, default_sound_2());
+    EXPECT_EQ(options.sound_3, default_sound_3());
 }
 
 TEST(Options, SaveOfTheDefaultRecordWritesTheDocumentedLayout) {
@@ -317,11 +313,8 @@ TEST(Options, CharactersCp949LacksComeBack) {
     EXPECT_EQ(loaded, saved);
     EXPECT_NE(ReadFile(dir / "options.xml").find(CarrierOf(u'ŏ')), std::string::npos);
 
-    const COptions before;
-    SetActiveTables(loaded.sound_1, loaded.sound_2, loaded.sound_3);
-    std::string mother = test::Cp949("어머니 그늘");
-    EXPECT_EQ(test::Utf8(RomanizeText(mother, 0)), "ŏmŏni gŭnŭl");
-    SetActiveTables(before.sound_1, before.sound_2, before.sound_3);
+    EXPECT_EQ(test::Utf8(RomanizerOf(loaded).WithStyle(0).Cp949(test::Cp949("어머니 그늘"))),
+              "ŏmŏni gŭnŭl");
 }
 
 // A file as Korean Windows tools write XML: CP949 text, no encoding declaration, CR LF, a

@@ -5,6 +5,7 @@
 
 #include "conversion/file_conversion.h"
 #include "romanize/romanizer.h"
+#include "tests/convert_file.h"
 #include "tests/captured_log.h"
 #include "tests/cli_runner.h"
 #include "tests/mp3_builder.h"

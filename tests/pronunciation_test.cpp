@@ -113,18 +113,15 @@ TEST(Pronunciation, CapitalsAndHyphensGoToTheSyllablesAsPronounced) {
 }
 
 // The tables still rule the letters: a user's own entries are written in this mode too.
-TEST(Pronunciation, TheActiveTablesSpellTheJamo) {
-    const InitialTable initials = active_sound_1();
-    const FinalTable finals = active_sound_3();
-    FinalTable changed_finals = finals;
-    changed_finals[8] = u"L";   // ㄹ
-    changed_finals[21] = u"ŋ";  // ㅇ
-    InitialTable changed_initials = initials;
-    changed_initials[2] = u"N";  // ㄴ
-    SetActiveTables(changed_initials, active_sound_2(), changed_finals);
-    EXPECT_EQ(Pronounced("신라"), "siLLa");
-    EXPECT_EQ(Pronounced("종로"), "joŋNo");
-    SetActiveTables(initials, active_sound_2(), finals);
+TEST(Pronunciation, TheTablesSpellTheJamo) {
+    FinalTable finals = default_sound_3();
+    finals[8] = u"L";   // ㄹ
+    finals[21] = u"ŋ";  // ㅇ
+    InitialTable initials = default_sound_1();
+    initials[2] = u"N";  // ㄴ
+    const Romanizer romanizer(initials, default_sound_2(), finals, STYLE_PRONUNCIATION);
+    EXPECT_EQ(test::Utf8(romanizer.Cp949(test::Cp949("신라"))), "siLLa");
+    EXPECT_EQ(test::Utf8(romanizer.Cp949(test::Cp949("종로"))), "joŋNo");
 }
 
 // Without the switch every word is spelled jamo by jamo, as before.

@@ -12,6 +12,7 @@
 #include "os/files.h"
 #include "os/unique_fd.h"
 #include "formats/tag_step.h"
+#include "tests/convert_file.h"
 #include "tests/audio_files.h"
 #include "tests/captured_log.h"
 #include "tests/mp3_builder.h"
@@ -58,7 +59,7 @@ class ReadBackTest : public testing::Test {
         const UniqueFd copy_fd(open(copy.c_str(), O_RDONLY | O_CLOEXEC));
         const std::optional<Difference> found =
             TagStepFor(copy.filename().string())
-                ->ReadBack(source.fd(), copy_fd.get(), {kStyle, false, {}});
+                ->ReadBack(source.fd(), copy_fd.get(), {test::Styled(kStyle), false, {}});
         EXPECT_TRUE(found.has_value());
         return found ? found->what : "(unread)";
     }

@@ -9,6 +9,7 @@
 #include "romanize/romanizer.h"
 #include "text/cp949.h"
 #include "settings/options.h"
+#include "tests/convert_file.h"
 #include "tests/captured_log.h"
 #include "tests/id3_reader.h"
 #include "tests/mp3_builder.h"
@@ -60,34 +61,26 @@ std::string RandomText(std::mt19937& rng) {
 }
 
 TEST(Robustness, RandomTextAndTablesRomanizeAsTheModelSays) {
-    const InitialTable saved1 = active_sound_1();
-    const VowelTable saved2 = active_sound_2();
-    const FinalTable saved3 = active_sound_3();
     std::mt19937 rng(20070613);
     int mismatches = 0;
+    InitialTable initials;
+    VowelTable vowels;
+    FinalTable finals;
     for (int round = 0; round < 100'000; ++round) {
         if (round % 1000 == 0) {
-            InitialTable initials;
-            VowelTable vowels;
-            FinalTable finals;
             for (auto& e : initials) e = RandomEntry(rng);
             for (auto& e : vowels) e = RandomEntry(rng);
             for (auto& e : finals) e = RandomEntry(rng);
-            SetActiveTables(initials, vowels, finals);
         }
         const std::string input = RandomText(rng);
         // The model spells as written and reads each Hanja alone; bits above the style flags
         // are ignored.
         const unsigned style = (rng() % 64) & ~(STYLE_PRONUNCIATION | STYLE_HANJA_WORDS);
-        std::string text = input;
-        const std::string result = RomanizeText(text, style);
-        std::string hanja_read = input;
-        ConvertHanjaToHangul(hanja_read);
-        if (text != hanja_read || result != ModelRomanize(input, style)) {
+        const std::string result = Romanizer(initials, vowels, finals, style).Cp949(input);
+        if (result != ModelRomanize(input, style, initials, vowels, finals)) {
             if (++mismatches <= 3) ADD_FAILURE() << "round " << round << " style " << style;
         }
     }
-    SetActiveTables(saved1, saved2, saved3);
     EXPECT_EQ(mismatches, 0);
 }
 

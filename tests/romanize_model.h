@@ -13,7 +13,10 @@ namespace tavelin::test {
 
 // The romanizer as its description reads: decode the text to UTF-16, read each Hanja as its
 // syllable, spell each syllable from the UTF-16 tables, keep every other character.
-inline std::string ModelRomanize(std::string text, unsigned style) {
+inline std::string ModelRomanize(std::string text, unsigned style,
+                                 const InitialTable& initials = default_sound_1(),
+                                 const VowelTable& vowels = default_sound_2(),
+                                 const FinalTable& finals = default_sound_3()) {
     ComposeHangulJamo(text);
     auto encode = [](const std::u16string& s) { return Utf16ToCp949(s, kCarried); };
     std::string out;
@@ -41,13 +44,13 @@ inline std::string ModelRomanize(std::string text, unsigned style) {
         }
         if (previous && (style & STYLE_SYLLABLE_STRIP)) out += '-';
         const unsigned s = c - 0xAC00;
-        std::u16string initial = active_sound_1()[s / 588];
-        std::u16string vowel = active_sound_2()[s % 588 / 28];
+        std::u16string initial = initials[s / 588];
+        std::u16string vowel = vowels[s % 588 / 28];
         const bool capital = (style & (STYLE_WORD_CAP | STYLE_SYLLABLE_CAP)) &&
                              !(previous && !(style & STYLE_SYLLABLE_CAP));
         std::u16string& target = initial.empty() ? vowel : initial;
         if (capital && !target.empty() && target[0] >= u'a' && target[0] <= u'z') target[0] -= 32;
-        out += encode(initial) + encode(vowel) + encode(active_sound_3()[s % 28]);
+        out += encode(initial) + encode(vowel) + encode(finals[s % 28]);
         previous = true;
     }
     return out;

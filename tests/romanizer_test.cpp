@@ -12,20 +12,11 @@ using test::Cp949;
 
 using test::Romanized;
 
-// Restores the built-in tables after a test that changes them.
-class RomanizerTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        saved1_ = active_sound_1();
-        saved2_ = active_sound_2();
-        saved3_ = active_sound_3();
-    }
-    void TearDown() override { SetActiveTables(saved1_, saved2_, saved3_); }
-
-    InitialTable saved1_;
-    VowelTable saved2_;
-    FinalTable saved3_;
-};
+// A UTF-8 text romanized with these tables under style, in UTF-8.
+std::string RomanizedWith(const InitialTable& initials, const VowelTable& vowels,
+                          const FinalTable& finals, std::string_view utf8, unsigned style) {
+    return test::Utf8(Romanizer(initials, vowels, finals, style).Cp949(Cp949(utf8)));
+}
 
 TEST(RomanizeText, WorkedExamplesForEveryFlagWord) {
     const char* inputs[] = {"한글", "아이", "韓國", "서울 2007", "얘기"};
@@ -117,72 +108,75 @@ TEST(RomanizeText, CarriedCharactersInEveryPlace) {
     }
 }
 
-TEST(RomanizeText, CallersTextKeepsTheHanjaRewrite) {
-    std::string text = "\xF9\xDB\xCF\xD0";  // 韓國
-    EXPECT_EQ(RomanizeText(text, 0), "hanguk");
-    EXPECT_EQ(text, "\xC7\xD1\xB1\xB9");  // 한국, four bytes as before
+// The text is never rewritten; what it was read as comes apart, for the log.
+TEST(RomanizeText, TextAsReadComesApartAndTheTextStays) {
+    const std::string text = "\xF9\xDB\xCF\xD0";  // 韓國
+    std::string read;
+    EXPECT_EQ(Romanizer().Cp949(text, read), "hanguk");
+    EXPECT_EQ(read, "\xC7\xD1\xB1\xB9");  // 한국, four bytes as before
+    EXPECT_EQ(text, "\xF9\xDB\xCF\xD0");
 }
 
 TEST(RomanizeText, BytesOutsideSyllablesComeBackUnchanged) {
     // Lone lead bytes, a lead byte with an ASCII trail, stray high bytes, zeros, Latin-1.
     const std::string zero(1, '\0');
-    std::string text = "\x81\x20\xB0\xA1\x80\xFF" + zero + "caf\xE9\x80\xB0";
-    EXPECT_EQ(RomanizeText(text, 0),
+    const std::string text = "\x81\x20\xB0\xA1\x80\xFF" + zero + "caf\xE9\x80\xB0";
+    EXPECT_EQ(Romanizer().Cp949(text),
               "\x81\x20"
               "ga\x80\xFF" +
                   zero + "caf\xE9\x80\xB0");
 }
 
 TEST(RomanizeText, HanjaAfterALoneByteIsRead) {
-    std::string text = "\xA7\xFD\xC2";  // A7 alone (A7 FD is no character), then 喙
-    EXPECT_EQ(RomanizeText(text, 0), "\xA7hwe");
-    EXPECT_EQ(text, "\xA7\xC8\xD1");  // the reading 훼 in its place
+    std::string read;
+    // A7 alone (A7 FD is no character), then 喙
+    EXPECT_EQ(Romanizer().Cp949("\xA7\xFD\xC2", read), "\xA7hwe");
+    EXPECT_EQ(read, "\xA7\xC8\xD1");  // the reading 훼 in its place
 }
 
 TEST(RomanizeText, ZeroSeparatedEntriesAreEachRomanized) {
-    std::string text = Cp949(std::string("한\0글", 7));
-    EXPECT_EQ(RomanizeText(text, 5), std::string("Han\0Geul", 8));
+    EXPECT_EQ(test::Styled(5).Cp949(Cp949(std::string("한\0글", 7))), std::string("Han\0Geul", 8));
 }
 
-TEST_F(RomanizerTest, FinalRowZeroIsWrittenAfterSyllablesWithoutFinal) {
-    FinalTable finals = active_sound_3();
+TEST(Romanizer, FinalRowZeroIsWrittenAfterSyllablesWithoutFinal) {
+    FinalTable finals = default_sound_3();
     finals[0] = u"x";
-    SetActiveTables(active_sound_1(), active_sound_2(), finals);
-    EXPECT_EQ(Romanized("가", 0), "gax");
-    EXPECT_EQ(Romanized("각", 0), "gak");
+    EXPECT_EQ(RomanizedWith(default_sound_1(), default_sound_2(), finals, "가", 0), "gax");
+    EXPECT_EQ(RomanizedWith(default_sound_1(), default_sound_2(), finals, "각", 0), "gak");
 }
 
-TEST_F(RomanizerTest, EntriesOfAnyLengthAndKind) {
-    InitialTable initials = active_sound_1();
-    VowelTable vowels = active_sound_2();
-    FinalTable finals = active_sound_3();
+TEST(Romanizer, EntriesOfAnyLengthAndKind) {
+    InitialTable initials = default_sound_1();
+    VowelTable vowels = default_sound_2();
+    FinalTable finals = default_sound_3();
     initials[18] = std::u16string(500, u'h');            // ㅎ
     vowels[0] = u"éaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa아";  // ㅏ
     finals[4] = u"n\U0001F600";                          // ㄴ, a character CP949 lacks
     initials[11] = u"";                                  // ㅇ
     vowels[20] = u"";                                    // ㅣ
     initials[0] = u"'g";                                 // ㄱ
-    SetActiveTables(initials, vowels, finals);
+    const auto with = [&](std::string_view utf8, unsigned style) {
+        return RomanizedWith(initials, vowels, finals, utf8, style);
+    };
 
     const std::string many_h(500, 'h');
     std::string long_run;
     for (int i = 0; i < 1000; ++i) long_run += "한";
-    std::string text = Cp949(long_run);
-    const std::string result = RomanizeText(text, 7);
+    const std::string result = Romanizer(initials, vowels, finals, 7).Cp949(Cp949(long_run));
     const std::string vowel = Utf16ToCp949(vowels[0], kCarried);
     const std::string final = Utf16ToCp949(finals[4], kCarried);
     EXPECT_EQ(result.size(), 1000 * (500 + vowel.size() + final.size()) + 999);
     EXPECT_EQ(result.substr(0, 2), "Hh");
 
-    EXPECT_EQ(Romanized("이", 3), "");    // both entries empty: nothing to capitalize
-    EXPECT_EQ(Romanized("기", 1), "'g");  // the capital leaves a non-letter alone
-    EXPECT_EQ(Romanized("한", 1).substr(500), "éaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa아n\U0001F600");
+    EXPECT_EQ(with("이", 3), "");    // both entries empty: nothing to capitalize
+    EXPECT_EQ(with("기", 1), "'g");  // the capital leaves a non-letter alone
+    EXPECT_EQ(with("한", 1).substr(500), "éaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa아n\U0001F600");
 }
 
 // A long entry in one table, the others of the default's length: each table's entries are
 // written whole, whatever the length of another's (a final of nine bytes once emptied every
 // syllable).
-TEST_F(RomanizerTest, OneLongEntryLeavesTheOthersWhole) {
+TEST(Romanizer, OneLongEntryLeavesTheOthersWhole) {
     struct LongEntry {
         int table;  // 1, 2 or 3
         std::size_t row;
@@ -197,25 +191,36 @@ TEST_F(RomanizerTest, OneLongEntryLeavesTheOthersWhole) {
         {2, 18, u"eueueueueu", "hangeueueueueul guk"},  // ㅡ: ten bytes
     };
     for (const LongEntry& c : cases) {
-        InitialTable initials = saved1_;
-        VowelTable vowels = saved2_;
-        FinalTable finals = saved3_;
+        InitialTable initials = default_sound_1();
+        VowelTable vowels = default_sound_2();
+        FinalTable finals = default_sound_3();
         if (c.table == 1) initials[c.row] = c.entry;
         if (c.table == 2) vowels[c.row] = c.entry;
         if (c.table == 3) finals[c.row] = c.entry;
-        SetActiveTables(initials, vowels, finals);
         for (const unsigned style : {0u, 8u}) {
-            EXPECT_EQ(Romanized("한글 국", style), c.expected) << c.expected << " style " << style;
+            EXPECT_EQ(RomanizedWith(initials, vowels, finals, "한글 국", style), c.expected)
+                << c.expected << " style " << style;
         }
     }
 }
 
-TEST_F(RomanizerTest, TablesAreCopiedWhole) {
-    InitialTable initials = active_sound_1();
+TEST(Romanizer, TablesAreCopiedWhole) {
+    InitialTable initials = default_sound_1();
     initials[0] = u"  k ";
-    SetActiveTables(initials, active_sound_2(), active_sound_3());
-    EXPECT_EQ(active_sound_1()[0], u"  k ");
-    EXPECT_EQ(Romanized("가", 1), "  k a");
+    EXPECT_EQ(RomanizedWith(initials, default_sound_2(), default_sound_3(), "가", 1), "  k a");
+}
+
+// A romanizer is a value: others with other tables and styles leave it as it was, and copies
+// share what it spelled.
+TEST(Romanizer, IsAValue) {
+    InitialTable initials = default_sound_1();
+    initials[0] = u"k";
+    const Romanizer custom(initials, default_sound_2(), default_sound_3(), 1);
+    const Romanizer hyphens = custom.WithStyle(4);
+    EXPECT_EQ(custom.Cp949(Cp949("가가")), "Kaka");
+    EXPECT_EQ(hyphens.Cp949(Cp949("가가")), "ka-ka");
+    EXPECT_EQ(Romanizer().Cp949(Cp949("가가")), "gaga");
+    EXPECT_EQ(custom.style(), 1u);
 }
 
 }  // namespace

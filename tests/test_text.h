@@ -16,10 +16,12 @@ inline std::string Cp949(std::string_view utf8) {
 
 inline std::string Utf8(std::string_view cp949) { return Utf16ToUtf8(Cp949ToUtf16(cp949)); }
 
+// The built-in tables under style.
+inline Romanizer Styled(unsigned style) { return Romanizer().WithStyle(style); }
+
 // A UTF-8 text romanized under style, in UTF-8.
 inline std::string Romanized(std::string_view utf8, unsigned style) {
-    std::string text = Cp949(utf8);
-    return Utf8(RomanizeText(text, style));
+    return Utf8(Styled(style).Cp949(Cp949(utf8)));
 }
 
 }  // namespace tavelin::test

@@ -53,8 +53,8 @@ class Pieces {
     }
 
     // What a Korean word gives, alone, in this style, CP949.
-    static std::string Romanized(std::string word, unsigned style) {
-        return RomanizeText(word, style);
+    static std::string Romanized(const std::string& word, unsigned style) {
+        return test::Styled(style).Cp949(word);
     }
 
     std::mt19937& rng() { return rng_; }
@@ -108,8 +108,8 @@ Built Utf8Text(Pieces& pieces, unsigned style, bool for_a_name) {
 
 // Names: read from the file system, romanized, given back to it.
 std::string ConvertName(const std::string& system_name, unsigned style) {
-    std::string name = ReadableName(SystemNameToCp949(system_name));
-    return Cp949ToSystemName(RomanizeText(name, style));
+    const std::string name = ReadableName(SystemNameToCp949(system_name));
+    return Cp949ToSystemName(test::Styled(style).Cp949(name));
 }
 
 TEST(TextModel, NamesInUtf8WithBytesThatAreNoUtf8) {
@@ -154,7 +154,7 @@ TEST(TextModel, Utf8Values) {
     for (int i = 0; i < kTexts; ++i) {
         const unsigned style = pieces.Style();
         const Built value = Utf8Text(pieces, style, false);
-        ASSERT_EQ(RomanizeUtf8(value.text, style), value.expected) << i;
+        ASSERT_EQ(test::Styled(style).Utf8(value.text), value.expected) << i;
     }
 }
 
@@ -193,7 +193,7 @@ TEST(TextModel, Utf16Values) {
                 }
             }
         }
-        ASSERT_EQ(RomanizeUtf16(text, style), expected) << i;
+        ASSERT_EQ(test::Styled(style).Utf16(text), expected) << i;
     }
 }
 
@@ -229,7 +229,7 @@ TEST(TextModel, EightBitTexts) {
                 }
             }
         }
-        const std::string converted = RomanizeEightBit(text, style).converted;
+        const std::string converted = RomanizeEightBit(text, test::Styled(style)).converted;
         ASSERT_EQ(converted, lone_byte ? text : expected) << i;
     }
 }
@@ -253,7 +253,7 @@ TEST(TextModel, VorbisComments) {
         block += "\x01";  // Vorbis' framing bit
         std::vector<std::string> lines;
         const std::optional<std::string> romanized =
-            RomanizeVorbisComment(block, "ogg", style, lines);
+            RomanizeVorbisComment(block, "ogg", test::Styled(style), lines);
         ASSERT_TRUE(romanized);
         std::size_t at = 4 + 6 + 4;
         for (const Built& value : values) {

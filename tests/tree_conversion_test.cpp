@@ -167,15 +167,15 @@ TEST(TreePlanning, EndsOnceCancelled) {
     for (int i = 0; i < 50; ++i) WriteFile(dir / "tree" / (std::to_string(i) + ".txt"), "x");
     const std::string tree = Cp949Path(dir / "tree");
     const std::string out = Cp949Path(dir / "out");
-    EXPECT_EQ(PlanRun({tree}, out, true, 0).size(), 51u);
+    EXPECT_EQ(PlanRun({tree}, out, true, Romanizer()).size(), 51u);
 
     int asked = 0;
     const Cancelled after_ten = [&] { return ++asked > 10; };
-    const std::vector<RunStep> plan = PlanRun({tree}, out, true, 0, after_ten);
+    const std::vector<RunStep> plan = PlanRun({tree}, out, true, Romanizer(), after_ten);
     EXPECT_LT(plan.size(), 12u);
     EXPECT_FALSE(plan.empty());
 
-    const std::vector<RunStep> whole = PlanRun({tree}, out, true, 0);
+    const std::vector<RunStep> whole = PlanRun({tree}, out, true, Romanizer());
     EXPECT_EQ(PreviewEntries(whole, 1).at(0).files, 50u);
     asked = 0;
     EXPECT_LT(PreviewEntries(whole, 1, after_ten).at(0).files, 11u);

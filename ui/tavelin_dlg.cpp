@@ -259,7 +259,6 @@ void CTavelinDlg::LoadStartupOptions() {
                                      "options apply to the rest."),
                                    file, wxString::FromUTF8(read)));
     }
-    SetActiveTables(m_options.sound_1, m_options.sound_2, m_options.sound_3);
 }
 
 void CTavelinDlg::OnInit(wxInitDialogEvent& event) {
@@ -376,9 +375,6 @@ void CTavelinDlg::OnSettings() {
     dialog.m_options = m_options;
     if (dialog.ShowModal() != wxID_OK) return;
     m_options = dialog.m_options;
-    // The preview romanizes on its own thread: it must be done before the tables change.
-    m_preview.Cancel();
-    SetActiveTables(m_options.sound_1, m_options.sound_2, m_options.sound_3);
     ShowOutDir();
     SaveOptions();
     RefreshPreview();

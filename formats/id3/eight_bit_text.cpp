@@ -42,27 +42,26 @@ bool IsWesternUtf8(std::string_view text) {
     return false;
 }
 
-EightBitText RomanizeKorean(std::string text, unsigned style) {
+EightBitText RomanizeKorean(std::string text, const Romanizer& romanizer) {
     EightBitText romanized;
-    romanized.shown = std::move(text);
-    romanized.converted = RomanizeText(romanized.shown, style);
+    romanized.converted = romanizer.Cp949(text, romanized.shown);
     romanized.converted_shown = romanized.converted;
     return romanized;
 }
 
-EightBitText RomanizeUtf8Text(std::string_view utf8, unsigned style) {
-    EightBitText text = RomanizeKorean(Utf8ToCp949(utf8, kCarried), style);
+EightBitText RomanizeUtf8Text(std::string_view utf8, const Romanizer& romanizer) {
+    EightBitText text = RomanizeKorean(Utf8ToCp949(utf8, kCarried), romanizer);
     text.converted = Cp949ToUtf8(text.converted);  // what was UTF-8 goes back as UTF-8
     return text;
 }
 
-EightBitText RomanizeEightBit(std::string_view bytes, unsigned style) {
-    if (IsKoreanUtf8(bytes) || IsWesternUtf8(bytes)) return RomanizeUtf8Text(bytes, style);
+EightBitText RomanizeEightBit(std::string_view bytes, const Romanizer& romanizer) {
+    if (IsKoreanUtf8(bytes) || IsWesternUtf8(bytes)) return RomanizeUtf8Text(bytes, romanizer);
     if (IsWesternText(bytes)) {
         std::string shown = Latin1ToCp949(bytes);
         return {shown, std::string(bytes), shown};
     }
-    return RomanizeKorean(std::string(bytes), style);
+    return RomanizeKorean(std::string(bytes), romanizer);
 }
 
 }  // namespace tavelin

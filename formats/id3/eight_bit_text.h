@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "text/korean_or_western.h"
+#include "romanize/romanizer.h"
 
 namespace tavelin {
 
@@ -28,13 +29,13 @@ struct EightBitText {
 };
 
 // A CP949 text (carriers and all) romanized.
-EightBitText RomanizeKorean(std::string text, unsigned style);
+EightBitText RomanizeKorean(std::string text, const Romanizer& romanizer);
 
 // A UTF-8 text romanized and stored as UTF-8 again.
-EightBitText RomanizeUtf8Text(std::string_view utf8, unsigned style);
+EightBitText RomanizeUtf8Text(std::string_view utf8, const Romanizer& romanizer);
 
 // An 8-bit text romanized: UTF-8 holding Korean, or a Western text in UTF-8, as UTF-8;
 // otherwise a Korean text spelled anew and a Western one (IsWesternText) as it is.
-EightBitText RomanizeEightBit(std::string_view bytes, unsigned style);
+EightBitText RomanizeEightBit(std::string_view bytes, const Romanizer& romanizer);
 
 }  // namespace tavelin

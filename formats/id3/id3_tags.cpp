@@ -81,8 +81,8 @@ class FrameConverter {
   public:
     // changes: the frames may be given new texts (8-bit ones always, Unicode ones with
     // unicode_tags); else they only feed the ID3v1 tag.
-    FrameConverter(unsigned style, bool unicode_tags, bool changes, std::vector<std::string>& lines)
-        : style_(style), unicode_tags_(unicode_tags), changes_(changes), lines_(lines) {}
+    FrameConverter(const Romanizer& romanizer, bool unicode_tags, bool changes, std::vector<std::string>& lines)
+        : romanizer_(romanizer), unicode_tags_(unicode_tags), changes_(changes), lines_(lines) {}
 
     // kept: the frame stays as stored, and only feeds the ID3v1 tag.
     std::optional<Id3v1Feed> Convert(RawFrame& frame, bool kept) {
@@ -111,7 +111,7 @@ class FrameConverter {
             latin1 ? std::string(bytes.substr(0, bytes.size() - text.terminated))
                    : Utf16ToCp949(text.text, kCarried);
         const EightBitText romanized =
-            latin1 ? RomanizeEightBit(original, style_) : RomanizeKorean(original, style_);
+            latin1 ? RomanizeEightBit(original, romanizer_) : RomanizeKorean(original, romanizer_);
         const bool same = romanized.converted == original;
         kept_unicode_korean_ = kept_unicode_korean_ || (looks && !same);
         const std::optional<std::string> description =
@@ -178,7 +178,7 @@ class FrameConverter {
         frame.Replace(std::string(data.substr(0, text_at)) + EncodeFieldText(text, field.encoding));
     }
 
-    unsigned style_;
+    Romanizer romanizer_;
     bool unicode_tags_;
     bool changes_;
     std::vector<std::string>& lines_;
@@ -234,7 +234,7 @@ bool Mp3Tags::Read(const SourceFile& file) {
 }
 
 // Pass 1: the ID3v1 tag through id3lib, read from its 128 bytes in memory.
-void Mp3Tags::ConvertId3v1(unsigned style, bool unicode_tags, std::vector<std::string>& lines) {
+void Mp3Tags::ConvertId3v1(const Romanizer& romanizer, bool unicode_tags, std::vector<std::string>& lines) {
     ID3_Tag tag;
     if (!source_id3v1_.empty()) {
         ID3_MemoryReader reader(source_id3v1_.data(), source_id3v1_.size());
@@ -248,8 +248,8 @@ void Mp3Tags::ConvertId3v1(unsigned style, bool unicode_tags, std::vector<std::s
         std::string stored;
         // With the switch, any UTF-8 beyond ASCII is read as such, not only Korean.
         const EightBitText text = unicode_tags && IsUtf8BeyondAscii(bytes)
-                                      ? RomanizeUtf8Text(bytes, style)
-                                      : RomanizeEightBit(bytes, style);
+                                      ? RomanizeUtf8Text(bytes, romanizer)
+                                      : RomanizeEightBit(bytes, romanizer);
         lines.push_back(TagLine(kId3v1Lines, frame->GetTextID(), Printable(text.shown),
                                 Printable(text.converted_shown)));
         stored = text.converted;
@@ -279,17 +279,17 @@ CopyLayout Mp3Tags::Layout() const {
 }
 
 void Mp3Tags::Convert(const TagSettings& settings, std::vector<std::string>& lines) {
-    const unsigned style = settings.style;
+    const Romanizer& romanizer = settings.romanizer;
     const bool unicode_tags = settings.unicode_tags;
     fields_ = Id3v1TagBuilder();
     kept_unicode_korean_ = false;
-    ConvertId3v1(style, unicode_tags, lines);
+    ConvertId3v1(romanizer, unicode_tags, lines);
     new_id3v2_ = starts_with_id3v2_ ? source_id3v2_ : std::string_view(built_id3v2_);
 
     // A 2.4 tag without the switch is read for the ID3v1 tag alone, and kept as it is.
     if (RawTag* tag = parser_.Parse(new_id3v2_, true)) {
         const bool changes = tag->version() != 4 || unicode_tags;
-        FrameConverter converter(style, unicode_tags, changes, lines);
+        FrameConverter converter(romanizer, unicode_tags, changes, lines);
         for (std::size_t i = 0; i < tag->frames.size(); ++i) {
             const bool kept =
                 std::ranges::find(settings.kept_frames, i) != settings.kept_frames.end();

@@ -13,6 +13,7 @@
 #include "formats/id3/id3v2_frames.h"
 #include "formats/tag_step.h"
 #include "copy/copy.h"
+#include "romanize/romanizer.h"
 
 namespace tavelin {
 
@@ -47,7 +48,7 @@ class Mp3Tags {
     bool kept_unicode_korean() const { return kept_unicode_korean_; }
 
   private:
-    void ConvertId3v1(unsigned style, bool unicode_tags, std::vector<std::string>& lines);
+    void ConvertId3v1(const Romanizer& romanizer, bool unicode_tags, std::vector<std::string>& lines);
 
     // Views into this object's own buffers, valid until the next Read.
     // The ID3v2 tag the file starts with, whole; empty when none fits.

@@ -103,10 +103,10 @@ std::optional<FrameTexts> TagLibTextsOf(const Frame& frame) {
 
 // Each text romanized as the tag step romanizes the frame's text: 8-bit texts as one text,
 // Korean or Western as a whole.
-std::vector<TagLib::String> RomanizedTexts(const FrameTexts& frame, unsigned style) {
+std::vector<TagLib::String> RomanizedTexts(const FrameTexts& frame, const Romanizer& romanizer) {
     std::vector<TagLib::String> romanized;
     if (!frame.latin1) {
-        for (const TagLib::String& text : frame.texts) romanized.push_back(Romanized(text, style));
+        for (const TagLib::String& text : frame.texts) romanized.push_back(Romanized(text, romanizer));
         return romanized;
     }
     std::string joined;
@@ -115,7 +115,7 @@ std::vector<TagLib::String> RomanizedTexts(const FrameTexts& frame, unsigned sty
         joined += text.to8Bit(false);
     }
     FrameTexts converted;
-    AddTexts(TagLib::String(RomanizeEightBit(joined, style).converted, TagLib::String::Latin1),
+    AddTexts(TagLib::String(RomanizeEightBit(joined, romanizer).converted, TagLib::String::Latin1),
              converted);
     return converted.texts;
 }
@@ -126,7 +126,7 @@ bool SameTextsRomanized(const FrameTexts& source, const FrameTexts& copy,
                         const TagSettings& settings) {
     if (!source.latin1 && !settings.unicode_tags) return false;
     if (source.latin1 && !copy.latin1) return false;
-    const std::vector<TagLib::String> romanized = RomanizedTexts(source, settings.style);
+    const std::vector<TagLib::String> romanized = RomanizedTexts(source, settings.romanizer);
     if (romanized.size() != source.texts.size() || copy.texts.size() != source.texts.size()) {
         return false;
     }

@@ -62,7 +62,7 @@ std::string ToUtf16BigEndian(std::u16string_view text) {
 
 // An item with its text data romanized, every other child as it was; "" for an item with no
 // text, which stays as it is. Nothing when its atoms do not fit together.
-std::optional<std::string> RomanizedItem(std::string_view moov, const Atom& item, unsigned style,
+std::optional<std::string> RomanizedItem(std::string_view moov, const Atom& item, const Romanizer& romanizer,
                                          std::vector<std::string>& lines) {
     const auto children = Children(moov, item.body(), item.end());
     if (!children) return std::nullopt;
@@ -86,11 +86,11 @@ std::optional<std::string> RomanizedItem(std::string_view moov, const Atom& item
         std::string value;
         std::string romanized_shown;
         if (type == kUtf8) {
-            value = RomanizeUtf8(stored, style, &shown);
+            value = romanizer.Utf8(stored, &shown);
             romanized_shown = Utf8ToCp949(value, kCarried);
         } else {
             const std::u16string romanized =
-                RomanizeUtf16(FromUtf16BigEndian(stored), style, &shown);
+                romanizer.Utf16(FromUtf16BigEndian(stored), &shown);
             romanized_shown = Utf16ToCp949(romanized, kCarried);
             value = ToUtf16BigEndian(romanized);
             if (stored.size() % 2 != 0) value += stored.back();  // an odd byte stays
@@ -182,7 +182,7 @@ std::variant<Movie, TagEdit> ReadMovie(SourceBytes& bytes) {
 }
 
 
-std::optional<TagEdit> EditMp4(SourceBytes& bytes, unsigned style) {
+std::optional<TagEdit> EditMp4(SourceBytes& bytes, const Romanizer& romanizer) {
     auto read = ReadMovie(bytes);
     if (TagEdit* whole = std::get_if<TagEdit>(&read)) return std::move(*whole);
     const Movie& movie = std::get<Movie>(read);
@@ -216,7 +216,7 @@ std::optional<TagEdit> EditMp4(SourceBytes& bytes, unsigned style) {
     std::vector<std::pair<const Atom*, std::string>> romanized_items;
     long change = 0;
     for (const Atom& item : items->atoms) {
-        std::optional<std::string> romanized = RomanizedItem(moov, item, style, lines);
+        std::optional<std::string> romanized = RomanizedItem(moov, item, romanizer, lines);
         if (!romanized) return Damaged("an item's atoms do not fit together");
         if (romanized->empty()) continue;
         change += static_cast<long>(romanized->size()) - static_cast<long>(item.size);
@@ -357,38 +357,38 @@ std::optional<std::string> CompareChunks(int source_fd, int copy_fd) {
 
 // An item's texts, pictures and binary data. Its numbers are compared through TagLib's
 // properties: an item keeps them in a union that only the accessor of its own kind reads.
-bool SameItem(const TagLib::MP4::Item& source, const TagLib::MP4::Item& copy, unsigned style) {
+bool SameItem(const TagLib::MP4::Item& source, const TagLib::MP4::Item& copy, const Romanizer& romanizer) {
     const TagLib::MP4::CoverArtList covers = source.toCoverArtList();
     const TagLib::MP4::CoverArtList copied = copy.toCoverArtList();
     if (covers.size() != copied.size()) return false;
     for (auto i = covers.begin(), j = copied.begin(); i != covers.end(); ++i, ++j) {
         if (i->format() != j->format() || i->data() != j->data()) return false;
     }
-    return copy.toStringList() == Romanized(source.toStringList(), style) &&
+    return copy.toStringList() == Romanized(source.toStringList(), romanizer) &&
            source.toByteVectorList() == copy.toByteVectorList() &&
            source.atomDataType() == copy.atomDataType();
 }
 
 // The properties' values, the source's romanized; items they cannot show are compared apart.
 bool SameProperties(const TagLib::PropertyMap& source, const TagLib::PropertyMap& copy,
-                    unsigned style) {
+                    const Romanizer& romanizer) {
     if (source.size() != copy.size()) return false;
     for (const auto& [name, values] : source) {
-        if (!copy.contains(name) || copy[name] != Romanized(values, style)) return false;
+        if (!copy.contains(name) || copy[name] != Romanized(values, romanizer)) return false;
     }
     return true;
 }
 
-std::string CompareItems(TagLib::MP4::Tag* source, TagLib::MP4::Tag* copy, unsigned style) {
+std::string CompareItems(TagLib::MP4::Tag* source, TagLib::MP4::Tag* copy, const Romanizer& romanizer) {
     if (source == nullptr || copy == nullptr) return source == copy ? "" : "the items";
     const TagLib::MP4::ItemMap& items = source->itemMap();
     if (items.size() != copy->itemMap().size()) return "the number of items";
     for (const auto& [name, item] : items) {
-        if (!copy->contains(name) || !SameItem(item, copy->item(name), style)) {
+        if (!copy->contains(name) || !SameItem(item, copy->item(name), romanizer)) {
             return "the item " + name.to8Bit(true);
         }
     }
-    if (!SameProperties(source->properties(), copy->properties(), style)) return "the properties";
+    if (!SameProperties(source->properties(), copy->properties(), romanizer)) return "the properties";
     return "";
 }
 
@@ -397,7 +397,7 @@ std::string CompareItems(TagLib::MP4::Tag* source, TagLib::MP4::Tag* copy, unsig
 std::optional<TagEdit> Mp4TagStep::EditTags(const SourceFile& source,
                                             const TagSettings& settings) const {
     SourceBytes bytes(source);
-    std::optional<TagEdit> edit = EditMp4(bytes, settings.style);
+    std::optional<TagEdit> edit = EditMp4(bytes, settings.romanizer);
     if (bytes.error() != 0) {
         errno = bytes.error();
         return std::nullopt;
@@ -411,7 +411,7 @@ std::optional<Difference> Mp4TagStep::ReadBack(int source_fd, int copy_fd,
                                                const TagSettings& settings) const {
     const auto items = ReadBothWithAudio<TagLib::MP4::File>(
         source_fd, copy_fd,
-        [&](auto& source, auto& copy) { return CompareItems(source.tag(), copy.tag(), settings.style); });
+        [&](auto& source, auto& copy) { return CompareItems(source.tag(), copy.tag(), settings.romanizer); });
     if (!items || !items->what.empty()) return items;
     const std::optional<std::string> chunks = CompareChunks(source_fd, copy_fd);
     if (!chunks) return std::nullopt;

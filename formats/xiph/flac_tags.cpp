@@ -68,7 +68,7 @@ std::optional<TagEdit> EditFlac(SourceBytes& bytes, const TagSettings& settings)
         if (type == kVorbisComment && !comment) {
             const std::string_view block = bytes.At(pos + kBlockHeaderSize, length);
             if (block.size() < length) return Damaged("the metadata is cut short");
-            comment = RomanizeVorbisComment(block, "flac", settings.style, lines);
+            comment = RomanizeVorbisComment(block, "flac", settings.romanizer, lines);
             if (!comment) return Damaged("its Vorbis comments are damaged");
             comment_block = blocks.size();
         }
@@ -125,7 +125,7 @@ std::optional<Difference> FlacTagStep::ReadBack(int source_fd, int copy_fd,
                                                 const TagSettings& settings) const {
     return ReadBothWithAudio<FlacFile>(source_fd, copy_fd, [&](FlacFile& source, FlacFile& copy) {
         if (!SamePictures(source.pictureList(), copy.pictureList())) return std::string("the pictures");
-        return CompareXiph(source.xiphComment(), copy.xiphComment(), settings.style);
+        return CompareXiph(source.xiphComment(), copy.xiphComment(), settings.romanizer);
     });
 }
 

@@ -335,7 +335,7 @@ std::optional<TagEdit> TakeHeaderPage(SourceBytes& bytes, const Page& page, Head
 using HeaderPages = std::vector<std::optional<std::string>>;
 
 // The stream's comments romanized, and its header pages for them.
-std::variant<HeaderPages, TagEdit> RomanizedHeaders(HeaderStream& stream, unsigned style,
+std::variant<HeaderPages, TagEdit> RomanizedHeaders(HeaderStream& stream, const Romanizer& romanizer,
                                                     std::vector<std::string>& lines) {
     const Codec& codec = *stream.codec;
     std::vector<std::string>& packets = stream.packets;
@@ -343,7 +343,7 @@ std::variant<HeaderPages, TagEdit> RomanizedHeaders(HeaderStream& stream, unsign
     const std::size_t comment_at = codec.comment.size();
     const std::optional<std::string> comment =
         RomanizeVorbisComment(std::string_view(packets.front()).substr(comment_at), codec.log_name,
-                              style, lines, codec.comment_end);
+                              romanizer, lines, codec.comment_end);
     if (!comment) return Damaged("its comment header is damaged");
     const bool same_length = packets.front().size() - comment_at == comment->size();
     const auto [changed_from, changed_to] =
@@ -381,7 +381,7 @@ void AddPage(SourceBytes& bytes, const Page& page, std::uint32_t shift, CopyLayo
 
 // The link from pos: its streams' first pages (several where streams are multiplexed), then
 // their header pages, among which other streams' pages may lie.
-std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, std::uint64_t pos, unsigned style,
+std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, std::uint64_t pos, const Romanizer& romanizer,
                                          std::vector<std::string>& lines, CopyLayout& layout) {
     std::vector<HeaderStream> streams;
     LinkEdit edit;
@@ -429,7 +429,7 @@ std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, std::uint64_t pos, 
     std::vector<std::optional<std::string>> replaced(pages.size());
     std::vector<bool> header_page(pages.size(), false);
     for (HeaderStream& stream : streams) {
-        auto headers = RomanizedHeaders(stream, style, lines);
+        auto headers = RomanizedHeaders(stream, romanizer, lines);
         if (TagEdit* whole = std::get_if<TagEdit>(&headers)) return std::move(*whole);
         const HeaderPages& stream_pages = std::get<HeaderPages>(headers);
         for (std::size_t i = 0; i < stream.slots.size(); ++i) {
@@ -451,7 +451,7 @@ std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, std::uint64_t pos, 
     return edit;
 }
 
-std::optional<TagEdit> EditOgg(SourceBytes& bytes, unsigned style) {
+std::optional<TagEdit> EditOgg(SourceBytes& bytes, const Romanizer& romanizer) {
     if (!PageAt(bytes, 0)) return Damaged("no Ogg page at its start");
     CopyLayout layout;
     std::vector<std::string> lines;
@@ -467,7 +467,7 @@ std::optional<TagEdit> EditOgg(SourceBytes& bytes, unsigned style) {
         }
         // A link begins with its streams' first pages; a chained stream has several links.
         if (pos == 0 || (page->type() & kFirstOfStream)) {
-            auto link = EditLink(bytes, pos, style, lines, layout);
+            auto link = EditLink(bytes, pos, romanizer, lines, layout);
             if (TagEdit* whole = std::get_if<TagEdit>(&link)) return std::move(*whole);
             LinkEdit& edit = std::get<LinkEdit>(link);
             shifts = std::move(edit.shifts);
@@ -505,7 +505,7 @@ std::uint32_t OggCrc(std::string_view page) {
 std::optional<TagEdit> OggTagStep::EditTags(const SourceFile& source,
                                             const TagSettings& settings) const {
     SourceBytes bytes(source);
-    std::optional<TagEdit> edit = EditOgg(bytes, settings.style);
+    std::optional<TagEdit> edit = EditOgg(bytes, settings.romanizer);
     if (bytes.error() != 0) {
         errno = bytes.error();
         return std::nullopt;
@@ -522,7 +522,7 @@ namespace {
 
 // The streams of a multiplexed file, TagLib reading them as one: every packet of every stream
 // the source's, but for each comment header, whose comments are the source's romanized.
-std::optional<Difference> CompareStreams(int source_fd, int copy_fd, unsigned style) {
+std::optional<Difference> CompareStreams(int source_fd, int copy_fd, const Romanizer& romanizer) {
     const auto source = ReadOggStreams(source_fd);
     if (!source) return std::nullopt;
     const auto copy = ReadOggStreams(copy_fd);
@@ -547,7 +547,7 @@ std::optional<Difference> CompareStreams(int source_fd, int copy_fd, unsigned st
             };
             TagLib::Ogg::XiphComment before = comments(a.headers[k]);
             TagLib::Ogg::XiphComment after = comments(b.headers[k]);
-            const std::string what = CompareXiph(&before, &after, style);
+            const std::string what = CompareXiph(&before, &after, romanizer);
             if (!what.empty()) return Difference{what, {}};
         }
     }
@@ -560,9 +560,9 @@ std::optional<Difference> OggTagStep::ReadBack(int source_fd, int copy_fd,
                                                const TagSettings& settings) const {
     const std::optional<bool> multiplexed = StartsMultiplexed(source_fd);
     if (!multiplexed) return std::nullopt;
-    if (*multiplexed) return CompareStreams(source_fd, copy_fd, settings.style);
+    if (*multiplexed) return CompareStreams(source_fd, copy_fd, settings.romanizer);
     const auto compare = [&](auto& source, auto& copy) {
-        return CompareXiph(source.tag(), copy.tag(), settings.style);
+        return CompareXiph(source.tag(), copy.tag(), settings.romanizer);
     };
     if (IsOpus(source_fd)) return ReadBothWithAudio<TagLib::Ogg::Opus::File>(source_fd, copy_fd, compare);
     return ReadBothWithAudio<TagLib::Ogg::Vorbis::File>(source_fd, copy_fd, compare);

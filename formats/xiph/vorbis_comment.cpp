@@ -29,7 +29,7 @@ bool IsPictureField(std::string_view name) {
 }  // namespace
 
 std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::string_view format,
-                                                 unsigned style, std::vector<std::string>& lines,
+                                                 const Romanizer& romanizer, std::vector<std::string>& lines,
                                                  CommentEnd end) {
     const auto vendor_length = LittleEndian32(block, 0);
     if (!vendor_length || *vendor_length > block.size() - 4) return std::nullopt;
@@ -51,7 +51,7 @@ std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::st
         }
         const std::string_view name = comment.substr(0, equals);
         std::string shown;
-        const std::string value = RomanizeUtf8(comment.substr(equals + 1), style, &shown);
+        const std::string value = romanizer.Utf8(comment.substr(equals + 1), &shown);
         lines.push_back(TagLine(format, name, shown, Utf8ToCp949(value, kCarried)));
         AppendLittleEndian(out, name.size() + 1 + value.size(), 4);
         out += name;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "romanize/romanizer.h"
 
 namespace tavelin {
 
@@ -25,7 +26,7 @@ enum class CommentEnd {
 // up the change as far as it can, so that the block keeps its length: a shorter list leaves
 // more of it, a longer one takes from it.
 std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::string_view format,
-                                                 unsigned style, std::vector<std::string>& lines,
+                                                 const Romanizer& romanizer, std::vector<std::string>& lines,
                                                  CommentEnd end = CommentEnd::kKept);
 
 }  // namespace tavelin

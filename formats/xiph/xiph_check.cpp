@@ -21,7 +21,7 @@ bool SamePictures(const TagLib::List<TagLib::FLAC::Picture*>& source,
 }
 
 std::string CompareXiph(TagLib::Ogg::XiphComment* source, TagLib::Ogg::XiphComment* copy,
-                        unsigned style) {
+                        const Romanizer& romanizer) {
     if (source == nullptr || copy == nullptr) return source == copy ? "" : "a comment block";
     if (source->vendorID() != copy->vendorID()) return "the vendor string";
     const TagLib::Ogg::FieldListMap& fields = source->fieldListMap();
@@ -29,7 +29,7 @@ std::string CompareXiph(TagLib::Ogg::XiphComment* source, TagLib::Ogg::XiphComme
     if (fields.size() != copied.size()) return "the number of fields";
     for (const auto& [name, values] : fields) {
         const auto found = copied.find(name);
-        if (found == copied.end() || found->second != Romanized(values, style)) {
+        if (found == copied.end() || found->second != Romanized(values, romanizer)) {
             return "the field " + name.to8Bit(true);
         }
     }

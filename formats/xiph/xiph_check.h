@@ -6,6 +6,7 @@
 #include <taglib/xiphcomment.h>
 
 #include <string>
+#include "romanize/romanizer.h"
 
 namespace tavelin {
 
@@ -17,6 +18,6 @@ bool SamePictures(const TagLib::List<TagLib::FLAC::Picture*>& source,
 // The vendor string, every field with its values (the source's romanized) and the pictures:
 // what differs, or "".
 std::string CompareXiph(TagLib::Ogg::XiphComment* source, TagLib::Ogg::XiphComment* copy,
-                        unsigned style);
+                        const Romanizer& romanizer);
 
 }  // namespace tavelin

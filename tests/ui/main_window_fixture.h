@@ -50,7 +50,6 @@ class TavelinDlgTest : public testing::Test {
     }
     ~TavelinDlgTest() override {
         window_->Destroy();
-        SetActiveTables(saved1_, saved2_, saved3_);
     }
     void TearDown() override { EXPECT_TRUE(sources_.Untouched()); }
 
@@ -84,9 +83,6 @@ class TavelinDlgTest : public testing::Test {
         return log;
     }
 
-    InitialTable saved1_ = active_sound_1();
-    VowelTable saved2_ = active_sound_2();
-    FinalTable saved3_ = active_sound_3();
     TempDir dir_;
     SourceFiles sources_;
     CTavelinDlg* window_ = new CTavelinDlg();

@@ -166,7 +166,7 @@ TEST_F(TavelinDlgTest, ConfirmedOptionsAreActiveAtOnceAndSaved) {
             }
             dynamic_cast<COptionTreeItemCheckBox*>(d.m_tree.FindItem(5))->SetCheck(true);
         }));
-    EXPECT_EQ(active_sound_1()[0], u"k");
+    EXPECT_EQ(window_->m_options.sound_1[0], u"k");
     EXPECT_EQ(window_->m_options.GetStyleFlags(), 4u);
     COptions saved;
     EXPECT_TRUE(saved.Load(window_->OptionsPath()));
