@@ -13,6 +13,7 @@
 #include "os/heap.h"
 #include "text/locale_text.h"
 #include "i18n/messages.h"
+#include "formats/tag_step.h"
 #include "os/file_systems.h"
 #include "os/process.h"
 #include "copy/new_file.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-// "%s": kAlwaysFlushedDrives.
+// "%s": the tag formats' extensions, then kAlwaysFlushedDrives.
 constexpr const char* kHelp = N_(R"(Usage: tavelin-cli COMMAND [OPTIONS] [ARGUMENTS]
 
 Tavelin makes romanized copies of files with Korean names and tag texts. Hangul
@@ -36,7 +37,8 @@ Commands:
   convert [--options PATH] [--style N] [--out DIR] [--dry-run] [--unicode-tags]
           [--sync] FILE|FOLDER...
       Copy each FILE into the output folder under its romanized name, in
-      order, never overwriting a file; MP3, FLAC, Ogg, Opus and M4A copies
+      order, never overwriting a file; copies of files with tags,
+        %s,
       get their tag texts romanized. A FOLDER is copied as a tree: a folder
       of its romanized name, holding the romanized copies of its files and
       sub-folders (links to folders are not followed). Sources are only read. Each step
@@ -81,7 +83,12 @@ usage error.
 )");
 
 std::string Help() {
-    return tavelin::Formatted(tavelin::Tr(kHelp), tavelin::Tr(tavelin::kAlwaysFlushedDrives));
+    std::string extensions;
+    for (const std::string_view extension : tavelin::TagFormatExtensions()) {
+        extensions += (extensions.empty() ? "" : " ") + std::string(extension);
+    }
+    return tavelin::Formatted(tavelin::Tr(kHelp), extensions.c_str(),
+                              tavelin::Tr(tavelin::kAlwaysFlushedDrives));
 }
 
 void PrintHelp() {

@@ -1,4 +1,4 @@
-// Which tag step takes a file, by its name's extension: the one place where formats are listed.
+// Which tag step takes a file, by its name's extension, as tag_formats.txt lists them.
 #include <string>
 
 #include "text/cp949.h"
@@ -10,24 +10,40 @@
 
 namespace tavelin {
 
+namespace {
+
+// Each extension with the name of the step that takes it.
+struct TagFormat {
+    std::string_view extension;
+    std::string_view step;
+};
+constexpr TagFormat kTagFormats[] = {
+#include "tag_format_table.inc"
+};
+
+}  // namespace
+
 const TagStep* TagStepFor(std::string_view file_name) {
     static const Mp3TagStep mp3;
     static const FlacTagStep flac;
-    static const OggTagStep ogg;
+    static const OggTagStep ogg("ogg");
+    static const OggTagStep opus("opus");
     static const Mp4TagStep mp4;
-    struct Extension {
-        std::string_view ending;
-        const TagStep* step;
-    };
-    static const Extension kExtensions[] = {
-        {".mp3", &mp3},  {".flac", &flac}, {".ogg", &ogg}, {".oga", &ogg},
-        {".opus", &ogg}, {".m4a", &mp4},   {".m4b", &mp4}, {".mp4", &mp4},
-    };
+    static const TagStep* const kSteps[] = {&mp3, &flac, &ogg, &opus, &mp4};
     const std::string name = Cp949AsciiLower(file_name);
-    for (const Extension& extension : kExtensions) {
-        if (name.ends_with(extension.ending)) return extension.step;
+    for (const TagFormat& format : kTagFormats) {
+        if (!name.ends_with(format.extension)) continue;
+        for (const TagStep* step : kSteps) {
+            if (step->name() == format.step) return step;
+        }
     }
     return nullptr;
+}
+
+std::vector<std::string_view> TagFormatExtensions() {
+    std::vector<std::string_view> extensions;
+    for (const TagFormat& format : kTagFormats) extensions.push_back(format.extension);
+    return extensions;
 }
 
 }  // namespace tavelin

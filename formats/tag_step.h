@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "os/files.h"
+#include "formats/source_bytes.h"
 #include "formats/tag_edit.h"
 #include "romanize/romanizer.h"
 
@@ -53,8 +54,9 @@ class TagStep {
                                                const TagSettings& settings) const = 0;
 
   protected:
-    virtual std::optional<TagEdit> EditTags(const SourceFile& source,
-                                            const TagSettings& settings) const = 0;
+    // What the copy is, from the source's bytes; what it makes of them after a failed read
+    // counts for nothing.
+    virtual TagEdit EditTags(SourceBytes& bytes, const TagSettings& settings) const = 0;
     // Whether another reader takes the file at fd as one of this format.
     virtual bool ReaderAccepts(int fd) const = 0;
 };
@@ -62,5 +64,8 @@ class TagStep {
 // The step for a file of this name, told by its extension (any case); nullptr for names of no
 // tag format.
 const TagStep* TagStepFor(std::string_view file_name);
+
+// The extensions of the tag formats (".mp3", ...), lower case, in the order of tag_formats.txt.
+std::vector<std::string_view> TagFormatExtensions();
 
 }  // namespace tavelin

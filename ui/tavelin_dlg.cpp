@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "conversion/conversion_run.h"
+#include "formats/tag_step.h"
 #include "romanize/jamo_tables.h"
 #include "text/cp949.h"
 #include "os/files.h"
@@ -32,9 +33,22 @@
 namespace tavelin {
 namespace {
 
+// The tag formats' files, in either case: "*.mp3;*.MP3;...".
+wxString TagFormatPatterns() {
+    wxString patterns;
+    for (const std::string_view extension : TagFormatExtensions()) {
+        const wxString lower = "*" + wxString::FromUTF8(std::string(extension));
+        patterns += (patterns.empty() ? "" : ";") + lower + ";" + lower.Upper();
+    }
+    return patterns;
+}
+
 wxArrayString ShowOpenDialog(wxWindow* owner, const wxString& start) {
+    const wxString music = TagFormatPatterns();
     wxFileDialog dialog(owner, _("Choose files to convert"), start, wxString(),
-                        _("Files to convert (*.*)") + "|*", wxFD_OPEN | wxFD_MULTIPLE);
+                        _("Files to convert (*.*)") + "|*|" + _("Files with tags") + " (" +
+                            music + ")|" + music,
+                        wxFD_OPEN | wxFD_MULTIPLE);
     wxArrayString paths;
     if (dialog.ShowModal() == wxID_OK) dialog.GetPaths(paths);
     return paths;

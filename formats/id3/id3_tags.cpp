@@ -15,6 +15,8 @@
 #include "os/own_errors.h"
 #include "text/utf8.h"
 #include "formats/id3/eight_bit_text.h"
+#include "formats/id3/id3v1_tag_builder.h"
+#include "formats/id3/id3v2_frames.h"
 #include "formats/id3/id3v2_text_fields.h"
 #include "formats/id3/mpeg_frames.h"
 #include "formats/source_bytes.h"
@@ -185,59 +187,13 @@ class FrameConverter {
     bool kept_unicode_korean_ = false;
 };
 
-}  // namespace
-
-bool Mp3Tags::Read(const SourceFile& file) {
-    file_size_ = file.size();
-    too_large_ = false;
-    // Every read lies within the size the file had when it was opened: fewer bytes mean it
-    // shrank since.
-    const auto read = [&](std::uint64_t offset, std::size_t length,
-                          std::string& buffer) -> std::optional<std::string_view> {
-        const auto bytes = file.Read(offset, length, buffer);
-        if (bytes && bytes->size() < length) errno = kErrorSourceChanged;
-        if (!bytes || bytes->size() < length) return std::nullopt;
-        return bytes;
-    };
-    const auto header =
-        read(0, std::min<std::uint64_t>(kId3v2HeaderSize, file_size_), id3v2_buffer_);
-    if (!header) return false;
-    starts_with_id3v2_ = header->starts_with("ID3");
-    std::size_t id3v2_length = Id3v2TagLength(*header);
-    if (id3v2_length > file_size_) id3v2_length = 0;  // a size past the end: the tag stays as is
-    if (id3v2_length > kTagDataLimit) {
-        too_large_ = true;
-        return true;
-    }
-    const auto id3v2 = read(0, id3v2_length, id3v2_buffer_);
-    if (!id3v2) return false;
-    source_id3v2_ = *id3v2;
-    source_id3v1_ = {};
-    if (file_size_ >= source_id3v2_.size() + kId3v1Size) {
-        const auto tail = read(file_size_ - kId3v1Size, kId3v1Size, id3v1_buffer_);
-        if (!tail) return false;
-        if (tail->starts_with(kId3v1Marker)) source_id3v1_ = *tail;
-    }
-    // A new ID3v1 tag goes after the audio only where that ends with a whole frame: after a
-    // frame cut short, decoders would take the tag for the rest of it.
-    adds_id3v1_ = !source_id3v1_.empty();
-    if (!adds_id3v1_) {
-        const std::uint64_t audio = file_size_ - source_id3v2_.size();
-        const std::uint64_t tail_size = std::min<std::uint64_t>(audio, kLastFrameLookedAt);
-        std::string tail_buffer;
-        const auto tail =
-            read(file_size_ - tail_size, static_cast<std::size_t>(tail_size), tail_buffer);
-        if (!tail) return false;
-        adds_id3v1_ = EndsWithAWholeFrame(*tail);
-    }
-    return true;
-}
-
-// Pass 1: the ID3v1 tag through id3lib, read from its 128 bytes in memory.
-void Mp3Tags::ConvertId3v1(const Romanizer& romanizer, bool unicode_tags, std::vector<std::string>& lines) {
+// Pass 1: the ID3v1 tag through id3lib, read from its 128 bytes in memory, into the ID3v1
+// fields; the ID3v2 tag id3lib builds of it where the source has none.
+std::string ConvertId3v1(std::string_view id3v1, bool builds_id3v2, const TagSettings& settings,
+                         Id3v1TagBuilder& fields, std::vector<std::string>& lines) {
     ID3_Tag tag;
-    if (!source_id3v1_.empty()) {
-        ID3_MemoryReader reader(source_id3v1_.data(), source_id3v1_.size());
+    if (!id3v1.empty()) {
+        ID3_MemoryReader reader(id3v1.data(), id3v1.size());
         tag.Link(reader, ID3TT_ID3V1);
     }
     FrameIterator frames(tag.CreateIterator());
@@ -245,68 +201,96 @@ void Mp3Tags::ConvertId3v1(const Romanizer& romanizer, bool unicode_tags, std::v
         ID3_Field* field = frame->GetField(ID3FN_TEXT);
         if (field == nullptr || field->GetEncoding() != ID3TE_ISO8859_1) continue;
         const std::string bytes = Latin1Text(*field);
-        std::string stored;
         // With the switch, any UTF-8 beyond ASCII is read as such, not only Korean.
-        const EightBitText text = unicode_tags && IsUtf8BeyondAscii(bytes)
-                                      ? RomanizeUtf8Text(bytes, romanizer)
-                                      : RomanizeEightBit(bytes, romanizer);
+        const EightBitText text = settings.unicode_tags && IsUtf8BeyondAscii(bytes)
+                                      ? RomanizeUtf8Text(bytes, settings.romanizer)
+                                      : RomanizeEightBit(bytes, settings.romanizer);
         lines.push_back(TagLine(kId3v1Lines, frame->GetTextID(), Printable(text.shown),
                                 Printable(text.converted_shown)));
-        stored = text.converted;
-        SetLatin1Text(*field, stored);
+        SetLatin1Text(*field, text.converted);
         if (const auto v1_field = Id3v1TagBuilder::FieldOf(frame->GetTextID())) {
-            fields_.SetFromSource(*v1_field, stored);
+            fields.SetFromSource(*v1_field, text.converted);
         }
     }
-    if (!starts_with_id3v2_) {
-        std::ostringstream bytes;
-        ID3_OStreamWriter writer(bytes);
-        tag.Render(writer, ID3TT_ID3V2);
-        built_id3v2_ = std::move(bytes).str();
-    }
+    if (!builds_id3v2) return {};
+    std::ostringstream built;
+    ID3_OStreamWriter writer(built);
+    tag.Render(writer, ID3TT_ID3V2);
+    return std::move(built).str();
 }
 
-CopyLayout Mp3Tags::Layout() const {
+// Pass 2: the ID3v2 tag's frames, romanized and fed to the ID3v1 fields; the tag rendered anew
+// where a frame changed, else nothing. A 2.4 tag without the switch is read for the ID3v1 tag
+// alone, and kept as it is.
+std::optional<std::string> ConvertId3v2(std::string_view id3v2, std::size_t keep_length,
+                                        const TagSettings& settings, Id3v1TagBuilder& fields,
+                                        std::vector<std::string>& lines, bool& kept_unicode_korean) {
+    Id3v2Parser parser;
+    RawTag* tag = parser.Parse(id3v2, true);
+    if (tag == nullptr) return std::nullopt;
+    const bool changes = tag->version() != 4 || settings.unicode_tags;
+    FrameConverter converter(settings.romanizer, settings.unicode_tags, changes, lines);
+    for (std::size_t i = 0; i < tag->frames.size(); ++i) {
+        const bool kept = std::ranges::find(settings.kept_frames, i) != settings.kept_frames.end();
+        if (auto feed = converter.Convert(tag->frames[i], kept)) {
+            fields.SetFromId3v2(feed->id23, std::move(feed->text), feed->description);
+        }
+    }
+    kept_unicode_korean = converter.kept_unicode_korean();
+    // Unchanged, the tag stays as written, even where its unsynchronisation was not ours.
+    if (!changes || !tag->Changed()) return std::nullopt;
+    tag->keep_length = keep_length;
+    return RenderId3v2Tag(*tag);
+}
+
+}  // namespace
+
+TagEdit EditMp3(SourceBytes& bytes, const TagSettings& settings) {
+    const std::uint64_t size = bytes.size();
+    const std::string_view header = bytes.At(0, kId3v2HeaderSize);
+    const bool starts_with_id3v2 = header.starts_with("ID3");
+    std::size_t id3v2_length = Id3v2TagLength(header);
+    if (id3v2_length > size) id3v2_length = 0;  // a size past the end: the tag stays as is
+    if (id3v2_length > kTagDataLimit) return KeptWhole(kTagsTooLarge);
+
+    // The file's end first, kept as bytes of their own: the tag's view, read last, then lives
+    // while it is taken apart.
+    std::string id3v1;
+    if (size >= id3v2_length + kId3v1Size) {
+        const std::string_view tail = bytes.At(size - kId3v1Size, kId3v1Size);
+        if (tail.starts_with(kId3v1Marker)) id3v1 = tail;
+    }
+    // A new ID3v1 tag goes after the audio only where that ends with a whole frame: after a
+    // frame cut short, decoders would take the tag for the rest of it.
+    bool adds_id3v1 = !id3v1.empty();
+    if (!adds_id3v1) {
+        const std::uint64_t tail_size = std::min<std::uint64_t>(size - id3v2_length, kLastFrameLookedAt);
+        adds_id3v1 = EndsWithAWholeFrame(bytes.At(size - tail_size, static_cast<std::size_t>(tail_size)));
+    }
+    const std::string_view source_id3v2 = bytes.At(0, id3v2_length);
+    if (source_id3v2.size() != id3v2_length) return Damaged("its tags could not be read");
+
+    std::vector<std::string> lines;
+    Id3v1TagBuilder fields;
+    const std::string built_id3v2 = ConvertId3v1(id3v1, !starts_with_id3v2, settings, fields, lines);
+    const std::string_view id3v2 = starts_with_id3v2 ? source_id3v2 : std::string_view(built_id3v2);
+    bool kept_unicode_korean = false;
+    const std::optional<std::string> rendered =
+        ConvertId3v2(id3v2, source_id3v2.size(), settings, fields, lines, kept_unicode_korean);
+
     CopyLayout layout;
-    if (new_id3v2_.data() == source_id3v2_.data()) {
-        layout.AddSource(0, source_id3v2_.size());  // the tag as it was
+    if (rendered) {
+        layout.Add(*rendered);
+    } else if (starts_with_id3v2) {
+        layout.AddSource(0, source_id3v2.size());  // the tag as it was
     } else {
-        layout.Add(new_id3v2_);
+        layout.Add(built_id3v2);
     }
-    layout.AddSource(source_id3v2_.size(), file_size_ - source_id3v1_.size());
-    if (adds_id3v1_) layout.Add(rendered_id3v1_);
-    return layout;
-}
-
-void Mp3Tags::Convert(const TagSettings& settings, std::vector<std::string>& lines) {
-    const Romanizer& romanizer = settings.romanizer;
-    const bool unicode_tags = settings.unicode_tags;
-    fields_ = Id3v1TagBuilder();
-    kept_unicode_korean_ = false;
-    ConvertId3v1(romanizer, unicode_tags, lines);
-    new_id3v2_ = starts_with_id3v2_ ? source_id3v2_ : std::string_view(built_id3v2_);
-
-    // A 2.4 tag without the switch is read for the ID3v1 tag alone, and kept as it is.
-    if (RawTag* tag = parser_.Parse(new_id3v2_, true)) {
-        const bool changes = tag->version() != 4 || unicode_tags;
-        FrameConverter converter(romanizer, unicode_tags, changes, lines);
-        for (std::size_t i = 0; i < tag->frames.size(); ++i) {
-            const bool kept =
-                std::ranges::find(settings.kept_frames, i) != settings.kept_frames.end();
-            if (auto feed = converter.Convert(tag->frames[i], kept)) {
-                fields_.SetFromId3v2(feed->id23, std::move(feed->text), feed->description);
-            }
-        }
-        kept_unicode_korean_ = converter.kept_unicode_korean();
-        // Unchanged, the tag stays as written, even where its unsynchronisation was not ours.
-        if (changes && tag->Changed()) {
-            rendered_id3v2_.clear();
-            tag->keep_length = source_id3v2_.size();
-            RenderId3v2Tag(*tag, rendered_id3v2_);
-            new_id3v2_ = rendered_id3v2_;
-        }
-    }
-    rendered_id3v1_ = fields_.Render();
+    layout.AddSource(source_id3v2.size(), size - id3v1.size());
+    if (adds_id3v1) layout.Add(fields.Render());
+    TagEdit edit = Changed(std::move(layout), std::move(lines));
+    edit.kept_unicode_korean = kept_unicode_korean;
+    return edit;
 }
 
 }  // namespace tavelin

@@ -61,9 +61,14 @@ struct RawTag {
 // when they start with none or its size is not sync-safe.
 std::size_t Id3v2TagLength(std::string_view bytes);
 
-// Takes tags apart into buffers it keeps from tag to tag.
+// Takes a tag apart into buffers of its own, which the views of what it gives point into: not
+// to be copied.
 class Id3v2Parser {
   public:
+    Id3v2Parser() = default;
+    Id3v2Parser(const Id3v2Parser&) = delete;
+    Id3v2Parser& operator=(const Id3v2Parser&) = delete;
+
     // Nothing when the tag is not one to change: another version (2.4 only when
     // with_version_24), header flags this writer does not know, an extended header or frame
     // sizes that do not fit, a frame id that is not one, compressed or encrypted frames in 2.3.

@@ -253,16 +253,8 @@ std::optional<Difference> CompareId3v2(MpegFile& source_file, MpegFile& copy_fil
 
 }  // namespace
 
-std::optional<TagEdit> Mp3TagStep::EditTags(const SourceFile& source,
-                                            const TagSettings& settings) const {
-    Mp3Tags tags;
-    if (!tags.Read(source)) return std::nullopt;
-    if (tags.too_large()) return KeptWhole(kTagsTooLarge);
-    std::vector<std::string> lines;
-    tags.Convert(settings, lines);
-    TagEdit edit = Changed(tags.Layout(), std::move(lines));
-    edit.kept_unicode_korean = tags.kept_unicode_korean();
-    return edit;
+TagEdit Mp3TagStep::EditTags(SourceBytes& bytes, const TagSettings& settings) const {
+    return EditMp3(bytes, settings);
 }
 
 std::optional<Difference> Mp3TagStep::ReadBack(int source_fd, int copy_fd,

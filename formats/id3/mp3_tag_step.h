@@ -1,4 +1,4 @@
-// MP3: the texts of the ID3v1 and ID3v2 tags romanized (see Mp3Tags).
+// MP3: the texts of the ID3v1 and ID3v2 tags romanized (see EditMp3).
 #pragma once
 
 #include "formats/tag_step.h"
@@ -14,8 +14,7 @@ class Mp3TagStep : public TagStep {
                                        const TagSettings& settings) const override;
 
   protected:
-    std::optional<TagEdit> EditTags(const SourceFile& source,
-                                    const TagSettings& settings) const override;
+    TagEdit EditTags(SourceBytes& bytes, const TagSettings& settings) const override;
     // Tags are kept byte for byte where they cannot be taken apart: no MP3 is damaged.
     bool ReaderAccepts(int) const override { return true; }
 };

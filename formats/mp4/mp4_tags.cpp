@@ -182,7 +182,7 @@ std::variant<Movie, TagEdit> ReadMovie(SourceBytes& bytes) {
 }
 
 
-std::optional<TagEdit> EditMp4(SourceBytes& bytes, const Romanizer& romanizer) {
+TagEdit EditMp4(SourceBytes& bytes, const Romanizer& romanizer) {
     auto read = ReadMovie(bytes);
     if (TagEdit* whole = std::get_if<TagEdit>(&read)) return std::move(*whole);
     const Movie& movie = std::get<Movie>(read);
@@ -394,15 +394,8 @@ std::string CompareItems(TagLib::MP4::Tag* source, TagLib::MP4::Tag* copy, const
 
 }  // namespace
 
-std::optional<TagEdit> Mp4TagStep::EditTags(const SourceFile& source,
-                                            const TagSettings& settings) const {
-    SourceBytes bytes(source);
-    std::optional<TagEdit> edit = EditMp4(bytes, settings.romanizer);
-    if (bytes.error() != 0) {
-        errno = bytes.error();
-        return std::nullopt;
-    }
-    return edit;
+TagEdit Mp4TagStep::EditTags(SourceBytes& bytes, const TagSettings& settings) const {
+    return EditMp4(bytes, settings.romanizer);
 }
 
 bool Mp4TagStep::ReaderAccepts(int fd) const { return TagLibAccepts<TagLib::MP4::File>(fd); }

@@ -21,8 +21,7 @@ class Mp4TagStep : public TagStep {
                                        const TagSettings& settings) const override;
 
   protected:
-    std::optional<TagEdit> EditTags(const SourceFile& source,
-                                    const TagSettings& settings) const override;
+    TagEdit EditTags(SourceBytes& bytes, const TagSettings& settings) const override;
     bool ReaderAccepts(int fd) const override;
 };
 

@@ -44,7 +44,7 @@ class FlacFile : public TagLib::FLAC::File {
 };
 
 // The walk through the metadata blocks; the comment block romanized on the way.
-std::optional<TagEdit> EditFlac(SourceBytes& bytes, const TagSettings& settings) {
+TagEdit EditFlac(SourceBytes& bytes, const TagSettings& settings) {
     // A few programs put an ID3v2 tag in front; it stays as it is.
     const std::uint64_t start = Id3v2TagLength(bytes.At(0, kId3v2HeaderSize));
     if (bytes.At(start, kMarker.size()) != kMarker) return Damaged("no FLAC stream marker");
@@ -107,16 +107,8 @@ std::optional<TagEdit> EditFlac(SourceBytes& bytes, const TagSettings& settings)
 
 }  // namespace
 
-std::optional<TagEdit> FlacTagStep::EditTags(const SourceFile& source,
-                                             const TagSettings& settings) const {
-    SourceBytes bytes(source);
-    std::optional<TagEdit> edit = EditFlac(bytes, settings);
-    if (bytes.error() != 0) {
-        errno = bytes.error();
-        return std::nullopt;
-    }
-    if (bytes.too_large()) return KeptWhole("its comments are larger than the program reads");
-    return edit;
+TagEdit FlacTagStep::EditTags(SourceBytes& bytes, const TagSettings& settings) const {
+    return EditFlac(bytes, settings);
 }
 
 bool FlacTagStep::ReaderAccepts(int fd) const { return TagLibAccepts<FlacFile>(fd); }

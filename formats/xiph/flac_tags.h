@@ -14,8 +14,7 @@ class FlacTagStep : public TagStep {
                                        const TagSettings& settings) const override;
 
   protected:
-    std::optional<TagEdit> EditTags(const SourceFile& source,
-                                    const TagSettings& settings) const override;
+    TagEdit EditTags(SourceBytes& bytes, const TagSettings& settings) const override;
     bool ReaderAccepts(int fd) const override;
 };
 

@@ -451,7 +451,7 @@ std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, std::uint64_t pos, 
     return edit;
 }
 
-std::optional<TagEdit> EditOgg(SourceBytes& bytes, const Romanizer& romanizer) {
+TagEdit EditOgg(SourceBytes& bytes, const Romanizer& romanizer) {
     if (!PageAt(bytes, 0)) return Damaged("no Ogg page at its start");
     CopyLayout layout;
     std::vector<std::string> lines;
@@ -502,15 +502,8 @@ std::uint32_t OggCrc(std::string_view page) {
                         page.substr(std::min(page.size(), kCrcAt + 4)));
 }
 
-std::optional<TagEdit> OggTagStep::EditTags(const SourceFile& source,
-                                            const TagSettings& settings) const {
-    SourceBytes bytes(source);
-    std::optional<TagEdit> edit = EditOgg(bytes, settings.romanizer);
-    if (bytes.error() != 0) {
-        errno = bytes.error();
-        return std::nullopt;
-    }
-    return edit;
+TagEdit OggTagStep::EditTags(SourceBytes& bytes, const TagSettings& settings) const {
+    return EditOgg(bytes, settings.romanizer);
 }
 
 bool OggTagStep::ReaderAccepts(int fd) const {

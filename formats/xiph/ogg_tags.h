@@ -17,14 +17,18 @@ namespace tavelin {
 
 class OggTagStep : public TagStep {
   public:
-    std::string_view name() const override { return "ogg"; }
+    // name: "ogg" or "opus", as the file's name says it, for the lines on a file as a whole.
+    explicit OggTagStep(std::string_view name) : name_(name) {}
+    std::string_view name() const override { return name_; }
     std::optional<Difference> ReadBack(int source_fd, int copy_fd,
                                        const TagSettings& settings) const override;
 
   protected:
-    std::optional<TagEdit> EditTags(const SourceFile& source,
-                                    const TagSettings& settings) const override;
+    TagEdit EditTags(SourceBytes& bytes, const TagSettings& settings) const override;
     bool ReaderAccepts(int fd) const override;
+
+  private:
+    std::string_view name_;
 };
 
 // Ogg's page checksum: CRC-32 with polynomial 0x04C11DB7, most significant bit first, no
