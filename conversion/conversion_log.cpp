@@ -67,9 +67,10 @@ void ConversionLog::LogLineV(LineKind kind, const char* format, va_list args) {
     Add(Cp949Prefix(line, kMaxLogLine), kind);
 }
 
-void ConversionLog::ReportLastError(const char* what) {
-    const int code = errno;
-    const std::string text = SystemErrorText(code);
+void ConversionLog::ReportLastError(const char* what) { ReportError(what, errno); }
+
+void ConversionLog::ReportError(const char* what, int code, std::uint32_t system_code) {
+    const std::string text = SystemErrorText(code, system_code);
     LogMarkedLine(code == EEXIST ? LineKind::kAlreadyThere : LineKind::kFailure,
                   "%s failed with error %d: %s", what, code, text.c_str());
 }

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,8 @@ class ConversionLog {
     // error 17, is marked as such). Call it right after the failed call, before anything else
     // can change errno.
     void ReportLastError(const char* what);
+    // The same for an error met earlier (see SystemErrorText for system_code).
+    void ReportError(const char* what, int code, std::uint32_t system_code = 0);
 
   private:
     void LogLineV(LineKind kind, const char* format, va_list args);

@@ -23,11 +23,11 @@ void CountFailure(const Failure& failure, RunSummary& summary) {
     summary.failures.push_back(failure);
 }
 
-// A folder that cannot be made is a failure of its own, whether or not files were to go there.
-void FolderFailed(const std::string& source, ConversionLog& log, RunSummary& summary) {
-    const int error = errno;
-    ReportFolderError(log, "CreateDirectory()", error);
-    CountFailure({source, Failure::Stage::kCopy, error}, summary);
+// A failure that is no file's (a folder that cannot be made, read or flushed): logged as what
+// failed, and counted, whether or not files were to go there.
+void Failed(const char* what, Failure failure, ConversionLog& log, RunSummary& summary) {
+    LogFailure(log, what, failure.error);
+    CountFailure(failure, summary);
 }
 
 // Logs the name line and makes the folder's copy.
@@ -36,12 +36,12 @@ void MakeFolderCopy(const RunStep& step, FileConverter& converter, ConversionLog
     const TargetPlan& plan = step.target;
     LogNameLine(plan, converter.settings().convert_name, log);
     if (!plan.usable()) {
-        LogUnusableName(log, plan, true);
-        CountFailure({step.source, Failure::Stage::kCopy, plan.name_error}, summary);
+        Failed("CreateDirectory()", {step.source, NameError(plan, true)}, log, summary);
         return;
     }
-    if (mode == Mode::kWrite && !converter.MakeFolder(plan)) {
-        FolderFailed(step.source, log, summary);
+    if (mode != Mode::kWrite) return;
+    if (const Status made = converter.MakeFolder(plan); !made) {
+        Failed("CreateDirectory()", {step.source, made.error()}, log, summary);
     }
 }
 
@@ -61,9 +61,7 @@ void OtherStep(const RunStep& step, FileConverter& converter, ConversionLog& log
             break;
         case RunStep::Kind::kUnreadable:
             LogNameLine(step.target, converter.settings().convert_name, log);
-            errno = step.error;
-            log.ReportLastError("ReadFolder()");
-            CountFailure({step.source, Failure::Stage::kSource, step.error}, summary);
+            Failed("ReadFolder()", {step.source, step.unread.error()}, log, summary);
             break;
         case RunStep::Kind::kLinkToFolder:
             log.LogText(LineKind::kStep, "%s: a link to a folder, not followed",
@@ -120,7 +118,9 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
     const std::string out_dir = OutputFolder(options);
     RunSummary summary;
     FileConverter converter(SettingsOf(options), log);
-    if (!converter.HoldFolder(out_dir)) FolderFailed(out_dir, log, summary);
+    if (const Status held = converter.HoldFolder(out_dir); !held) {
+        Failed("CreateDirectory()", {out_dir, held.error()}, log, summary);
+    }
     std::size_t files = 0;
     const auto stopped = [&] {
         if (stop == nullptr || !stop->load()) return false;
@@ -130,10 +130,8 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
     // The run ends when what it wrote is where the user will take it from; a device that
     // could not be written to the end fails the run.
     const auto finish = [&] {
-        for (const auto& [folder, error] : converter.Flush()) {
-            errno = error;
-            log.ReportLastError("FlushFolder()");
-            CountFailure({folder, Failure::Stage::kCopy, error}, summary);
+        for (const Failure& failure : converter.Flush()) {
+            Failed("FlushFolder()", failure, log, summary);
         }
         return summary;
     };
@@ -143,8 +141,8 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
             OtherStep(step, converter, log, Mode::kWrite, summary);
             continue;
         }
-        const FileOutcome outcome = step.error != 0
-                                        ? converter.Unreadable(step.target, step.error)
+        const FileOutcome outcome = !step.unread
+                                        ? converter.Unreadable(step.target, step.unread.error())
                                         : converter.Convert(step.target, step.follow_link);
         Count(outcome, summary);
         if (file_done) file_done(files, outcome.copied());
@@ -160,8 +158,8 @@ RunSummary RunConversion(const std::vector<std::string>& entries, const COptions
 }
 
 bool PreviewStep(const RunStep& step, FileConverter& converter, ConversionLog& log) {
-    if (step.kind == RunStep::Kind::kFile && step.error != 0) {
-        converter.Unreadable(step.target, step.error);
+    if (step.kind == RunStep::Kind::kFile && !step.unread) {
+        converter.Unreadable(step.target, step.unread.error());
         return false;
     }
     if (step.kind == RunStep::Kind::kFile) {
@@ -192,10 +190,14 @@ std::vector<EntryPreview> PreviewEntries(const std::vector<RunStep>& plan, std::
                              step.kind == RunStep::Kind::kUnreadable ||
                              (preview.listed_again && IsFolder(step.source));
             preview.exists = exists;
-            if (step.kind == RunStep::Kind::kUnreadable) preview.source_error = step.error;
+            if (step.kind == RunStep::Kind::kUnreadable) {
+                preview.source_error = step.unread.error().code;
+            }
             if (step.kind == RunStep::Kind::kFile) {
                 SourceFile source;
-                if (!source.Open(step.source)) preview.source_error = errno;
+                if (const Status opened = source.Open(step.source); !opened) {
+                    preview.source_error = opened.error().code;
+                }
             }
             if (step.kind != RunStep::Kind::kFolder) continue;
         }

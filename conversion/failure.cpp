@@ -15,11 +15,11 @@ using Reason = const char*;
 
 struct KnownError {
     int error;
-    Failure::Stage stage;
+    Error::Stage stage;
     Reason reason;
 };
 
-using Stage = Failure::Stage;
+using Stage = Error::Stage;
 
 // Reasons that more than one error gives.
 constexpr Reason kNoReadPermission = N_("no permission to read it");
@@ -96,21 +96,50 @@ constexpr KnownError kKnownErrors[] = {
 constexpr Reason kOtherSourceError = N_("it cannot be read");
 constexpr Reason kOtherCopyError = N_("the copy could not be written");
 
-Reason ReasonOf(const Failure& failure) {
+Reason ReasonOf(const Error& error) {
+    // A name is the copy's: its reasons are those of the copy.
+    const Stage stage = error.stage == Stage::kSource ? Stage::kSource : Stage::kCopy;
     for (const KnownError& known : kKnownErrors) {
-        if (known.error == failure.error && (known.stage == failure.stage || failure.error < 0)) {
+        if (known.error == error.code && (known.stage == stage || IsOwnError(error.code))) {
             return known.reason;
         }
     }
-    return failure.stage == Stage::kSource ? kOtherSourceError : kOtherCopyError;
+    return stage == Stage::kSource ? kOtherSourceError : kOtherCopyError;
 }
 
 }  // namespace
 
+void LogFailure(ConversionLog& log, const char* what, const Error& error) {
+    if (error.stage == Stage::kName) {
+        log.LogMarkedLine(LineKind::kFailure, "%s not tried: %s", what, error.reason.c_str());
+        return;
+    }
+    switch (error.code) {
+        case kErrorSourceChanged:
+            log.LogMarkedLine(LineKind::kFailure,
+                              "%s failed: the source changed while it was copied", what);
+            return;
+        case kErrorFolderReplaced:
+            log.LogMarkedLine(LineKind::kFailure,
+                              "%s not done: the output folder was replaced during the run", what);
+            return;
+        case kErrorSourceBecameLink:
+            log.ReportError(what, ELOOP);  // as the system refused to follow it
+            return;
+        default:
+            break;
+    }
+    if (IsOwnError(error.code)) {
+        log.LogMarkedLine(LineKind::kFailure, "%s not done: %s", what, error.reason.c_str());
+    } else {
+        log.ReportError(what, error.code, error.system_code);
+    }
+}
+
 std::string FailureLine(const Failure& failure, Language language) {
     std::string why = " — ";
-    why += Tr(ReasonOf(failure), language);
-    if (failure.error > 0) why += " (error " + std::to_string(failure.error) + ")";
+    why += Tr(ReasonOf(failure.error), language);
+    if (failure.error.code > 0) why += " (error " + std::to_string(failure.error.code) + ")";
     return Utf8ToCp949(Tr("Failed: ", language), kCarried) + ReadablePath(failure.source) +
            Utf8ToCp949(why, kCarried);
 }

@@ -1,22 +1,26 @@
-// Why a file was not copied, kept for the list that ends a run.
+// Failures as the run tells them: one line in the log where they happen, and a line each in
+// the list that ends a run.
 #pragma once
 
 #include <string>
 
+#include "conversion/conversion_log.h"
+#include "os/result.h"
 #include "text/locale_text.h"
-#include "os/own_errors.h"
 
 namespace tavelin {
 
+// A file or folder that was not copied.
 struct Failure {
-    enum class Stage {
-        kSource,  // opening or reading the listed file or folder
-        kCopy,    // making the copy in the output folder
-    };
     std::string source;  // CP949, as listed or found in a tree
-    Stage stage = Stage::kCopy;
-    int error = 0;  // errno, or one of the program's own (see own_errors.h)
+    Error error;
 };
+
+// The line of a failure of `what` (the call it stands for: "CopyFile()", "CreateDirectory()"):
+// a name that no copy can have, "<what> not tried: <reason>"; the system's errors, "<what>
+// failed with error N: <system text>" (a target that exists marked as already there); the
+// program's own in its words.
+void LogFailure(ConversionLog& log, const char* what, const Error& error);
 
 // "Failed: <path> — <reason> (error N)", or in Korean "실패: ..."; CP949.
 std::string FailureLine(const Failure& failure, Language language);

@@ -8,8 +8,8 @@
 #include "conversion/copy_names.h"
 #include "os/file_systems.h"
 #include "os/folder_entries.h"
+#include "os/result.h"
 #include "text/paths.h"
-#include "os/own_errors.h"
 
 namespace tavelin {
 namespace {
@@ -72,17 +72,18 @@ class Planner {
         step.follow_link = follow_link;
         // What the system said of an entry it could not look at (EIO, say) is what went
         // wrong; one that is gone may be back by the time its copy is made.
-        if (facts.kind == EntryFacts::Kind::kMissing && facts.error != ENOENT)
-            step.error = facts.error;
+        if (facts.kind == EntryFacts::Kind::kMissing && facts.error != ENOENT) {
+            step.unread = Error{facts.error, Error::Stage::kSource, {}};
+        }
         steps.push_back(std::move(step));
     }
 
     void AddFolder(const std::string& folder, const std::string& out_dir, const EntryFacts& facts,
                    bool in_unusable_folder) {
         std::vector<std::string> names;
-        if (!FolderEntries(folder, names)) {
+        if (Status read = FolderEntries(folder, names); !read) {
             RunStep step = Plain(RunStep::Kind::kUnreadable, folder, out_dir);
-            step.error = errno;
+            step.unread = std::move(read);
             step.target = PlanTarget(folder, out_dir, convert_name_, romanizer_, WindowsNames(out_dir));
             steps.push_back(std::move(step));
             return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "conversion/target_names.h"
+#include "os/result.h"
 
 namespace tavelin {
 
@@ -16,14 +17,15 @@ struct RunStep {
         kFolder,        // a folder whose romanized copy is made in out_dir
         kListedAgain,   // a file or folder listed before in the run: one copy is made
         kLinkToFolder,  // met in a tree: not followed, so that no loop is possible
-        kUnreadable,    // a folder whose entries could not be read (error)
+        kUnreadable,    // a folder whose entries could not be read (see unread)
         kNotAFile,      // met in a tree: a pipe, device or socket, not copied
     };
     Kind kind = Kind::kFile;
     std::string source;      // CP949, as listed or as found in the tree
     std::string out_dir;     // CP949: the folder its copy goes into
-    int error = 0;           // kUnreadable: the errno of the failed read; kFile: of a look
-                             // at it that failed for a reason other than its absence
+    // kUnreadable: the failed read; kFile: a look at it that failed for a reason other than
+    // its absence.
+    Status unread;
     std::uint64_t size = 0;  // kFile: bytes, for progress
     bool follow_link = true;  // kFile: a link in its place is followed (a file found in a
                               // tree is not, as it was no link when the tree was read)

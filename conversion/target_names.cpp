@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
+#include "os/file_systems.h"
+#include "os/result.h"
 #include "romanize/romanizer.h"
 #include "text/cp949.h"
-#include "os/file_systems.h"
 #include "text/paths.h"
-#include "os/own_errors.h"
 #include "text/utf8.h"
 
 namespace tavelin {
@@ -106,6 +107,22 @@ std::optional<UnusableEntry> FirstUnusableEntry(const InitialTable& initials,
         }
     }
     return std::nullopt;
+}
+
+Error NameError(const TargetPlan& plan, bool folder) {
+    const std::string quoted = "\"" + plan.target_name + "\"";
+    std::string reason;
+    switch (plan.name_error) {
+        case ENAMETOOLONG:
+            reason = quoted + " is longer than a name may be";
+            break;
+        case kErrorUnusableFolderName:
+            reason = "the folder it goes into has no usable name";
+            break;
+        default:
+            reason = quoted + " is not a usable " + (folder ? "folder" : "file") + " name";
+    }
+    return {plan.name_error, Error::Stage::kName, std::move(reason)};
 }
 
 void LogNameLine(const TargetPlan& plan, bool convert_name, ConversionLog& log) {

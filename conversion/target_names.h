@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "conversion/conversion_log.h"
+#include "os/result.h"
 #include "romanize/jamo_tables.h"
 #include "romanize/romanizer.h"
 
@@ -47,6 +48,10 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
 
 // The plan under another name (" (2)" added, say), checked as PlanTarget checks names.
 void Rename(TargetPlan& plan, std::string name, bool windows_names);
+
+// Why no copy can have the planned name, at stage kName, in the log's words; folder: the plan
+// is of a folder.
+Error NameError(const TargetPlan& plan, bool folder);
 
 // The name line "<file name> --> <target name>", logged when names are converted or the name
 // had to change for the output folder or the run; after it, which source took the name.

@@ -1,5 +1,5 @@
 // How a copy is made: the layout of its bytes, written to a new file that gets its name only
-// when it is whole. Each call sets errno when it fails.
+// when it is whole.
 #pragma once
 
 #include <sys/types.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "os/files.h"
+#include "os/result.h"
 
 namespace tavelin {
 
@@ -41,38 +42,28 @@ class CopyLayout {
     std::vector<Piece> pieces_;
 };
 
-enum class CopyResult {
-    kCopied,
-    kFailed,          // errno set
-    kSourceChanged,   // the source changed while it was copied (its size, its times)
-    kCheckFailed,     // the check of the finished copy said no
-    kFolderReplaced,  // the folder's path came to name another folder during the run
-};
-
-// What a look at a finished copy found.
-enum class CheckResult {
-    kPassed,
-    kFailed,   // the copy is not as it should be
-    kUnread,   // it could not be read (errno set)
-};
-// Looks at a finished copy, through a descriptor open for reading, before it gets its name.
-using CopyCheck = std::function<CheckResult(int fd)>;
+// Looks at a finished copy, through a descriptor open for reading, before it gets its name:
+// kErrorCopyDiffers when it is not as it should be, another error when it could not be read.
+using CopyCheck = std::function<Status(int fd)>;
 
 // Writes the copy of source to a new file named name (CP949) in folder, never touching an
 // existing one; the copy appears under its name only when every planned byte arrived, and only
 // while the folder is still in its place (see HeldFolder). It keeps the source's modification
 // time and permission bits (writable by its owner, less the umask) where the file system can
 // hold them. flush: the copy is on the device before it gets its name. A copy that check turns
-// down is dropped; one it could not read fails; so does one whose source changed meanwhile.
-CopyResult WriteCopy(const SourceFile& source, const HeldFolder& folder, const std::string& name,
-                     const CopyLayout& layout = CopyLayout::WholeSource(), bool flush = false,
-                     const CopyCheck& check = {});
+// down is dropped with the check's error. Every failure is one of making the copy (stage
+// kCopy); the program's own are kErrorSourceChanged (its size or times changed meanwhile, or
+// fewer bytes arrived than planned) and kErrorFolderReplaced (the folder's path came to name
+// another folder during the run).
+Status WriteCopy(const SourceFile& source, const HeldFolder& folder, const std::string& name,
+                 const CopyLayout& layout = CopyLayout::WholeSource(), bool flush = false,
+                 const CopyCheck& check = {});
 
 // The mode a copy of a file with this mode gets: its permission bits and owner write, less
 // the process's umask.
 mode_t CopyMode(mode_t source_mode);
 
 // Writes what the file system holds of folder's files and entries to its device.
-bool FlushFolder(const HeldFolder& folder);
+Status FlushFolder(const HeldFolder& folder);
 
 }  // namespace tavelin

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "os/result.h"
 #include "text/paths.h"
 
 namespace tavelin {
@@ -17,13 +18,12 @@ namespace tavelin {
 class HeldFolder {
   public:
     // The folder at path (CP949), made (its last level) when make is true and it is missing.
-    // A link there is followed, as the user chose that folder. Nothing on a failure (errno
-    // set).
-    static std::shared_ptr<const HeldFolder> Open(const std::string& path, bool make);
+    // A link there is followed, as the user chose that folder.
+    static Result<std::shared_ptr<const HeldFolder>> Open(const std::string& path, bool make);
     // A folder named name in parent, made when missing; a link in its place is no folder of
-    // this run's (ELOOP). Nothing on a failure (errno set).
-    static std::shared_ptr<const HeldFolder> OpenChild(std::shared_ptr<const HeldFolder> parent,
-                                                       const std::string& name);
+    // this run's (ELOOP).
+    static Result<std::shared_ptr<const HeldFolder>> OpenChild(
+        std::shared_ptr<const HeldFolder> parent, const std::string& name);
 
     ~HeldFolder();
     HeldFolder(const HeldFolder&) = delete;

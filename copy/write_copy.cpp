@@ -183,36 +183,36 @@ void CopyLayout::AddSource(std::uint64_t from, std::uint64_t to) {
     }
 }
 
-CopyResult WriteCopy(const SourceFile& source, const HeldFolder& folder, const std::string& name,
-                     const CopyLayout& layout, bool flush, const CopyCheck& check) {
+Status WriteCopy(const SourceFile& source, const HeldFolder& folder, const std::string& name,
+                 const CopyLayout& layout, bool flush, const CopyCheck& check) {
+    const auto failed = [] { return SystemError(Error::Stage::kCopy); };
+    const auto at_copy = [](const Status& status) {
+        Error error = status.error();
+        error.stage = Error::Stage::kCopy;
+        return error;
+    };
     NewFile copy;
-    if (!copy.Create(folder)) return CopyResult::kFailed;
+    if (!copy.Create(folder)) return failed();
     bool short_read = false;
     const Placement placement = PlacementOf(layout, source.size());
     const bool written = WorthWritingOver(placement, source.size())
                              ? WriteOver(source, copy.fd(), layout, placement.size, short_read)
                              : WritePieces(source, copy.fd(), layout, short_read);
-    if (!written) return short_read ? CopyResult::kSourceChanged : CopyResult::kFailed;
+    if (!written)
+        return short_read ? Error{kErrorSourceChanged, Error::Stage::kCopy, {}} : failed();
     if (check) {
         const UniqueFd reader(copy.OpenForReading());
-        if (reader.get() < 0) return CopyResult::kFailed;
-        switch (check(reader.get())) {
-            case CheckResult::kPassed:
-                break;
-            case CheckResult::kFailed:
-                return CopyResult::kCheckFailed;
-            case CheckResult::kUnread:
-                return CopyResult::kFailed;
-        }
+        if (reader.get() < 0) return failed();
+        if (const Status checked = check(reader.get()); !checked) return at_copy(checked);
     }
     // A source written meanwhile gives a copy of neither its old bytes nor its new ones.
-    if (!source.Unchanged()) return errno == 0 ? CopyResult::kSourceChanged : CopyResult::kFailed;
+    if (const Status unchanged = source.Unchanged(); !unchanged) return at_copy(unchanged);
     copy.KeepModeAndTimesOf(source);
-    if (flush && !FlushFile(copy.fd())) return CopyResult::kFailed;
+    if (flush && !FlushFile(copy.fd())) return failed();
     // Last: the name goes into the folder that was opened, and only if its path still leads
     // there, so that no copy lands in a folder put in its place.
-    if (!folder.InPlace()) return CopyResult::kFolderReplaced;
-    return copy.Publish(name) ? CopyResult::kCopied : CopyResult::kFailed;
+    if (!folder.InPlace()) return Error{kErrorFolderReplaced, Error::Stage::kCopy, {}};
+    return copy.Publish(name) ? Status() : Status(failed());
 }
 
 }  // namespace tavelin

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "formats/tag_text.h"
 #include "os/address_sanitizer.h"
 #include "os/files.h"
-#include "os/own_errors.h"
-#include "formats/tag_text.h"
+#include "os/result.h"
 
 namespace tavelin {
 

@@ -77,10 +77,9 @@ inline Difference AsDifference(std::string what) { return {std::move(what), {}};
 
 // Reads source and copy with one kind of TagLib file, each from its own descriptor, and
 // compares them: whether each is valid, then compare(source, copy), which tells what differs
-// (a Difference, or its text: "" for nothing). Nothing when either could not be read (errno
-// set).
+// (a Difference, or its text: "" for nothing); or why either could not be read.
 template <typename File, typename Compare>
-std::optional<Difference> ReadBoth(int source_fd, int copy_fd, Compare compare) {
+Result<Difference> ReadBoth(int source_fd, int copy_fd, Compare compare) {
     ReadOnlyFdStream source_stream(source_fd), copy_stream(copy_fd);
     File source(&source_stream, true);
     File copy(&copy_stream, true);
@@ -90,18 +89,14 @@ std::optional<Difference> ReadBoth(int source_fd, int copy_fd, Compare compare) 
     } else {
         difference = AsDifference(compare(source, copy));
     }
-    for (const ReadOnlyFdStream* stream : {&source_stream, &copy_stream}) {
-        if (stream->error() != 0) {
-            errno = stream->error();
-            return std::nullopt;
-        }
-    }
+    if (source_stream.error() != 0) return Error{source_stream.error(), Error::Stage::kSource, {}};
+    if (copy_stream.error() != 0) return Error{copy_stream.error(), Error::Stage::kCopy, {}};
     return difference;
 }
 
 // The same, the audio compared first as SameAudio does.
 template <typename File, typename Compare>
-std::optional<Difference> ReadBothWithAudio(int source_fd, int copy_fd, Compare compare) {
+Result<Difference> ReadBothWithAudio(int source_fd, int copy_fd, Compare compare) {
     return ReadBoth<File>(source_fd, copy_fd, [&](File& source, File& copy) -> Difference {
         if (!SameAudio(source.audioProperties(), copy.audioProperties())) {
             return AsDifference("the audio properties");

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "os/address_sanitizer.h"
-#include "os/own_errors.h"
+#include "os/result.h"
 #include "text/reused_buffer.h"
 
 namespace tavelin {

@@ -1,23 +1,19 @@
 #include "formats/tag_step.h"
 
-#include <cerrno>
 #include <utility>
 
 namespace tavelin {
 
-std::optional<TagEdit> TagStep::Edit(const SourceFile& source, const TagSettings& settings) const {
+Result<TagEdit> TagStep::Edit(const SourceFile& source, const TagSettings& settings) const {
     SourceBytes bytes(source);
     TagEdit edit = EditTags(bytes, settings);
-    if (bytes.error() != 0) {
-        errno = bytes.error();
-        return std::nullopt;
-    }
+    if (bytes.error() != 0) return Error{bytes.error(), Error::Stage::kSource, {}};
     // Memory stays bounded whatever a file claims its tags hold.
     if (bytes.too_large()) return KeptWhole(kTagsTooLarge);
-    if (edit.kind == TagEdit::Kind::kDamaged && ReaderAccepts(source.fd())) {
-        return KeptWhole(std::move(edit.reason));
-    }
-    return edit;
+    if (edit.kind != TagEdit::Kind::kDamaged) return edit;
+    if (ReaderAccepts(source.fd())) return KeptWhole(std::move(edit.reason));
+    return Error{kErrorDamagedTags, Error::Stage::kCopy,
+                 std::string(name()) + " tags not read (" + edit.reason + ")"};
 }
 
 }  // namespace tavelin

@@ -57,7 +57,7 @@ bool HasOneForm(std::string_view header) {
 const MessageCatalog* CatalogOf(Language language) {
     if (language != Language::kKorean) return nullptr;
     static const std::optional<MessageCatalog> korean = [] {
-        const std::optional<std::string> bytes =
+        const Result<std::string> bytes =
             ReadWholeFile(LocaleFolder() + kPathSeparator + "ko" + kPathSeparator + "LC_MESSAGES" +
                               kPathSeparator + kCatalogDomain + ".mo",
                           kLargestCatalog);

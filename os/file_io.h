@@ -6,12 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "os/result.h"
+
 namespace tavelin {
 
-// The bytes of a regular file of at most max_size bytes; nullopt when it cannot be opened or
-// read (errno set: EISDIR for a folder, ENODEV for a pipe or device, EFBIG when larger).
-std::optional<std::string> ReadWholeFile(const std::string& path,
-                                         std::size_t max_size = std::size_t{16} << 20);
+// The bytes of a regular file of at most max_size bytes, or why not (EISDIR for a folder,
+// ENODEV for a pipe or device, EFBIG when larger).
+Result<std::string> ReadWholeFile(const std::string& path,
+                                  std::size_t max_size = std::size_t{16} << 20);
 
 // Writes content to a new file beside path and renames it over path, so that path holds
 // either its old bytes or all the new ones, never a part. An existing file's permission

@@ -7,20 +7,16 @@
 
 namespace tavelin {
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t max_size) {
+Result<std::string> ReadWholeFile(const std::string& path, std::size_t max_size) {
     SourceFile file;
-    if (!file.Open(path)) return std::nullopt;
-    if (file.size() > max_size) {
-        errno = EFBIG;
-        return std::nullopt;
-    }
+    if (Status opened = file.Open(path); !opened) return opened.error();
+    const Error too_large{EFBIG, Error::Stage::kSource, {}};
+    if (file.size() > max_size) return too_large;
     // One byte more than allowed tells a file that grew meanwhile.
     std::optional<std::string> content = file.Read(0, static_cast<std::size_t>(file.size()) + 1);
-    if (content && content->size() > max_size) {
-        errno = EFBIG;
-        return std::nullopt;
-    }
-    return content;
+    if (!content) return SystemError(Error::Stage::kSource);
+    if (content->size() > max_size) return too_large;
+    return std::move(*content);
 }
 
 std::optional<std::string> SourceFile::Read(std::uint64_t offset, std::size_t length) const {

@@ -1,4 +1,4 @@
-// The files a run reads, on CP949 paths. Each call sets errno when it fails.
+// The files a run reads, on CP949 paths. A call that gives no Status sets errno when it fails.
 #pragma once
 
 #include <sys/stat.h>
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "os/result.h"
 
 namespace tavelin {
 
@@ -36,15 +38,14 @@ class SourceFile {
     // A regular file only: a folder fails with EISDIR, a pipe, socket or device with ENODEV.
     // follow_link false: a link in its place fails with ELOOP. (Windows follows it: a link to
     // a file there takes a privilege or the developer mode to make.)
-    bool Open(const std::string& path, bool follow_link = true);
+    Status Open(const std::string& path, bool follow_link = true);
     int fd() const { return fd_; }
     const FileStatus& status() const { return status_; }
     std::uint64_t size() const { return static_cast<std::uint64_t>(status_.st_size); }
 
     // Whether the file is still as it was opened: its size, modification and status-change
-    // times (on Windows its size and last-write time). False also when that cannot be told
-    // (errno set; 0 when it changed).
-    bool Unchanged() const;
+    // times (on Windows its size and last-write time); kErrorSourceChanged when not.
+    Status Unchanged() const;
 
     // Up to length bytes from offset; fewer at the end of the file.
     std::optional<std::string> Read(std::uint64_t offset, std::size_t length) const;

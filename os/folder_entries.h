@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "os/result.h"
+
 namespace tavelin {
 
 // What a file is, wherever its path leads: its device and its number there.
@@ -38,8 +40,7 @@ struct EntryFacts {
 // path: CP949.
 EntryFacts LookAt(const std::string& path);
 
-// Entry names of a folder (CP949), sorted by their system names; errno set when the folder
-// cannot be read.
-bool FolderEntries(const std::string& folder, std::vector<std::string>& names);
+// Entry names of a folder (CP949), sorted by their system names.
+Status FolderEntries(const std::string& folder, std::vector<std::string>& names);
 
 }  // namespace tavelin

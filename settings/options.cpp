@@ -161,12 +161,13 @@ bool COptions::Load(const std::string& path, std::string* why, std::string* read
         if (read != nullptr) *read = Tr(taken);
         return damaged(Tr("it is damaged"));
     };
-    const std::optional<std::string> xml = ReadWholeFile(path, kLargestOptionsFile);
+    const Result<std::string> xml = ReadWholeFile(path, kLargestOptionsFile);
     if (!xml) {
-        if (why != nullptr && errno != ENOENT) {
-            *why = errno == ENODEV ? Tr("it is not a file")
-                   : errno == EFBIG ? Tr("it is too large to be options")
-                                    : std::strerror(errno);
+        const int error = xml.error().code;
+        if (why != nullptr && error != ENOENT) {
+            *why = error == ENODEV  ? Tr("it is not a file")
+                   : error == EFBIG ? Tr("it is too large to be options")
+                                    : std::strerror(error);
         }
         return false;
     }

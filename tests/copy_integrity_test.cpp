@@ -12,15 +12,16 @@
 #include <regex>
 
 #include "conversion/file_conversion.h"
-#include "romanize/romanizer.h"
-#include "os/files.h"
+#include "copy/copy.h"
 #include "copy/held_folder.h"
+#include "os/files.h"
+#include "romanize/romanizer.h"
 #include "tests/captured_log.h"
 #include "tests/cli_runner.h"
 #include "tests/fat_mount.h"
 #include "tests/mp3_builder.h"
+#include "tests/results.h"
 #include "tests/source_files.h"
-#include "copy/copy.h"
 
 namespace tavelin {
 namespace {
@@ -37,10 +38,10 @@ class ShrinkingSourceTest : public testing::Test {
   protected:
     ShrinkingSourceTest() { std::filesystem::create_directory(dir_ / "out"); }
 
-    CopyResult CopyToOut(const std::string& name) {
-        const std::shared_ptr<const HeldFolder> out =
-            HeldFolder::Open(Cp949Path(dir_ / "out"), false);
-        return out == nullptr ? CopyResult::kFailed : WriteCopy(source_, *out, name);
+    // The code of the copy's failure, or 0.
+    int CopyToOut(const std::string& name) {
+        const auto out = HeldFolder::Open(Cp949Path(dir_ / "out"), false);
+        return out ? CodeOf(WriteCopy(source_, **out, name)) : CodeOf(out);
     }
 
     // Opens the source as a run does, then cuts it as another program syncing it might.
@@ -56,7 +57,7 @@ class ShrinkingSourceTest : public testing::Test {
 TEST_F(ShrinkingSourceTest, PlainCopyOfAShrunkSourceIsNotPublished) {
     WriteFile(dir_ / "a.txt", std::string(100'000, 'a'));
     OpenThenShrink(dir_ / "a.txt", 166);
-    EXPECT_EQ(CopyToOut("a.txt"), CopyResult::kSourceChanged);
+    EXPECT_EQ(CopyToOut("a.txt"), kErrorSourceChanged);
     EXPECT_EQ(EntriesIn(dir_ / "out"), 0u);
 }
 
@@ -70,7 +71,7 @@ TEST_F(ShrinkingSourceTest, Mp3WhoseAudioShrankGivesAFailureLineAndNoCopy) {
     const TargetPlan plan = converter.Plan(Cp949Path(dir_ / "봄.mp3"), Cp949Path(dir_ / "out"));
     const FileOutcome outcome = converter.Convert(source_, plan);
     EXPECT_EQ(outcome.kind, FileOutcome::Kind::kFailed);
-    EXPECT_EQ(outcome.failure.error, kErrorSourceChanged);
+    EXPECT_EQ(outcome.failure.error.code, kErrorSourceChanged);
     EXPECT_THAT(captured.lines,
                 ElementsAre("CopyFile() failed: the source changed while it was copied"));
     EXPECT_EQ(Utf8(FailureLine(outcome.failure, Language::kEnglish)),
@@ -84,7 +85,7 @@ TEST_F(ShrinkingSourceTest, SourceWrittenAfterItWasOpenedIsNotPublished) {
     WriteFile(dir_ / "log.txt", "first");
     ASSERT_TRUE(source_.Open(Cp949Path(dir_ / "log.txt")));
     std::ofstream(dir_ / "log.txt", std::ios::app) << " and more";
-    EXPECT_EQ(CopyToOut("log.txt"), CopyResult::kSourceChanged);
+    EXPECT_EQ(CopyToOut("log.txt"), kErrorSourceChanged);
     EXPECT_EQ(EntriesIn(dir_ / "out"), 0u);
 
     WriteFile(dir_ / "same.txt", "first");
@@ -93,9 +94,9 @@ TEST_F(ShrinkingSourceTest, SourceWrittenAfterItWasOpenedIsNotPublished) {
     const timespec later[2] = {{0, UTIME_OMIT}, {same_size.status().st_mtim.tv_sec + 10, 0}};
     WriteFile(dir_ / "same.txt", "FIRST");
     ASSERT_EQ(utimensat(AT_FDCWD, (dir_ / "same.txt").c_str(), later, 0), 0);
-    const std::shared_ptr<const HeldFolder> out = HeldFolder::Open(Cp949Path(dir_ / "out"), true);
-    ASSERT_NE(out, nullptr);
-    EXPECT_EQ(WriteCopy(same_size, *out, "same.txt"), CopyResult::kSourceChanged);
+    const auto out = HeldFolder::Open(Cp949Path(dir_ / "out"), true);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(CodeOf(WriteCopy(same_size, **out, "same.txt")), kErrorSourceChanged);
     EXPECT_EQ(EntriesIn(dir_ / "out"), 0u);
 }
 
@@ -110,7 +111,7 @@ TEST_F(ShrinkingSourceTest, LayoutsThatKeepOrMoveTheSourcesOffsetsGiveTheirBytes
         std::function<void(CopyLayout&)> plan;
         std::string expected;
         std::ptrdiff_t size_change = 0;  // made to the source after it was opened
-        CopyResult result = CopyResult::kCopied;
+        int error = 0;                   // of the copy
     };
     const auto head_and_middle = [](CopyLayout& layout) {
         layout.Add("0123456789");
@@ -142,8 +143,8 @@ TEST_F(ShrinkingSourceTest, LayoutsThatKeepOrMoveTheSourcesOffsetsGiveTheirBytes
              layout.AddSource(10, kToTheEnd);
          },
          "0123456789A" + bytes.substr(10)},
-        {"in place, grown", head_and_middle, "", 4, CopyResult::kSourceChanged},
-        {"in place, shrunk", head_and_middle, "", -1000, CopyResult::kSourceChanged},
+        {"in place, grown", head_and_middle, "", 4, kErrorSourceChanged},
+        {"in place, shrunk", head_and_middle, "", -1000, kErrorSourceChanged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,11 +161,10 @@ TEST_F(ShrinkingSourceTest, LayoutsThatKeepOrMoveTheSourcesOffsetsGiveTheirBytes
         }
         CopyLayout layout;
         c.plan(layout);
-        const std::shared_ptr<const HeldFolder> out =
-            HeldFolder::Open(Cp949Path(dir_ / "out"), false);
-        ASSERT_NE(out, nullptr);
-        EXPECT_EQ(WriteCopy(source, *out, "copy.bin", layout), c.result);
-        if (c.result == CopyResult::kCopied) {
+        const auto out = HeldFolder::Open(Cp949Path(dir_ / "out"), false);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(CodeOf(WriteCopy(source, **out, "copy.bin", layout)), c.error);
+        if (c.error == 0) {
             EXPECT_TRUE(ReadFile(dir_ / "out" / "copy.bin") == c.expected);
         } else {
             EXPECT_EQ(EntriesIn(dir_ / "out"), 0u);

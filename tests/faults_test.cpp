@@ -147,21 +147,22 @@ TEST(Faults, CopyThatCannotBeReadBackFails) {
     const TagStep* mp3 = TagStepFor("a.mp3");
     fs::create_directory(dir / "folder");
     const int folder = open((dir / "folder").c_str(), O_RDONLY | O_DIRECTORY);
-    errno = 0;
-    EXPECT_FALSE(mp3->ReadBack(source.fd(), folder, {test::Styled(3), false, {}}));  // a read gives EISDIR
-    EXPECT_EQ(errno, EISDIR);
+    const Result<Difference> unread =
+        mp3->ReadBack(source.fd(), folder, {test::Styled(3), false, {}});
+    ASSERT_FALSE(unread);
+    EXPECT_EQ(unread.error().code, EISDIR);  // a read of a folder
+    EXPECT_EQ(unread.error().stage, Error::Stage::kCopy);
     close(folder);
-    // WriteCopy turns the check's "unread" into a failure, and publishes nothing.
-    errno = 0;
-    const std::shared_ptr<const HeldFolder> out = HeldFolder::Open(Cp949Path(dir.path()), false);
-    ASSERT_NE(out, nullptr);
-    const CopyResult result =
-        WriteCopy(source, *out, "copy.mp3", CopyLayout::WholeSource(), false, [](int) {
-            errno = EIO;
-            return CheckResult::kUnread;
+    // WriteCopy turns the check's failure into the copy's, and publishes nothing.
+    const auto out = HeldFolder::Open(Cp949Path(dir.path()), false);
+    ASSERT_TRUE(out);
+    const Status written =
+        WriteCopy(source, **out, "copy.mp3", CopyLayout::WholeSource(), false, [](int) -> Status {
+            return Error{EIO, Error::Stage::kSource, {}};
         });
-    EXPECT_EQ(result, CopyResult::kFailed);
-    EXPECT_EQ(errno, EIO);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().code, EIO);
+    EXPECT_EQ(written.error().stage, Error::Stage::kCopy);
     EXPECT_FALSE(fs::exists(dir / "copy.mp3"));
 }
 

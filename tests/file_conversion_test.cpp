@@ -343,12 +343,12 @@ TEST_F(FileConversionTest, PathsBeyondWindowsPlainLimitAreReadAndWritten) {
     ASSERT_TRUE(Convert(sources_.Add("노래.txt", "long")));
     ASSERT_TRUE(
         ConvertFile(Cp949Path(out() / "NoRae.txt"), deep, true, true, kCaps, captured_.log));
-    EXPECT_EQ(ReadWholeFile(deep + kPathSeparator + "NoRae.txt"), "long");
+    EXPECT_EQ(ReadWholeFile(deep + kPathSeparator + "NoRae.txt").value_or(""), "long");
     folders.push_back(deep + kPathSeparator + "copy");
     ASSERT_TRUE(CreateFolder(folders.back()));
     EXPECT_TRUE(ConvertFile(deep + kPathSeparator + "NoRae.txt", folders.back(), true, true, kCaps,
                             captured_.log));
-    EXPECT_EQ(ReadWholeFile(folders.back() + kPathSeparator + "NoRae.txt"), "long");
+    EXPECT_EQ(ReadWholeFile(folders.back() + kPathSeparator + "NoRae.txt").value_or(""), "long");
     // The C++ library cannot remove what lies so deep.
     for (std::size_t i = folders.size() - 1; i > 0; --i) {
         DeleteFileW(WideName(folders[i] + kPathSeparator + "NoRae.txt").c_str());

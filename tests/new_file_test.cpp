@@ -10,9 +10,10 @@
 #include <filesystem>
 
 #include "conversion/file_conversion.h"
-#include "os/file_systems.h"
 #include "copy/temp_names.h"
+#include "os/file_systems.h"
 #include "os/process.h"
+#include "tests/results.h"
 #include "tests/temp_dir.h"
 #include "tests/test_text.h"
 
@@ -25,10 +26,10 @@ std::size_t EntriesIn(const std::filesystem::path& folder) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
-std::shared_ptr<const HeldFolder> Held(const std::filesystem::path& folder) {
-    std::shared_ptr<const HeldFolder> held = HeldFolder::Open(Cp949Path(folder), false);
-    EXPECT_NE(held, nullptr) << folder;
-    return held;
+std::shared_ptr<const HeldFolder> Held(const std::filesystem::path& folder, bool make = false) {
+    auto held = HeldFolder::Open(Cp949Path(folder), make);
+    EXPECT_TRUE(held) << folder;
+    return held ? *held : nullptr;
 }
 
 TEST(NewFile, AppearsOnlyWhenPublishedAndNeverReplaces) {
@@ -64,11 +65,12 @@ TEST(NewFile, AppearsOnlyWhenPublishedAndNeverReplaces) {
 TEST(HeldFolder, InPlaceUntilItsPathLeadsElsewhere) {
     TempDir dir;
     const std::filesystem::path song = dir / "out" / Utf8Path("노래");
-    EXPECT_EQ(HeldFolder::Open(Cp949Path(dir / "out"), false), nullptr);  // made when asked
-    const auto made = HeldFolder::Open(Cp949Path(dir / "out"), true);
+    EXPECT_EQ(CodeOf(HeldFolder::Open(Cp949Path(dir / "out"), false)), ENOENT);  // made when asked
+    const auto made = Held(dir / "out", true);
     ASSERT_NE(made, nullptr);
-    const auto child = HeldFolder::OpenChild(made, Cp949("노래"));
-    ASSERT_NE(child, nullptr);
+    const auto opened = HeldFolder::OpenChild(made, Cp949("노래"));
+    ASSERT_TRUE(opened);
+    const std::shared_ptr<const HeldFolder> child = *opened;
     EXPECT_TRUE(std::filesystem::is_directory(song));
     EXPECT_TRUE(child->InPlace());
     WriteFile(song / "a.txt", "a");

@@ -375,7 +375,7 @@ TEST_F(OggLayoutsTest, EveryStreamOfAMultiplexedFile) {
         WriteFile(dir_ / "reread.ogg", bytes);
         const int source_fd = open(Made("two.ogg").c_str(), O_RDONLY | O_CLOEXEC);
         const int copy_fd = open((dir_ / "reread.ogg").c_str(), O_RDONLY | O_CLOEXEC);
-        const std::optional<Difference> found =
+        const Result<Difference> found =
             TagStepFor("two.ogg")->ReadBack(source_fd, copy_fd, {test::Styled(kCaps), false, {}});
         close(source_fd);
         close(copy_fd);

@@ -57,10 +57,10 @@ class ReadBackTest : public testing::Test {
         SourceFile source;
         EXPECT_TRUE(source.Open(source_));
         const UniqueFd copy_fd(open(copy.c_str(), O_RDONLY | O_CLOEXEC));
-        const std::optional<Difference> found =
+        const Result<Difference> found =
             TagStepFor(copy.filename().string())
                 ->ReadBack(source.fd(), copy_fd.get(), {test::Styled(kStyle), false, {}});
-        EXPECT_TRUE(found.has_value());
+        EXPECT_TRUE(found.ok());
         return found ? found->what : "(unread)";
     }
 

@@ -220,8 +220,8 @@ TEST(TempFiles, AnIdGivenToAnotherProcessLeavesNoTemporaryFileBehind) {
     test::WriteFile(dir / live, "live");
     test::WriteFile(dir / reused, "stale");
     const auto folder = HeldFolder::Open(test::Cp949Path(dir.path()), false);
-    ASSERT_NE(folder, nullptr);
-    RemoveStaleTempFiles(*folder);
+    ASSERT_TRUE(folder);
+    RemoveStaleTempFiles(**folder);
     EXPECT_TRUE(std::filesystem::exists(dir / live));
     EXPECT_FALSE(std::filesystem::exists(dir / reused));
     TerminateProcess(writer.hProcess, 0);

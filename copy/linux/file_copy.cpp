@@ -123,10 +123,13 @@ std::optional<std::uint64_t> CopyRange(int from, int to, std::uint64_t offset,
 
 mode_t CopyMode(mode_t source_mode) { return ((source_mode & 0777) | S_IWUSR) & ~ProcessUmask(); }
 
-bool FlushFolder(const HeldFolder& folder) {
+Status FlushFolder(const HeldFolder& folder) {
     // The entries through the folder itself; what else the file system holds through syncfs.
-    const bool entries = fsync(folder.fd()) == 0 || errno == EINVAL;
-    return syncfs(folder.fd()) == 0 && entries;
+    const Status entries = fsync(folder.fd()) == 0 || errno == EINVAL
+                               ? Status()
+                               : Status(SystemError(Error::Stage::kCopy));
+    if (syncfs(folder.fd()) != 0) return SystemError(Error::Stage::kCopy);
+    return entries;
 }
 
 }  // namespace tavelin

@@ -36,20 +36,22 @@ HeldFolder::~HeldFolder() {
     if (fd_ >= 0) close(fd_);
 }
 
-std::shared_ptr<const HeldFolder> HeldFolder::Open(const std::string& path, bool make) {
+Result<std::shared_ptr<const HeldFolder>> HeldFolder::Open(const std::string& path, bool make) {
     const std::string name = FolderSystemName(path);
-    if (make && mkdir(name.c_str(), 0777) != 0 && errno != EEXIST) return nullptr;
+    if (make && mkdir(name.c_str(), 0777) != 0 && errno != EEXIST)
+        return SystemError(Error::Stage::kCopy);
     const int fd = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat st {};
-    if (fd < 0 || !LookAtOpened(fd, st)) return nullptr;
+    if (fd < 0 || !LookAtOpened(fd, st)) return SystemError(Error::Stage::kCopy);
     return std::shared_ptr<const HeldFolder>(
         new HeldFolder(path, fd, st.st_dev, st.st_ino, nullptr, {}));
 }
 
-std::shared_ptr<const HeldFolder> HeldFolder::OpenChild(std::shared_ptr<const HeldFolder> parent,
-                                                        const std::string& name) {
+Result<std::shared_ptr<const HeldFolder>> HeldFolder::OpenChild(
+    std::shared_ptr<const HeldFolder> parent, const std::string& name) {
     std::string system_name = Cp949ToSystemName(name);
-    if (mkdirat(parent->fd(), system_name.c_str(), 0777) != 0 && errno != EEXIST) return nullptr;
+    if (mkdirat(parent->fd(), system_name.c_str(), 0777) != 0 && errno != EEXIST)
+        return SystemError(Error::Stage::kCopy);
     const int fd =
         openat(parent->fd(), system_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
@@ -58,7 +60,7 @@ std::shared_ptr<const HeldFolder> HeldFolder::OpenChild(std::shared_ptr<const He
         S_ISLNK(st.st_mode)) {
         errno = ELOOP;  // what O_NOFOLLOW alone says of a link
     }
-    if (fd < 0 || !LookAtOpened(fd, st)) return nullptr;
+    if (fd < 0 || !LookAtOpened(fd, st)) return SystemError(Error::Stage::kCopy);
     std::string path = parent->PathOf(name);
     return std::shared_ptr<const HeldFolder>(new HeldFolder(
         std::move(path), fd, st.st_dev, st.st_ino, std::move(parent), std::move(system_name)));

@@ -41,18 +41,23 @@ std::optional<std::uint64_t> CopyRange(int from, int to, std::uint64_t offset,
 // Windows keeps no permission bits but read-only, which a copy never gets.
 mode_t CopyMode(mode_t source_mode) { return source_mode | S_IWUSR; }
 
-
-
-bool FlushFolder(const HeldFolder& folder) {
+Status FlushFolder(const HeldFolder& folder) {
+    const auto failed = [] {
+        FailWithLastError();
+        return SystemError(Error::Stage::kCopy);
+    };
     // Each copy was flushed as it was made; the folder's entries go with its handle where the
     // file system can, and otherwise with the files (removable drives write through).
     const HANDLE dir = CreateFileW(WideName(folder.path()).c_str(), GENERIC_WRITE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (dir == INVALID_HANDLE_VALUE)
-        return GetLastError() == ERROR_ACCESS_DENIED || FailWithLastError();
-    const bool flushed = FlushFileBuffers(dir) || GetLastError() == ERROR_INVALID_FUNCTION ||
-                         GetLastError() == ERROR_ACCESS_DENIED || FailWithLastError();
+    if (dir == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_ACCESS_DENIED ? Status() : Status(failed());
+    }
+    const Status flushed = FlushFileBuffers(dir) || GetLastError() == ERROR_INVALID_FUNCTION ||
+                                   GetLastError() == ERROR_ACCESS_DENIED
+                               ? Status()
+                               : Status(failed());
     CloseHandle(dir);
     return flushed;
 }

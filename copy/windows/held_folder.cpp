@@ -56,20 +56,20 @@ bool MakeFolderAt(const std::string& path) { return CreateFolder(path) || errno 
 
 HeldFolder::~HeldFolder() = default;
 
-std::shared_ptr<const HeldFolder> HeldFolder::Open(const std::string& path, bool make) {
-    if (make && !MakeFolderAt(FolderPath(path))) return nullptr;
+Result<std::shared_ptr<const HeldFolder>> HeldFolder::Open(const std::string& path, bool make) {
+    if (make && !MakeFolderAt(FolderPath(path))) return SystemError(Error::Stage::kCopy);
     const std::optional<FolderIdentity> identity = IdentityOf(path, true);
-    if (!identity) return nullptr;
+    if (!identity) return SystemError(Error::Stage::kCopy);
     return std::shared_ptr<const HeldFolder>(
         new HeldFolder(path, -1, identity->volume, identity->file, nullptr, {}));
 }
 
-std::shared_ptr<const HeldFolder> HeldFolder::OpenChild(std::shared_ptr<const HeldFolder> parent,
-                                                        const std::string& name) {
+Result<std::shared_ptr<const HeldFolder>> HeldFolder::OpenChild(
+    std::shared_ptr<const HeldFolder> parent, const std::string& name) {
     std::string path = parent->PathOf(name);
-    if (!MakeFolderAt(path)) return nullptr;
+    if (!MakeFolderAt(path)) return SystemError(Error::Stage::kCopy);
     const std::optional<FolderIdentity> identity = IdentityOf(path, false);
-    if (!identity) return nullptr;
+    if (!identity) return SystemError(Error::Stage::kCopy);
     return std::shared_ptr<const HeldFolder>(new HeldFolder(
         std::move(path), -1, identity->volume, identity->file, std::move(parent), name));
 }

@@ -10,10 +10,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "romanize/romanizer.h"
-#include "text/cp949.h"
-#include "os/own_errors.h"
-#include "text/utf8.h"
+#include "copy/copy.h"
 #include "formats/id3/eight_bit_text.h"
 #include "formats/id3/id3v1_tag_builder.h"
 #include "formats/id3/id3v2_frames.h"
@@ -21,7 +18,10 @@
 #include "formats/id3/mpeg_frames.h"
 #include "formats/source_bytes.h"
 #include "formats/tag_text.h"
-#include "copy/copy.h"
+#include "os/result.h"
+#include "romanize/romanizer.h"
+#include "text/cp949.h"
+#include "text/utf8.h"
 
 namespace tavelin {
 namespace {

@@ -174,19 +174,16 @@ bool SameStream(MpegFile& source, MpegFile& copy) {
 // The ID3v2 tag a file starts with, as this program's own parser finds it.
 class OwnReading {
   public:
-    // False when the file could not be read (errno set).
-    bool Read(int fd) {
+    // The source's tag, read from fd.
+    Status Read(int fd) {
         const std::optional<std::uint64_t> size = FileSizeOf(fd);
-        if (!size) return false;
+        if (!size) return SystemError(Error::Stage::kSource);
         SourceBytes bytes(fd, *size);
         const std::size_t length = Id3v2TagLength(bytes.At(0, kId3v2HeaderSize));
         bytes_.assign(bytes.At(0, length));
-        if (bytes.error() != 0) {
-            errno = bytes.error();
-            return false;
-        }
+        if (bytes.error() != 0) return Error{bytes.error(), Error::Stage::kSource, {}};
         tag_ = bytes_.size() == length ? parser_.Parse(bytes_, true) : nullptr;
-        return true;
+        return {};
     }
     // Nothing when the parser takes the tag for none to change.
     const RawTag* tag() const { return tag_; }
@@ -210,13 +207,13 @@ class OwnReading {
 // misread, while the copy has them sync-safe: of such a tag the copy must give TagLib every
 // frame this program found. Where this program's parser finds the frames TagLib finds, the
 // frames that differ are told by their places, so that they alone can be kept as stored.
-std::optional<Difference> CompareId3v2(MpegFile& source_file, MpegFile& copy_file, int source_fd,
-                                       const TagSettings& settings) {
+Result<Difference> CompareId3v2(MpegFile& source_file, MpegFile& copy_file, int source_fd,
+                                const TagSettings& settings) {
     // A copy of a file without one has a new tag, built from its ID3v1 tag.
     if (!source_file.hasID3v2Tag()) return Difference{};
     if (!copy_file.hasID3v2Tag()) return Difference{"the ID3v2 tag", {}};
     OwnReading own;
-    if (!own.Read(source_fd)) return std::nullopt;
+    if (const Status read = own.Read(source_fd); !read) return read.error();
     const bool version_24 = source_file.ID3v2Tag()->header()->majorVersion() == 4;
     if (own.tag() != nullptr && version_24 && own.tag()->plain_sizes) {
         const bool whole = copy_file.ID3v2Tag()->frameList().size() == own.tag()->frames.size();
@@ -257,21 +254,21 @@ TagEdit Mp3TagStep::EditTags(SourceBytes& bytes, const TagSettings& settings) co
     return EditMp3(bytes, settings);
 }
 
-std::optional<Difference> Mp3TagStep::ReadBack(int source_fd, int copy_fd,
-                                               const TagSettings& settings) const {
-    int unread = 0;  // the errno of a failed read of the source's tag
-    std::optional<Difference> difference =
+Result<Difference> Mp3TagStep::ReadBack(int source_fd, int copy_fd,
+                                        const TagSettings& settings) const {
+    Status unread;  // the own parser's reading of the source's tag
+    Result<Difference> difference =
         ReadBoth<MpegFile>(source_fd, copy_fd, [&](MpegFile& source, MpegFile& copy) {
             if (!SameStream(source, copy)) return Difference{"the audio", {}};
             if (source.hasID3v1Tag() && !copy.hasID3v1Tag()) return Difference{"the ID3v1 tag", {}};
-            std::optional<Difference> frames = CompareId3v2(source, copy, source_fd, settings);
-            if (!frames) unread = errno;
-            return frames.value_or(Difference{});
+            Result<Difference> frames = CompareId3v2(source, copy, source_fd, settings);
+            if (!frames) {
+                unread = frames.status();
+                return Difference{};
+            }
+            return std::move(*frames);
         });
-    if (difference && unread != 0) {
-        errno = unread;
-        return std::nullopt;
-    }
+    if (difference && !unread) return unread.error();
     return difference;
 }
 

@@ -10,8 +10,8 @@ class Mp3TagStep : public TagStep {
     std::string_view name() const override { return "mp3"; }
     // TagLib's reading of the ID3v2 frames, in order, and of the audio: each frame as it was
     // stored, or its text romanized as its encoding has it.
-    std::optional<Difference> ReadBack(int source_fd, int copy_fd,
-                                       const TagSettings& settings) const override;
+    Result<Difference> ReadBack(int source_fd, int copy_fd,
+                                const TagSettings& settings) const override;
 
   protected:
     TagEdit EditTags(SourceBytes& bytes, const TagSettings& settings) const override;

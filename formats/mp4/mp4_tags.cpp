@@ -302,13 +302,12 @@ TagEdit EditMp4(SourceBytes& bytes, const Romanizer& romanizer) {
 }
 
 // Each table's chunk offsets, as the file at fd holds them; nothing when they cannot be
-// found (why says so) or a read failed (errno set).
+// found or a read failed (unread: its errno, else 0).
 std::optional<std::vector<std::vector<std::uint64_t>>> ChunkOffsetsOf(int fd, std::uint64_t size,
-                                                                      bool& unread) {
+                                                                      int& unread) {
     SourceBytes bytes(fd, size);
     auto read = ReadMovie(bytes);
-    unread = bytes.error() != 0;
-    if (unread) errno = bytes.error();
+    unread = bytes.error();
     const Movie* movie = std::get_if<Movie>(&read);
     if (movie == nullptr) return std::nullopt;
     const auto tables = ChunkOffsetTables(movie->bytes, movie->root);
@@ -320,35 +319,29 @@ std::optional<std::vector<std::vector<std::uint64_t>>> ChunkOffsetsOf(int fd, st
 
 // Whether the copy's chunk offsets lead to the same media as the source's: the first bytes of
 // each chunk compared. "" when they do.
-std::optional<std::string> CompareChunks(int source_fd, int copy_fd) {
+Result<std::string> CompareChunks(int source_fd, int copy_fd) {
     const auto source_size = FileSizeOf(source_fd);
+    if (!source_size) return SystemError(Error::Stage::kSource);
     const auto copy_size = FileSizeOf(copy_fd);
-    if (!source_size || !copy_size) return std::nullopt;
-    bool unread = false;
+    if (!copy_size) return SystemError(Error::Stage::kCopy);
+    int unread = 0;
     const auto source = ChunkOffsetsOf(source_fd, *source_size, unread);
-    if (unread) return std::nullopt;
+    if (unread != 0) return Error{unread, Error::Stage::kSource, {}};
     const auto copy = ChunkOffsetsOf(copy_fd, *copy_size, unread);
-    if (unread) return std::nullopt;
+    if (unread != 0) return Error{unread, Error::Stage::kCopy, {}};
     if (!source) return "";  // nothing to follow: the edit moved no media then
     if (!copy || copy->size() != source->size()) return "the chunk offset tables";
     SourceBytes source_bytes(source_fd, *source_size);
     SourceBytes copy_bytes(copy_fd, *copy_size);
-    // Only bytes read and compared tell a difference: a failed read fails the reading.
-    const auto read_failed = [&] {
-        for (const SourceBytes* bytes : {&source_bytes, &copy_bytes}) {
-            if (bytes->error() != 0) {
-                errno = bytes->error();
-                return true;
-            }
-        }
-        return false;
-    };
     for (std::size_t t = 0; t < source->size(); ++t) {
         if ((*copy)[t].size() != (*source)[t].size()) return "the chunk offset tables";
         for (std::size_t i = 0; i < (*source)[t].size(); ++i) {
             const std::string start(source_bytes.At((*source)[t][i], kChunkStart));
             const bool same = copy_bytes.At((*copy)[t][i], kChunkStart) == start;
-            if (read_failed()) return std::nullopt;
+            // Only bytes read and compared tell a difference: a failed read fails the reading.
+            if (source_bytes.error() != 0)
+                return Error{source_bytes.error(), Error::Stage::kSource, {}};
+            if (copy_bytes.error() != 0) return Error{copy_bytes.error(), Error::Stage::kCopy, {}};
             if (!same) return "the media data";
         }
     }
@@ -400,14 +393,14 @@ TagEdit Mp4TagStep::EditTags(SourceBytes& bytes, const TagSettings& settings) co
 
 bool Mp4TagStep::ReaderAccepts(int fd) const { return TagLibAccepts<TagLib::MP4::File>(fd); }
 
-std::optional<Difference> Mp4TagStep::ReadBack(int source_fd, int copy_fd,
-                                               const TagSettings& settings) const {
+Result<Difference> Mp4TagStep::ReadBack(int source_fd, int copy_fd,
+                                        const TagSettings& settings) const {
     const auto items = ReadBothWithAudio<TagLib::MP4::File>(
         source_fd, copy_fd,
         [&](auto& source, auto& copy) { return CompareItems(source.tag(), copy.tag(), settings.romanizer); });
     if (!items || !items->what.empty()) return items;
-    const std::optional<std::string> chunks = CompareChunks(source_fd, copy_fd);
-    if (!chunks) return std::nullopt;
+    const Result<std::string> chunks = CompareChunks(source_fd, copy_fd);
+    if (!chunks) return chunks.error();
     return AsDifference(*chunks);
 }
 

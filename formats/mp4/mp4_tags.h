@@ -17,8 +17,8 @@ class Mp4TagStep : public TagStep {
     std::string_view name() const override { return "m4a"; }
     // TagLib's reading of the items and the audio, and each chunk's first bytes, found through
     // the copy's chunk offsets, against the source's.
-    std::optional<Difference> ReadBack(int source_fd, int copy_fd,
-                                       const TagSettings& settings) const override;
+    Result<Difference> ReadBack(int source_fd, int copy_fd,
+                                const TagSettings& settings) const override;
 
   protected:
     TagEdit EditTags(SourceBytes& bytes, const TagSettings& settings) const override;

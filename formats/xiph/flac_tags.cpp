@@ -113,8 +113,8 @@ TagEdit FlacTagStep::EditTags(SourceBytes& bytes, const TagSettings& settings) c
 
 bool FlacTagStep::ReaderAccepts(int fd) const { return TagLibAccepts<FlacFile>(fd); }
 
-std::optional<Difference> FlacTagStep::ReadBack(int source_fd, int copy_fd,
-                                                const TagSettings& settings) const {
+Result<Difference> FlacTagStep::ReadBack(int source_fd, int copy_fd,
+                                         const TagSettings& settings) const {
     return ReadBothWithAudio<FlacFile>(source_fd, copy_fd, [&](FlacFile& source, FlacFile& copy) {
         if (!SamePictures(source.pictureList(), copy.pictureList())) return std::string("the pictures");
         return CompareXiph(source.xiphComment(), copy.xiphComment(), settings.romanizer);

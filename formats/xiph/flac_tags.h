@@ -10,8 +10,8 @@ namespace tavelin {
 class FlacTagStep : public TagStep {
   public:
     std::string_view name() const override { return "flac"; }
-    std::optional<Difference> ReadBack(int source_fd, int copy_fd,
-                                       const TagSettings& settings) const override;
+    Result<Difference> ReadBack(int source_fd, int copy_fd,
+                                const TagSettings& settings) const override;
 
   protected:
     TagEdit EditTags(SourceBytes& bytes, const TagSettings& settings) const override;

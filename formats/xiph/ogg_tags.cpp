@@ -515,11 +515,11 @@ namespace {
 
 // The streams of a multiplexed file, TagLib reading them as one: every packet of every stream
 // the source's, but for each comment header, whose comments are the source's romanized.
-std::optional<Difference> CompareStreams(int source_fd, int copy_fd, const Romanizer& romanizer) {
+Result<Difference> CompareStreams(int source_fd, int copy_fd, const Romanizer& romanizer) {
     const auto source = ReadOggStreams(source_fd);
-    if (!source) return std::nullopt;
+    if (!source) return SystemError(Error::Stage::kSource);
     const auto copy = ReadOggStreams(copy_fd);
-    if (!copy) return std::nullopt;
+    if (!copy) return SystemError(Error::Stage::kCopy);
     if (source->size() != copy->size()) return Difference{"the number of streams", {}};
     for (std::size_t i = 0; i < source->size(); ++i) {
         const OggStreamPackets& a = (*source)[i];
@@ -549,10 +549,10 @@ std::optional<Difference> CompareStreams(int source_fd, int copy_fd, const Roman
 
 }  // namespace
 
-std::optional<Difference> OggTagStep::ReadBack(int source_fd, int copy_fd,
-                                               const TagSettings& settings) const {
+Result<Difference> OggTagStep::ReadBack(int source_fd, int copy_fd,
+                                        const TagSettings& settings) const {
     const std::optional<bool> multiplexed = StartsMultiplexed(source_fd);
-    if (!multiplexed) return std::nullopt;
+    if (!multiplexed) return SystemError(Error::Stage::kSource);
     if (*multiplexed) return CompareStreams(source_fd, copy_fd, settings.romanizer);
     const auto compare = [&](auto& source, auto& copy) {
         return CompareXiph(source.tag(), copy.tag(), settings.romanizer);

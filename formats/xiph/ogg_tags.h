@@ -20,8 +20,8 @@ class OggTagStep : public TagStep {
     // name: "ogg" or "opus", as the file's name says it, for the lines on a file as a whole.
     explicit OggTagStep(std::string_view name) : name_(name) {}
     std::string_view name() const override { return name_; }
-    std::optional<Difference> ReadBack(int source_fd, int copy_fd,
-                                       const TagSettings& settings) const override;
+    Result<Difference> ReadBack(int source_fd, int copy_fd,
+                                const TagSettings& settings) const override;
 
   protected:
     TagEdit EditTags(SourceBytes& bytes, const TagSettings& settings) const override;

@@ -21,33 +21,28 @@ SourceFile::~SourceFile() {
     if (fd_ >= 0) close(fd_);
 }
 
-bool SourceFile::Open(const std::string& path, bool follow_link) {
+Status SourceFile::Open(const std::string& path, bool follow_link) {
     // Not waiting to open a pipe that no program writes to: only regular files are read.
     fd_ = open(Cp949ToSystemName(path).c_str(),
                O_RDONLY | O_NONBLOCK | O_CLOEXEC | (follow_link ? 0 : O_NOFOLLOW));
-    if (fd_ < 0) return false;
-    if (fstat(fd_, &status_) != 0) return false;
-    if (S_ISDIR(status_.st_mode)) {
-        errno = EISDIR;
-        return false;
-    }
+    if (fd_ < 0 || fstat(fd_, &status_) != 0) return SystemError(Error::Stage::kSource);
+    if (S_ISDIR(status_.st_mode)) return Error{EISDIR, Error::Stage::kSource, {}};
     // A pipe, socket or device: nothing to copy, and a read could wait or go on for ever.
-    if (!S_ISREG(status_.st_mode)) {
-        errno = ENODEV;
-        return false;
-    }
-    return true;
+    if (!S_ISREG(status_.st_mode)) return Error{ENODEV, Error::Stage::kSource, {}};
+    return {};
 }
 
-bool SourceFile::Unchanged() const {
+Status SourceFile::Unchanged() const {
     struct stat now {};
-    if (fstat(fd_, &now) != 0) return false;
+    if (fstat(fd_, &now) != 0) return SystemError(Error::Stage::kSource);
     const auto same = [](const timespec& a, const timespec& b) {
         return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
     };
-    errno = 0;
-    return now.st_size == status_.st_size && same(now.st_mtim, status_.st_mtim) &&
-           same(now.st_ctim, status_.st_ctim);
+    if (now.st_size == status_.st_size && same(now.st_mtim, status_.st_mtim) &&
+        same(now.st_ctim, status_.st_ctim)) {
+        return {};
+    }
+    return Error{kErrorSourceChanged, Error::Stage::kCopy, {}};
 }
 
 std::optional<std::size_t> ReadAt(int fd, std::uint64_t offset, char* out, std::size_t length) {

@@ -34,20 +34,20 @@ EntryFacts LookAt(const std::string& path) {
     return {EntryFacts::Kind::kOther, 0, is_link, id, 0};
 }
 
-bool FolderEntries(const std::string& folder, std::vector<std::string>& names) {
+Status FolderEntries(const std::string& folder, std::vector<std::string>& names) {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(Cp949ToSystemName(folder).c_str()),
                                                   closedir);
-    if (!dir) return false;
+    if (!dir) return SystemError(Error::Stage::kSource);
     std::vector<std::string> system_names;
     errno = 0;
     while (const dirent* entry = readdir(dir.get())) {
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") system_names.emplace_back(name);
     }
-    if (errno != 0) return false;
+    if (errno != 0) return SystemError(Error::Stage::kSource);
     std::sort(system_names.begin(), system_names.end());
     for (const std::string& name : system_names) names.push_back(SystemNameToCp949(name));
-    return true;
+    return {};
 }
 
 }  // namespace tavelin

@@ -29,42 +29,47 @@ SourceFile::~SourceFile() {
     if (fd_ >= 0) _close(fd_);
 }
 
-bool SourceFile::Open(const std::string& path, bool /*follow_link*/) {
+Status SourceFile::Open(const std::string& path, bool /*follow_link*/) {
+    const auto failed = [] {
+        FailWithLastError();
+        return SystemError(Error::Stage::kSource);
+    };
     // Other programs may go on reading, writing, renaming it, as with a descriptor on Linux.
     // Backup semantics open a folder too, so that it fails as a folder.
     const HANDLE file =
         CreateFileW(WideName(path).c_str(), GENERIC_READ,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                     FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FailWithLastError();
+    if (file == INVALID_HANDLE_VALUE) return failed();
     fd_ = DescriptorOf(file, _O_RDONLY | _O_BINARY);
-    if (fd_ < 0) return false;
+    if (fd_ < 0) return SystemError(Error::Stage::kSource);
     status_ = {};
     // A device (NUL, CON, a serial port) or a pipe: nothing to copy, and a read could wait
     // for ever.
-    if (GetFileType(file) != FILE_TYPE_DISK) {
-        errno = ENODEV;
-        return false;
-    }
+    if (GetFileType(file) != FILE_TYPE_DISK) return Error{ENODEV, Error::Stage::kSource, {}};
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(file, &info)) return FailWithLastError();
+    if (!GetFileInformationByHandle(file, &info)) return failed();
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        errno = EISDIR;
-        return false;
+        return Error{EISDIR, Error::Stage::kSource, {}};
     }
     status_.st_mode =
         _S_IFREG | _S_IREAD | ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0 : _S_IWRITE);
     status_.st_size = static_cast<__int64>(SizeOf(info));
     last_write_ = TimeOf(info.ftLastWriteTime);
-    return true;
+    return {};
 }
 
-bool SourceFile::Unchanged() const {
+Status SourceFile::Unchanged() const {
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(HandleOf(fd_), &info)) return FailWithLastError();
-    errno = 0;
-    return SizeOf(info) == static_cast<std::uint64_t>(status_.st_size) &&
-           TimeOf(info.ftLastWriteTime) == last_write_;
+    if (!GetFileInformationByHandle(HandleOf(fd_), &info)) {
+        FailWithLastError();
+        return SystemError(Error::Stage::kSource);
+    }
+    if (SizeOf(info) == static_cast<std::uint64_t>(status_.st_size) &&
+        TimeOf(info.ftLastWriteTime) == last_write_) {
+        return {};
+    }
+    return Error{kErrorSourceChanged, Error::Stage::kCopy, {}};
 }
 
 std::optional<std::size_t> ReadAt(int fd, std::uint64_t offset, char* out, std::size_t length) {

@@ -65,23 +65,27 @@ EntryFacts LookAt(const std::string& path) {
     return Facts(EntryFacts::Kind::kFile, SizeOf(info.nFileSizeHigh, info.nFileSizeLow), true);
 }
 
-bool FolderEntries(const std::string& folder, std::vector<std::string>& names) {
+Status FolderEntries(const std::string& folder, std::vector<std::string>& names) {
+    const auto failed = [] {
+        FailWithLastError();
+        return SystemError(Error::Stage::kSource);
+    };
     const std::string pattern =
         folder + (folder.empty() || IsPathSeparator(folder.back()) ? "" : "\\") + "*";
     WIN32_FIND_DATAW entry{};
     const HANDLE search = FindFirstFileW(WideName(pattern).c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return FailWithLastError();
+    if (search == INVALID_HANDLE_VALUE) return failed();
     std::vector<std::wstring> system_names;
     do {
         const std::wstring_view name = entry.cFileName;
         if (name != L"." && name != L"..") system_names.emplace_back(name);
     } while (FindNextFileW(search, &entry));
-    const bool complete = GetLastError() == ERROR_NO_MORE_FILES || FailWithLastError();
+    const Status complete = GetLastError() == ERROR_NO_MORE_FILES ? Status() : Status(failed());
     FindClose(search);
-    if (!complete) return false;
+    if (!complete) return complete;
     std::sort(system_names.begin(), system_names.end());
     for (const std::wstring& name : system_names) names.push_back(NameFromWide(name));
-    return true;
+    return {};
 }
 
 }  // namespace tavelin

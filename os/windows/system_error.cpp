@@ -1,5 +1,6 @@
 #include "os/system_error.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "text/cp949.h"
@@ -32,8 +33,13 @@ std::string WindowsErrorText(DWORD error) {
 
 }  // namespace
 
-std::string SystemErrorText(int code) {
-    if (const DWORD error = LastWindowsErrorFor(code)) {
+Error SystemError(Error::Stage stage) {
+    const int code = errno;
+    return {code, stage, {}, LastWindowsErrorFor(code)};
+}
+
+std::string SystemErrorText(int code, std::uint32_t system_code) {
+    if (const DWORD error = system_code != 0 ? system_code : LastWindowsErrorFor(code)) {
         const std::string text = WindowsErrorText(error);
         if (!text.empty()) return text;
     }
