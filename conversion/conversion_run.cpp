@@ -92,13 +92,14 @@ void Count(const FileOutcome& outcome, RunSummary& summary) {
 }  // namespace
 
 std::string KeptUnicodeKoreanLine(std::size_t copies, Language language) {
-    const char* line = TrPlural(
-        "%zu copy keeps Korean in UTF-16 or UTF-8 tag texts; the option \"Unicode tags\" "
-        "(tavelin-cli: --unicode-tags) romanizes them",
-        "%zu copies keep Korean in UTF-16 or UTF-8 tag texts; the option \"Unicode tags\" "
-        "(tavelin-cli: --unicode-tags) romanizes them",
-        copies, language);
-    return Utf8ToCp949(Formatted(line, copies), kCarried);
+    const std::string line = Formatted(
+        TrPlural("%zu copy keeps Korean in UTF-16 or UTF-8 tag texts; the option \"Unicode tags\" "
+                 "(tavelin-cli: --unicode-tags) romanizes them",
+                 "%zu copies keep Korean in UTF-16 or UTF-8 tag texts; the option \"Unicode "
+                 "tags\" (tavelin-cli: --unicode-tags) romanizes them",
+                 copies, language),
+        copies);
+    return Utf8ToCp949(line, kCarried);
 }
 
 std::string OutputFolder(const COptions& options) {

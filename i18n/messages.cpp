@@ -25,7 +25,7 @@ class Reader {
     std::optional<std::uint32_t> Word(std::size_t at) const {
         if (at > bytes_.size() || bytes_.size() - at < 4) return std::nullopt;
         std::uint32_t word = 0;
-        for (int i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < 4; ++i) {
             const auto byte = static_cast<unsigned char>(bytes_[at + (swapped_ ? i : 3 - i)]);
             word = word << 8 | byte;
         }
@@ -99,12 +99,12 @@ const char* MessageCatalog::Find(std::string_view english) const {
     return found->second.data();
 }
 
-const char* MessageCatalog::FindPlural(std::string_view singular, unsigned long n) const {
+const char* MessageCatalog::FindPlural(std::string_view singular, std::size_t n) const {
     const auto found = translations_.find(singular);
     if (found == translations_.end()) return nullptr;
     // The forms stand one after another, each ending in a NUL.
     std::string_view forms = found->second;
-    for (unsigned long form = one_form_ || n == 1 ? 0 : 1; form > 0; --form) {
+    for (std::size_t form = one_form_ || n == 1 ? 0 : 1; form > 0; --form) {
         const std::size_t end = forms.find('\0');
         if (end == std::string_view::npos) return nullptr;
         forms.remove_prefix(end + 1);
@@ -118,7 +118,7 @@ const char* Tr(const char* english, Language language) {
     return translated != nullptr ? translated : english;
 }
 
-const char* TrPlural(const char* singular, const char* plural, unsigned long n, Language language) {
+const char* TrPlural(const char* singular, const char* plural, std::size_t n, Language language) {
     const MessageCatalog* catalog = CatalogOf(language);
     const char* translated = catalog != nullptr ? catalog->FindPlural(singular, n) : nullptr;
     if (translated != nullptr) return translated;

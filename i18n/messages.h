@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,8 @@
 
 #include "text/locale_text.h"
 #include "text/marked_text.h"
+
+#include "os/printf_format.h"
 
 namespace tavelin {
 
@@ -27,7 +30,7 @@ class MessageCatalog {
     // The translation of english, or nullptr where the catalog has none.
     const char* Find(std::string_view english) const;
     // The translation for n of a text with a plural form; nullptr where there is none.
-    const char* FindPlural(std::string_view singular, unsigned long n) const;
+    const char* FindPlural(std::string_view singular, std::size_t n) const;
 
   private:
     // Held by pointer, so that moving the catalog leaves the views into it whole.
@@ -38,15 +41,16 @@ class MessageCatalog {
     bool one_form_ = false;  // the language has one form for every number (Korean)
 };
 
-// english: a literal (what is returned may be it). UTF-8.
-const char* Tr(const char* english, Language language = UserLanguage());
+// english: a literal (what is returned may be it). UTF-8. A format given through it is checked
+// against its arguments as the literal is.
+[[gnu::format_arg(1)]] const char* Tr(const char* english, Language language = UserLanguage());
 // singular for 1 and plural for other numbers, as English has it.
-const char* TrPlural(const char* singular, const char* plural, unsigned long n,
-                     Language language = UserLanguage());
+[[gnu::format_arg(1)]] const char* TrPlural(const char* singular, const char* plural, std::size_t n,
+                                            Language language = UserLanguage());
 
 // printf into a string, for a translated format.
-std::string Formatted(const char* format, ...);
-std::string FormattedV(const char* format, va_list args);
+[[gnu::format(TAVELIN_PRINTF, 1, 2)]] std::string Formatted(const char* format, ...);
+[[gnu::format(TAVELIN_PRINTF, 1, 0)]] std::string FormattedV(const char* format, va_list args);
 
 // The folder of the catalogs: "locale" beside the program (the Windows zip), else
 // "../share/locale" from the program's folder (an installation, the build tree). CP949.

@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <string_view>
 
 namespace tavelin {
@@ -36,8 +38,15 @@ class UniqueFd {
 
 // Writes every byte, through short writes and interruptions; false on an error (errno set).
 inline bool WriteAll(int fd, std::string_view bytes) {
+#ifdef _WIN32
+    using WriteSize = unsigned int;  // what the C library's write takes there
+#else
+    using WriteSize = std::size_t;
+#endif
+    constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
     while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        const auto count = static_cast<WriteSize>(std::min(bytes.size(), kLargestWrite));
+        const auto n = write(fd, bytes.data(), count);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(n));

@@ -140,7 +140,7 @@ constexpr Boundary Assimilated(SoundingFinal final, int initial) {
 }
 
 constexpr Boundary BoundaryOf(int final, int next_initial, int next_vowel) {
-    const FinalJamo& jamo = kFinals[final];
+    const FinalJamo& jamo = kFinals[static_cast<std::size_t>(final)];
     if (jamo.last == kNone) return {kNoFinal, next_initial, false};
     // What stays when the last consonant of the final moves on or merges.
     const SoundingFinal kept = FinalOf(jamo.first);
@@ -199,10 +199,6 @@ constinit const std::array<Boundary, kFinalCount* kInitialCount* 2> kBoundaries 
     return boundaries;
 }();
 
-int PronounceFinal(int final) { return kFinals[final].sounds_as; }
-
-Boundary PronounceBoundary(int final, int next_initial, int next_vowel) {
-    return BoundaryOf(final, next_initial, next_vowel);
-}
+int PronounceFinal(int final) { return kFinals[static_cast<std::size_t>(final)].sounds_as; }
 
 }  // namespace tavelin

@@ -18,15 +18,13 @@ struct Boundary {
     bool doubled_l = false;  // an initial ㄹ after a final ㄹ: written with the final's letter
 };
 
-// Liaison, aspiration, palatalization, nasalization and lateralization between two
-// syllables of a word; tensing is not written.
-Boundary PronounceBoundary(int final, int next_initial, int next_vowel);
-
 // ㅣ among the vowels: of the next vowel, a boundary depends only on whether it is this one.
 inline constexpr int kVowelI = 20;
 
-// PronounceBoundary of every final and initial, before ㅣ and before any other vowel, worked
-// out when the program is built: the romanizer looks a boundary up at each syllable.
+// Liaison, aspiration, palatalization, nasalization and lateralization between two syllables
+// of a word (tensing is not written), of every final and initial, before ㅣ and before any
+// other vowel, worked out when the program is built: the romanizer looks a boundary up at
+// each syllable.
 extern const std::array<Boundary, kFinalCount * kInitialCount * 2> kBoundaries;
 inline const Boundary& BoundaryBefore(int final, int next_initial, int next_vowel) {
     const auto row =

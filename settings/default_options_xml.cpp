@@ -25,11 +25,20 @@ struct Writer {
         Put(std::string_view(digits, 2));
     }
     constexpr void PutTable(std::string_view name, std::size_t rows) {
-        Put("\t<"), Put(name), Put(">");
+        PutTag("\t<", name, ">");
         for (std::size_t row = 0; row < rows; ++row) {
-            Put("\t\t<"), PutRowTag(row), Put(">(null)</"), PutRowTag(row), Put(">");
+            Put("\t\t<");
+            PutRowTag(row);
+            Put(">(null)</");
+            PutRowTag(row);
+            Put(">");
         }
-        Put("\t</"), Put(name), Put(">");
+        PutTag("\t</", name, ">");
+    }
+    constexpr void PutTag(std::string_view before, std::string_view name, std::string_view after) {
+        Put(before);
+        Put(name);
+        Put(after);
     }
     // One line; a tab before each child of Options, two before each row element.
     constexpr void PutDocument() {

@@ -97,11 +97,12 @@ TEST(CliRomanize, LargeInputGivesItsLinesInOrder) {
 
     for (const int bad_line : {1, 10000, 50000, 77777, 150001, kLines}) {
         std::string bad = input;
-        bad.insert(line_starts[bad_line - 1], "\xFF");
+        const auto at = static_cast<std::size_t>(bad_line - 1);
+        bad.insert(line_starts[at], "\xFF");
         const std::string said = "line " + std::to_string(bad_line) + " is not valid text";
         for (const auto& failed : {RunCli({"romanize"}, bad), RomanizeFromFile(bad, dir)}) {
             EXPECT_EQ(failed.exit_code, 1) << bad_line;
-            EXPECT_TRUE(failed.out == expected.substr(0, expected_starts[bad_line - 1]))
+            EXPECT_TRUE(failed.out == expected.substr(0, expected_starts[at]))
                 << bad_line << ": " << failed.out.size() << " bytes";
             EXPECT_NE(failed.err.find(said), std::string::npos) << failed.err;
         }

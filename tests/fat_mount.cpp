@@ -55,7 +55,8 @@ std::optional<std::string> FatMount::Unavailable() {
 
 FatMount::FatMount(const TempDir& dir) : image_(dir / "stick.img"), folder_(dir / "stick") {
     std::filesystem::create_directory(folder_);
-    std::filesystem::resize_file((std::ofstream(image_), image_), kImageSize);
+    std::ofstream(image_).close();  // made, so that it can be sized
+    std::filesystem::resize_file(image_, kImageSize);
     mounted_ = Run({kMkfs, image_.string()}) &&
                Run({kFusefat, "-o", "rw+", image_.string(), folder_.string()}) &&
                IsMountPoint(folder_);

@@ -69,7 +69,7 @@ TEST(FatOutput, TwoRunsAtOnceNeverReplaceEachOthersCopies) {
     if (!fat.mounted()) GTEST_SKIP() << "a FAT image cannot be mounted through FUSE here";
     constexpr int kFiles = 40;
     std::vector<std::vector<std::string>> args(2);
-    for (int run = 0; run < 2; ++run) {
+    for (std::size_t run = 0; run < 2; ++run) {
         const auto folder = dir / ("run" + std::to_string(run));
         std::filesystem::create_directories(folder);
         args[run] = {"convert", "--out", fat.path().string()};

@@ -10,7 +10,7 @@ namespace {
 
 TEST(HanjaReadings, HanjaColumnIsTheWholeBlockInCodeOrder) {
     for (std::size_t k = 0; k < kHanjaCount; ++k) {
-        const unsigned expected = (0xCA + k / 94) * 256 + (0xA1 + k % 94);
+        const auto expected = static_cast<unsigned>((0xCA + k / 94) * 256 + (0xA1 + k % 94));
         ASSERT_EQ(HanjaReadings[k].hanja, expected) << "row " << k;
     }
 }

@@ -7,13 +7,15 @@ namespace {
 
 std::uint32_t BigEndian(const std::string& s, std::size_t pos, int bytes) {
     std::uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i) value = value << 8 | static_cast<unsigned char>(s[pos + i]);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(bytes); ++i) {
+        value = value << 8 | static_cast<unsigned char>(s[pos + i]);
+    }
     return value;
 }
 
 std::uint32_t SyncSafeValue(const std::string& s, std::size_t pos) {
     std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         value = value << 7 | (static_cast<unsigned char>(s[pos + i]) & 0x7F);
     return value;
 }

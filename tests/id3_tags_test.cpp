@@ -277,7 +277,8 @@ TEST_F(Id3TagsTest, UnsynchronisedTagAndExtendedHeaderConvert) {
         }
         captured_.lines.clear();
         const std::string copy =
-            Convert("ID3\x03\0"s + c.header_flags + SyncSafe(body.size()) + body + MpegAudio());
+            Convert("ID3\x03\0"s + c.header_flags +
+                    SyncSafe(static_cast<std::uint32_t>(body.size())) + body + MpegAudio());
         EXPECT_THAT(lines(), ElementsAre("mp3 ID3V2 tag TIT2 : 봄날 --> BomNal")) << c.name;
         const auto v2 = ReadId3v2(copy);
         ASSERT_TRUE(v2) << c.name;
@@ -297,7 +298,10 @@ TEST_F(Id3TagsTest, UnsynchronisedTagAndExtendedHeaderConvert) {
 TEST_F(Id3TagsTest, LongTextsAreConvertedWhole) {
     std::string korean;  // 150 syllables: 300 bytes
     std::string expected;
-    for (int i = 0; i < 150; ++i) korean += Cp949("가"), expected += "Ga";
+    for (int i = 0; i < 150; ++i) {
+        korean += Cp949("가");
+        expected += "Ga";
+    }
     const std::string text255 = std::string(253, 'x') + Cp949("나");
     const std::string copy = Convert(
         Id3v2Tag(3, {{"COMM", Latin1Comment("kor", "", korean)}, {"TIT2", Latin1Text(text255)}}) +

@@ -93,8 +93,9 @@ TEST(Id3v2Frames, ExtendedHeaderCrcIsComputedAnew) {
     parsed->frames[0].Replace("\0bc"s);
     const std::string rendered = RenderId3v2Tag(*parsed);
     const std::string new_frames = "TIT2\0\0\0\x03\0\0\0bc"s;
-    const auto crc = static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(new_frames.data()), new_frames.size()));
+    const auto crc =
+        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(new_frames.data()),
+                                         static_cast<uInt>(new_frames.size())));
     const std::string crc_bytes{static_cast<char>(crc >> 24), static_cast<char>(crc >> 16),
                                 static_cast<char>(crc >> 8), static_cast<char>(crc)};
     EXPECT_EQ(rendered, "ID3\x03\0\x40"s + SyncSafe(14 + 13) + extended.substr(0, 10) + crc_bytes +
@@ -138,8 +139,9 @@ TEST(Id3v2Frames, ExtendedHeaderOf24KeepsItsCrcUpToDate) {
     ASSERT_TRUE(parsed);
     parsed->frames[0].Replace("\0bc"s);
     const std::string new_frames = "TIT2"s + SyncSafe(3) + "\0\0\0bc"s + padding;
-    auto crc = static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(new_frames.data()), new_frames.size()));
+    auto crc =
+        static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(new_frames.data()),
+                                         static_cast<uInt>(new_frames.size())));
     std::string crc_bytes;
     for (int shift = 28; shift >= 0; shift -= 7)
         crc_bytes += static_cast<char>((crc >> shift) & 0x7F);

@@ -95,7 +95,7 @@ TEST(MessageCatalog, DamagedFilesAreRefused) {
     }
     const auto with_word = [&](std::size_t at, std::uint32_t value) {
         std::string file = good;
-        for (int i = 0; i < 4; ++i) file[at + i] = static_cast<char>(value >> 8 * i & 0xFF);
+        for (std::size_t i = 0; i < 4; ++i) file[at + i] = static_cast<char>(value >> 8 * i & 0xFF);
         return file;
     };
     const std::pair<const char*, std::string> damaged[] = {

@@ -92,7 +92,7 @@ std::vector<std::u16string> Utf16Strings(std::string_view bytes) {
             big_endian = a == 0xFE;
             continue;
         }
-        const char16_t unit = big_endian ? (a << 8 | b) : (b << 8 | a);
+        const auto unit = static_cast<char16_t>(big_endian ? (a << 8 | b) : (b << 8 | a));
         if (unit == 0) {
             strings.emplace_back();
         } else {

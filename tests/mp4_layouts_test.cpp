@@ -29,12 +29,13 @@ constexpr unsigned kCaps = STYLE_WORD_CAP | STYLE_SYLLABLE_CAP;
 
 std::uint32_t Be32(const std::string& bytes, std::size_t at) {
     std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    for (std::size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
     return value;
 }
 
 void PutBe32(std::string& bytes, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+    for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
 }
 
 // Where the atom at the end of a path of types starts (its size field), found with 32-bit
@@ -62,7 +63,8 @@ std::optional<std::size_t> AtomAt(const std::string& file, const std::vector<std
 void AppendInside(std::string& file, const std::vector<std::string>& path, const std::string& bytes) {
     const std::size_t end = *AtomAt(file, path) + Be32(file, *AtomAt(file, path));
     for (std::size_t depth = 1; depth <= path.size(); ++depth) {
-        const std::vector<std::string> upper(path.begin(), path.begin() + depth);
+        const std::vector<std::string> upper(path.begin(),
+                                             path.begin() + static_cast<std::ptrdiff_t>(depth));
         const std::size_t at = *AtomAt(file, upper);
         PutBe32(file, at, Be32(file, at) + static_cast<std::uint32_t>(bytes.size()));
     }

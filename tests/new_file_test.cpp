@@ -119,7 +119,7 @@ TEST(NewFile, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
     const std::string running = ".tavelin-" + std::to_string(getppid()) + "-a1B2c3.part";
     // An id that a live process has now (the system's first process always has its own), with
     // the start time of the process that had it when it wrote the file.
-    const std::uint64_t start = ProcessStart(getppid());
+    const std::uint64_t start = ProcessStart(static_cast<unsigned long>(getppid()));
     ASSERT_NE(start, 0u);
     const std::string live =
         ".tavelin-" + std::to_string(getppid()) + "-" + std::to_string(start) + "-7.part";

@@ -370,7 +370,8 @@ TEST_F(OggLayoutsTest, EveryStreamOfAMultiplexedFile) {
     const std::size_t page_end = spoiled.find("OggS", at);
     std::string page = spoiled.substr(page_at, page_end - page_at);
     const std::uint32_t crc = OggCrc(page);
-    for (int i = 0; i < 4; ++i) spoiled[page_at + 22 + i] = static_cast<char>(crc >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i)
+        spoiled[page_at + 22 + i] = static_cast<char>(crc >> (8 * i));
     const auto reread = [&](const std::string& bytes) {
         WriteFile(dir_ / "reread.ogg", bytes);
         const int source_fd = open(Made("two.ogg").c_str(), O_RDONLY | O_CLOEXEC);

@@ -210,8 +210,10 @@ TEST(Options, StyleFlagsComeFromTheFiveStyleSwitches) {
     COptions options;
     options.file_name = options.id3 = false;
     for (unsigned flags = 0; flags < 32; ++flags) {
-        options.word_cap = flags & 1, options.syllable_cap = flags & 2,
-        options.syllable_strip = flags & 4, options.pronunciation = flags & 8,
+        options.word_cap = flags & 1;
+        options.syllable_cap = flags & 2;
+        options.syllable_strip = flags & 4;
+        options.pronunciation = flags & 8;
         options.hanja_words = flags & 16;
         EXPECT_EQ(options.GetStyleFlags(), flags);
         COptions set;
@@ -282,7 +284,8 @@ TEST(Options, EverySaveWritesAllElementsWhateverTheRecordHolds) {
 TEST(Options, SaveThenLoadGivesBackTheRecord) {
     TempDir dir;
     COptions saved;
-    saved.file_name = false, saved.syllable_strip = true;
+    saved.file_name = false;
+    saved.syllable_strip = true;
     // Korean ending in Hangul, in Hanja (李 at EC B0: a UTF-8 lead byte), in an extended
     // syllable whose trail byte is ASCII (똠 8C 63), and the markup characters.
     saved.OutDir = u"/음악/변환 & <out> \"q\" 'a'";

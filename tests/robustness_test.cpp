@@ -136,7 +136,7 @@ TEST(Robustness, MutatedMp3sGoThroughTheTagStepAndTheSourceStays) {
     CapturedLog captured;
     for (int round = 0; round < 400; ++round) {
         std::string mutated = tagged[round % 2];
-        for (int edits = 1 + rng() % 6; edits > 0; --edits) {
+        for (auto edits = 1 + rng() % 6; edits > 0; --edits) {
             const std::size_t at = rng() % std::min<std::size_t>(mutated.size(), 400);
             if (rng() % 4 == 0) {
                 mutated.resize(std::max<std::size_t>(at, 1));  // a truncated file

@@ -24,8 +24,14 @@ inline std::string ModelRomanize(std::string text, unsigned style,
     std::u16string wide = Cp949ToUtf16(text);
     for (char16_t& c : wide) {
         const std::uint16_t pair = Cp949Table::Instance().Encode(c);
-        const std::uint16_t reading = pair != 0 ? HanjaReadingOf(pair >> 8, pair & 0xFF) : 0;
-        if (reading != 0) c = Cp949PairToUtf16(reading >> 8, reading & 0xFF);
+        const std::uint16_t reading = pair != 0
+                                          ? HanjaReadingOf(static_cast<unsigned char>(pair >> 8),
+                                                           static_cast<unsigned char>(pair & 0xFF))
+                                          : 0;
+        if (reading != 0) {
+            c = Cp949PairToUtf16(static_cast<unsigned char>(reading >> 8),
+                                 static_cast<unsigned char>(reading & 0xFF));
+        }
     }
     for (std::size_t i = 0; i < wide.size(); ++i) {
         const char16_t c = wide[i];

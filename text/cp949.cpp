@@ -2,6 +2,7 @@
 
 #include "text/cp949_pairs.h"
 #include "text/reused_buffer.h"
+#include "text/utf16.h"
 
 #include <algorithm>
 #include <array>
@@ -11,12 +12,9 @@
 namespace tavelin {
 namespace {
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 constexpr std::string_view kCarrierDigits =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_-";
-constexpr int kCarrierDigitCount = 4;
+constexpr std::size_t kCarrierDigitCount = 4;
 constexpr int kCarrierDigitBits = 6;
 
 int CarrierDigitValue(char c) {
@@ -26,17 +24,6 @@ int CarrierDigitValue(char c) {
     if (c == '_') return 62;
     if (c == '-') return 63;
     return -1;
-}
-
-char16_t* PutUtf16(char16_t* out, char32_t code) {
-    if (code < 0x10000) {
-        *out++ = static_cast<char16_t>(code);
-    } else {
-        code -= 0x10000;
-        *out++ = static_cast<char16_t>(0xD800 + (code >> 10));
-        *out++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-    }
-    return out;
 }
 
 }  // namespace
@@ -78,7 +65,7 @@ char32_t CarriedCharAt(std::string_view text, std::size_t pos) {
         return 0;
     }
     char32_t code = 0;
-    for (int i = 1; i <= kCarrierDigitCount; ++i) {
+    for (std::size_t i = 1; i <= kCarrierDigitCount; ++i) {
         const int digit = CarrierDigitValue(text[pos + i]);
         if (digit < 0) return 0;
         code = code << kCarrierDigitBits | static_cast<char32_t>(digit);
@@ -86,13 +73,15 @@ char32_t CarriedCharAt(std::string_view text, std::size_t pos) {
     // Only what CarrierOf makes: a character outside ASCII that CP949 lacks, or a lone unit of
     // UTF-16 (see kByteEscapeBase).
     if (code < 0x80 || code > 0x10FFFF) return 0;
-    if (code < 0x10000 && Cp949Table::Instance().Encode(static_cast<char16_t>(code)) != 0) return 0;
+    if (code < kFirstSupplementary &&
+        Cp949Table::Instance().Encode(static_cast<char16_t>(code)) != 0)
+        return 0;
     return code;
 }
 
 std::string CarrierOf(char32_t code) {
     std::string carrier(kCarrierSize, kCarrierMark);
-    for (int i = kCarrierDigitCount; i >= 1; --i) {
+    for (std::size_t i = kCarrierDigitCount; i >= 1; --i) {
         carrier[i] = kCarrierDigits[code & 0x3F];
         code >>= kCarrierDigitBits;
     }
@@ -167,7 +156,7 @@ std::string Utf16ToCp949(std::u16string_view text, std::string_view default_char
             // A lone surrogate is carried as itself, or stands as the default.
             char32_t code = unit;
             if (IsHighSurrogate(unit) && pos + 1 < text.size() && IsLowSurrogate(text[pos + 1])) {
-                code = 0x10000 + ((unit - 0xD800) << 10) + (text[++pos] - 0xDC00);
+                code = CodeOfPair(unit, text[++pos]);
             }
             const auto written = static_cast<std::size_t>(out - begin);
             begin = Room(result, written + widest + 2 * (text.size() - pos));

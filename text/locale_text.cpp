@@ -53,10 +53,6 @@ Language UserLanguage() {
     return SystemLanguageIsKorean() ? Language::kKorean : Language::kEnglish;
 }
 
-bool LocaleToCp949(std::string_view locale_text, std::string& text) {
-    return CodesetToCp949(LocaleCodeset(), locale_text, text);
-}
-
 bool InputToCp949(std::string_view input, std::string& text, bool utf8) {
     return CodesetToCp949(utf8 ? nullptr : InputCodeset(), input, text);
 }

@@ -11,8 +11,6 @@ namespace tavelin {
 
 // nullopt when text is not valid in the locale's encoding.
 std::optional<std::string> LocaleToCp949(std::string_view text);
-// The same into text, whose buffer is kept for the next call; false when not valid.
-bool LocaleToCp949(std::string_view locale_text, std::string& text);
 // Text read from standard input, in InputCodeset's encoding, or in UTF-8 where utf8 says so
 // (a byte-order mark began the input); false when not valid.
 bool InputToCp949(std::string_view input, std::string& text, bool utf8);

@@ -6,9 +6,10 @@
 
 #include "text/ascii_run.h"
 #include "text/cp949.h"
-#include "text/paths.h"
 #include "text/korean_or_western.h"
+#include "text/paths.h"
 #include "text/reused_buffer.h"
+#include "text/utf16.h"
 
 namespace tavelin {
 namespace {
@@ -27,11 +28,17 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
         code = lead;
         return 1;
     } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, min = 0x80, code = lead & 0x1F;
+        length = 2;
+        min = 0x80;
+        code = lead & 0x1F;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, min = 0x800, code = lead & 0x0F;
+        length = 3;
+        min = 0x800;
+        code = lead & 0x0F;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, min = 0x10000, code = lead & 0x07;
+        length = 4;
+        min = kFirstSupplementary;
+        code = lead & 0x07;
     } else {
         return 0;
     }
@@ -41,8 +48,7 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
         if (!IsContinuation(byte)) return 0;
         code = (code << 6) | (byte & 0x3F);
     }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    if (code < min || code > 0x10FFFF || surrogate) return 0;
+    if (code < min || code > 0x10FFFF || IsSurrogate(code)) return 0;
     return length;
 }
 
@@ -52,7 +58,7 @@ char* WriteUtf8(char* out, char32_t code) {
     } else if (code < 0x800) {
         *out++ = static_cast<char>(0xC0 | (code >> 6));
         *out++ = static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
+    } else if (code < kFirstSupplementary) {
         *out++ = static_cast<char>(0xE0 | (code >> 12));
         *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         *out++ = static_cast<char>(0x80 | (code & 0x3F));
@@ -84,13 +90,8 @@ std::u16string Utf8ToUtf16(std::string_view text, bool* valid) {
             all_valid = false;
             *out++ = static_cast<char16_t>(kByteEscapeBase + byte);
             ++pos;
-        } else if (code >= 0x10000) {
-            code -= 0x10000;
-            *out++ = static_cast<char16_t>(0xD800 + (code >> 10));
-            *out++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-            pos += length;
         } else {
-            *out++ = static_cast<char16_t>(code);
+            out = PutUtf16(out, code);
             pos += length;
         }
     }
@@ -106,13 +107,13 @@ std::string Utf16ToUtf8(std::u16string_view text) {
         const char16_t unit = text[pos];
         if (unit < 0x80) {
             *out++ = static_cast<char>(unit);
-        } else if (unit >= 0xD800 && unit <= 0xDBFF && pos + 1 < text.size() &&
-                   text[pos + 1] >= 0xDC00 && text[pos + 1] <= 0xDFFF) {
-            out = WriteUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (text[pos + 1] - 0xDC00));
+        } else if (IsHighSurrogate(unit) && pos + 1 < text.size() &&
+                   IsLowSurrogate(text[pos + 1])) {
+            out = WriteUtf8(out, CodeOfPair(unit, text[pos + 1]));
             ++pos;
         } else if (unit >= kByteEscapeBase + 0x80 && unit <= kByteEscapeBase + 0xFF) {
             *out++ = static_cast<char>(unit - kByteEscapeBase);
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+        } else if (IsSurrogate(unit)) {
             out = WriteUtf8(out, kReplacement);
         } else {
             out = WriteUtf8(out, unit);
@@ -167,8 +168,9 @@ std::string_view Utf8ToCp949(std::string_view text, std::string_view default_cha
             }
             code = kByteEscapeBase + byte;
         }
-        if (const std::uint16_t pair =
-                length != 0 && code < 0x10000 ? table.Encode(static_cast<char16_t>(code)) : 0;
+        if (const std::uint16_t pair = length != 0 && code < kFirstSupplementary
+                                           ? table.Encode(static_cast<char16_t>(code))
+                                           : 0;
             pair != 0) {
             *out++ = static_cast<char>(pair >> 8);
             *out++ = static_cast<char>(pair & 0xFF);
@@ -195,7 +197,7 @@ namespace {
 // byte itself where shown is 0, else the byte read as ISO-8859-1 where that is a letter or
 // sign (a name's Å, read by a person), else shown; of any other lone unit U+FFFD, or shown.
 char* WriteCarried(char* out, char32_t code, char shown) {
-    if (code < 0xD800 || code > 0xDFFF) return WriteUtf8(out, code);
+    if (!IsSurrogate(code)) return WriteUtf8(out, code);
     const bool escaped_byte = code >= kByteEscapeBase + 0x80 && code <= kByteEscapeBase + 0xFF;
     if (escaped_byte && shown == 0) {
         *out++ = static_cast<char>(code - kByteEscapeBase);

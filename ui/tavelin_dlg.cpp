@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <limits>
 #include <utility>
 
 #include "conversion/conversion_run.h"
@@ -85,6 +86,12 @@ constexpr int kEditingControls[] = {res::IDC_ADD, res::IDC_ADD_FOLDER, res::IDC_
                                     res::IDC_OUTPUT_FOLDER, res::IDC_SETTINGS};
 const char* const kStopLabel = wxTRANSLATE("Stop");
 
+// The number that picks a plural form: wxWidgets takes an unsigned int, a count of files
+// beyond its range takes the form of many.
+unsigned PluralNumber(std::size_t n) {
+    return static_cast<unsigned>(std::min<std::size_t>(n, std::numeric_limits<unsigned>::max()));
+}
+
 // What the second column says of an entry: its copy's name, for a folder its file count and
 // how many of its copies are there already; why a source cannot be read.
 wxString TargetText(const EntryPreview& target) {
@@ -101,13 +108,14 @@ wxString TargetText(const EntryPreview& target) {
     if (target.folder) {
         if (target.unusable > 0) {
             text += "  " + wxString::Format(wxPLURAL("(%zu name unusable)", "(%zu names unusable)",
-                                                     target.unusable),
+                                                     PluralNumber(target.unusable)),
                                             target.unusable);
         } else if (target.existing > 0 && target.existing < target.files) {
             text += "  " + wxString::Format(_("(%zu of %zu there)"), target.existing, target.files);
         } else {
-            text += "  " + wxString::Format(wxPLURAL("(%zu file)", "(%zu files)", target.files),
-                                           target.files);
+            text += "  " + wxString::Format(
+                               wxPLURAL("(%zu file)", "(%zu files)", PluralNumber(target.files)),
+                               target.files);
         }
     }
     if (target.exists) text += "  " + _("(already there)");
@@ -254,7 +262,7 @@ CTavelinDlg::CTavelinDlg()
     };
     for (const auto& [id, handler] : buttons) {
         Bind(
-            wxEVT_BUTTON, [this, handler](wxCommandEvent&) { (this->*handler)(); }, id);
+            wxEVT_BUTTON, [this, on_click = handler](wxCommandEvent&) { (this->*on_click)(); }, id);
     }
 }
 

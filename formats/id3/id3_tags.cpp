@@ -193,7 +193,7 @@ std::string ConvertId3v1(std::string_view id3v1, bool builds_id3v2, const TagSet
                          Id3v1TagBuilder& fields, std::vector<std::string>& lines) {
     ID3_Tag tag;
     if (!id3v1.empty()) {
-        ID3_MemoryReader reader(id3v1.data(), id3v1.size());
+        ID3_MemoryReader reader(id3v1.data(), static_cast<ID3_Reader::size_type>(id3v1.size()));
         tag.Link(reader, ID3TT_ID3V1);
     }
     FrameIterator frames(tag.CreateIterator());

@@ -155,7 +155,7 @@ void Id3v1TagBuilder::SetFromId3v2(std::string_view id23, std::string text,
 
 std::string Id3v1TagBuilder::Render() const {
     ID3_Tag tag;
-    for (int field = 0; field < kFieldCount; ++field) {
+    for (std::size_t field = 0; field < kFieldCount; ++field) {
         std::string text = id3v2_[field] ? id3v2_[field]->text : source_[field].value_or("");
         if (text.empty()) continue;
         auto frame = std::make_unique<ID3_Frame>(kRenderedFrames[field]);

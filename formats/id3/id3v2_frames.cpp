@@ -356,8 +356,8 @@ RawTag* Id3v2Parser::Parse(std::string_view bytes, bool with_version_24) {
     return &tag;
 }
 
-void RenderId3v2Tag(const RawTag& tag, std::string& out) {
-    const std::size_t start = out.size();
+std::string RenderId3v2Tag(const RawTag& tag) {
+    std::string out;
     const int version = tag.version();
     auto flags = static_cast<unsigned char>(tag.header[kFlagsAt]);
     if (tag.drops_extended_header) flags &= static_cast<unsigned char>(~kExtendedHeader);
@@ -393,8 +393,8 @@ void RenderId3v2Tag(const RawTag& tag, std::string& out) {
     }
     const bool padding = tag.extended_header.empty() && !(flags & kFooter) &&
                          tag.after_frames.find_first_not_of('\0') == std::string_view::npos;
-    if (padding && out.size() - start <= tag.keep_length) {
-        out.append(tag.keep_length - (out.size() - start), '\0');
+    if (padding && out.size() <= tag.keep_length) {
+        out.append(tag.keep_length - (out.size()), '\0');
     } else {
         out += tag.after_frames;
     }
@@ -420,17 +420,12 @@ void RenderId3v2Tag(const RawTag& tag, std::string& out) {
 
     std::string size;
     AppendSyncSafe(size, out.size() - body_start, 4);
-    out.replace(start + kSizeAt, size.size(), size);
+    out.replace(kSizeAt, size.size(), size);
     if (version == 4 && (flags & kFooter)) {
         out += "3DI";
-        out += out.substr(start + 3, kSizeAt - 3);
+        out += out.substr(3, kSizeAt - 3);
         out += size;
     }
-}
-
-std::string RenderId3v2Tag(const RawTag& tag) {
-    std::string out;
-    RenderId3v2Tag(tag, out);
     return out;
 }
 

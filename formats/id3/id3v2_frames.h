@@ -86,8 +86,7 @@ class Id3v2Parser {
 // the frames again. Where the frames fit in keep_length and the padding is all zeros (with no
 // extended header, which counts the padding, nor a footer, which allows none), the padding
 // makes the tag that long, as taggers use padding: the audio of a copy then lies where it lay
-// in the source, which the kernel copies as fast as a plain copy. Appends to out.
-void RenderId3v2Tag(const RawTag& tag, std::string& out);
+// in the source, which the kernel copies as fast as a plain copy.
 std::string RenderId3v2Tag(const RawTag& tag);
 
 }  // namespace tavelin

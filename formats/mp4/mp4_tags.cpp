@@ -151,7 +151,8 @@ void PatchFree(SourcePatches& patches, std::uint64_t at, const Atom& free, long 
     if (change >= 0) {
         patches.Replace(at, at + kAtomHeaderSize + static_cast<std::uint64_t>(change), header);
     } else {
-        patches.Replace(at, at + kAtomHeaderSize, header + std::string(-change, '\0'));
+        patches.Replace(at, at + kAtomHeaderSize,
+                        header + std::string(static_cast<std::size_t>(-change), '\0'));
     }
 }
 

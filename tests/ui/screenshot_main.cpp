@@ -31,6 +31,10 @@ void Write(const std::filesystem::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
+}  // namespace
+
+// Outside the unnamed namespace: wxIMPLEMENT_APP defines wxGetApp() for it, with the class's
+// linkage.
 class ScreenshotApp : public wxApp {
   public:
     bool OnInit() override {
@@ -84,7 +88,5 @@ class ScreenshotApp : public wxApp {
 
     wxTimer timer_;
 };
-
-}  // namespace
 
 wxIMPLEMENT_APP(ScreenshotApp);

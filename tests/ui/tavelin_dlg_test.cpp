@@ -41,7 +41,7 @@ TEST_F(TavelinDlgTest, StartsWithTheFocusOnTheExitButtonWhichIsTheDefault) {
     wxWindow* exit = window_->FindWindow(wxID_OK);
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(window_->GetDefaultItem(), exit);
-    window_->CallAfter([this, exit] {
+    window_->CallAfter([exit] {
         EXPECT_EQ(wxWindow::FindFocus(), exit);
         wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
         click.SetEventObject(exit);
@@ -345,7 +345,10 @@ TEST_F(TavelinDlgTest, StopButtonEndsTheRunAndTheWindowGoesOn) {
             std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}));
     };
     int asked = 0;
-    window_->m_confirmStop = [&](wxWindow*) { return ++asked, true; };
+    window_->m_confirmStop = [&](wxWindow*) {
+        ++asked;
+        return true;
+    };
     std::vector<std::string> first_run;
     int copies_after_stop = 0;
     bool running_at_stop = false;  // so that the click stops this run, not starts another
@@ -401,11 +404,15 @@ TEST_F(TavelinDlgTest, StopButtonEndsTheRunAndTheWindowGoesOn) {
 TEST_F(TavelinDlgTest, ClosingDuringARunStopsItAfterTheFileInHand) {
     constexpr int kFiles = 300;
     for (int i = 0; i < kFiles; ++i) {
-        window_->OnDropFiles(
-            wxArrayString(1, Add(std::to_string(i) + ".txt", std::string(65536, 'a' + i % 26))));
+        window_->OnDropFiles(wxArrayString(
+            1,
+            Add(std::to_string(i) + ".txt", std::string(65536, static_cast<char>('a' + i % 26)))));
     }
     int asked = 0;
-    window_->m_confirmStop = [&](wxWindow*) { return ++asked, true; };
+    window_->m_confirmStop = [&](wxWindow*) {
+        ++asked;
+        return true;
+    };
     window_->CallAfter([&] {
         window_->OnStartConversion();
         window_->Close();

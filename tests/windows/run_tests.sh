@@ -6,7 +6,7 @@
 source "$(dirname "$0")/../../scripts/common.sh"
 ensure_packages "${TAVELIN_PACKAGES[@]}" python3 >&2
 build_tavelin
-build_tavelin_windows -DCMAKE_BUILD_TYPE=Release -DTAVELIN_BUILD_TESTS=ON
+build_tavelin_windows -DCMAKE_BUILD_TYPE=Release -DTAVELIN_BUILD_TESTS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 use_wine_prefix
 (cd "$TAVELIN_WINDOWS_BUILD" && ctest --output-on-failure)
 python3 "$TAVELIN_ROOT/tests/windows/cli_check.py" "$TAVELIN_WINE" \
