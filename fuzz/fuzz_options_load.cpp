@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/options_invariant.h"
+#include "tests/support/options_invariant.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path =

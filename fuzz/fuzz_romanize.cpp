@@ -5,7 +5,7 @@
 #include <string>
 
 #include "romanize/jamo_tables.h"
-#include "tests/romanize_model.h"
+#include "tests/support/romanize_model.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "romanize/jamo_tables.h"
 #include "text/utf8.h"
-#include "tests/mp3_builder.h"
-#include "tests/source_files.h"
+#include "tests/support/mp3_builder.h"
+#include "tests/support/source_files.h"
 #include "ui/option_dlg.h"
 #include "ui/tavelin_dlg.h"
 #include "ui/wx_text.h"

@@ -17,7 +17,7 @@
 #include "text/locale_text.h"
 #include "os/system_error.h"
 #include "res/templates.h"
-#include "tests/test_text.h"
+#include "tests/support/test_text.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/colours.h"
 #include "ui/tavelin_app.h"

@@ -9,8 +9,8 @@
 
 #include "romanize/jamo_tables.h"
 #include "text/utf8.h"
-#include "tests/mp3_builder.h"
-#include "tests/temp_dir.h"
+#include "tests/support/mp3_builder.h"
+#include "tests/support/temp_dir.h"
 #include "ui/option_dlg.h"
 #include "ui/tavelin_app.h"
 #include "ui/tavelin_dlg.h"

@@ -16,9 +16,9 @@
 #include "os/system_error.h"
 #include "text/utf8.h"
 #include "res/templates.h"
-#include "tests/mp3_builder.h"
-#include "tests/source_files.h"
-#include "tests/test_text.h"
+#include "tests/support/mp3_builder.h"
+#include "tests/support/source_files.h"
+#include "tests/support/test_text.h"
 #include "ui/option_dlg.h"
 #include "ui/wx_text.h"
 

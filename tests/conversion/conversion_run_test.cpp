@@ -1,0 +1,170 @@
+#include "conversion/conversion_run.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "conversion/copy_names.h"
+#include "tests/support/captured_log.h"
+#include "tests/support/mp3_builder.h"
+#include "tests/support/source_files.h"
+
+namespace tavelin {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// The text of log entries, in UTF-8.
+std::vector<std::string> Lines(const std::vector<LogEntry>& entries) {
+    std::vector<std::string> lines;
+    for (const LogEntry& entry : entries) lines.push_back(Utf8(entry.line));
+    return lines;
+}
+
+class ConversionRunTest : public testing::Test {
+  protected:
+    ConversionRunTest() : sources_(dir_) { options_.OutDir = Utf8ToUtf16((dir_ / "out").string()); }
+    void TearDown() override { EXPECT_TRUE(sources_.Untouched()); }
+
+    TempDir dir_;
+    SourceFiles sources_;
+    COptions options_;
+    CapturedLog captured_;
+};
+
+TEST_F(ConversionRunTest, EmptyListOnlyCreatesTheOutputFolder) {
+    const RunSummary summary = RunConversion(std::vector<std::string>{}, options_, captured_.log);
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "out"));
+    EXPECT_THAT(captured_.lines, IsEmpty());
+    EXPECT_EQ(summary.copied + summary.failed, 0u);
+}
+
+TEST_F(ConversionRunTest, SecondOfThreeAlreadyConvertedIsCountedApartAndTheRunGoesOn) {
+    const std::vector<std::string> entries = {
+        sources_.Add("하나.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("첫째"))}}) + MpegAudio(1)),
+        sources_.Add("둘.txt", "2"),
+        sources_.Add("셋.txt", "3"),
+    };
+    RunConversion({entries[1]}, options_, captured_.log);
+    captured_.lines.clear();
+
+    std::vector<std::pair<std::size_t, bool>> done;
+    const RunSummary summary =
+        RunConversion(entries, options_, captured_.log,
+                      [&](std::size_t i, bool copied) { done.emplace_back(i, copied); });
+    EXPECT_THAT(captured_.lines,
+                ElementsAre("하나.mp3 --> HaNa.mp3", "mp3 ID3V2 tag TIT2 : 첫째 --> CheosJjae",
+                            "둘.txt --> Dul.txt", "CopyFile() failed with error 17: File exists",
+                            "셋.txt --> Ses.txt"));
+    EXPECT_EQ(summary.copied, 2u);
+    EXPECT_EQ(summary.already_there, 1u);
+    EXPECT_EQ(summary.failed, 0u);
+    EXPECT_THAT(Lines(SummaryLines(summary, Language::kEnglish)),
+                ElementsAre("2 copied, 1 already there, 0 failed"));
+    EXPECT_THAT(done, ElementsAre(std::pair<std::size_t, bool>{0, true},
+                                  std::pair<std::size_t, bool>{1, false},
+                                  std::pair<std::size_t, bool>{2, true}));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "HaNa.mp3"));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "Ses.txt"));
+}
+
+// Without the Unicode-tags switch, the run says how many copies kept Korean in UTF-16 or
+// UTF-8 texts, and which switch romanizes them.
+TEST_F(ConversionRunTest, CopiesThatKeptKoreanInUnicodeTextsAreCounted) {
+    const std::vector<std::string> entries = {
+        sources_.Add("a.mp3", Id3v2Tag(3, {{"TIT2", Utf16Text(u"봄날")}}) + MpegAudio(1)),
+        sources_.Add("b.mp3", Id3v2Tag(3, {{"TIT2", Utf16Text(u"Spring")}}) + MpegAudio(1)),
+        sources_.Add("c.mp3", Id3v2Tag(4, {{"TIT2", "\x03한국"}}) + MpegAudio(1)),
+    };
+    const RunSummary summary = RunConversion(entries, options_, captured_.log);
+    EXPECT_EQ(summary.kept_unicode_korean, 2u);
+    EXPECT_THAT(Lines(SummaryLines(summary, Language::kEnglish)),
+                ElementsAre("3 copied, 0 failed",
+                            "2 copies keep Korean in UTF-16 or UTF-8 tag texts; the option "
+                            "\"Unicode tags\" (tavelin-cli: --unicode-tags) romanizes them"));
+    EXPECT_THAT(Lines(SummaryLines(summary, Language::kKorean)),
+                ElementsAre("복사 3개, 실패 0개",
+                            "2개 복사본의 UTF-16, UTF-8 태그 글자에 한글이 그대로 있습니다. "
+                            "\"유니코드 태그\" 옵션(tavelin-cli: --unicode-tags)을 켜면 로마자로 "
+                            "바뀝니다."));
+
+    options_.unicode_tags = true;
+    options_.OutDir = Utf8ToUtf16((dir_ / "out2").string());
+    EXPECT_EQ(RunConversion(entries, options_, captured_.log).kept_unicode_korean, 0u);
+}
+
+TEST_F(ConversionRunTest, BothSwitchesOffLogsNothingForGoodCopies) {
+    options_.file_name = options_.id3 = false;
+    const RunSummary summary =
+        RunConversion({sources_.Add("노래.mp3", MpegAudio(1)), sources_.Add("글.txt", "x")},
+                      options_, captured_.log);
+    EXPECT_THAT(captured_.lines, IsEmpty());
+    EXPECT_EQ(summary.copied, 2u);
+    EXPECT_EQ(ReadFile(dir_ / "out" / Utf8Path("노래.mp3")), MpegAudio(1));
+}
+
+#ifdef _WIN32
+// Windows' own words for the error, as Wine gives them.
+constexpr const char* kNoFolderLine = "failed with error 2: Path not found";
+#else
+constexpr const char* kNoFolderLine = "failed with error 2: No such file or directory";
+#endif
+
+// The folder is a failure of its own, and so is each copy.
+TEST_F(ConversionRunTest, OutputFolderThatCannotBeMadeFailsEveryCopy) {
+    options_.OutDir = Utf8ToUtf16((dir_ / "no" / "such" / "folder").string());
+    const RunSummary summary = RunConversion(
+        {sources_.Add("a.txt", "a"), sources_.Add("b.txt", "b")}, options_, captured_.log);
+    EXPECT_EQ(summary.failed, 3u);
+    EXPECT_THAT(captured_.lines,
+                ElementsAre(std::string("CreateDirectory() ") + kNoFolderLine, "a.txt --> a.txt",
+                            std::string("CopyFile() ") + kNoFolderLine, "b.txt --> b.txt",
+                            std::string("CopyFile() ") + kNoFolderLine));
+    // Nothing to copy: the folder still fails the run.
+    EXPECT_EQ(RunConversion(std::vector<std::string>{}, options_, captured_.log).failed, 1u);
+}
+
+// No output folder in the options (an empty OutDir in options.xml): the default one.
+TEST_F(ConversionRunTest, EmptyOutputFolderMeansTheDefault) {
+    options_.OutDir.clear();
+    EXPECT_EQ(OutputFolder(options_), Utf16ToCp949(DefaultOutDir(), kCarried));
+    EXPECT_NE(OutputFolder(options_), "");
+}
+
+// FAT, exFAT and NTFS tell names apart without their case, for letters beyond ASCII too; other
+// file systems by their bytes.
+TEST(CopyNames, NamesAreOneAsTheFileSystemComparesThem) {
+    struct Case {
+        const char* first;
+        const char* second;
+        bool windows_names;
+        const char* second_copy;
+    };
+    const Case cases[] = {
+        {"Hello.txt", "hello.TXT", true, "hello (2).TXT"},
+        {"Ärger.txt", "ärger.txt", true, "ärger (2).txt"},
+        {"Ωμέγα", "ΩΜέΓΑ", true, "ΩΜέΓΑ (2)"},
+        {"Москва.mp3", "МОСКВА.mp3", true, "МОСКВА (2).mp3"},
+        {"Łódź", "łódź", true, "łódź (2)"},
+        {"Hello.txt", "hello.TXT", false, "hello.TXT"},
+        {".hidden", ".hidden", true, ".hidden (2)"},
+        {"a.tar.gz", "A.tar.gz", true, "A.tar (2).gz"},
+    };
+    for (const Case& c : cases) {
+        CopyNames names;
+        TargetPlan first =
+            PlanTarget(Cp949("/src/a/") + Cp949(c.first), "/out", false, Romanizer(), c.windows_names);
+        TargetPlan second =
+            PlanTarget(Cp949("/src/b/") + Cp949(c.second), "/out", false, Romanizer(), c.windows_names);
+        EXPECT_EQ(names.Name(first, {first.source, {}, false}, c.windows_names),
+                  CopyNames::Claim::kNamed);
+        EXPECT_EQ(names.Name(second, {second.source, {}, false}, c.windows_names),
+                  CopyNames::Claim::kNamed);
+        EXPECT_EQ(Utf8(second.target_name), c.second_copy) << c.first;
+        EXPECT_EQ(second.taken_by.empty(), Utf8(second.target_name) == c.second) << c.first;
+    }
+}
+
+}  // namespace
+}  // namespace tavelin

@@ -1,0 +1,233 @@
+// Windows only: how the program's paths reach the Win32 API, and what it finds there.
+#include "os/windows/windows_api.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "conversion/conversion_run.h"
+#include "text/cp949.h"
+#include "os/folder_entries.h"
+#include "copy/held_folder.h"
+#include "copy/new_file.h"
+#include "text/utf8.h"
+#include "settings/options.h"
+#include "tests/support/captured_log.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_text.h"
+
+namespace tavelin {
+namespace {
+
+using test::Cp949;
+
+// Names that Windows would change or give to a device reach the file of that name.
+TEST(WideName, EveryNameGoesAsItStands) {
+    EXPECT_EQ(WideName(Cp949("C:\\음악\\노래.mp3")), L"\\\\?\\C:\\음악\\노래.mp3");
+    EXPECT_EQ(WideName(Cp949("C:\\앨범.\\노래 ")), L"\\\\?\\C:\\앨범.\\노래 ");
+    EXPECT_EQ(WideName("C:/x/nul.txt"), L"\\\\?\\C:\\x\\nul.txt");
+    EXPECT_EQ(WideName("C:\\"), L"\\\\?\\C:\\");
+    EXPECT_EQ(WideName(""), L"");
+    const std::wstring relative = WideName("relative/name.txt");
+    EXPECT_TRUE(relative.starts_with(L"\\\\?\\")) << relative.size();
+    EXPECT_TRUE(relative.ends_with(L"\\relative\\name.txt")) << relative.size();
+}
+
+// Only "\\?\" and a whole path reach every file: no "/", "." or "..", and the current folder
+// or drive spelled out.
+TEST(WideName, PathsGoWholeAfterTheLongPrefix) {
+    const std::string part(100, 'a');
+    EXPECT_EQ(WideName("C:\\" + part + "/" + part + "\\.\\x\\..\\" + part + ".mp3"),
+              L"\\\\?\\C:\\" + std::wstring(100, L'a') + L"\\" + std::wstring(100, L'a') + L"\\" +
+                  std::wstring(100, L'a') + L".mp3");
+    EXPECT_EQ(WideName("\\\\server\\share\\" + part + "\\" + part + "\\" + part),
+              L"\\\\?\\UNC\\server\\share\\" + std::wstring(100, L'a') + L"\\" +
+                  std::wstring(100, L'a') + L"\\" + std::wstring(100, L'a'));
+    const std::wstring relative = WideName(part + "\\" + part + "\\" + part);
+    EXPECT_TRUE(relative.starts_with(L"\\\\?\\")) << relative.size();
+    EXPECT_TRUE(relative.ends_with(L"\\" + std::wstring(100, L'a'))) << relative.size();
+    EXPECT_EQ(relative.find(L"\\.."), std::wstring::npos);
+}
+
+// Names with what the ANSI code page lacks, and units that are no UTF-16 at all (NTFS holds
+// them), come in and reach the same file again; bytes that are no CP949 reach a name of their
+// own.
+TEST(WideName, EveryNameComesBackAsItWent) {
+    for (const std::wstring& name :
+         {std::wstring(L"\uB178\uB798 \u00E9\U0001F3B5"), std::wstring(L"\xDC80\xD800 lone"),
+          std::wstring(L"\u5927\u97D3\u6C11\u570B")}) {
+        EXPECT_EQ(WideName("C:\\" + NameFromWide(name)), L"\\\\?\\C:\\" + name);
+    }
+    EXPECT_EQ(WideName("C:\\\x80\xFF lone"), std::wstring(L"\\\\?\\C:\\\xDC80\xDCFF lone"));
+}
+
+// A whole drive, or a folder given with a separator at its end, can be listed.
+TEST(LookAt, DriveRootsAndPathsEndingInASeparatorAreFolders) {
+    test::TempDir dir;
+    const std::string folder = test::Cp949Path(dir.path());
+    for (const std::string& path : {std::string("C:\\"), folder, folder + "\\"}) {
+        EXPECT_EQ(LookAt(path).kind, EntryFacts::Kind::kFolder) << path;
+    }
+    test::WriteFile(dir / "a.txt", "abc");
+    const EntryFacts file = LookAt(folder + "\\a.txt");
+    EXPECT_EQ(file.kind, EntryFacts::Kind::kFile);
+    EXPECT_EQ(file.size, 3u);
+    EXPECT_EQ(LookAt(folder + "\\none").kind, EntryFacts::Kind::kMissing);
+}
+
+// A file by its whole name, which Windows' plain paths would change.
+void WriteWide(const std::wstring& name, std::string_view content) {
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+    DWORD written = 0;
+    WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::string ReadWide(const std::wstring& name) {
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "(none)";
+    std::string content(64, '\0');
+    DWORD read = 0;
+    ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &read, nullptr);
+    CloseHandle(file);
+    content.resize(read);
+    return content;
+}
+
+// A tree made on Linux or a NAS: names ending in a dot or a space, or named like devices. Each
+// file is copied from the file of its name, never from a device, and none goes unsaid.
+TEST(WindowsNames, EveryEntryOfATreeIsCopiedAsNamed) {
+    test::TempDir dir;
+    const std::wstring source = WideName(test::Cp949Path(dir / "src"));
+    ASSERT_TRUE(CreateDirectoryW(source.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((source + L"\\\uC568\uBC94.").c_str(), nullptr));  // 앨범.
+    const std::pair<const wchar_t*, const char*> files[] = {
+        {L"\uB178\uB798.", "dot"},             // 노래.
+        {L"\uAC00\uC694 ", "space"},           // 가요 (a space at the end)
+        {L"\uC568\uBC94.\\\uACE1.txt", "in"},  // 앨범./곡.txt
+        {L"\uC810..txt", "dots"},              // 점..txt
+        {L"nul.txt", "twelve bytes"},
+        {L"CON.txt", "console"},
+    };
+    for (const auto& [name, content] : files) WriteWide(source + L"\\" + name, content);
+
+    COptions options;
+    options.OutDir = Cp949ToUtf16(test::Cp949Path(dir / "out"));
+    test::CapturedLog captured;
+    const RunSummary summary = RunConversion({test::Cp949Path(dir / "src")}, options, captured.log);
+    EXPECT_EQ(summary.copied, 6u);
+    EXPECT_EQ(summary.failed, 0u);
+    const std::wstring out = WideName(test::Cp949Path(dir / "out")) + L"\\src\\";
+    const std::pair<const wchar_t*, const char*> copies[] = {
+        {L"NoRae", "dot"},
+        {L"GaYo", "space"},
+        {L"AelBeom\\Gok.txt", "in"},
+        {L"Jeom..txt", "dots"},
+        {L"nul_.txt", "twelve bytes"},
+        {L"CON_.txt", "console"},
+    };
+    for (const auto& [name, content] : copies) {
+        EXPECT_EQ(ReadWide(out + name), content) << NameFromWide(name);
+    }
+    // By their whole names: the plain ones that the folder's removal uses reach other files, or
+    // (under Wine) the console.
+    for (const auto& [name, content] : files) DeleteFileW((source + L"\\" + name).c_str());
+    RemoveDirectoryW((source + L"\\\uC568\uBC94.").c_str());
+}
+
+// Windows drops a name's trailing dots and spaces and compares names without their case:
+// 노래. and 노래 both give NoRae, 한.txt and Han.txt Han.txt, and each source gets a copy.
+TEST(WindowsNames, SourcesWhoseCopiesWouldShareANameEachGetOne) {
+    test::TempDir dir;
+    const std::wstring source = WideName(test::Cp949Path(dir / "src"));
+    ASSERT_TRUE(CreateDirectoryW(source.c_str(), nullptr));
+    const std::pair<const wchar_t*, const char*> files[] = {
+        {L"\uB178\uB798.", "dot"},    // 노래.
+        {L"\uB178\uB798 ", "space"},  // 노래 (a space at the end)
+        {L"\uD55C.txt", "hangul"},    // 한.txt
+        {L"han.TXT", "latin"},
+    };
+    std::vector<std::string> entries;
+    for (const auto& [name, content] : files) {
+        WriteWide(source + L"\\" + name, content);
+        entries.push_back(test::Cp949Path(dir / "src") + "\\" + NameFromWide(name));
+    }
+    COptions options;
+    options.OutDir = Cp949ToUtf16(test::Cp949Path(dir / "out"));
+    for (const std::size_t already_there : {0u, 4u}) {
+        test::CapturedLog captured;
+        const RunSummary summary = RunConversion(entries, options, captured.log);
+        EXPECT_EQ(summary.copied, 4u - already_there);
+        EXPECT_EQ(summary.already_there, already_there);
+        EXPECT_EQ(summary.failed, 0u);
+    }
+    const std::wstring out = WideName(test::Cp949Path(dir / "out")) + L"\\";
+    const std::pair<const wchar_t*, const char*> copies[] = {{L"NoRae", "dot"},
+                                                             {L"NoRae (2)", "space"},
+                                                             {L"Han.txt", "hangul"},
+                                                             {L"han (2).TXT", "latin"}};
+    for (const auto& [name, content] : copies) {
+        EXPECT_EQ(ReadWide(out + name), content) << NameFromWide(name);
+    }
+    for (const auto& [name, content] : files) DeleteFileW((source + L"\\" + name).c_str());
+}
+
+// An options file another program holds open keeps what it held, the save says why, and no
+// temporary file stays behind.
+TEST(OptionsFile, HeldOpenByAnotherProgramIsSaidSoAndKept) {
+    test::TempDir dir;
+    const std::string path = test::Cp949Path(dir / "options.xml");
+    ASSERT_TRUE(COptions().Save(path));
+    const std::string before = test::ReadFile(dir / "options.xml");
+    const HANDLE held = CreateFileW(WideName(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    COptions changed;
+    changed.word_cap = false;
+    std::string why;
+    EXPECT_FALSE(changed.Save(path, &why));
+    EXPECT_FALSE(why.empty());
+    CloseHandle(held);
+    EXPECT_EQ(test::ReadFile(dir / "options.xml"), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+// A temporary file whose writer's id now names another process is stale: the start time in
+// its name tells them apart. One of a live writer stays.
+TEST(TempFiles, AnIdGivenToAnotherProcessLeavesNoTemporaryFileBehind) {
+    // A writer that lives while the test runs: this program once more, held before it starts.
+    wchar_t program[MAX_PATH] = {};
+    ASSERT_NE(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION writer{};
+    ASSERT_TRUE(CreateProcessW(program, nullptr, nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                               nullptr, &startup, &writer));
+    FILETIME created{}, exited{}, kernel{}, user{};
+    ASSERT_TRUE(GetProcessTimes(writer.hProcess, &created, &exited, &kernel, &user));
+    const std::uint64_t start =
+        (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+    const std::string id = std::to_string(writer.dwProcessId);
+
+    test::TempDir dir;
+    const std::string live = ".tavelin-" + id + "-" + std::to_string(start) + "-0.part";
+    const std::string reused = ".tavelin-" + id + "-12345-0.part";
+    test::WriteFile(dir / live, "live");
+    test::WriteFile(dir / reused, "stale");
+    const auto folder = HeldFolder::Open(test::Cp949Path(dir.path()), false);
+    ASSERT_TRUE(folder);
+    RemoveStaleTempFiles(**folder);
+    EXPECT_TRUE(std::filesystem::exists(dir / live));
+    EXPECT_FALSE(std::filesystem::exists(dir / reused));
+    TerminateProcess(writer.hProcess, 0);
+    CloseHandle(writer.hThread);
+    CloseHandle(writer.hProcess);
+}
+
+}  // namespace
+}  // namespace tavelin
