@@ -153,11 +153,6 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
     return finish();
 }
 
-RunSummary RunConversion(const std::vector<std::string>& entries, const COptions& options,
-                         ConversionLog& log, const FileDone& file_done) {
-    return RunConversion(PlanRun(entries, options), options, log, file_done);
-}
-
 bool PreviewStep(const RunStep& step, FileConverter& converter, ConversionLog& log) {
     if (step.kind == RunStep::Kind::kFile && !step.unread) {
         converter.Unreadable(step.target, step.unread.error());

@@ -67,10 +67,6 @@ struct EntryPreview {
 std::vector<EntryPreview> PreviewEntries(const std::vector<RunStep>& plan, std::size_t entries,
                                          const Cancelled& cancelled = {});
 
-// The same over entries planned at once.
-RunSummary RunConversion(const std::vector<std::string>& entries, const COptions& options,
-                         ConversionLog& log, const FileDone& file_done = {});
-
 // The settings of a run with these options.
 ConversionSettings SettingsOf(const COptions& options);
 

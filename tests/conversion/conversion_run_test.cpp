@@ -7,6 +7,7 @@
 #include "tests/support/captured_log.h"
 #include "tests/support/mp3_builder.h"
 #include "tests/support/source_files.h"
+#include "tests/support/run_entries.h"
 
 namespace tavelin {
 namespace {
@@ -34,7 +35,7 @@ class ConversionRunTest : public testing::Test {
 };
 
 TEST_F(ConversionRunTest, EmptyListOnlyCreatesTheOutputFolder) {
-    const RunSummary summary = RunConversion(std::vector<std::string>{}, options_, captured_.log);
+    const RunSummary summary = RunEntries(std::vector<std::string>{}, options_, captured_.log);
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "out"));
     EXPECT_THAT(captured_.lines, IsEmpty());
     EXPECT_EQ(summary.copied + summary.failed, 0u);
@@ -46,12 +47,12 @@ TEST_F(ConversionRunTest, SecondOfThreeAlreadyConvertedIsCountedApartAndTheRunGo
         sources_.Add("둘.txt", "2"),
         sources_.Add("셋.txt", "3"),
     };
-    RunConversion({entries[1]}, options_, captured_.log);
+    RunEntries({entries[1]}, options_, captured_.log);
     captured_.lines.clear();
 
     std::vector<std::pair<std::size_t, bool>> done;
     const RunSummary summary =
-        RunConversion(entries, options_, captured_.log,
+        RunEntries(entries, options_, captured_.log,
                       [&](std::size_t i, bool copied) { done.emplace_back(i, copied); });
     EXPECT_THAT(captured_.lines,
                 ElementsAre("하나.mp3 --> HaNa.mp3", "mp3 ID3V2 tag TIT2 : 첫째 --> CheosJjae",
@@ -77,7 +78,7 @@ TEST_F(ConversionRunTest, CopiesThatKeptKoreanInUnicodeTextsAreCounted) {
         sources_.Add("b.mp3", Id3v2Tag(3, {{"TIT2", Utf16Text(u"Spring")}}) + MpegAudio(1)),
         sources_.Add("c.mp3", Id3v2Tag(4, {{"TIT2", "\x03한국"}}) + MpegAudio(1)),
     };
-    const RunSummary summary = RunConversion(entries, options_, captured_.log);
+    const RunSummary summary = RunEntries(entries, options_, captured_.log);
     EXPECT_EQ(summary.kept_unicode_korean, 2u);
     EXPECT_THAT(Lines(SummaryLines(summary, Language::kEnglish)),
                 ElementsAre("3 copied, 0 failed",
@@ -91,13 +92,13 @@ TEST_F(ConversionRunTest, CopiesThatKeptKoreanInUnicodeTextsAreCounted) {
 
     options_.unicode_tags = true;
     options_.OutDir = Utf8ToUtf16((dir_ / "out2").string());
-    EXPECT_EQ(RunConversion(entries, options_, captured_.log).kept_unicode_korean, 0u);
+    EXPECT_EQ(RunEntries(entries, options_, captured_.log).kept_unicode_korean, 0u);
 }
 
 TEST_F(ConversionRunTest, BothSwitchesOffLogsNothingForGoodCopies) {
     options_.file_name = options_.id3 = false;
     const RunSummary summary =
-        RunConversion({sources_.Add("노래.mp3", MpegAudio(1)), sources_.Add("글.txt", "x")},
+        RunEntries({sources_.Add("노래.mp3", MpegAudio(1)), sources_.Add("글.txt", "x")},
                       options_, captured_.log);
     EXPECT_THAT(captured_.lines, IsEmpty());
     EXPECT_EQ(summary.copied, 2u);
@@ -114,7 +115,7 @@ constexpr const char* kNoFolderLine = "failed with error 2: No such file or dire
 // The folder is a failure of its own, and so is each copy.
 TEST_F(ConversionRunTest, OutputFolderThatCannotBeMadeFailsEveryCopy) {
     options_.OutDir = Utf8ToUtf16((dir_ / "no" / "such" / "folder").string());
-    const RunSummary summary = RunConversion(
+    const RunSummary summary = RunEntries(
         {sources_.Add("a.txt", "a"), sources_.Add("b.txt", "b")}, options_, captured_.log);
     EXPECT_EQ(summary.failed, 3u);
     EXPECT_THAT(captured_.lines,
@@ -122,7 +123,7 @@ TEST_F(ConversionRunTest, OutputFolderThatCannotBeMadeFailsEveryCopy) {
                             std::string("CopyFile() ") + kNoFolderLine, "b.txt --> b.txt",
                             std::string("CopyFile() ") + kNoFolderLine));
     // Nothing to copy: the folder still fails the run.
-    EXPECT_EQ(RunConversion(std::vector<std::string>{}, options_, captured_.log).failed, 1u);
+    EXPECT_EQ(RunEntries(std::vector<std::string>{}, options_, captured_.log).failed, 1u);
 }
 
 // No output folder in the options (an empty OutDir in options.xml): the default one.

@@ -12,6 +12,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_text.h"
 #include "tests/support/unprivileged.h"
+#include "tests/support/run_entries.h"
 
 namespace tavelin {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(NamesTest, EntriesThatCannotBeLookedAtAreFailures) {
         GatheredLines lines;
         ConversionLog log;
         log.SetSink(&lines);
-        const RunSummary summary = RunConversion({Cp949Path(folder())}, options, log);
+        const RunSummary summary = RunEntries({Cp949Path(folder())}, options, log);
         std::ofstream file(log_file);
         for (const LogEntry& entry : SummaryLines(summary, Language::kEnglish)) {
             file << Utf8(entry.line) << '\n';

@@ -12,6 +12,7 @@
 #include "tests/support/mp3_builder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
+#include "tests/support/run_entries.h"
 
 namespace tavelin {
 namespace {
@@ -59,7 +60,7 @@ class TreeConversionTest : public testing::Test {
             COptions options;
             options.OutDir = Utf8ToUtf16(out().string());
             CapturedLog captured;
-            const RunSummary summary = RunConversion({Cp949Path(tree())}, options, captured.log);
+            const RunSummary summary = RunEntries({Cp949Path(tree())}, options, captured.log);
             std::ofstream file(log_file);
             for (const std::string& line : captured.lines) file << line << '\n';
             for (const LogEntry& entry : SummaryLines(summary, Language::kEnglish)) {

@@ -15,6 +15,7 @@
 #include "tests/support/captured_log.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_text.h"
+#include "tests/support/run_entries.h"
 
 namespace tavelin {
 namespace {
@@ -117,7 +118,7 @@ TEST(WindowsNames, EveryEntryOfATreeIsCopiedAsNamed) {
     COptions options;
     options.OutDir = Cp949ToUtf16(test::Cp949Path(dir / "out"));
     test::CapturedLog captured;
-    const RunSummary summary = RunConversion({test::Cp949Path(dir / "src")}, options, captured.log);
+    const RunSummary summary = test::RunEntries({test::Cp949Path(dir / "src")}, options, captured.log);
     EXPECT_EQ(summary.copied, 6u);
     EXPECT_EQ(summary.failed, 0u);
     const std::wstring out = WideName(test::Cp949Path(dir / "out")) + L"\\src\\";
@@ -159,7 +160,7 @@ TEST(WindowsNames, SourcesWhoseCopiesWouldShareANameEachGetOne) {
     options.OutDir = Cp949ToUtf16(test::Cp949Path(dir / "out"));
     for (const std::size_t already_there : {0u, 4u}) {
         test::CapturedLog captured;
-        const RunSummary summary = RunConversion(entries, options, captured.log);
+        const RunSummary summary = test::RunEntries(entries, options, captured.log);
         EXPECT_EQ(summary.copied, 4u - already_there);
         EXPECT_EQ(summary.already_there, already_there);
         EXPECT_EQ(summary.failed, 0u);
