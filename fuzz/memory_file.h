@@ -49,11 +49,11 @@ inline void CheckEdit(const TagStep& step, std::string_view bytes, const TagSett
     if (source_fd < 0) return;
     SourceFile source;
     if (source.Open(PathOf(source_fd))) {
-        const std::optional<TagEdit> edit = step.Edit(source, settings);
+        const Result<TagEdit> edit = step.Edit(source, settings);
         if (edit && edit->kind == TagEdit::Kind::kChanged) {
             const int copy_fd = MemoryFile(CopyOf(bytes, edit->layout));
             if (copy_fd >= 0) {
-                step.ReadBack(source.fd(), copy_fd, settings);
+                static_cast<void>(step.ReadBack(source.fd(), copy_fd, settings));
                 close(copy_fd);
             }
         }

@@ -1,0 +1,209 @@
+// One contract for every family of tag formats, tried the same way on each: a file an encoder
+// made, tagged in Korean by mutagen with a cover past the read-ahead, is converted as a run
+// converts it; the copy is reopened with TagLib and with mutagen, which read its texts
+// romanized, and decodes to the source's audio. The second reading finds a copy whose text is
+// neither the source's nor its romanization. A damaged file is never copied with changes it does
+// not play with, and every read that fails fails the file or leaves the copy as a clean run makes
+// it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+
+#include <fcntl.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "conversion/failure.h"
+#include "conversion/file_conversion.h"
+#include "formats/tag_step.h"
+#include "os/unique_fd.h"
+#include "romanize/romanizer.h"
+#include "tests/support/audio_files.h"
+#include "tests/support/captured_log.h"
+#include "tests/support/cli_runner.h"
+#include "tests/support/failing_reads.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_text.h"
+
+namespace tavelin {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+using testing::HasSubstr;
+namespace fs = std::filesystem;
+
+const std::string kTagFile = std::string(TAVELIN_FIXTURES) + "/../support/tag_file.py";
+const std::string kAddCover = std::string(TAVELIN_FIXTURES) + "/../robustness/add_cover.py";
+
+// What mutagen writes and what every reader must find in the copy.
+const std::vector<std::string> kKorean = {"봄날은 간다", "한영애", "大韓 노래"};
+const std::vector<std::string> kRomanized = {"BomNalEun GanDa", "HanYeongAe", "DaeHan NoRae"};
+
+struct Family {
+    const char* name;  // as its lines name it
+    const char* extension;
+    std::vector<std::string> encode;  // IN: the tone, OUT: the file made
+};
+
+const Family kFamilies[] = {
+    {"mp3",
+     ".mp3",
+     {"/usr/bin/ffmpeg", "-loglevel", "error", "-i", "IN", "-c:a", "libmp3lame", "-id3v2_version",
+      "0", "OUT"}},
+    {"flac", ".flac", {"/usr/bin/flac", "-s", "-o", "OUT", "IN"}},
+    {"ogg", ".ogg", {"/usr/bin/oggenc", "-Q", "-o", "OUT", "IN"}},
+    {"opus", ".opus", {"/usr/bin/opusenc", "--quiet", "IN", "OUT"}},
+    {"m4a", ".m4a", {"/usr/bin/ffmpeg", "-loglevel", "error", "-i", "IN", "-c:a", "aac", "OUT"}},
+};
+
+// The title, artist and album as mutagen reads them.
+std::vector<std::string> MutagenTexts(const fs::path& file) {
+    const CliResult read = RunCliAt("/usr/bin/python3", {kTagFile, file.string()});
+    EXPECT_EQ(read.exit_code, 0) << read.err;
+    return OutputLines(read.out);
+}
+
+// The same as TagLib reads them, each format through its own kind of file.
+std::vector<std::string> TagLibTexts(const fs::path& file) {
+    const TagLib::FileRef ref(file.c_str());
+    if (ref.isNull() || ref.tag() == nullptr) return {"(not read)"};
+    const TagLib::Tag& tag = *ref.tag();
+    return {tag.title().to8Bit(true), tag.artist().to8Bit(true), tag.album().to8Bit(true)};
+}
+
+class FormatContractTest : public testing::TestWithParam<Family> {
+  protected:
+    void SetUp() override {
+        if (const auto missing = AudioToolsMissing()) GTEST_SKIP() << *missing;
+        WriteFile(dir_ / "tone.wav", WavFile(1));
+        WriteFile(dir_ / "cover.png", LargePng(90'000));
+        fs::create_directories(dir_ / "src");
+        source_ = dir_ / "src" / ("봄날" + std::string(GetParam().extension));
+        std::vector<std::string> encode = GetParam().encode;
+        for (std::string& arg : encode) {
+            if (arg == "IN") arg = (dir_ / "tone.wav").string();
+            if (arg == "OUT") arg = source_.string();
+        }
+        ASSERT_TRUE(RunTool(encode));
+        ASSERT_TRUE(RunTool(
+            {"/usr/bin/python3", kAddCover, source_.string(), (dir_ / "cover.png").string()}));
+        std::vector<std::string> tag = {"/usr/bin/python3", kTagFile, source_.string()};
+        tag.insert(tag.end(), kKorean.begin(), kKorean.end());
+        ASSERT_TRUE(RunTool(tag));
+        ASSERT_EQ(MutagenTexts(source_), kKorean);
+    }
+
+    // Converts source into a fresh out folder as a run does; the copy's path.
+    FileOutcome Convert(const fs::path& source) {
+        fs::remove_all(out());
+        fs::create_directory(out());
+        captured_.lines.clear();
+        FileConverter converter(
+            {false, true, Styled(STYLE_WORD_CAP | STYLE_SYLLABLE_CAP), true, false}, captured_.log);
+        return converter.Convert(Cp949Path(source), Cp949Path(out()));
+    }
+    fs::path out() const { return dir_ / "out"; }
+    fs::path copy() const { return out() / source_.filename(); }
+
+    TempDir dir_;
+    fs::path source_;
+    CapturedLog captured_;
+};
+
+TEST_P(FormatContractTest, CopyReadsRomanizedEverywhereAndPlaysAsTheSource) {
+    ASSERT_TRUE(Convert(source_).copied()) << testing::PrintToString(captured_.lines);
+    EXPECT_EQ(TagLibTexts(copy()), kRomanized);
+    EXPECT_EQ(MutagenTexts(copy()), kRomanized);
+    EXPECT_EQ(DecodedAudioDigest(copy()), DecodedAudioDigest(source_));
+    // A line a text, each naming the format.
+    EXPECT_GE(captured_.lines.size(), kKorean.size());
+    for (const std::string& line : captured_.lines) {
+        EXPECT_THAT(line, testing::StartsWith(std::string(GetParam().name) + " "));
+    }
+    // Romanized once, a copy has nothing left to romanize: its copy is the same bytes.
+    const std::string first = ReadFile(copy());
+    const fs::path again = dir_ / ("again" + std::string(GetParam().extension));
+    WriteFile(again, first);
+    ASSERT_TRUE(Convert(again).copied());
+    EXPECT_TRUE(ReadFile(out() / again.filename()) == first);
+}
+
+// The second reading is no formality: a copy that another tagger changed differs.
+TEST_P(FormatContractTest, SecondReadingFindsATextThatIsNotTheSources) {
+    const TagStep* step = TagStepFor(source_.filename().string());
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->name(), GetParam().name);
+    const fs::path changed = dir_ / ("changed" + std::string(GetParam().extension));
+    fs::copy_file(source_, changed);
+    ASSERT_TRUE(RunTool(
+        {"/usr/bin/python3", kTagFile, changed.string(), "Other", kRomanized[1], kRomanized[2]}));
+    const UniqueFd source(open(source_.c_str(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd copy(open(changed.c_str(), O_RDONLY | O_CLOEXEC));
+    const TagSettings settings{Styled(STYLE_WORD_CAP | STYLE_SYLLABLE_CAP), true, {}};
+    const Result<Difference> found = step->ReadBack(source.get(), copy.get(), settings);
+    ASSERT_TRUE(found);
+    EXPECT_NE(found->what, "");
+}
+
+// Cut anywhere, a file is copied only as it plays, or not at all with a line that says why.
+TEST_P(FormatContractTest, DamagedFileIsCopiedAsItPlaysOrNotAtAll) {
+    const std::string whole = ReadFile(source_);
+    for (const std::size_t cut : {std::size_t{10}, std::size_t{2000}, std::size_t{70'000},
+                                  whole.size() / 2, whole.size() - 1}) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        const fs::path damaged = dir_ / ("damaged" + std::string(GetParam().extension));
+        WriteFile(damaged, whole.substr(0, cut));
+        const FileOutcome outcome = Convert(damaged);
+        const fs::path made = out() / damaged.filename();
+        if (outcome.copied()) {
+            EXPECT_EQ(DecodedAudioDigest(made), DecodedAudioDigest(damaged));
+        } else {
+            EXPECT_FALSE(fs::exists(made));
+            EXPECT_EQ(outcome.kind, FileOutcome::Kind::kFailed);
+            EXPECT_THAT(captured_.lines.back(), HasSubstr("CopyFile() "));
+            EXPECT_THAT(FailureLine(outcome.failure, Language::kEnglish),
+                        HasSubstr(Cp949Path(damaged)));
+        }
+    }
+}
+
+// Each read the conversion makes, made to fail in its turn.
+TEST_P(FormatContractTest, EveryFailingReadFailsTheFileOrLeavesTheCleanCopy) {
+    FailingReads::Count();
+    ASSERT_TRUE(Convert(source_).copied());
+    const int reads = FailingReads::counted();
+    const std::string clean = ReadFile(copy());
+    EXPECT_GE(reads, 3);
+    int failed = 0;
+    for (int read = 1; read <= reads; ++read) {
+        SCOPED_TRACE("read " + std::to_string(read) + " of " + std::to_string(reads));
+        FailingReads::FailAt(read);
+        const FileOutcome outcome = Convert(source_);
+        FailingReads::Count();
+        if (outcome.copied()) {
+            EXPECT_TRUE(ReadFile(copy()) == clean);
+        } else {
+            ++failed;
+            EXPECT_FALSE(fs::exists(copy()));
+            EXPECT_EQ(outcome.failure.error.code, EIO);
+            EXPECT_THAT(captured_.lines.back(), HasSubstr("CopyFile() failed with error 5"));
+        }
+        EXPECT_THAT(captured_.lines,
+                    testing::Not(testing::Contains(HasSubstr("kept as they were"))));
+    }
+    EXPECT_GT(failed, 0);  // the failing reads reached the conversion
+}
+
+void PrintTo(const Family& family, std::ostream* out) { *out << family.name; }
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, FormatContractTest, testing::ValuesIn(kFamilies),
+                         [](const testing::TestParamInfo<Family>& family) {
+                             return std::string(family.param.name);
+                         });
+
+}  // namespace
+}  // namespace tavelin

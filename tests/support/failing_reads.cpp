@@ -1,0 +1,39 @@
+#include "tests/support/failing_reads.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace tavelin::test {
+namespace {
+
+std::atomic<int> g_counted{0};
+std::atomic<int> g_fail_at{0};  // 0: none
+
+}  // namespace
+
+void FailingReads::Count() {
+    g_fail_at = 0;
+    g_counted = 0;
+}
+
+void FailingReads::FailAt(int read) {
+    g_counted = 0;
+    g_fail_at = read;
+}
+
+int FailingReads::counted() { return g_counted; }
+
+}  // namespace tavelin::test
+
+// Takes the C library's place for the whole test program.
+extern "C" ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+    using namespace tavelin::test;
+    if (++g_counted == g_fail_at) {
+        errno = EIO;
+        return -1;
+    }
+    return syscall(SYS_pread64, fd, buffer, count, offset);
+}
