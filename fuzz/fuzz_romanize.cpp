@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) return 0;
     const unsigned style = data[0];
     const bool own_tables = data[1] & 1;
-    data += 2, size -= 2;
+    data += 2;
+    size -= 2;
     InitialTable initials = default_sound_1();
     VowelTable vowels = default_sound_2();
     FinalTable finals = default_sound_3();

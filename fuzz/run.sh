@@ -12,7 +12,7 @@ ensure_packages "${TAVELIN_PACKAGES[@]}" clang libclang-rt-14-dev
 BUILD="$TAVELIN_ROOT/build-fuzz"
 TARGETS=(fuzz_romanize fuzz_text_model fuzz_options_load fuzz_tags fuzz_audio_tags)
 CC=clang CXX=clang++ cmake -S "$TAVELIN_ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTAVELIN_FUZZ=ON >/dev/null
+    -DTAVELIN_FUZZ=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" --target "${TARGETS[@]}"
 
 # Tagged FLAC, Ogg Vorbis, Opus and M4A files, each behind the byte that picks its format:
