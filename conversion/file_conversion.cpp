@@ -154,17 +154,17 @@ FileOutcome FileConverter::Process(const TargetPlan& plan, Mode mode, bool follo
 // nothing after it. A preview logs the tag lines and writes nothing.
 FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
                                                    const HeldFolder* folder,
-                                                   const std::string& name, const TagStep* step,
+                                                   const std::string& name, const TagFormat* format,
                                                    bool flush, Mode mode) {
     const auto whole_copy = [&]() -> CopyAttempt {
         if (mode == Mode::kPreview) return {};
         return {WriteCopy(source, *folder, name, CopyLayout::WholeSource(), flush)};
     };
-    if (step == nullptr) return whole_copy();
+    if (format == nullptr) return whole_copy();
     TagSettings tag_settings{settings_.romanizer, settings_.unicode_tags, {}};
-    Result<TagEdit> edit = step->Edit(source, tag_settings);
+    Result<TagEdit> edit = format->Edit(source, tag_settings);
     if (!edit) return {edit.error()};
-    const std::string kind(step->name());
+    const std::string kind(format->name());
     switch (edit->kind) {
         case TagEdit::Kind::kKeptWhole:
             log_.LogLine("%s tags kept as they were: %s", kind.c_str(), edit->reason.c_str());
@@ -182,7 +182,7 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
     // What another reader finds in the copy must be what it finds in the source, romanized.
     Difference difference;
     const CopyCheck reads_back = [&](int copy_fd) -> Status {
-        Result<Difference> found = step->ReadBack(source.fd(), copy_fd, tag_settings);
+        Result<Difference> found = format->ReadBack(source.fd(), copy_fd, tag_settings);
         if (!found) return found.error();
         difference = std::move(*found);
         if (difference.what.empty()) return {};
@@ -198,7 +198,7 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
                      Utf8ToCp949(difference.what, kCarried).c_str());
         tag_settings.kept_frames = std::move(difference.frames);
         difference = {};
-        edit = step->Edit(source, tag_settings);
+        edit = format->Edit(source, tag_settings);
         if (!edit) return {edit.error()};
         if (edit->kind != TagEdit::Kind::kChanged) return whole_copy();
         written = WriteCopy(source, *folder, name, edit->layout, flush, reads_back);
@@ -221,10 +221,10 @@ FileOutcome FileConverter::Convert(const SourceFile& source, const TargetPlan& p
 
 FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& plan, Mode mode,
                                    const HeldFolder* folder) {
-    // The tag step writes tag data into any file it is given: only names of its formats.
-    const TagStep* step = settings_.convert_tags ? TagStepFor(plan.target_name) : nullptr;
+    // A format writes its tag data into any file it is given: only names of its own.
+    const TagFormat* format = settings_.convert_tags ? TagFormatFor(plan.target_name) : nullptr;
     const bool flush = mode == Mode::kWrite && Flushes(plan.out_dir);
-    const CopyAttempt attempt = MakeCopy(source, folder, plan.target_name, step, flush, mode);
+    const CopyAttempt attempt = MakeCopy(source, folder, plan.target_name, format, flush, mode);
     if (!attempt.status) return Failed(plan, attempt.status.error());
     if (flush) written_flushed_.insert(plan.out_dir);
     FileOutcome outcome = Outcome(FileOutcome::Kind::kCopied);

@@ -13,7 +13,7 @@
 #include "conversion/target_names.h"
 #include "copy/copy.h"
 #include "copy/held_folder.h"
-#include "formats/tag_step.h"
+#include "formats/tag_format.h"
 #include "os/file_systems.h"
 #include "os/files.h"
 #include "os/result.h"
@@ -64,7 +64,7 @@ class FileConverter {
     TargetPlan Plan(const std::string& source, const std::string& out_dir);
 
     // Copies source into out_dir under its (romanized) name, never overwriting, makes the
-    // copy writable and, for a name of a tag format (see TagStepFor), romanizes its tags. The
+    // copy writable and, for a name of a tag format (see TagFormatFor), romanizes its tags. The
     // copy is written once and appears under its name only when whole. Logs the name line
     // (also when the name was made safe for the output folder), the tag lines, and last the
     // failure's line from the outcome (see LogFailure). follow_link false: a link in source's
@@ -111,7 +111,7 @@ class FileConverter {
     // Logs the line of an outcome that is no copy.
     FileOutcome Logged(FileOutcome outcome);
     CopyAttempt MakeCopy(const SourceFile& source, const HeldFolder* folder,
-                         const std::string& name, const TagStep* step, bool flush, Mode mode);
+                         const std::string& name, const TagFormat* format, bool flush, Mode mode);
     const FolderFileSystem& FileSystemAt(const std::string& folder);
     bool Flushes(const std::string& folder);
     Status Keep(const std::string& path, Result<std::shared_ptr<const HeldFolder>> folder);

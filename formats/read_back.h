@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "formats/source_bytes.h"
-#include "formats/tag_step.h"
+#include "formats/tag_format.h"
 #include "romanize/romanizer.h"
 
 namespace tavelin {

@@ -12,10 +12,14 @@ namespace tavelin {
 
 struct TagEdit {
     enum class Kind {
-        kChanged,    // the copy as `layout` says, its tag texts romanized
-        kUnchanged,  // nothing to romanize: the copy is the source as it is
+        kChanged,    // the copy as `layout` says: the source's bytes with its tags rewritten
+                     // (their Korean texts romanized, an MP3's ID3v1 and ID3v2 tags made
+                     // from each other), which may come to the source as it is
+        kUnchanged,  // no tags to romanize (no comment block, no metadata atom): the copy is
+                     // the source as it is
         kKeptWhole,  // the tags cannot be changed without loss: the copy is the source as it is
-        kDamaged,    // the file is cut short or is not what its name says: no copy
+        kDamaged,    // the file is cut short or is not what its name says: no copy (the
+                     // step's own; see TagFormat::Edit)
     };
     Kind kind = Kind::kDamaged;
     CopyLayout layout;

@@ -1,12 +1,12 @@
 // Which tag step takes a file, by its name's extension, as tag_formats.txt lists them.
 #include <string>
 
-#include "text/cp949.h"
-#include "formats/id3/mp3_tag_step.h"
+#include "formats/id3/mp3_format.h"
 #include "formats/mp4/mp4_tags.h"
-#include "formats/tag_step.h"
+#include "formats/tag_format.h"
 #include "formats/xiph/flac_tags.h"
 #include "formats/xiph/ogg_tags.h"
+#include "text/cp949.h"
 
 namespace tavelin {
 
@@ -23,17 +23,17 @@ constexpr TagFormat kTagFormats[] = {
 
 }  // namespace
 
-const TagStep* TagStepFor(std::string_view file_name) {
-    static const Mp3TagStep mp3;
-    static const FlacTagStep flac;
-    static const OggTagStep ogg("ogg");
-    static const OggTagStep opus("opus");
-    static const Mp4TagStep mp4;
-    static const TagStep* const kSteps[] = {&mp3, &flac, &ogg, &opus, &mp4};
+const TagFormat* TagFormatFor(std::string_view file_name) {
+    static const Mp3Format mp3;
+    static const FlacFormat flac;
+    static const OggFormat ogg("ogg");
+    static const OggFormat opus("opus");
+    static const Mp4Format mp4;
+    static const TagFormat* const kSteps[] = {&mp3, &flac, &ogg, &opus, &mp4};
     const std::string name = Cp949AsciiLower(file_name);
     for (const TagFormat& format : kTagFormats) {
         if (!name.ends_with(format.extension)) continue;
-        for (const TagStep* step : kSteps) {
+        for (const TagFormat* step : kSteps) {
             if (step->name() == format.step) return step;
         }
     }

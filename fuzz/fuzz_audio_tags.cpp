@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/tag_format.h"
 #include "fuzz/failing_reads.h"
 #include "fuzz/memory_file.h"
-#include "formats/tag_step.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     constexpr const char* kNames[] = {"a.flac", "a.ogg", "a.m4a"};
-    const tavelin::TagStep* step = tavelin::TagStepFor(kNames[data[0] % 3]);
+    const tavelin::TagFormat* step = tavelin::TagFormatFor(kNames[data[0] % 3]);
     tavelin::fuzz::FailRead(data[0] / 3);
     tavelin::fuzz::CheckEdit(*step, bytes, {tavelin::Romanizer().WithStyle(3), false, {}});
     tavelin::fuzz::FailRead(0);

@@ -33,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool own_tables = data[1] & 1;
     data += 2;
     size -= 2;
-    InitialTable initials = default_sound_1();
-    VowelTable vowels = default_sound_2();
-    FinalTable finals = default_sound_3();
+    InitialTable initials = DefaultInitials();
+    VowelTable vowels = DefaultVowels();
+    FinalTable finals = DefaultFinals();
     if (own_tables) {
         FillTable(initials, data, size);
         FillTable(vowels, data, size);

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/tag_format.h"
 #include "fuzz/memory_file.h"
-#include "formats/tag_step.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const tavelin::TagStep* step = tavelin::TagStepFor("a.mp3");
+    const tavelin::TagFormat* step = tavelin::TagFormatFor("a.mp3");
     for (const bool unicode_tags : {false, true}) {
         tavelin::fuzz::CheckEdit(*step, bytes, {tavelin::Romanizer().WithStyle(3), unicode_tags, {}});
     }

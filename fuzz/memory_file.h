@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "os/files.h"
-#include "formats/tag_step.h"
 #include "copy/copy.h"
+#include "formats/tag_format.h"
+#include "os/files.h"
 
 namespace tavelin::fuzz {
 
@@ -44,7 +44,7 @@ inline std::string CopyOf(std::string_view source, const CopyLayout& layout) {
 }
 
 // The tag step on bytes as a source, and for a changed copy its second reading.
-inline void CheckEdit(const TagStep& step, std::string_view bytes, const TagSettings& settings) {
+inline void CheckEdit(const TagFormat& step, std::string_view bytes, const TagSettings& settings) {
     const int source_fd = MemoryFile(bytes);
     if (source_fd < 0) return;
     SourceFile source;

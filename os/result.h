@@ -16,7 +16,7 @@ namespace tavelin {
 // that none is taken for one.
 inline constexpr int kErrorSourceChanged = -1;   // the source changed while it was read
 inline constexpr int kErrorUnusableName = -2;    // the romanized name names no file
-inline constexpr int kErrorDamagedTags = -3;     // the tags of a FLAC, Ogg or MP4 file are damaged
+inline constexpr int kErrorDamagedTags = -3;     // a file's tags cannot be read, by any reader
 inline constexpr int kErrorFolderReplaced = -4;  // the output folder was replaced during the run
 inline constexpr int kErrorSourceBecameLink = -5;  // a file of a tree became a link during the run
 inline constexpr int kErrorUnexpected = -6;        // the program met what it cannot handle

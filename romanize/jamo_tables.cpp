@@ -63,21 +63,21 @@ void SpellInto(const std::array<std::u16string, N>& table, std::array<std::strin
 
 }  // namespace
 
-const InitialTable& default_sound_1() {
+const InitialTable& DefaultInitials() {
     static const InitialTable table = {u"g",  u"kk", u"n", u"d",  u"tt", u"r", u"m",
                                        u"b",  u"pp", u"s", u"ss", u"",   u"j", u"jj",
                                        u"ch", u"k",  u"t", u"p",  u"h"};
     return table;
 }
 
-const VowelTable& default_sound_2() {
+const VowelTable& DefaultVowels() {
     static const VowelTable table = {u"a",  u"ae", u"ya", u"yae", u"eo", u"e",  u"yeo",
                                      u"ye", u"o",  u"wa", u"wae", u"oe", u"yo", u"u",
                                      u"wo", u"we", u"wi", u"yu",  u"eu", u"ui", u"i"};
     return table;
 }
 
-const FinalTable& default_sound_3() {
+const FinalTable& DefaultFinals() {
     static const FinalTable table = {u"",   u"k",  u"kk", u"ks", u"n",  u"nj", u"nh",
                                      u"t",  u"l",  u"lk", u"lm", u"lp", u"ls", u"lt",
                                      u"lp", u"lh", u"m",  u"p",  u"ps", u"s",  u"ss",

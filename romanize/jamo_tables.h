@@ -24,9 +24,9 @@ extern const std::array<std::u16string_view, kVowelCount> sound_label_2;
 extern const std::array<std::u16string_view, kFinalCount> sound_label_3;
 
 // The built-in tables: the national Romanization of Korean, each jamo spelled by itself.
-const InitialTable& default_sound_1();
-const VowelTable& default_sound_2();
-const FinalTable& default_sound_3();
+const InitialTable& DefaultInitials();
+const VowelTable& DefaultVowels();
+const FinalTable& DefaultFinals();
 
 // An entry of up to 8 bytes packed into one word, with its capitalized form, so that the
 // romanizer writes it with one store whatever its length.

@@ -186,7 +186,7 @@ std::string_view Romanize(std::string& text, const Spellings& spellings, unsigne
 Romanizer::Romanizer()
     : spellings_([] {
           static const auto built_in = std::make_shared<const Spellings>(
-              Spell(default_sound_1(), default_sound_2(), default_sound_3()));
+              Spell(DefaultInitials(), DefaultVowels(), DefaultFinals()));
           return built_in;
       }()) {}
 

@@ -129,9 +129,9 @@ std::u16string DefaultOutDir() {
 
 COptions::COptions()
     : OutDir(DefaultOutDir()),
-      sound_1(default_sound_1()),
-      sound_2(default_sound_2()),
-      sound_3(default_sound_3()) {}
+      sound_1(DefaultInitials()),
+      sound_2(DefaultVowels()),
+      sound_3(DefaultFinals()) {}
 
 Romanizer RomanizerOf(const COptions& options) {
     return Romanizer(options.sound_1, options.sound_2, options.sound_3, options.GetStyleFlags());

@@ -40,11 +40,12 @@ inline constexpr std::string_view kCarried = {};
 // U+DC80 to U+DCFF stand for the bytes 80 to FF where they are not text in their encoding.
 inline constexpr char16_t kByteEscapeBase = 0xDC00;
 
-// Nothing when the CP949 table can be built, else why not (a system without glibc's CP949
-// converter): the programs say so and stop before anything else.
+// Nothing when the CP949 table can be built, else why not (glibc without its CP949 converter,
+// Windows without code page 949): the programs say so and stop before anything else.
 std::optional<std::string> Cp949Unavailable();
 
-// Every two-byte character of CP949, decoded once by glibc iconv, and the way back.
+// Every two-byte character of CP949, decoded once by the system (glibc's iconv, Windows' code
+// page 949; see cp949_pairs.h), and the way back.
 class Cp949Table {
   public:
     static const Cp949Table& Instance();

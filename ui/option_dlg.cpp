@@ -286,9 +286,9 @@ void COptionDlg::RestoreDefaultTables() {
             if (item != nullptr) item->SetEditText(Utf16ToCp949(values[i], kCarried));
         }
     };
-    restore(1, default_sound_1());
-    restore(2, default_sound_2());
-    restore(3, default_sound_3());
+    restore(1, DefaultInitials());
+    restore(2, DefaultVowels());
+    restore(3, DefaultFinals());
     m_tree.Refresh();
 }
 

@@ -16,20 +16,20 @@
 #include <utility>
 
 #include "conversion/conversion_run.h"
-#include "formats/tag_step.h"
-#include "romanize/jamo_tables.h"
-#include "text/cp949.h"
+#include "formats/tag_format.h"
 #include "os/files.h"
-#include "text/paths.h"
-#include "text/locale_text.h"
+#include "os/program_folders.h"
 #include "os/system_error.h"
-#include "text/utf8.h"
 #include "res/tavelin.xpm"
 #include "res/templates.h"
+#include "romanize/jamo_tables.h"
+#include "text/cp949.h"
+#include "text/locale_text.h"
+#include "text/paths.h"
+#include "text/utf8.h"
 #include "ui/dialog_builder.h"
 #include "ui/option_dlg.h"
 #include "ui/wx_text.h"
-#include "os/program_folders.h"
 
 namespace tavelin {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "formats/source_bytes.h"
 #include "formats/tag_edit.h"
-#include "formats/tag_step.h"
+#include "formats/tag_format.h"
 
 namespace tavelin {
 

@@ -388,14 +388,14 @@ std::string CompareItems(TagLib::MP4::Tag* source, TagLib::MP4::Tag* copy, const
 
 }  // namespace
 
-TagEdit Mp4TagStep::EditTags(SourceBytes& bytes, const TagSettings& settings) const {
+TagEdit Mp4Format::EditTags(SourceBytes& bytes, const TagSettings& settings) const {
     return EditMp4(bytes, settings.romanizer);
 }
 
-bool Mp4TagStep::ReaderAccepts(int fd) const { return TagLibAccepts<TagLib::MP4::File>(fd); }
+bool Mp4Format::ReaderAccepts(int fd) const { return TagLibAccepts<TagLib::MP4::File>(fd); }
 
-Result<Difference> Mp4TagStep::ReadBack(int source_fd, int copy_fd,
-                                        const TagSettings& settings) const {
+Result<Difference> Mp4Format::ReadBack(int source_fd, int copy_fd,
+                                       const TagSettings& settings) const {
     const auto items = ReadBothWithAudio<TagLib::MP4::File>(
         source_fd, copy_fd,
         [&](auto& source, auto& copy) { return CompareItems(source.tag(), copy.tag(), settings.romanizer); });

@@ -8,11 +8,11 @@
 // while its chunk offsets cannot all be found, or a fragmented one, is kept whole.
 #pragma once
 
-#include "formats/tag_step.h"
+#include "formats/tag_format.h"
 
 namespace tavelin {
 
-class Mp4TagStep : public TagStep {
+class Mp4Format : public TagFormat {
   public:
     std::string_view name() const override { return "m4a"; }
     // TagLib's reading of the items and the audio, and each chunk's first bytes, found through

@@ -107,14 +107,14 @@ TagEdit EditFlac(SourceBytes& bytes, const TagSettings& settings) {
 
 }  // namespace
 
-TagEdit FlacTagStep::EditTags(SourceBytes& bytes, const TagSettings& settings) const {
+TagEdit FlacFormat::EditTags(SourceBytes& bytes, const TagSettings& settings) const {
     return EditFlac(bytes, settings);
 }
 
-bool FlacTagStep::ReaderAccepts(int fd) const { return TagLibAccepts<FlacFile>(fd); }
+bool FlacFormat::ReaderAccepts(int fd) const { return TagLibAccepts<FlacFile>(fd); }
 
-Result<Difference> FlacTagStep::ReadBack(int source_fd, int copy_fd,
-                                         const TagSettings& settings) const {
+Result<Difference> FlacFormat::ReadBack(int source_fd, int copy_fd,
+                                        const TagSettings& settings) const {
     return ReadBothWithAudio<FlacFile>(source_fd, copy_fd, [&](FlacFile& source, FlacFile& copy) {
         if (!SamePictures(source.pictureList(), copy.pictureList())) return std::string("the pictures");
         return CompareXiph(source.xiphComment(), copy.xiphComment(), settings.romanizer);

@@ -3,11 +3,11 @@
 // the audio frames stay where they were.
 #pragma once
 
-#include "formats/tag_step.h"
+#include "formats/tag_format.h"
 
 namespace tavelin {
 
-class FlacTagStep : public TagStep {
+class FlacFormat : public TagFormat {
   public:
     std::string_view name() const override { return "flac"; }
     Result<Difference> ReadBack(int source_fd, int copy_fd,

@@ -502,11 +502,11 @@ std::uint32_t OggCrc(std::string_view page) {
                         page.substr(std::min(page.size(), kCrcAt + 4)));
 }
 
-TagEdit OggTagStep::EditTags(SourceBytes& bytes, const TagSettings& settings) const {
+TagEdit OggFormat::EditTags(SourceBytes& bytes, const TagSettings& settings) const {
     return EditOgg(bytes, settings.romanizer);
 }
 
-bool OggTagStep::ReaderAccepts(int fd) const {
+bool OggFormat::ReaderAccepts(int fd) const {
     return IsOpus(fd) ? TagLibAccepts<TagLib::Ogg::Opus::File>(fd)
                       : TagLibAccepts<TagLib::Ogg::Vorbis::File>(fd);
 }
@@ -549,8 +549,8 @@ Result<Difference> CompareStreams(int source_fd, int copy_fd, const Romanizer& r
 
 }  // namespace
 
-Result<Difference> OggTagStep::ReadBack(int source_fd, int copy_fd,
-                                        const TagSettings& settings) const {
+Result<Difference> OggFormat::ReadBack(int source_fd, int copy_fd,
+                                       const TagSettings& settings) const {
     const std::optional<bool> multiplexed = StartsMultiplexed(source_fd);
     if (!multiplexed) return SystemError(Error::Stage::kSource);
     if (*multiplexed) return CompareStreams(source_fd, copy_fd, settings.romanizer);

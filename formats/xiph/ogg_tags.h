@@ -11,14 +11,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "formats/tag_step.h"
+#include "formats/tag_format.h"
 
 namespace tavelin {
 
-class OggTagStep : public TagStep {
+class OggFormat : public TagFormat {
   public:
     // name: "ogg" or "opus", as the file's name says it, for the lines on a file as a whole.
-    explicit OggTagStep(std::string_view name) : name_(name) {}
+    explicit OggFormat(std::string_view name) : name_(name) {}
     std::string_view name() const override { return name_; }
     Result<Difference> ReadBack(int source_fd, int copy_fd,
                                 const TagSettings& settings) const override;

@@ -9,16 +9,16 @@
 
 #include <fstream>
 
+#include "copy/copy.h"
+#include "copy/held_folder.h"
+#include "formats/tag_format.h"
 #include "os/address_sanitizer.h"
 #include "os/files.h"
-#include "copy/held_folder.h"
-#include "formats/tag_step.h"
 #include "tests/support/audio_files.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/mp3_builder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_text.h"
-#include "copy/copy.h"
 
 namespace tavelin {
 namespace {
@@ -144,7 +144,7 @@ TEST(Faults, CopyThatCannotBeReadBackFails) {
     WriteFile(dir / "봄.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄"))}}) + MpegAudio(2));
     SourceFile source;
     ASSERT_TRUE(source.Open(Cp949Path(dir / "봄.mp3")));
-    const TagStep* mp3 = TagStepFor("a.mp3");
+    const TagFormat* mp3 = TagFormatFor("a.mp3");
     fs::create_directory(dir / "folder");
     const int folder = open((dir / "folder").c_str(), O_RDONLY | O_DIRECTORY);
     const Result<Difference> unread =

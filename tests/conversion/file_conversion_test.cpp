@@ -313,13 +313,13 @@ TEST_F(FileConversionTest, UnusableRomanizedNamesAreNotCopied) {
     };
     const std::string source = sources_.Add("가", "x");
     for (const Case& c : cases) {
-        InitialTable changed = default_sound_1();
-        VowelTable no_vowel = default_sound_2();
+        InitialTable changed = DefaultInitials();
+        VowelTable no_vowel = DefaultVowels();
         changed[0] = c.initial;  // ㄱ
         no_vowel[0] = u"";       // ㅏ
         captured_.lines.clear();
         EXPECT_FALSE(ConvertFile(source, out_cp949(), true, true,
-                                 Romanizer(changed, no_vowel, default_sound_3(), 0), captured_.log));
+                                 Romanizer(changed, no_vowel, DefaultFinals(), 0), captured_.log));
         ASSERT_EQ(lines().size(), 2u);
         EXPECT_EQ(lines()[1], c.expected_line);
     }

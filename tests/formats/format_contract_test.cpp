@@ -18,7 +18,7 @@
 
 #include "conversion/failure.h"
 #include "conversion/file_conversion.h"
-#include "formats/tag_step.h"
+#include "formats/tag_format.h"
 #include "os/unique_fd.h"
 #include "romanize/romanizer.h"
 #include "tests/support/audio_files.h"
@@ -134,7 +134,7 @@ TEST_P(FormatContractTest, CopyReadsRomanizedEverywhereAndPlaysAsTheSource) {
 
 // The second reading is no formality: a copy that another tagger changed differs.
 TEST_P(FormatContractTest, SecondReadingFindsATextThatIsNotTheSources) {
-    const TagStep* step = TagStepFor(source_.filename().string());
+    const TagFormat* step = TagFormatFor(source_.filename().string());
     ASSERT_NE(step, nullptr);
     EXPECT_EQ(step->name(), GetParam().name);
     const fs::path changed = dir_ / ("changed" + std::string(GetParam().extension));

@@ -14,14 +14,14 @@
 #include <map>
 
 #include "conversion/file_conversion.h"
-#include "romanize/romanizer.h"
-#include "formats/tag_step.h"
+#include "formats/tag_format.h"
 #include "formats/tag_text.h"
 #include "formats/xiph/ogg_tags.h"
-#include "tests/support/convert_file.h"
+#include "romanize/romanizer.h"
 #include "tests/support/audio_files.h"
 #include "tests/support/captured_log.h"
 #include "tests/support/cli_runner.h"
+#include "tests/support/convert_file.h"
 #include "tests/support/ogg_pages.h"
 #include "tests/support/source_files.h"
 
@@ -377,7 +377,7 @@ TEST_F(OggLayoutsTest, EveryStreamOfAMultiplexedFile) {
         const int source_fd = open(Made("two.ogg").c_str(), O_RDONLY | O_CLOEXEC);
         const int copy_fd = open((dir_ / "reread.ogg").c_str(), O_RDONLY | O_CLOEXEC);
         const Result<Difference> found =
-            TagStepFor("two.ogg")->ReadBack(source_fd, copy_fd, {test::Styled(kCaps), false, {}});
+            TagFormatFor("two.ogg")->ReadBack(source_fd, copy_fd, {test::Styled(kCaps), false, {}});
         close(source_fd);
         close(copy_fd);
         return found ? found->what : "(unread)";

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "conversion/file_conversion.h"
-#include "romanize/romanizer.h"
+#include "formats/tag_format.h"
 #include "os/files.h"
 #include "os/unique_fd.h"
-#include "formats/tag_step.h"
-#include "tests/support/convert_file.h"
+#include "romanize/romanizer.h"
 #include "tests/support/audio_files.h"
 #include "tests/support/captured_log.h"
+#include "tests/support/convert_file.h"
 #include "tests/support/mp3_builder.h"
 #include "tests/support/source_files.h"
 #include "tests/support/test_text.h"
@@ -58,7 +58,7 @@ class ReadBackTest : public testing::Test {
         EXPECT_TRUE(source.Open(source_));
         const UniqueFd copy_fd(open(copy.c_str(), O_RDONLY | O_CLOEXEC));
         const Result<Difference> found =
-            TagStepFor(copy.filename().string())
+            TagFormatFor(copy.filename().string())
                 ->ReadBack(source.fd(), copy_fd.get(), {test::Styled(kStyle), false, {}});
         EXPECT_TRUE(found.ok());
         return found ? found->what : "(unread)";

@@ -19,11 +19,11 @@ TEST(JamoTables, LabelsAreTheCompatibilityJamoOfEachRow) {
 
 TEST(JamoTables, DefaultsSpellTheSampleSyllables) {
     // 한: initial 18, vowel 0, final 4; 닭: 3, 0, 9.
-    EXPECT_EQ(default_sound_1()[18] + default_sound_2()[0] + default_sound_3()[4], u"han");
-    EXPECT_EQ(default_sound_1()[3] + default_sound_2()[0] + default_sound_3()[9], u"dalk");
-    EXPECT_EQ(default_sound_1()[11], u"");
-    EXPECT_EQ(default_sound_3()[11], u"lp");
-    EXPECT_EQ(default_sound_3()[14], u"lp");
+    EXPECT_EQ(DefaultInitials()[18] + DefaultVowels()[0] + DefaultFinals()[4], u"han");
+    EXPECT_EQ(DefaultInitials()[3] + DefaultVowels()[0] + DefaultFinals()[9], u"dalk");
+    EXPECT_EQ(DefaultInitials()[11], u"");
+    EXPECT_EQ(DefaultFinals()[11], u"lp");
+    EXPECT_EQ(DefaultFinals()[14], u"lp");
 }
 
 }  // namespace

@@ -114,12 +114,12 @@ TEST(Pronunciation, CapitalsAndHyphensGoToTheSyllablesAsPronounced) {
 
 // The tables still rule the letters: a user's own entries are written in this mode too.
 TEST(Pronunciation, TheTablesSpellTheJamo) {
-    FinalTable finals = default_sound_3();
+    FinalTable finals = DefaultFinals();
     finals[8] = u"L";   // ㄹ
     finals[21] = u"ŋ";  // ㅇ
-    InitialTable initials = default_sound_1();
+    InitialTable initials = DefaultInitials();
     initials[2] = u"N";  // ㄴ
-    const Romanizer romanizer(initials, default_sound_2(), finals, STYLE_PRONUNCIATION);
+    const Romanizer romanizer(initials, DefaultVowels(), finals, STYLE_PRONUNCIATION);
     EXPECT_EQ(test::Utf8(romanizer.Cp949(test::Cp949("신라"))), "siLLa");
     EXPECT_EQ(test::Utf8(romanizer.Cp949(test::Cp949("종로"))), "joŋNo");
 }

@@ -139,16 +139,16 @@ TEST(RomanizeText, ZeroSeparatedEntriesAreEachRomanized) {
 }
 
 TEST(Romanizer, FinalRowZeroIsWrittenAfterSyllablesWithoutFinal) {
-    FinalTable finals = default_sound_3();
+    FinalTable finals = DefaultFinals();
     finals[0] = u"x";
-    EXPECT_EQ(RomanizedWith(default_sound_1(), default_sound_2(), finals, "가", 0), "gax");
-    EXPECT_EQ(RomanizedWith(default_sound_1(), default_sound_2(), finals, "각", 0), "gak");
+    EXPECT_EQ(RomanizedWith(DefaultInitials(), DefaultVowels(), finals, "가", 0), "gax");
+    EXPECT_EQ(RomanizedWith(DefaultInitials(), DefaultVowels(), finals, "각", 0), "gak");
 }
 
 TEST(Romanizer, EntriesOfAnyLengthAndKind) {
-    InitialTable initials = default_sound_1();
-    VowelTable vowels = default_sound_2();
-    FinalTable finals = default_sound_3();
+    InitialTable initials = DefaultInitials();
+    VowelTable vowels = DefaultVowels();
+    FinalTable finals = DefaultFinals();
     initials[18] = std::u16string(500, u'h');            // ㅎ
     vowels[0] = u"éaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa아";  // ㅏ
     finals[4] = u"n\U0001F600";                          // ㄴ, a character CP949 lacks
@@ -191,9 +191,9 @@ TEST(Romanizer, OneLongEntryLeavesTheOthersWhole) {
         {2, 18, u"eueueueueu", "hangeueueueueul guk"},  // ㅡ: ten bytes
     };
     for (const LongEntry& c : cases) {
-        InitialTable initials = default_sound_1();
-        VowelTable vowels = default_sound_2();
-        FinalTable finals = default_sound_3();
+        InitialTable initials = DefaultInitials();
+        VowelTable vowels = DefaultVowels();
+        FinalTable finals = DefaultFinals();
         if (c.table == 1) initials[c.row] = c.entry;
         if (c.table == 2) vowels[c.row] = c.entry;
         if (c.table == 3) finals[c.row] = c.entry;
@@ -205,17 +205,17 @@ TEST(Romanizer, OneLongEntryLeavesTheOthersWhole) {
 }
 
 TEST(Romanizer, TablesAreCopiedWhole) {
-    InitialTable initials = default_sound_1();
+    InitialTable initials = DefaultInitials();
     initials[0] = u"  k ";
-    EXPECT_EQ(RomanizedWith(initials, default_sound_2(), default_sound_3(), "가", 1), "  k a");
+    EXPECT_EQ(RomanizedWith(initials, DefaultVowels(), DefaultFinals(), "가", 1), "  k a");
 }
 
 // A romanizer is a value: others with other tables and styles leave it as it was, and copies
 // share what it spelled.
 TEST(Romanizer, IsAValue) {
-    InitialTable initials = default_sound_1();
+    InitialTable initials = DefaultInitials();
     initials[0] = u"k";
-    const Romanizer custom(initials, default_sound_2(), default_sound_3(), 1);
+    const Romanizer custom(initials, DefaultVowels(), DefaultFinals(), 1);
     const Romanizer hyphens = custom.WithStyle(4);
     EXPECT_EQ(custom.Cp949(Cp949("가가")), "Kaka");
     EXPECT_EQ(hyphens.Cp949(Cp949("가가")), "ka-ka");

@@ -199,7 +199,7 @@ TEST(Options, ConstructionGivesTheDefaults) {
     EXPECT_TRUE(options.file_name && options.id3 && options.word_cap && options.syllable_cap);
     EXPECT_FALSE(options.syllable_strip);
     EXPECT_EQ(options.OutDir, u"/home/한글 사용자/TAVELIN.FILES");
-    EXPECT_EQ(options.sound_1, default_sound_1());
+    EXPECT_EQ(options.sound_1, DefaultInitials());
     EXPECT_EQ(options.sound_2[6], u"yeo");
     EXPECT_EQ(options.sound_3[21], u"ng");
     EXPECT_EQ(options.GetStyleFlags(), STYLE_WORD_CAP | STYLE_SYLLABLE_CAP);
@@ -224,9 +224,9 @@ TEST(Options, StyleFlagsComeFromTheFiveStyleSwitches) {
 
 TEST(Options, NewRecordsHoldTheBuiltInTables) {
     const COptions options;
-    EXPECT_EQ(options.sound_1, default_sound_1());
-    EXPECT_EQ(options.sound_2, default_sound_2());
-    EXPECT_EQ(options.sound_3, default_sound_3());
+    EXPECT_EQ(options.sound_1, DefaultInitials());
+    EXPECT_EQ(options.sound_2, DefaultVowels());
+    EXPECT_EQ(options.sound_3, DefaultFinals());
 }
 
 TEST(Options, SaveOfTheDefaultRecordWritesTheDocumentedLayout) {
@@ -411,7 +411,7 @@ TEST(Options, FileThatBreaksOffSaysWhatWasRead) {
     options.Load(test::Cp949Path(dir / "options.xml"));
     EXPECT_EQ(options.OutDir, u"/stick");
     EXPECT_EQ(options.sound_2[20], u"v20");
-    EXPECT_EQ(options.sound_3, default_sound_3());
+    EXPECT_EQ(options.sound_3, DefaultFinals());
 }
 
 // A file of the size options take loads whole; a far larger one (a log or an image given by

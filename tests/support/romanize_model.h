@@ -14,9 +14,9 @@ namespace tavelin::test {
 // The romanizer as its description reads: decode the text to UTF-16, read each Hanja as its
 // syllable, spell each syllable from the UTF-16 tables, keep every other character.
 inline std::string ModelRomanize(std::string text, unsigned style,
-                                 const InitialTable& initials = default_sound_1(),
-                                 const VowelTable& vowels = default_sound_2(),
-                                 const FinalTable& finals = default_sound_3()) {
+                                 const InitialTable& initials = DefaultInitials(),
+                                 const VowelTable& vowels = DefaultVowels(),
+                                 const FinalTable& finals = DefaultFinals()) {
     ComposeHangulJamo(text);
     auto encode = [](const std::u16string& s) { return Utf16ToCp949(s, kCarried); };
     std::string out;

@@ -317,9 +317,9 @@ TEST(OptionDlg, UnusableEntriesAreRefusedAndDefaultsRestoreTheTables) {
     EXPECT_THAT(told[0].utf8_string(),
                 testing::HasSubstr("\"d/\"에는 파일 이름에 쓸 수 없는 글자(\"/\")"));
     EXPECT_EQ(selected, dialog.m_tree.FindItem(103));
-    EXPECT_EQ(dialog.m_options.sound_1, default_sound_1());
-    EXPECT_EQ(dialog.m_options.sound_2, default_sound_2());
-    EXPECT_EQ(dialog.m_options.sound_3, default_sound_3());
+    EXPECT_EQ(dialog.m_options.sound_1, DefaultInitials());
+    EXPECT_EQ(dialog.m_options.sound_2, DefaultVowels());
+    EXPECT_EQ(dialog.m_options.sound_3, DefaultFinals());
 }
 
 // A vowel left empty spells 아 as nothing (the initial ㅇ and "no final" are empty too): 아.txt
@@ -354,8 +354,8 @@ TEST(OptionDlg, EntriesThatGiveEmptyOrOverlongNamesAreRefused) {
         ASSERT_EQ(told.size(), 1u);
         EXPECT_THAT(told[0].utf8_string(), testing::HasSubstr(c.said));
         EXPECT_EQ(selected, dialog.m_tree.FindItem(c.row));
-        EXPECT_EQ(dialog.m_options.sound_1, default_sound_1());
-        EXPECT_EQ(dialog.m_options.sound_2, default_sound_2());
+        EXPECT_EQ(dialog.m_options.sound_1, DefaultInitials());
+        EXPECT_EQ(dialog.m_options.sound_2, DefaultVowels());
     }
 }
 

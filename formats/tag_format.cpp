@@ -1,10 +1,10 @@
-#include "formats/tag_step.h"
+#include "formats/tag_format.h"
 
 #include <utility>
 
 namespace tavelin {
 
-Result<TagEdit> TagStep::Edit(const SourceFile& source, const TagSettings& settings) const {
+Result<TagEdit> TagFormat::Edit(const SourceFile& source, const TagSettings& settings) const {
     SourceBytes bytes(source);
     TagEdit edit = EditTags(bytes, settings);
     if (bytes.error() != 0) return Error{bytes.error(), Error::Stage::kSource, {}};

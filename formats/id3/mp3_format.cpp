@@ -1,4 +1,4 @@
-#include "formats/id3/mp3_tag_step.h"
+#include "formats/id3/mp3_format.h"
 
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
@@ -9,13 +9,13 @@
 #include <taglib/unknownframe.h>
 #include <taglib/unsynchronizedlyricsframe.h>
 
-#include "text/utf8.h"
 #include "formats/id3/eight_bit_text.h"
 #include "formats/id3/id3_tags.h"
 #include "formats/id3/id3v2_frames.h"
 #include "formats/id3/id3v2_text_fields.h"
 #include "formats/read_back.h"
 #include "formats/source_bytes.h"
+#include "text/utf8.h"
 
 namespace tavelin {
 namespace {
@@ -88,7 +88,8 @@ std::optional<FrameTexts> TagLibTextsOf(const Frame& frame) {
     if (const auto* comment = dynamic_cast<const TagLib::ID3v2::CommentsFrame*>(&frame)) {
         return described(comment);
     }
-    if (const auto* lyrics = dynamic_cast<const TagLib::ID3v2::UnsynchronizedLyricsFrame*>(&frame)) {
+    if (const auto* lyrics =
+            dynamic_cast<const TagLib::ID3v2::UnsynchronizedLyricsFrame*>(&frame)) {
         return described(lyrics);
     }
     // Frames TagLib holds as bytes (LINK, USER, ...).
@@ -106,7 +107,8 @@ std::optional<FrameTexts> TagLibTextsOf(const Frame& frame) {
 std::vector<TagLib::String> RomanizedTexts(const FrameTexts& frame, const Romanizer& romanizer) {
     std::vector<TagLib::String> romanized;
     if (!frame.latin1) {
-        for (const TagLib::String& text : frame.texts) romanized.push_back(Romanized(text, romanizer));
+        for (const TagLib::String& text : frame.texts)
+            romanized.push_back(Romanized(text, romanizer));
         return romanized;
     }
     std::string joined;
@@ -250,12 +252,12 @@ Result<Difference> CompareId3v2(MpegFile& source_file, MpegFile& copy_file, int 
 
 }  // namespace
 
-TagEdit Mp3TagStep::EditTags(SourceBytes& bytes, const TagSettings& settings) const {
+TagEdit Mp3Format::EditTags(SourceBytes& bytes, const TagSettings& settings) const {
     return EditMp3(bytes, settings);
 }
 
-Result<Difference> Mp3TagStep::ReadBack(int source_fd, int copy_fd,
-                                        const TagSettings& settings) const {
+Result<Difference> Mp3Format::ReadBack(int source_fd, int copy_fd,
+                                       const TagSettings& settings) const {
     Status unread;  // the own parser's reading of the source's tag
     Result<Difference> difference =
         ReadBoth<MpegFile>(source_fd, copy_fd, [&](MpegFile& source, MpegFile& copy) {

@@ -3,7 +3,7 @@
 // finished copy before it gets its name. The run and the preview call every format through it.
 //
 // A new format goes into a folder of its own beside id3/, xiph/ and mp4/, with a class
-// deriving from TagStep, and into the table of tag_formats.cpp.
+// deriving from TagFormat, and into the table of tag_formats.cpp.
 #pragma once
 
 #include <cstddef>
@@ -35,9 +35,9 @@ struct Difference {
     std::vector<std::size_t> frames;
 };
 
-class TagStep {
+class TagFormat {
   public:
-    virtual ~TagStep() = default;
+    virtual ~TagFormat() = default;
 
     // How lines on a file as a whole name its format ("m4a tags kept as they were: ...").
     virtual std::string_view name() const = 0;
@@ -65,7 +65,7 @@ class TagStep {
 
 // The step for a file of this name, told by its extension (any case); nullptr for names of no
 // tag format.
-const TagStep* TagStepFor(std::string_view file_name);
+const TagFormat* TagFormatFor(std::string_view file_name);
 
 // The extensions of the tag formats (".mp3", ...), lower case, in the order of tag_formats.txt.
 std::vector<std::string_view> TagFormatExtensions();

@@ -1,11 +1,11 @@
 // MP3: the texts of the ID3v1 and ID3v2 tags romanized (see EditMp3).
 #pragma once
 
-#include "formats/tag_step.h"
+#include "formats/tag_format.h"
 
 namespace tavelin {
 
-class Mp3TagStep : public TagStep {
+class Mp3Format : public TagFormat {
   public:
     std::string_view name() const override { return "mp3"; }
     // TagLib's reading of the ID3v2 frames, in order, and of the audio: each frame as it was
