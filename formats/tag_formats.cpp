@@ -1,4 +1,4 @@
-// Which tag step takes a file, by its name's extension, as tag_formats.txt lists them.
+// Which format takes a file, by its name's extension, as tag_formats.txt lists them.
 #include <string>
 
 #include "formats/id3/mp3_format.h"
@@ -12,12 +12,12 @@ namespace tavelin {
 
 namespace {
 
-// Each extension with the name of the step that takes it.
-struct TagFormat {
+// Each extension with the name of the format that takes it.
+struct Extension {
     std::string_view extension;
-    std::string_view step;
+    std::string_view format;
 };
-constexpr TagFormat kTagFormats[] = {
+constexpr Extension kExtensions[] = {
 #include "tag_format_table.inc"
 };
 
@@ -29,12 +29,12 @@ const TagFormat* TagFormatFor(std::string_view file_name) {
     static const OggFormat ogg("ogg");
     static const OggFormat opus("opus");
     static const Mp4Format mp4;
-    static const TagFormat* const kSteps[] = {&mp3, &flac, &ogg, &opus, &mp4};
+    static const TagFormat* const kFormats[] = {&mp3, &flac, &ogg, &opus, &mp4};
     const std::string name = Cp949AsciiLower(file_name);
-    for (const TagFormat& format : kTagFormats) {
-        if (!name.ends_with(format.extension)) continue;
-        for (const TagFormat* step : kSteps) {
-            if (step->name() == format.step) return step;
+    for (const Extension& known : kExtensions) {
+        if (!name.ends_with(known.extension)) continue;
+        for (const TagFormat* format : kFormats) {
+            if (format->name() == known.format) return format;
         }
     }
     return nullptr;
@@ -42,7 +42,7 @@ const TagFormat* TagFormatFor(std::string_view file_name) {
 
 std::vector<std::string_view> TagFormatExtensions() {
     std::vector<std::string_view> extensions;
-    for (const TagFormat& format : kTagFormats) extensions.push_back(format.extension);
+    for (const Extension& known : kExtensions) extensions.push_back(known.extension);
     return extensions;
 }
 
