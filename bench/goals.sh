@@ -45,13 +45,17 @@ peak = max(v[5] for (s, c), v in convert.items() if c == "tavelin")
 goal("conversion: peak memory of any run, MB", peak / 1024, 16, False)
 
 romanize = figures("romanize.txt")
-for text, limit in (("realistic", 20), ("generated", 25)):
+for text in ("realistic", "generated"):
     for style in (0, 8):
         goal(f"romanize, {text} text, style {style}: times as fast as the faster peer",
-             romanize[(text, f"uconv,unidecode/tavelin-{style}")][0], limit, True)
+             romanize[(text, f"uconv,unidecode/tavelin-{style}")][0], 25, True)
         # As on a machine whose other cores are busy.
         goal(f"romanize, {text} text, style {style}, on one core: times as fast as the faster peer",
-             romanize[(text, f"uconv,unidecode/tavelin-{style}-one-core")][0], limit, True)
+             romanize[(text, f"uconv,unidecode/tavelin-{style}-one-core")][0], 25, True)
+for rate, label in (("0.005", "one in 200"), ("0.05", "one in 20")):
+    goal(f"romanize on one core, characters CP949 lacks at {label}: time against the same text "
+         "with characters it has", romanize[("cp949", f"outside-{rate}/within-{rate}")][0], 1.1,
+         False)
 print(f"        style 8 takes {romanize[('realistic', 'tavelin-8/tavelin-0')][0]:.2f} times "
       "the time of style 0 on the realistic text")
 if missed:

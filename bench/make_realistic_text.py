@@ -3,16 +3,18 @@
 
 Words of the Korean hunspell dictionary (hunspell-ko, composed to syllables), Hanja words of
 libhangul's dictionary, English words, numbers and punctuation in lines of about 60
-characters; one character in 200 is one that CP949 lacks (Latin letters with accents, emoji,
-Chinese characters outside KS X 1001). The same seed gives the same text.
+characters; one character in 200 (or RATE) is one that CP949 lacks (Latin letters with accents,
+emoji, Chinese characters outside KS X 1001), or with --within one that it has (signs and
+letters of KS X 1001) in the same places. The same seed gives the same text.
 
-    make_realistic_text.py SIZE_MB [KO_DIC] [HANJA_TXT]
+    make_realistic_text.py SIZE_MB [--rate=RATE] [--within] [KO_DIC] [HANJA_TXT]
 """
 import random
 import sys
 import unicodedata
 
 OUTSIDE_CP949 = "éüñçōßøåÉ🎵💿🎶🎸❤们锦这钢"
+WITHIN_CP949 = "★☆※♪♬●◆□▶◀∞±×÷αβγδ"  # as many
 ENGLISH = ["Live", "Remix", "feat.", "Acoustic", "Ver.", "Love", "Night", "Dream", "Track",
            "Intro", "Outro", "Inst.", "OST", "Part", "Vol.", "Remastered", "Edit", "Mix"]
 PUNCTUATION = [" ", " ", " ", " ", " - ", "_", ". ", " (", ") ", ", ", "!", "~", " [", "] "]
@@ -39,9 +41,13 @@ def hanja_words(path):
 
 
 def main():
-    size = int(float(sys.argv[1]) * 1_000_000) if len(sys.argv) > 1 else 1_000_000
-    korean = korean_words(sys.argv[2] if len(sys.argv) > 2 else "/usr/share/hunspell/ko.dic")
-    hanja = hanja_words(sys.argv[3] if len(sys.argv) > 3 else "/usr/share/libhangul/hanja/hanja.txt")
+    options = [a for a in sys.argv[1:] if a.startswith("--")]
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    rate = next((float(o.split("=")[1]) for o in options if o.startswith("--rate=")), 0.005)
+    others = WITHIN_CP949 if "--within" in options else OUTSIDE_CP949
+    size = int(float(args[0]) * 1_000_000) if args else 1_000_000
+    korean = korean_words(args[1] if len(args) > 1 else "/usr/share/hunspell/ko.dic")
+    hanja = hanja_words(args[2] if len(args) > 2 else "/usr/share/libhangul/hanja/hanja.txt")
     rng = random.Random(2007)
     out = []
     written = 0
@@ -60,7 +66,7 @@ def main():
                 part = str(rng.randint(1, 2024))
             parts.append(part + rng.choice(PUNCTUATION))
             length += len(parts[-1])
-        line = "".join(c if rng.random() >= 0.005 else rng.choice(OUTSIDE_CP949)
+        line = "".join(c if rng.random() >= rate else rng.choice(others)
                        for c in "".join(parts).strip()) + "\n"
         out.append(line)
         written += len(line.encode("utf-8"))

@@ -4,7 +4,9 @@
 # on two texts: generated mixed Korean (make_korean_text.py) and Korean as names and tags hold
 # it (make_realistic_text.py: dictionary words, Hanja, English, 0.5% characters CP949 lacks).
 # Tavelin runs as written (style 0), as pronounced (8) and reading Hanja as words (16), on the
-# cores there are and (styles 0 and 8) on one core alone.
+# cores there are and (styles 0 and 8) on one core alone; on one core too, the realistic text
+# against the same text with characters CP949 has in the places of those it lacks, at one
+# character in 200 and one in 20.
 # Records the figures in bench/results/romanize.txt.
 #   bench/romanize_text.sh [SIZE_MB] [ROUNDS]     (default 22 and 5)
 source "$(dirname "$0")/../scripts/common.sh"
@@ -20,6 +22,11 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 python3 "$TAVELIN_ROOT/bench/make_korean_text.py" "$size_mb" > "$work/generated.txt"
 python3 "$TAVELIN_ROOT/bench/make_realistic_text.py" "$size_mb" > "$work/realistic.txt"
+for rate in 0.005 0.05; do
+    python3 "$TAVELIN_ROOT/bench/make_realistic_text.py" "$size_mb" --rate=$rate > "$work/outside-$rate.txt"
+    python3 "$TAVELIN_ROOT/bench/make_realistic_text.py" "$size_mb" --rate=$rate --within \
+        > "$work/within-$rate.txt"
+done
 export LC_ALL=C.UTF-8
 
 python3 - "$work" "$BUILD/bin/tavelin-cli" "$rounds" > "$work/plan.json" <<'PY'
@@ -40,6 +47,14 @@ for text in ("generated", "realistic"):
     ratios.append({"of": ["tavelin-8"], "to": "tavelin-0"})
     sets.append({"name": text, "stdin": f"{work}/{text}.txt", "commands": commands,
                  "ratios": ratios})
+# Characters CP949 lacks against characters it has, each text on one core.
+commands, ratios = {}, []
+for rate in ("0.005", "0.05"):
+    for kind in ("outside", "within"):
+        commands[f"{kind}-{rate}"] = ["sh", "-c", f"exec taskset -c {one_core} {cli} romanize "
+                                      f"< {work}/{kind}-{rate}.txt"]
+    ratios.append({"of": [f"outside-{rate}"], "to": f"within-{rate}"})
+sets.append({"name": "cp949", "stdin": None, "commands": commands, "ratios": ratios})
 json.dump({"rounds": rounds, "seed": 2007, "sets": sets}, sys.stdout)
 PY
 results="$work/figures.txt"

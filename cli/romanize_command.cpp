@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -14,8 +15,9 @@
 
 #include "cli/command_line.h"
 #include "cli/part_workers.h"
-#include "romanize/romanizer.h"
 #include "os/cores.h"
+#include "romanize/romanizer.h"
+#include "text/locale_codeset.h"
 #include "text/locale_text.h"
 
 namespace tavelin::cli {
@@ -56,8 +58,23 @@ std::string_view WithLineFeeds(std::string_view block, std::string& lines) {
     return lines;
 }
 
+// Eight bytes at a time: a byte of a word is a line feed where the word XOR line feeds is zero
+// there.
 long CountLines(std::string_view text) {
-    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+    constexpr std::uint64_t kLineFeeds = 0x0A0A0A0A0A0A0A0Au;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+    constexpr std::uint64_t kLowBits = 0x0101010101010101u;
+    long lines = 0;
+    std::size_t pos = 0;
+    for (std::uint64_t word; pos + 8 <= text.size(); pos += 8) {
+        std::memcpy(&word, text.data() + pos, 8);
+        const std::uint64_t x = word ^ kLineFeeds;
+        // The low bit of each byte that is zero, the bytes then summed by a multiplication.
+        const std::uint64_t zero = ~((((x & kLow7) + kLow7) | x) & ~kLow7) >> 7 & kLowBits;
+        lines += static_cast<long>((zero * kLowBits) >> 56);
+    }
+    return lines + static_cast<long>(std::count(text.begin() + static_cast<std::ptrdiff_t>(pos),
+                                                text.end(), '\n'));
 }
 
 // What romanizing lines gave: how many lines were done, and whether the line after them is
@@ -87,6 +104,16 @@ LinesDone RomanizeLines(std::string_view lines, const Romanizer& romanizer, bool
         }
         const std::string_view block = lines.substr(0, end);
         lines.remove_prefix(end);
+        // UTF-8 in and out, as most terminals and files are: romanized as it stands.
+        if ((utf8 || InputCodeset() == nullptr) && LocaleCodeset() == nullptr) {
+            bool valid = false;
+            const std::string_view romanized = romanizer.Utf8(block, buffers.room, &valid);
+            if (valid) {
+                out += romanized;
+                done.count += CountLines(block);
+                continue;
+            }
+        }
         if (!InputToCp949(block, buffers.text, utf8)) {
             // The lines one by one, to find the one at fault.
             for (std::size_t start = 0; start < block.size(); ++done.count) {

@@ -56,6 +56,25 @@ void PackOnsets(Spellings& result) {
     }
 }
 
+// Syllables are packed from the packed onsets and finals, when every one fits a word.
+void PackSyllables(Spellings& result) {
+    for (const PackedSpelling& onset : result.packed_onsets) {
+        for (const PackedSpelling& final : result.packed_finals) {
+            if (onset.size + final.size > kPackedBytes) return;
+        }
+    }
+    result.packed_syllables.reserve(kInitialCount * kVowelCount * kFinalCount);
+    for (const PackedSpelling& onset : result.packed_onsets) {
+        for (const PackedSpelling& final : result.packed_finals) {
+            const std::uint64_t final_after =
+                onset.size < kPackedBytes ? final.bytes << (8 * onset.size) : 0;
+            result.packed_syllables.push_back({onset.bytes | final_after,
+                                               onset.capital | final_after,
+                                               static_cast<std::uint8_t>(onset.size + final.size)});
+        }
+    }
+}
+
 template <std::size_t N>
 void SpellInto(const std::array<std::u16string, N>& table, std::array<std::string, N>& out) {
     for (std::size_t i = 0; i < N; ++i) out[i] = Utf16ToCp949(table[i], kCarried);
@@ -93,6 +112,12 @@ Spellings Spell(const InitialTable& initials, const VowelTable& vowels, const Fi
     const std::size_t longest[] = {Longest(result.initials), Longest(result.vowels),
                                    Longest(result.finals)};
     result.longest_syllable = longest[0] + longest[1] + longest[2] + 1;
+    const auto ascii = [](const auto& entries) {
+        return std::ranges::all_of(entries, [](const std::string& entry) {
+            return std::ranges::all_of(entry, [](char c) { return (c & 0x80) == 0; });
+        });
+    };
+    result.ascii = ascii(result.initials) && ascii(result.vowels) && ascii(result.finals);
     result.packed = *std::max_element(std::begin(longest), std::end(longest)) <= kPackedBytes;
     if (result.packed) {
         Pack(result.initials, result.packed_initials);
@@ -100,7 +125,10 @@ Spellings Spell(const InitialTable& initials, const VowelTable& vowels, const Fi
         Pack(result.finals, result.packed_finals);
     }
     result.onsets_packed = result.packed && longest[0] + longest[1] <= kPackedBytes;
-    if (result.onsets_packed) PackOnsets(result);
+    if (result.onsets_packed) {
+        PackOnsets(result);
+        PackSyllables(result);
+    }
     return result;
 }
 

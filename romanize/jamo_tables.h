@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavelin {
 
@@ -43,6 +44,7 @@ struct Spellings {
     std::array<std::string, kVowelCount> vowels;
     std::array<std::string, kFinalCount> finals;
     std::size_t longest_syllable = 0;  // bytes of the longest syllable, hyphen included
+    bool ascii = false;                // every entry is ASCII: the same text in UTF-8
 
     // The same when every entry fits a word (the default tables do).
     bool packed = false;
@@ -54,6 +56,10 @@ struct Spellings {
     // vowel after an empty initial): when every pair fits a word, as the default tables' do.
     bool onsets_packed = false;
     std::array<PackedSpelling, kInitialCount * kVowelCount> packed_onsets;
+
+    // Every syllable whole, by its place among the 11,172 (from U+AC00), when each fits a
+    // word, as the default tables' do; empty otherwise.
+    std::vector<PackedSpelling> packed_syllables;
 };
 
 // Every entry whole; nothing is validated, trimmed or limited.

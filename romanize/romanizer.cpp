@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "romanize/hanja_readings.h"
 #include "romanize/hanja_words.h"
@@ -14,6 +15,7 @@
 #include "text/cp949.h"
 #include "text/reused_buffer.h"
 #include "text/utf8.h"
+#include "text/utf8_decode.h"
 
 namespace tavelin {
 namespace {
@@ -63,32 +65,112 @@ char* PutPacked(char* out, const PackedSpelling& entry, bool capital) {
     return out + entry.size;
 }
 
-// A character c at in[pos] that is no syllable: a Hanja as the syllable of its reading, which
-// takes its place in the text; any other as it is.
-char16_t ReadHanja(unsigned char* in, std::size_t pos, char16_t c, const Cp949Table& cp949) {
-    const std::uint16_t reading = HanjaReadingOf(in[pos], in[pos + 1]);
-    if (reading == 0) return c;
-    in[pos] = static_cast<unsigned char>(reading >> 8);
-    in[pos + 1] = static_cast<unsigned char>(reading & 0xFF);
-    return cp949.Decode(in[pos], in[pos + 1]);
+bool IsSyllable(char32_t c) { return c >= kFirstSyllable && c <= kLastSyllable; }
+
+// A character as the romanizer's loop reads it: a Hanja as the syllable of its reading; code 0
+// where no character starts (a byte alone), one that is neither syllable nor Hanja as itself.
+struct Character {
+    char32_t code = 0;
+    std::size_t length = 1;  // bytes
+};
+
+// The syllable a Hanja of CP949 (lead, trail) is read as, or 0.
+char16_t HanjaSyllable(unsigned char lead, unsigned char trail, const Cp949Table& cp949) {
+    const std::uint16_t reading = HanjaReadingOf(lead, trail);
+    if (reading == 0) return 0;
+    return cp949.Decode(static_cast<unsigned char>(reading >> 8),
+                        static_cast<unsigned char>(reading & 0xFF));
 }
 
-// The character of the pair at in[pos], 0 where none starts there, a Hanja read (ReadHanja).
-inline char16_t CharacterAt(unsigned char* in, std::size_t pos, std::size_t size,
-                            const Cp949Table& cp949) {
-    if (pos + 1 >= size) return 0;
-    const char16_t c = cp949.Decode(in[pos], in[pos + 1]);
-    if ((c >= kFirstSyllable && c <= kLastSyllable) || c == 0) return c;
-    return ReadHanja(in, pos, c, cp949);
-}
+// CP949 text, read in place: a Hanja's reading takes its place in the text, which then holds
+// the text as read.
+class Cp949Reading {
+  public:
+    explicit Cp949Reading(std::string& text)
+        : in_(reinterpret_cast<unsigned char*>(text.data())),
+          size_(text.size()),
+          cp949_(Cp949Table::Instance()) {}
+
+    const unsigned char* bytes() const { return in_; }
+    std::size_t size() const { return size_; }
+    bool stopped() const { return false; }
+
+    // A pair that is no CP949 character leaves its first byte alone, as the decoder does.
+    Character At(std::size_t pos) const {
+        if (pos + 1 >= size_) return {};
+        const char16_t c = cp949_.Decode(in_[pos], in_[pos + 1]);
+        if (c == 0 || IsSyllable(c)) return {c, c != 0 ? 2u : 1u};
+        const char16_t reading = HanjaSyllable(in_[pos], in_[pos + 1], cp949_);
+        if (reading == 0) return {c, 2};
+        const std::uint16_t pair = cp949_.Encode(reading);
+        in_[pos] = static_cast<unsigned char>(pair >> 8);
+        in_[pos + 1] = static_cast<unsigned char>(pair & 0xFF);
+        return {reading, 2};
+    }
+
+  private:
+    unsigned char* in_;
+    std::size_t size_;
+    const Cp949Table& cp949_;
+};
+
+// UTF-8 text, read as it is: what is no syllable or Hanja of CP949 is copied whole, a byte
+// that is no UTF-8 alone. A conjoining jamo stops the reading (stopped()), for composing it
+// takes the text as a whole.
+class Utf8Reading {
+  public:
+    explicit Utf8Reading(std::string_view text) : text_(text), cp949_(Cp949Table::Instance()) {}
+
+    const unsigned char* bytes() const {
+        return reinterpret_cast<const unsigned char*>(text_.data());
+    }
+    std::size_t size() const { return text_.size(); }
+    bool stopped() const { return stopped_; }
+
+    bool valid() const { return valid_; }
+
+    Character At(std::size_t pos) {
+        // Three bytes, as Hangul and Hanja are, decoded without the general decoder's loop.
+        const auto* in = bytes();
+        if ((in[pos] & 0xF0) == 0xE0 && pos + 2 < text_.size() && IsContinuation(in[pos + 1]) &&
+            IsContinuation(in[pos + 2])) {
+            const char32_t code = static_cast<char32_t>(
+                (in[pos] & 0x0F) << 12 | (in[pos + 1] & 0x3F) << 6 | (in[pos + 2] & 0x3F));
+            if (IsSyllable(code)) return {code, 3};
+        }
+        char32_t code = 0;
+        const std::size_t length = DecodeUtf8(text_, pos, code);
+        if (length == 0) {
+            valid_ = false;
+            return {};
+        }
+        if (IsSyllable(code)) return {code, length};
+        if (code >= kFirstJamo && code <= kLastJamo) stopped_ = true;
+        if (code >= kFirstSupplementary) return {code, length};
+        const std::uint16_t pair = cp949_.Encode(static_cast<char16_t>(code));
+        const char16_t reading =
+            pair != 0 ? HanjaSyllable(static_cast<unsigned char>(pair >> 8),
+                                      static_cast<unsigned char>(pair & 0xFF), cp949_)
+                      : char16_t{0};
+        return {reading != 0 ? reading : code, length};
+    }
+
+  private:
+    static constexpr char32_t kFirstJamo = 0x1100;
+    static constexpr char32_t kLastJamo = 0x11FF;
+
+    std::string_view text_;
+    const Cp949Table& cp949_;
+    bool stopped_ = false;
+    bool valid_ = true;
+};
 
 // The romanizer's loop, once as written and once as pronounced: two instances, so that the
-// sound changes cost nothing when they are not asked for. Hanja are read on the way, in one
-// pass with the rest.
-template <bool kPronounced>
-std::string_view Romanize(std::string& text, const Spellings& spellings, unsigned style,
-                          std::string& buffer) {
-    const Cp949Table& cp949 = Cp949Table::Instance();
+// sound changes cost nothing when they are not asked for; and for CP949 and for UTF-8 text.
+// Hanja are read on the way, in one pass with the rest. Nothing when the text stopped it.
+template <bool kPronounced, typename Text>
+std::optional<std::string_view> Romanize(Text& text, const Spellings& spellings, unsigned style,
+                                         std::string& buffer) {
     const bool hyphens = style & STYLE_SYLLABLE_STRIP;
     const bool syllable_cap = style & STYLE_SYLLABLE_CAP;
     const bool word_cap = style & STYLE_WORD_CAP;
@@ -98,33 +180,33 @@ std::string_view Romanize(std::string& text, const Spellings& spellings, unsigne
     // for room; it grows only for tables longer than the defaults. As pronounced, an initial
     // may be written with a final's letter.
     const std::size_t longest_syllable = spellings.longest_syllable * (kPronounced ? 2 : 1);
-    char* out = Room(buffer, text.size() * kUsualGrowth + 1);
-    char* limit = out + buffer.size();
-    auto* in = reinterpret_cast<unsigned char*>(text.data());
     const std::size_t size = text.size();
+    char* out = Room(buffer, size * kUsualGrowth + 1);
+    char* limit = out + buffer.size();
+    const unsigned char* const in = text.bytes();
     bool previous_syllable = false;
-    // As pronounced: the initial that the previous syllable's final made of this one's.
+    // As pronounced: the initial that the previous syllable's final made of this one's, and
+    // the character after a syllable, read to find it.
     Boundary carried;
+    Character ahead;
 
     for (std::size_t pos = 0; pos < size;) {
-        const unsigned char lead = in[pos];
-        if (lead < 0x80) {
+        if (in[pos] < 0x80) {
             const std::size_t run = CopyAsciiRun(out, in + pos, size - pos);
             out += run;
             pos += run;
             previous_syllable = false;
             continue;
         }
-        // A pair that is no CP949 character leaves its first byte alone, as the decoder does.
-        const char16_t c = CharacterAt(in, pos, size, cp949);
-        if (c < kFirstSyllable || c > kLastSyllable) {
-            *out++ = static_cast<char>(lead);
-            if (c != 0) *out++ = static_cast<char>(in[++pos]);
-            ++pos;
+        const Character c = kPronounced && previous_syllable ? ahead : text.At(pos);
+        if (!IsSyllable(c.code)) {
+            if (text.stopped()) return std::nullopt;
+            for (std::size_t i = 0; i < c.length; ++i) *out++ = static_cast<char>(in[pos + i]);
+            pos += c.length;
             previous_syllable = false;
             continue;
         }
-        pos += 2;
+        pos += c.length;
 
         const std::size_t room = longest_syllable + kPackedBytes + (size - pos);
         if (static_cast<std::size_t>(limit - out) < room) {
@@ -135,7 +217,7 @@ std::string_view Romanize(std::string& text, const Spellings& spellings, unsigne
 
         *out = '-';
         out += previous_syllable && hyphens;
-        const SyllableJamo& jamo = kSyllableJamo[c - kFirstSyllable];
+        const SyllableJamo& jamo = kSyllableJamo[c.code - kFirstSyllable];
         unsigned initial = jamo.initial;
         const unsigned vowel = jamo.vowel;
         unsigned final = jamo.final;
@@ -146,10 +228,9 @@ std::string_view Romanize(std::string& text, const Spellings& spellings, unsigne
                 doubled_l = carried.doubled_l;
             }
             // Within a word the next syllable's initial and vowel change how this one ends.
-            const char16_t next =
-                pos < size && in[pos] >= 0x80 ? CharacterAt(in, pos, size, cp949) : char16_t{0};
-            if (next >= kFirstSyllable && next <= kLastSyllable) {
-                const SyllableJamo& following = kSyllableJamo[next - kFirstSyllable];
+            ahead = pos < size && in[pos] >= 0x80 ? text.At(pos) : Character{};
+            if (IsSyllable(ahead.code)) {
+                const SyllableJamo& following = kSyllableJamo[ahead.code - kFirstSyllable];
                 carried =
                     BoundaryBefore(static_cast<int>(final), static_cast<int>(following.initial),
                                    static_cast<int>(following.vowel));
@@ -160,7 +241,12 @@ std::string_view Romanize(std::string& text, const Spellings& spellings, unsigne
         }
         const bool capital = syllable_cap || (word_cap && !previous_syllable);
         // An empty initial (ㅇ) hands the capital on to the vowel.
-        if (spellings.onsets_packed && !doubled_l) {
+        if (!kPronounced && !spellings.packed_syllables.empty()) {
+            const std::size_t syllable = kPronounced
+                                             ? (initial * kVowelCount + vowel) * kFinalCount + final
+                                             : c.code - kFirstSyllable;
+            out = PutPacked(out, spellings.packed_syllables[syllable], capital);
+        } else if (spellings.onsets_packed && !doubled_l) {
             out = PutPacked(out, spellings.packed_onsets[initial * kVowelCount + vowel], capital);
             out = PutPacked(out, spellings.packed_finals[final], false);
         } else if (spellings.packed) {
@@ -179,6 +265,21 @@ std::string_view Romanize(std::string& text, const Spellings& spellings, unsigne
         previous_syllable = true;
     }
     return std::string_view(buffer.data(), static_cast<std::size_t>(out - buffer.data()));
+}
+
+template <typename Text>
+std::optional<std::string_view> RomanizeText(Text& text, const Spellings& spellings, unsigned style,
+                                             std::string& buffer) {
+    if (style & STYLE_PRONUNCIATION) return Romanize<true>(text, spellings, style, buffer);
+    return Romanize<false>(text, spellings, style, buffer);
+}
+
+// CP949 text with each Hanja that CP949 lists as its reading, as the romanizer reads it.
+void ReadHanja(std::string& text) {
+    Cp949Reading reading(text);
+    for (std::size_t pos = 0; pos < reading.size();) {
+        pos += reading.bytes()[pos] < 0x80 ? 1 : reading.At(pos).length;
+    }
 }
 
 }  // namespace
@@ -218,15 +319,36 @@ std::string_view Romanizer::Cp949(std::string_view text, Room& room) const {
     room.read.assign(text);
     ComposeHangulJamo(room.read);
     if (style_ & STYLE_HANJA_WORDS) ReadHanjaWords(room.read);
-    if (style_ & STYLE_PRONUNCIATION) return Romanize<true>(room.read, *spellings_, style_, room.out);
-    return Romanize<false>(room.read, *spellings_, style_, room.out);
+    Cp949Reading reading(room.read);
+    return *RomanizeText(reading, *spellings_, style_, room.out);
+}
+
+std::string_view Romanizer::Utf8(std::string_view text, Room& room, bool* valid) const {
+    // Straight from UTF-8 where the text is romanized character by character; text to compose
+    // or to read as words, and tables that are not ASCII, by way of CP949.
+    if (spellings_->ascii && !(style_ & STYLE_HANJA_WORDS)) {
+        Utf8Reading reading(text);
+        if (const auto romanized = RomanizeText(reading, *spellings_, style_, room.out)) {
+            if (valid != nullptr) *valid = reading.valid();
+            return *romanized;
+        }
+    }
+    const std::string_view romanized = Cp949(Utf8ToCp949(text, kCarried, valid), room);
+    room.out = Cp949ToUtf8(romanized);
+    return room.out;
 }
 
 std::string Romanizer::Utf8(std::string_view text, std::string* read) const {
     Room room;
-    const std::string_view romanized = Cp949(Utf8ToCp949(text, kCarried), room);
-    if (read != nullptr) *read = std::move(room.read);
-    return Cp949ToUtf8(romanized);
+    std::string romanized(Utf8(text, room));
+    if (read != nullptr) {
+        // The log's CP949, read as the romanizer read it.
+        *read = Utf8ToCp949(text, kCarried);
+        ComposeHangulJamo(*read);
+        if (style_ & STYLE_HANJA_WORDS) ReadHanjaWords(*read);
+        ReadHanja(*read);
+    }
+    return romanized;
 }
 
 std::u16string Romanizer::Utf16(std::u16string_view text, std::string* read) const {

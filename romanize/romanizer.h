@@ -60,6 +60,9 @@ class Romanizer {
     // byte that is no UTF-8, a lone surrogate too). read, when given, gets the text as read,
     // in CP949.
     std::string Utf8(std::string_view text, std::string* read = nullptr) const;
+    // The same in room (room.read is not set); valid, when given, tells whether every byte
+    // was part of valid UTF-8.
+    std::string_view Utf8(std::string_view text, Room& room, bool* valid = nullptr) const;
     std::u16string Utf16(std::u16string_view text, std::string* read = nullptr) const;
 
   private:

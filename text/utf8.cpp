@@ -10,47 +10,12 @@
 #include "text/paths.h"
 #include "text/reused_buffer.h"
 #include "text/utf16.h"
+#include "text/utf8_decode.h"
 
 namespace tavelin {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Length of the valid UTF-8 sequence at pos and its code point, or 0 when there is none.
-[[gnu::always_inline]] inline std::size_t DecodeOne(std::string_view text, std::size_t pos,
-                                                    char32_t& code) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    std::size_t length;
-    char32_t min;
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        min = 0x80;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        min = 0x800;
-        code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        min = kFirstSupplementary;
-        code = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (pos + length > text.size()) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[pos + i]);
-        if (!IsContinuation(byte)) return 0;
-        code = (code << 6) | (byte & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || IsSurrogate(code)) return 0;
-    return length;
-}
 
 char* WriteUtf8(char* out, char32_t code) {
     if (code < 0x80) {
@@ -85,7 +50,7 @@ std::u16string Utf8ToUtf16(std::string_view text, bool* valid) {
             continue;
         }
         char32_t code = 0;
-        const std::size_t length = DecodeOne(text, pos, code);
+        const std::size_t length = DecodeUtf8(text, pos, code);
         if (length == 0) {
             all_valid = false;
             *out++ = static_cast<char16_t>(kByteEscapeBase + byte);
@@ -158,7 +123,7 @@ std::string_view Utf8ToCp949(std::string_view text, std::string_view default_cha
             }
         }
         char32_t code = 0;
-        const std::size_t length = DecodeOne(text, pos, code);
+        const std::size_t length = DecodeUtf8(text, pos, code);
         if (length == 0) {  // a byte that is no UTF-8: its escape, as Utf16ToCp949 takes it
             all_valid = false;
             if (!default_char.empty()) {

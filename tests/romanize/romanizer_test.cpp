@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "romanize/jamo_tables.h"
 #include "tests/support/test_text.h"
+#include "text/cp949.h"
+#include "text/utf8.h"
 
 namespace tavelin {
 namespace {
@@ -221,6 +227,42 @@ TEST(Romanizer, IsAValue) {
     EXPECT_EQ(hyphens.Cp949(Cp949("가가")), "ka-ka");
     EXPECT_EQ(Romanizer().Cp949(Cp949("가가")), "gaga");
     EXPECT_EQ(custom.style(), 1u);
+}
+
+// UTF-8 is romanized as it stands, not by way of CP949: both ways give the same text and the
+// same text as read, for every style and for tables that are not ASCII, on texts that mix
+// what either way treats apart (Hanja CP949 has and lacks, jamo to compose, characters CP949
+// lacks, bytes that are no UTF-8, syllables at a text's end).
+TEST(Romanizer, Utf8AsItStandsIsWhatCp949Gives) {
+    const char* const parts[] = {"봄날",         "大韓",       "女子", "ᄒᆞᆫ", "한\u11A8",
+                                 "\u1100\u1161", "é",          "😀",    "\xFF",   "\xED\xA0\x80",
+                                 "ㄱ",           "가ㅏ",       "신라", "國",     "豈",
+                                 "丨",           "\U00020000", " ",    "-",      "A",
+                                 "\xC2"};
+    std::mt19937 rng(11);
+    std::vector<std::string> texts = {"", "가", "\xEA\xB0"};
+    for (int i = 0; i < 300; ++i) {
+        std::string text;
+        for (auto n = rng() % 8; n > 0; --n) text += parts[rng() % std::size(parts)];
+        texts.push_back(text);
+    }
+    InitialTable initials = DefaultInitials();
+    initials[0] = u"ĝ";  // not ASCII: the way by CP949 for every text
+    const Romanizer own_tables(initials, DefaultVowels(), DefaultFinals(), 0);
+    for (unsigned style = 0; style < 32; ++style) {
+        for (const Romanizer& romanizer :
+             {Romanizer().WithStyle(style), own_tables.WithStyle(style)}) {
+            for (const std::string& text : texts) {
+                SCOPED_TRACE(testing::Message() << "style " << style << ": " << text);
+                std::string read_cp949;
+                const std::string by_cp949 =
+                    Cp949ToUtf8(romanizer.Cp949(Utf8ToCp949(text, kCarried), read_cp949));
+                std::string read;
+                EXPECT_EQ(romanizer.Utf8(text, &read), by_cp949);
+                EXPECT_EQ(read, read_cp949);
+            }
+        }
+    }
 }
 
 }  // namespace
