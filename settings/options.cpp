@@ -12,7 +12,6 @@
 #include "text/cp949.h"
 #include "os/file_io.h"
 #include "text/paths.h"
-#include "settings/message_box.h"
 #include "i18n/messages.h"
 #include "os/program_folders.h"
 
@@ -216,10 +215,9 @@ bool COptions::Save(const std::string& path, std::string* why) const {
     TiXmlDocument document(kDocumentName);
     document.Parse(DEFAULT_OPTIONS_XML, nullptr, TIXML_ENCODING_LEGACY);
     if (document.Error()) {
-        char text[512];
-        std::snprintf(text, sizeof text, "XML Error in %s: %s\n", document.Value(),
-                      document.ErrorDesc());
-        ShowMessageBox("Error", text);
+        if (why != nullptr) {
+            *why = std::string("XML Error in ") + document.Value() + ": " + document.ErrorDesc();
+        }
         return false;
     }
 

@@ -29,8 +29,8 @@ class COptions {
     bool Load(const std::string& path, std::string* why = nullptr, std::string* read = nullptr);
 
     // Writes the whole record to path, whole or not at all: a file that cannot be written keeps
-    // its old content. False when it was not written (why, when given, then holds the system's
-    // reason) or the built-in document fails to parse (shown in a message box).
+    // its old content. False when it was not written; why, when given, then holds the reason:
+    // the system's, or the parser's where the built-in document fails to parse.
     bool Save(const std::string& path, std::string* why = nullptr) const;
 
     bool operator==(const COptions&) const = default;

@@ -9,7 +9,6 @@
 #include "text/cp949.h"
 #include "os/heap.h"
 #include "i18n/messages.h"
-#include "settings/message_box.h"
 #include "copy/new_file.h"
 #include "ui/tavelin_dlg.h"
 #include "ui/wx_text.h"
@@ -76,9 +75,6 @@ bool CTavelinApp::OnInit() {
     }
     InstallTempFileCleanup();
     ReuseFreedMemory();
-    SetMessageBoxHandler([](std::string_view caption, std::string_view text) {
-        wxMessageBox(Cp949ToWx(text), Cp949ToWx(caption), wxOK);
-    });
     return true;
 }
 
