@@ -155,14 +155,16 @@ FileOutcome FileConverter::Process(const TargetPlan& plan, Mode mode, bool follo
 FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
                                                    const HeldFolder* folder,
                                                    const std::string& name, const TagFormat* format,
-                                                   bool flush, Mode mode) {
+                                                   const CopyOptions& options, Mode mode) {
     const auto whole_copy = [&]() -> CopyAttempt {
         if (mode == Mode::kPreview) return {};
-        return {WriteCopy(source, *folder, name, CopyLayout::WholeSource(), flush)};
+        return {WriteCopy(source, *folder, name, CopyLayout::WholeSource(), options)};
     };
     if (format == nullptr) return whole_copy();
     TagSettings tag_settings{settings_.romanizer, settings_.unicode_tags, {}};
-    Result<TagEdit> edit = format->Edit(source, tag_settings);
+    // One window over the source for its edits and its second reading.
+    SourceBytes source_bytes(source);
+    Result<TagEdit> edit = format->Edit(source_bytes, tag_settings);
     if (!edit) return {edit.error()};
     const std::string kind(format->name());
     switch (edit->kind) {
@@ -181,8 +183,9 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
     }
     // What another reader finds in the copy must be what it finds in the source, romanized.
     Difference difference;
-    const CopyCheck reads_back = [&](int copy_fd) -> Status {
-        Result<Difference> found = format->ReadBack(source.fd(), copy_fd, tag_settings);
+    const CopyCheck reads_back = [&](int copy_fd, std::uint64_t copy_size) -> Status {
+        SourceBytes copy_bytes(copy_fd, copy_size);
+        Result<Difference> found = format->ReadBack(source_bytes, copy_bytes, tag_settings);
         if (!found) return found.error();
         difference = std::move(*found);
         if (difference.what.empty()) return {};
@@ -191,17 +194,17 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
     const auto differs = [](const Status& status) {
         return !status && status.error().code == kErrorCopyDiffers;
     };
-    Status written = WriteCopy(source, *folder, name, edit->layout, flush, reads_back);
+    Status written = WriteCopy(source, *folder, name, edit->layout, options, reads_back);
     // Frames that alone differ keep their stored bytes; the rest of the tag is romanized.
     if (differs(written) && !difference.frames.empty()) {
         log_.LogLine("%s tags: read back, the copy differed in %s, kept as stored", kind.c_str(),
                      Utf8ToCp949(difference.what, kCarried).c_str());
         tag_settings.kept_frames = std::move(difference.frames);
         difference = {};
-        edit = format->Edit(source, tag_settings);
+        edit = format->Edit(source_bytes, tag_settings);
         if (!edit) return {edit.error()};
         if (edit->kind != TagEdit::Kind::kChanged) return whole_copy();
-        written = WriteCopy(source, *folder, name, edit->layout, flush, reads_back);
+        written = WriteCopy(source, *folder, name, edit->layout, options, reads_back);
     }
     if (differs(written)) {
         log_.LogLine("%s tags kept as they were: read back, the copy differed in %s", kind.c_str(),
@@ -224,7 +227,8 @@ FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& p
     // A format writes its tag data into any file it is given: only names of its own.
     const TagFormat* format = settings_.convert_tags ? TagFormatFor(plan.target_name) : nullptr;
     const bool flush = mode == Mode::kWrite && Flushes(plan.out_dir);
-    const CopyAttempt attempt = MakeCopy(source, folder, plan.target_name, format, flush, mode);
+    const CopyOptions options{flush, FileSystemAt(plan.out_dir).reopen_to_read};
+    const CopyAttempt attempt = MakeCopy(source, folder, plan.target_name, format, options, mode);
     if (!attempt.status) return Failed(plan, attempt.status.error());
     if (flush) written_flushed_.insert(plan.out_dir);
     FileOutcome outcome = Outcome(FileOutcome::Kind::kCopied);

@@ -111,7 +111,8 @@ class FileConverter {
     // Logs the line of an outcome that is no copy.
     FileOutcome Logged(FileOutcome outcome);
     CopyAttempt MakeCopy(const SourceFile& source, const HeldFolder* folder,
-                         const std::string& name, const TagFormat* format, bool flush, Mode mode);
+                         const std::string& name, const TagFormat* format,
+                         const CopyOptions& options, Mode mode);
     const FolderFileSystem& FileSystemAt(const std::string& folder);
     bool Flushes(const std::string& folder);
     Status Keep(const std::string& path, Result<std::shared_ptr<const HeldFolder>> folder);

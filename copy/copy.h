@@ -42,22 +42,29 @@ class CopyLayout {
     std::vector<Piece> pieces_;
 };
 
-// Looks at a finished copy, through a descriptor open for reading, before it gets its name:
-// kErrorCopyDiffers when it is not as it should be, another error when it could not be read.
-using CopyCheck = std::function<Status(int fd)>;
+// How a copy is written.
+struct CopyOptions {
+    bool flush = false;  // the copy is on the device before it gets its name
+    // The check reads the copy through a descriptor opened anew (see FolderFileSystem).
+    bool reopen_to_check = true;
+};
+
+// Looks at a finished copy of size bytes, through a descriptor open for reading, before it
+// gets its name: kErrorCopyDiffers when it is not as it should be, another error when it
+// could not be read.
+using CopyCheck = std::function<Status(int fd, std::uint64_t size)>;
 
 // Writes the copy of source to a new file named name (CP949) in folder, never touching an
 // existing one; the copy appears under its name only when every planned byte arrived, and only
 // while the folder is still in its place (see HeldFolder). It keeps the source's modification
 // time and permission bits (writable by its owner, less the umask) where the file system can
-// hold them. flush: the copy is on the device before it gets its name. A copy that check turns
-// down is dropped with the check's error. Every failure is one of making the copy (stage
-// kCopy); the program's own are kErrorSourceChanged (its size or times changed meanwhile, or
-// fewer bytes arrived than planned) and kErrorFolderReplaced (the folder's path came to name
-// another folder during the run).
+// hold them. A copy that check turns down is dropped with the check's error. Every failure is one
+// of making the copy (stage kCopy); the program's own are kErrorSourceChanged (its size or times
+// changed meanwhile, or fewer bytes arrived than planned) and kErrorFolderReplaced (the folder's
+// path came to name another folder during the run).
 Status WriteCopy(const SourceFile& source, const HeldFolder& folder, const std::string& name,
-                 const CopyLayout& layout = CopyLayout::WholeSource(), bool flush = false,
-                 const CopyCheck& check = {});
+                 const CopyLayout& layout = CopyLayout::WholeSource(),
+                 const CopyOptions& options = {}, const CopyCheck& check = {});
 
 // The mode a copy of a file with this mode gets: its permission bits and owner write, less
 // the process's umask.

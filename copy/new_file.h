@@ -4,6 +4,8 @@
 #include <array>
 #include <atomic>
 #include <ctime>
+
+#include <sys/types.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +29,10 @@ class NewFile {
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
 
-    // In folder, which must live until the file is published or discarded.
-    bool Create(const HeldFolder& folder);
+    // In folder, which must live until the file is published or discarded. mode: the
+    // permission bits it gets (less the umask) where it can be made with them at once; else
+    // KeepModeAndTimesOf sets them.
+    bool Create(const HeldFolder& folder, mode_t mode);
     int fd() const { return fd_; }
 
     // A descriptor of its own (the caller closes it) that reads the file as written so far,
@@ -36,8 +40,8 @@ class NewFile {
     // writing descriptor what the file held before. -1 on a failure (errno set).
     int OpenForReading() const;
 
-    // The permission bits a copy of source gets (see CopyMode) and source's times; what the
-    // file system cannot hold is no error.
+    // The permission bits a copy of source gets (see CopyMode), where Create could not give
+    // them, and source's times; what the file system cannot hold is no error.
     void KeepModeAndTimesOf(const SourceFile& source);
 
     // name: CP949, in the folder the file was made in. EEXIST when the name is taken; the
@@ -48,6 +52,7 @@ class NewFile {
     void Discard();
 
     int fd_ = -1;
+    bool has_mode_ = false;  // made with its permission bits
     const HeldFolder* folder_ = nullptr;
     std::string temp_name_;  // system name in folder_ (on Windows a CP949 path); empty for a
                              // nameless file

@@ -184,7 +184,7 @@ void CopyLayout::AddSource(std::uint64_t from, std::uint64_t to) {
 }
 
 Status WriteCopy(const SourceFile& source, const HeldFolder& folder, const std::string& name,
-                 const CopyLayout& layout, bool flush, const CopyCheck& check) {
+                 const CopyLayout& layout, const CopyOptions& options, const CopyCheck& check) {
     const auto failed = [] { return SystemError(Error::Stage::kCopy); };
     const auto at_copy = [](const Status& status) {
         Error error = status.error();
@@ -192,7 +192,7 @@ Status WriteCopy(const SourceFile& source, const HeldFolder& folder, const std::
         return error;
     };
     NewFile copy;
-    if (!copy.Create(folder)) return failed();
+    if (!copy.Create(folder, CopyMode(source.status().st_mode))) return failed();
     bool short_read = false;
     const Placement placement = PlacementOf(layout, source.size());
     const bool written = WorthWritingOver(placement, source.size())
@@ -201,14 +201,17 @@ Status WriteCopy(const SourceFile& source, const HeldFolder& folder, const std::
     if (!written)
         return short_read ? Error{kErrorSourceChanged, Error::Stage::kCopy, {}} : failed();
     if (check) {
-        const UniqueFd reader(copy.OpenForReading());
-        if (reader.get() < 0) return failed();
-        if (const Status checked = check(reader.get()); !checked) return at_copy(checked);
+        const UniqueFd reopened(options.reopen_to_check ? copy.OpenForReading() : -1);
+        if (options.reopen_to_check && reopened.get() < 0) return failed();
+        const int reader = options.reopen_to_check ? reopened.get() : copy.fd();
+        if (const Status checked = check(reader, placement.size); !checked) {
+            return at_copy(checked);
+        }
     }
     // A source written meanwhile gives a copy of neither its old bytes nor its new ones.
     if (const Status unchanged = source.Unchanged(); !unchanged) return at_copy(unchanged);
     copy.KeepModeAndTimesOf(source);
-    if (flush && !FlushFile(copy.fd())) return failed();
+    if (options.flush && !FlushFile(copy.fd())) return failed();
     // Last: the name goes into the folder that was opened, and only if its path still leads
     // there, so that no copy lands in a folder put in its place.
     if (!folder.InPlace()) return Error{kErrorFolderReplaced, Error::Stage::kCopy, {}};

@@ -12,16 +12,8 @@
 
 namespace tavelin {
 
-ReadOnlyFdStream::ReadOnlyFdStream(int fd) : fd_(fd) {
-    const std::optional<std::uint64_t> size = FileSizeOf(fd);
-    if (!size) {
-        error_ = errno;
-        return;
-    }
-    bytes_.emplace(fd, *size);
-    tail_.emplace(fd, *size);
-    length_ = static_cast<long>(*size);
-}
+ReadOnlyFdStream::ReadOnlyFdStream(SourceBytes& bytes)
+    : bytes_(bytes), tail_(bytes.fd(), bytes.size()), length_(static_cast<long>(bytes.size())) {}
 
 std::optional<std::string_view> ReadOnlyFdStream::ReadFromHead(std::size_t pos,
                                                                std::size_t length) {
@@ -37,13 +29,12 @@ std::optional<std::string_view> ReadOnlyFdStream::ReadFromHead(std::size_t pos,
     moved = head_;
     head_.swap(moved);
 #endif
-    head_.resize(end);
-    const std::optional<std::size_t> done = ReadAt(fd_, held, head_.data() + held, end - held);
-    if (!done || *done < end - held) {
-        error_ = done ? kErrorSourceChanged : errno;
-        head_.resize(held);
+    const std::string_view read = bytes_.At(held, end - held);
+    if (read.size() < end - held) {
+        error_ = bytes_.error() != 0 ? bytes_.error() : kErrorSourceChanged;
         return std::string_view();
     }
+    head_.append(read);
     return std::string_view(head_).substr(std::min(pos, head_.size()), length);
 }
 
@@ -53,22 +44,22 @@ std::string_view ReadOnlyFdStream::Read(long pos, unsigned long length) {
     }
     const long tail_start = length_ - kTailWindow;
     if (tail_start <= 0 || pos < tail_start)
-        return bytes_->At(static_cast<std::uint64_t>(pos), length);
+        return bytes_.At(static_cast<std::uint64_t>(pos), length);
     const auto start = static_cast<std::uint64_t>(tail_start);
     if (!tail_read_) {
-        tail_->At(start, static_cast<std::size_t>(kTailWindow));
+        tail_.At(start, static_cast<std::size_t>(kTailWindow));
         tail_read_ = true;
     }
-    return tail_->At(static_cast<std::uint64_t>(pos), length);
+    return tail_.At(static_cast<std::uint64_t>(pos), length);
 }
 
 // A length read from a damaged file is cut to what the file holds.
 TagLib::ByteVector ReadOnlyFdStream::readBlock(unsigned long length) {
-    if (!bytes_ || position_ >= length_) return {};
+    if (position_ >= length_) return {};
     length = std::min(length, static_cast<unsigned long>(length_ - position_));
     const std::string_view read = Read(position_, length);
     if (error_ != 0) return {};
-    for (const SourceBytes* bytes : {&*bytes_, &*tail_}) {
+    for (const SourceBytes* bytes : {&bytes_, &tail_}) {
         if (bytes->error() == 0 && !bytes->too_large()) continue;
         if (error_ == 0) error_ = bytes->too_large() ? EFBIG : bytes->error();
         return {};

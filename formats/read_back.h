@@ -17,7 +17,8 @@
 
 namespace tavelin {
 
-// TagLib reading through a descriptor, from any offset, never writing; a failed read is kept,
+// TagLib reading a file through its SourceBytes, which it shares with the format's own readers
+// (so that a small file is read once), from any offset, never writing; a failed read is kept,
 // so that a copy that could not be read is never taken for one that differs. TagLib reads a
 // few bytes at a time (an MP4 atom's header, an Ogg page's): they come from a window read
 // ahead, not a system call each. What it reads on from the file's start (Ogg header pages, a
@@ -27,7 +28,7 @@ namespace tavelin {
 // own, read once.
 class ReadOnlyFdStream : public TagLib::IOStream {
   public:
-    explicit ReadOnlyFdStream(int fd);
+    explicit ReadOnlyFdStream(SourceBytes& bytes);
 
     // The errno of the first read that failed (EFBIG for one larger than kTagDataLimit), or 0.
     int error() const { return error_; }
@@ -38,7 +39,7 @@ class ReadOnlyFdStream : public TagLib::IOStream {
     void insert(const TagLib::ByteVector&, unsigned long, unsigned long) override {}
     void removeBlock(unsigned long, unsigned long) override {}
     bool readOnly() const override { return true; }
-    bool isOpen() const override { return bytes_.has_value(); }
+    bool isOpen() const override { return true; }
     void seek(long offset, Position from) override;
     long tell() const override { return position_; }
     long length() override { return length_; }
@@ -55,10 +56,9 @@ class ReadOnlyFdStream : public TagLib::IOStream {
     // they lie too far from it.
     std::optional<std::string_view> ReadFromHead(std::size_t pos, std::size_t length);
 
-    int fd_;
     std::string head_;  // the file's first bytes
-    std::optional<SourceBytes> bytes_;
-    std::optional<SourceBytes> tail_;
+    SourceBytes& bytes_;
+    SourceBytes tail_;
     bool tail_read_ = false;
     long position_ = 0;
     long length_ = 0;
@@ -75,14 +75,16 @@ bool SameAudio(const TagLib::AudioProperties* source, const TagLib::AudioPropert
 inline Difference AsDifference(Difference difference) { return difference; }
 inline Difference AsDifference(std::string what) { return {std::move(what), {}}; }
 
-// Reads source and copy with one kind of TagLib file, each from its own descriptor, and
-// compares them: whether each is valid, then compare(source, copy), which tells what differs
-// (a Difference, or its text: "" for nothing); or why either could not be read.
+// Reads source and copy with one kind of TagLib file and compares them: whether each is valid,
+// then compare(source, copy), which tells what differs (a Difference, or its text: "" for
+// nothing); or why either could not be read. properties: TagLib works out the audio's
+// properties too (of an MP3 it scans the audio for them).
 template <typename File, typename Compare>
-Result<Difference> ReadBoth(int source_fd, int copy_fd, Compare compare) {
-    ReadOnlyFdStream source_stream(source_fd), copy_stream(copy_fd);
-    File source(&source_stream, true);
-    File copy(&copy_stream, true);
+Result<Difference> ReadBoth(SourceBytes& source_bytes, SourceBytes& copy_bytes, Compare compare,
+                            bool properties = true) {
+    ReadOnlyFdStream source_stream(source_bytes), copy_stream(copy_bytes);
+    File source(&source_stream, properties);
+    File copy(&copy_stream, properties);
     Difference difference;
     if (source.isValid() != copy.isValid()) {
         difference.what = "whether it is a valid file";
@@ -96,8 +98,9 @@ Result<Difference> ReadBoth(int source_fd, int copy_fd, Compare compare) {
 
 // The same, the audio compared first as SameAudio does.
 template <typename File, typename Compare>
-Result<Difference> ReadBothWithAudio(int source_fd, int copy_fd, Compare compare) {
-    return ReadBoth<File>(source_fd, copy_fd, [&](File& source, File& copy) -> Difference {
+Result<Difference> ReadBothWithAudio(SourceBytes& source_bytes, SourceBytes& copy_bytes,
+                                     Compare compare) {
+    return ReadBoth<File>(source_bytes, copy_bytes, [&](File& source, File& copy) -> Difference {
         if (!SameAudio(source.audioProperties(), copy.audioProperties())) {
             return AsDifference("the audio properties");
         }
@@ -105,10 +108,10 @@ Result<Difference> ReadBothWithAudio(int source_fd, int copy_fd, Compare compare
     });
 }
 
-// Whether TagLib takes the file at fd as a File of its kind.
+// Whether TagLib takes the file as a File of its kind.
 template <typename File>
-bool TagLibAccepts(int fd) {
-    ReadOnlyFdStream stream(fd);
+bool TagLibAccepts(SourceBytes& bytes) {
+    ReadOnlyFdStream stream(bytes);
     File file(&stream, false);
     return file.isValid() && stream.error() == 0;
 }

@@ -29,6 +29,7 @@ class SourceBytes {
     SourceBytes(const SourceBytes&) = delete;
     SourceBytes& operator=(const SourceBytes&) = delete;
 
+    int fd() const { return fd_; }
     std::uint64_t size() const { return size_; }
 
     // The source's bytes [pos, pos + length), fewer only where the file ends by size(). Empty

@@ -42,25 +42,26 @@ class TagFormat {
     // How lines on a file as a whole name its format ("m4a tags kept as they were: ...").
     virtual std::string_view name() const = 0;
 
-    // What the copy of source is with its tag texts romanized, or why it stays as it is (never
-    // kDamaged). A file that the step cannot take apart but that another reader takes as one
-    // of its format is copied as it is ("playable beats perfect"); only one that no reader
+    // What the copy of the source read through bytes is with its tag texts romanized, or why
+    // it stays as it is (never kDamaged). The same bytes serve the second reading, so that a
+    // small file is read once. A file that the step cannot take apart but that another reader takes
+    // as one of its format is copied as it is ("playable beats perfect"); only one that no reader
     // takes is damaged: kErrorDamagedTags, its reason "<name> tags not read (<why>)". A read
     // that failed fails at stage kSource.
-    Result<TagEdit> Edit(const SourceFile& source, const TagSettings& settings) const;
+    Result<TagEdit> Edit(SourceBytes& bytes, const TagSettings& settings) const;
 
-    // Reads the finished copy at copy_fd, and the source, with a reader other than the step's
-    // own: what the copy differs in from the source with its texts romanized, or why either
-    // could not be read.
-    virtual Result<Difference> ReadBack(int source_fd, int copy_fd,
+    // Reads the finished copy, and the source, with a reader other than the format's own:
+    // what the copy differs in from the source with its texts romanized, or why either could
+    // not be read.
+    virtual Result<Difference> ReadBack(SourceBytes& source, SourceBytes& copy,
                                         const TagSettings& settings) const = 0;
 
   protected:
     // What the copy is, from the source's bytes (kDamaged when it cannot be taken apart);
     // what it makes of them after a failed read counts for nothing.
     virtual TagEdit EditTags(SourceBytes& bytes, const TagSettings& settings) const = 0;
-    // Whether another reader takes the file at fd as one of this format.
-    virtual bool ReaderAccepts(int fd) const = 0;
+    // Whether another reader takes the file as one of this format.
+    virtual bool ReaderAccepts(SourceBytes& bytes) const = 0;
 };
 
 // The step for a file of this name, told by its extension (any case); nullptr for names of no

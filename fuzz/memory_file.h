@@ -49,11 +49,14 @@ inline void CheckEdit(const TagFormat& step, std::string_view bytes, const TagSe
     if (source_fd < 0) return;
     SourceFile source;
     if (source.Open(PathOf(source_fd))) {
-        const Result<TagEdit> edit = step.Edit(source, settings);
+        SourceBytes source_bytes(source);
+        const Result<TagEdit> edit = step.Edit(source_bytes, settings);
         if (edit && edit->kind == TagEdit::Kind::kChanged) {
-            const int copy_fd = MemoryFile(CopyOf(bytes, edit->layout));
+            const std::string copy = CopyOf(bytes, edit->layout);
+            const int copy_fd = MemoryFile(copy);
             if (copy_fd >= 0) {
-                static_cast<void>(step.ReadBack(source.fd(), copy_fd, settings));
+                SourceBytes copy_bytes(copy_fd, copy.size());
+                static_cast<void>(step.ReadBack(source_bytes, copy_bytes, settings));
                 close(copy_fd);
             }
         }

@@ -17,6 +17,10 @@ struct FolderFileSystem {
     // as they are made: here, the file systems of USB sticks and cards (those of
     // HasWindowsNameRules); on Windows, removable drives.
     bool removable = false;
+    // A copy is read back through a descriptor opened anew, as another program would read
+    // it: some file systems (fusefat) show the writing descriptor what the file held before.
+    // Not on the local disks' file systems, which show every descriptor the same bytes.
+    bool reopen_to_read = true;
 };
 FolderFileSystem FileSystemOf(const std::string& folder);
 

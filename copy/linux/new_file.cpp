@@ -92,11 +92,13 @@ std::string TempNameIn(int folder) {
 
 NewFile::~NewFile() { Discard(); }
 
-bool NewFile::Create(const HeldFolder& folder) {
+bool NewFile::Create(const HeldFolder& folder, mode_t mode) {
     Discard();
     folder_ = &folder;
-    // Read and write: a copy may be read back before it is published.
-    fd_ = openat(folder.fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    // Read and write: a copy may be read back before it is published. Nameless, no one can
+    // open it before then, so it may have its bits from the start.
+    fd_ = openat(folder.fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    has_mode_ = fd_ >= 0;
     if (fd_ >= 0) return true;
     if (!NoSuchFeature(errno)) return false;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -123,7 +125,7 @@ int NewFile::OpenForReading() const {
 void NewFile::KeepModeAndTimesOf(const SourceFile& source) {
     const struct stat& st = source.status();
     const int saved = errno;
-    fchmod(fd_, CopyMode(st.st_mode));
+    if (!has_mode_) fchmod(fd_, CopyMode(st.st_mode));
     times_ = {st.st_atim, st.st_mtim};
     futimens(fd_, times_->data());
     errno = saved;

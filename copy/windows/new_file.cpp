@@ -50,7 +50,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 
 NewFile::~NewFile() { Discard(); }
 
-bool NewFile::Create(const HeldFolder& folder) {
+bool NewFile::Create(const HeldFolder& folder, mode_t /*mode*/) {
     Discard();
     folder_ = &folder;
     static std::atomic<unsigned> serial{0};

@@ -157,30 +157,30 @@ bool SamePicture(const Frame& source, const Frame& copy) {
            a->picture() == b->picture();
 }
 
-// A player's view of the MPEG stream: its first frame's format, and how many bytes of frames
-// lie between the tags (TagLib counts an ID3v1 tag into the duration of a file without a
-// Xing header). Where TagLib finds no frame in the source, none is asked of the copy either.
+// A player's view of the MPEG stream: its first frame, as its header's bytes tell its format
+// (version, layer, bit rate, sample rate, channels), and how many bytes of frames lie between
+// the tags. Found without TagLib's audio properties, which scan the whole stream. Where TagLib
+// finds no frame in the source, it must find none in the copy either.
 bool SameStream(MpegFile& source, MpegFile& copy) {
-    const auto* a = source.audioProperties();
-    const auto* b = copy.audioProperties();
-    if (source.firstFrameOffset() < 0) return copy.firstFrameOffset() < 0 || a == nullptr;
-    if (a == nullptr || b == nullptr) return a == b;
-    const auto stream = [](MpegFile& file) {
-        return file.length() - file.firstFrameOffset() - (file.hasID3v1Tag() ? 128 : 0);
+    const long source_first = source.firstFrameOffset();
+    const long copy_first = copy.firstFrameOffset();
+    if (source_first < 0 || copy_first < 0) return source_first < 0 && copy_first < 0;
+    const auto header = [](MpegFile& file, long at) {
+        file.seek(at);
+        return file.readBlock(4);
     };
-    return a->sampleRate() == b->sampleRate() && a->channels() == b->channels() &&
-           a->bitrate() == b->bitrate() && a->version() == b->version() &&
-           a->layer() == b->layer() && stream(source) == stream(copy);
+    const auto stream = [](MpegFile& file, long first) {
+        return file.length() - first - (file.hasID3v1Tag() ? 128 : 0);
+    };
+    return header(source, source_first) == header(copy, copy_first) &&
+           stream(source, source_first) == stream(copy, copy_first);
 }
 
 // The ID3v2 tag a file starts with, as this program's own parser finds it.
 class OwnReading {
   public:
-    // The source's tag, read from fd.
-    Status Read(int fd) {
-        const std::optional<std::uint64_t> size = FileSizeOf(fd);
-        if (!size) return SystemError(Error::Stage::kSource);
-        SourceBytes bytes(fd, *size);
+    // The source's tag.
+    Status Read(SourceBytes& bytes) {
         const std::size_t length = Id3v2TagLength(bytes.At(0, kId3v2HeaderSize));
         bytes_.assign(bytes.At(0, length));
         if (bytes.error() != 0) return Error{bytes.error(), Error::Stage::kSource, {}};
@@ -209,13 +209,13 @@ class OwnReading {
 // misread, while the copy has them sync-safe: of such a tag the copy must give TagLib every
 // frame this program found. Where this program's parser finds the frames TagLib finds, the
 // frames that differ are told by their places, so that they alone can be kept as stored.
-Result<Difference> CompareId3v2(MpegFile& source_file, MpegFile& copy_file, int source_fd,
-                                const TagSettings& settings) {
+Result<Difference> CompareId3v2(MpegFile& source_file, MpegFile& copy_file,
+                                SourceBytes& source_bytes, const TagSettings& settings) {
     // A copy of a file without one has a new tag, built from its ID3v1 tag.
     if (!source_file.hasID3v2Tag()) return Difference{};
     if (!copy_file.hasID3v2Tag()) return Difference{"the ID3v2 tag", {}};
     OwnReading own;
-    if (const Status read = own.Read(source_fd); !read) return read.error();
+    if (const Status read = own.Read(source_bytes); !read) return read.error();
     const bool version_24 = source_file.ID3v2Tag()->header()->majorVersion() == 4;
     if (own.tag() != nullptr && version_24 && own.tag()->plain_sizes) {
         const bool whole = copy_file.ID3v2Tag()->frameList().size() == own.tag()->frames.size();
@@ -256,20 +256,22 @@ TagEdit Mp3Format::EditTags(SourceBytes& bytes, const TagSettings& settings) con
     return EditMp3(bytes, settings);
 }
 
-Result<Difference> Mp3Format::ReadBack(int source_fd, int copy_fd,
+Result<Difference> Mp3Format::ReadBack(SourceBytes& source_bytes, SourceBytes& copy_bytes,
                                        const TagSettings& settings) const {
     Status unread;  // the own parser's reading of the source's tag
-    Result<Difference> difference =
-        ReadBoth<MpegFile>(source_fd, copy_fd, [&](MpegFile& source, MpegFile& copy) {
+    Result<Difference> difference = ReadBoth<MpegFile>(
+        source_bytes, copy_bytes,
+        [&](MpegFile& source, MpegFile& copy) {
             if (!SameStream(source, copy)) return Difference{"the audio", {}};
             if (source.hasID3v1Tag() && !copy.hasID3v1Tag()) return Difference{"the ID3v1 tag", {}};
-            Result<Difference> frames = CompareId3v2(source, copy, source_fd, settings);
+            Result<Difference> frames = CompareId3v2(source, copy, source_bytes, settings);
             if (!frames) {
                 unread = frames.status();
                 return Difference{};
             }
             return std::move(*frames);
-        });
+        },
+        false);
     if (difference && !unread) return unread.error();
     return difference;
 }

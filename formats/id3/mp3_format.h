@@ -10,13 +10,13 @@ class Mp3Format : public TagFormat {
     std::string_view name() const override { return "mp3"; }
     // TagLib's reading of the ID3v2 frames, in order, and of the audio: each frame as it was
     // stored, or its text romanized as its encoding has it.
-    Result<Difference> ReadBack(int source_fd, int copy_fd,
+    Result<Difference> ReadBack(SourceBytes& source, SourceBytes& copy,
                                 const TagSettings& settings) const override;
 
   protected:
     TagEdit EditTags(SourceBytes& bytes, const TagSettings& settings) const override;
     // Tags are kept byte for byte where they cannot be taken apart: no MP3 is damaged.
-    bool ReaderAccepts(int) const override { return true; }
+    bool ReaderAccepts(SourceBytes&) const override { return true; }
 };
 
 }  // namespace tavelin

@@ -302,11 +302,10 @@ TagEdit EditMp4(SourceBytes& bytes, const Romanizer& romanizer) {
     return Changed(patches.Layout(bytes.size()), std::move(lines));
 }
 
-// Each table's chunk offsets, as the file at fd holds them; nothing when they cannot be
-// found or a read failed (unread: its errno, else 0).
-std::optional<std::vector<std::vector<std::uint64_t>>> ChunkOffsetsOf(int fd, std::uint64_t size,
+// Each table's chunk offsets, as the file holds them; nothing when they cannot be found or a
+// read failed (unread: its errno, else 0).
+std::optional<std::vector<std::vector<std::uint64_t>>> ChunkOffsetsOf(SourceBytes& bytes,
                                                                       int& unread) {
-    SourceBytes bytes(fd, size);
     auto read = ReadMovie(bytes);
     unread = bytes.error();
     const Movie* movie = std::get_if<Movie>(&read);
@@ -320,20 +319,14 @@ std::optional<std::vector<std::vector<std::uint64_t>>> ChunkOffsetsOf(int fd, st
 
 // Whether the copy's chunk offsets lead to the same media as the source's: the first bytes of
 // each chunk compared. "" when they do.
-Result<std::string> CompareChunks(int source_fd, int copy_fd) {
-    const auto source_size = FileSizeOf(source_fd);
-    if (!source_size) return SystemError(Error::Stage::kSource);
-    const auto copy_size = FileSizeOf(copy_fd);
-    if (!copy_size) return SystemError(Error::Stage::kCopy);
+Result<std::string> CompareChunks(SourceBytes& source_bytes, SourceBytes& copy_bytes) {
     int unread = 0;
-    const auto source = ChunkOffsetsOf(source_fd, *source_size, unread);
+    const auto source = ChunkOffsetsOf(source_bytes, unread);
     if (unread != 0) return Error{unread, Error::Stage::kSource, {}};
-    const auto copy = ChunkOffsetsOf(copy_fd, *copy_size, unread);
+    const auto copy = ChunkOffsetsOf(copy_bytes, unread);
     if (unread != 0) return Error{unread, Error::Stage::kCopy, {}};
     if (!source) return "";  // nothing to follow: the edit moved no media then
     if (!copy || copy->size() != source->size()) return "the chunk offset tables";
-    SourceBytes source_bytes(source_fd, *source_size);
-    SourceBytes copy_bytes(copy_fd, *copy_size);
     for (std::size_t t = 0; t < source->size(); ++t) {
         if ((*copy)[t].size() != (*source)[t].size()) return "the chunk offset tables";
         for (std::size_t i = 0; i < (*source)[t].size(); ++i) {
@@ -392,15 +385,18 @@ TagEdit Mp4Format::EditTags(SourceBytes& bytes, const TagSettings& settings) con
     return EditMp4(bytes, settings.romanizer);
 }
 
-bool Mp4Format::ReaderAccepts(int fd) const { return TagLibAccepts<TagLib::MP4::File>(fd); }
+bool Mp4Format::ReaderAccepts(SourceBytes& bytes) const {
+    return TagLibAccepts<TagLib::MP4::File>(bytes);
+}
 
-Result<Difference> Mp4Format::ReadBack(int source_fd, int copy_fd,
+Result<Difference> Mp4Format::ReadBack(SourceBytes& source_bytes, SourceBytes& copy_bytes,
                                        const TagSettings& settings) const {
     const auto items = ReadBothWithAudio<TagLib::MP4::File>(
-        source_fd, copy_fd,
-        [&](auto& source, auto& copy) { return CompareItems(source.tag(), copy.tag(), settings.romanizer); });
+        source_bytes, copy_bytes, [&](auto& source, auto& copy) {
+            return CompareItems(source.tag(), copy.tag(), settings.romanizer);
+        });
     if (!items || !items->what.empty()) return items;
-    const Result<std::string> chunks = CompareChunks(source_fd, copy_fd);
+    const Result<std::string> chunks = CompareChunks(source_bytes, copy_bytes);
     if (!chunks) return chunks.error();
     return AsDifference(*chunks);
 }

@@ -17,12 +17,12 @@ class Mp4Format : public TagFormat {
     std::string_view name() const override { return "m4a"; }
     // TagLib's reading of the items and the audio, and each chunk's first bytes, found through
     // the copy's chunk offsets, against the source's.
-    Result<Difference> ReadBack(int source_fd, int copy_fd,
+    Result<Difference> ReadBack(SourceBytes& source_bytes, SourceBytes& copy_bytes,
                                 const TagSettings& settings) const override;
 
   protected:
     TagEdit EditTags(SourceBytes& bytes, const TagSettings& settings) const override;
-    bool ReaderAccepts(int fd) const override;
+    bool ReaderAccepts(SourceBytes& bytes) const override;
 };
 
 }  // namespace tavelin

@@ -111,14 +111,16 @@ TagEdit FlacFormat::EditTags(SourceBytes& bytes, const TagSettings& settings) co
     return EditFlac(bytes, settings);
 }
 
-bool FlacFormat::ReaderAccepts(int fd) const { return TagLibAccepts<FlacFile>(fd); }
+bool FlacFormat::ReaderAccepts(SourceBytes& bytes) const { return TagLibAccepts<FlacFile>(bytes); }
 
-Result<Difference> FlacFormat::ReadBack(int source_fd, int copy_fd,
+Result<Difference> FlacFormat::ReadBack(SourceBytes& source_bytes, SourceBytes& copy_bytes,
                                         const TagSettings& settings) const {
-    return ReadBothWithAudio<FlacFile>(source_fd, copy_fd, [&](FlacFile& source, FlacFile& copy) {
-        if (!SamePictures(source.pictureList(), copy.pictureList())) return std::string("the pictures");
-        return CompareXiph(source.xiphComment(), copy.xiphComment(), settings.romanizer);
-    });
+    return ReadBothWithAudio<FlacFile>(
+        source_bytes, copy_bytes, [&](FlacFile& source, FlacFile& copy) {
+            if (!SamePictures(source.pictureList(), copy.pictureList()))
+                return std::string("the pictures");
+            return CompareXiph(source.xiphComment(), copy.xiphComment(), settings.romanizer);
+        });
 }
 
 }  // namespace tavelin

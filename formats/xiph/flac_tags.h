@@ -10,12 +10,12 @@ namespace tavelin {
 class FlacFormat : public TagFormat {
   public:
     std::string_view name() const override { return "flac"; }
-    Result<Difference> ReadBack(int source_fd, int copy_fd,
+    Result<Difference> ReadBack(SourceBytes& source, SourceBytes& copy,
                                 const TagSettings& settings) const override;
 
   protected:
     TagEdit EditTags(SourceBytes& bytes, const TagSettings& settings) const override;
-    bool ReaderAccepts(int fd) const override;
+    bool ReaderAccepts(SourceBytes& bytes) const override;
 };
 
 }  // namespace tavelin

@@ -57,19 +57,14 @@ std::uint64_t Digest(std::uint64_t digest, std::string_view packet) {
 
 }  // namespace
 
-std::optional<std::vector<OggStreamPackets>> ReadOggStreams(int fd) {
-    const std::optional<std::uint64_t> size = FileSizeOf(fd);
-    if (!size) return std::nullopt;
-    SourceBytes bytes(fd, *size);
+std::optional<std::vector<OggStreamPackets>> ReadOggStreams(SourceBytes& bytes) {
+    const std::uint64_t size = bytes.size();
     std::vector<OggStreamPackets> streams;
     std::map<std::uint32_t, std::size_t> current;  // the stream of a serial in the link in hand
     std::map<std::uint32_t, std::string> open;     // a packet not yet whole, by serial
-    for (std::uint64_t pos = 0; pos < *size;) {
+    for (std::uint64_t pos = 0; pos < size;) {
         const std::optional<ReadPage> page = PageFrom(bytes, pos);
-        if (bytes.error() != 0) {
-            errno = bytes.error();
-            return std::nullopt;
-        }
+        if (bytes.error() != 0) return std::nullopt;
         if (!page) {
             ++pos;  // as a reader resynchronises
             continue;
@@ -101,16 +96,10 @@ std::optional<std::vector<OggStreamPackets>> ReadOggStreams(int fd) {
     return streams;
 }
 
-std::optional<bool> StartsMultiplexed(int fd) {
-    const std::optional<std::uint64_t> size = FileSizeOf(fd);
-    if (!size) return std::nullopt;
-    SourceBytes bytes(fd, *size);
+std::optional<bool> StartsMultiplexed(SourceBytes& bytes) {
     const std::optional<ReadPage> first = PageFrom(bytes, 0);
     const std::optional<ReadPage> second = first ? PageFrom(bytes, first->size) : std::nullopt;
-    if (bytes.error() != 0) {
-        errno = bytes.error();
-        return std::nullopt;
-    }
+    if (bytes.error() != 0) return std::nullopt;
     return second && (second->flags & kBeginsStream) != 0;
 }
 

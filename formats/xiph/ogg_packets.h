@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/source_bytes.h"
+
 namespace tavelin {
 
 // One logical stream: its first packets whole (the headers), and of the rest (its audio) how
@@ -17,12 +19,12 @@ struct OggStreamPackets {
     std::uint64_t digest = 0;          // a hash over those, in order
 };
 
-// The streams of the file at fd, in the order their first pages come (a chained file's later
-// links after the first), pages whose checksum is wrong left out as readers leave them.
-// Nothing when the file could not be read (errno set).
-std::optional<std::vector<OggStreamPackets>> ReadOggStreams(int fd);
+// The streams of a file, in the order their first pages come (a chained file's later links
+// after the first), pages whose checksum is wrong left out as readers leave them. Nothing
+// when the file could not be read (bytes.error() says why).
+std::optional<std::vector<OggStreamPackets>> ReadOggStreams(SourceBytes& bytes);
 
-// Whether the file at fd starts with more than one stream. Nothing when it could not be read.
-std::optional<bool> StartsMultiplexed(int fd);
+// Whether a file starts with more than one stream. Nothing when it could not be read.
+std::optional<bool> StartsMultiplexed(SourceBytes& bytes);
 
 }  // namespace tavelin

@@ -488,8 +488,8 @@ TagEdit EditOgg(SourceBytes& bytes, const Romanizer& romanizer) {
     return Changed(std::move(layout), std::move(lines));
 }
 
-bool IsOpus(int fd) {
-    ReadOnlyFdStream stream(fd);
+bool IsOpus(SourceBytes& bytes) {
+    ReadOnlyFdStream stream(bytes);
     stream.seek(28, TagLib::IOStream::Beginning);  // the first packet of the first page
     return stream.readBlock(8) == TagLib::ByteVector("OpusHead");
 }
@@ -506,20 +506,21 @@ TagEdit OggFormat::EditTags(SourceBytes& bytes, const TagSettings& settings) con
     return EditOgg(bytes, settings.romanizer);
 }
 
-bool OggFormat::ReaderAccepts(int fd) const {
-    return IsOpus(fd) ? TagLibAccepts<TagLib::Ogg::Opus::File>(fd)
-                      : TagLibAccepts<TagLib::Ogg::Vorbis::File>(fd);
+bool OggFormat::ReaderAccepts(SourceBytes& bytes) const {
+    return IsOpus(bytes) ? TagLibAccepts<TagLib::Ogg::Opus::File>(bytes)
+                         : TagLibAccepts<TagLib::Ogg::Vorbis::File>(bytes);
 }
 
 namespace {
 
 // The streams of a multiplexed file, TagLib reading them as one: every packet of every stream
 // the source's, but for each comment header, whose comments are the source's romanized.
-Result<Difference> CompareStreams(int source_fd, int copy_fd, const Romanizer& romanizer) {
-    const auto source = ReadOggStreams(source_fd);
-    if (!source) return SystemError(Error::Stage::kSource);
-    const auto copy = ReadOggStreams(copy_fd);
-    if (!copy) return SystemError(Error::Stage::kCopy);
+Result<Difference> CompareStreams(SourceBytes& source_bytes, SourceBytes& copy_bytes,
+                                  const Romanizer& romanizer) {
+    const auto source = ReadOggStreams(source_bytes);
+    if (!source) return Error{source_bytes.error(), Error::Stage::kSource, {}};
+    const auto copy = ReadOggStreams(copy_bytes);
+    if (!copy) return Error{copy_bytes.error(), Error::Stage::kCopy, {}};
     if (source->size() != copy->size()) return Difference{"the number of streams", {}};
     for (std::size_t i = 0; i < source->size(); ++i) {
         const OggStreamPackets& a = (*source)[i];
@@ -549,16 +550,18 @@ Result<Difference> CompareStreams(int source_fd, int copy_fd, const Romanizer& r
 
 }  // namespace
 
-Result<Difference> OggFormat::ReadBack(int source_fd, int copy_fd,
+Result<Difference> OggFormat::ReadBack(SourceBytes& source_bytes, SourceBytes& copy_bytes,
                                        const TagSettings& settings) const {
-    const std::optional<bool> multiplexed = StartsMultiplexed(source_fd);
-    if (!multiplexed) return SystemError(Error::Stage::kSource);
-    if (*multiplexed) return CompareStreams(source_fd, copy_fd, settings.romanizer);
+    const std::optional<bool> multiplexed = StartsMultiplexed(source_bytes);
+    if (!multiplexed) return Error{source_bytes.error(), Error::Stage::kSource, {}};
+    if (*multiplexed) return CompareStreams(source_bytes, copy_bytes, settings.romanizer);
     const auto compare = [&](auto& source, auto& copy) {
         return CompareXiph(source.tag(), copy.tag(), settings.romanizer);
     };
-    if (IsOpus(source_fd)) return ReadBothWithAudio<TagLib::Ogg::Opus::File>(source_fd, copy_fd, compare);
-    return ReadBothWithAudio<TagLib::Ogg::Vorbis::File>(source_fd, copy_fd, compare);
+    if (IsOpus(source_bytes)) {
+        return ReadBothWithAudio<TagLib::Ogg::Opus::File>(source_bytes, copy_bytes, compare);
+    }
+    return ReadBothWithAudio<TagLib::Ogg::Vorbis::File>(source_bytes, copy_bytes, compare);
 }
 
 }  // namespace tavelin

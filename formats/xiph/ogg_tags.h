@@ -20,12 +20,12 @@ class OggFormat : public TagFormat {
     // name: "ogg" or "opus", as the file's name says it, for the lines on a file as a whole.
     explicit OggFormat(std::string_view name) : name_(name) {}
     std::string_view name() const override { return name_; }
-    Result<Difference> ReadBack(int source_fd, int copy_fd,
+    Result<Difference> ReadBack(SourceBytes& source, SourceBytes& copy,
                                 const TagSettings& settings) const override;
 
   protected:
     TagEdit EditTags(SourceBytes& bytes, const TagSettings& settings) const override;
-    bool ReaderAccepts(int fd) const override;
+    bool ReaderAccepts(SourceBytes& bytes) const override;
 
   private:
     std::string_view name_;

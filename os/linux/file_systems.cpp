@@ -22,6 +22,15 @@ constexpr long kExfatMagic = 0x2011BAB0;
 constexpr long kNtfsMagic = 0x5346544e;  // ntfs, ntfs3
 constexpr long kFuseMagic = 0x65735546;
 
+// Local disks' file systems, which show a file's every descriptor the same bytes.
+constexpr long kLocalDiskMagics[] = {
+    0xEF53,      // ext2, ext3, ext4
+    0x58465342,  // xfs
+    0x9123683E,  // btrfs
+    0xF2F52010,  // f2fs
+    0x01021994,  // tmpfs
+};
+
 // FUSE mounts say what they are only in the mount table. "fuseblk" serves block devices:
 // in practice ntfs-3g and exfat-fuse.
 constexpr std::string_view kWindowsFuseTypes[] = {
@@ -46,17 +55,19 @@ std::string MountType(dev_t dev) {
     return type;
 }
 
-}  // namespace
-
-bool HasWindowsNameRules(const std::string& folder) {
-    // A folder a run has yet to make lies on the file system of its nearest existing parent.
-    std::string name = folder.empty() ? "/" : Cp949ToSystemName(folder);
-    struct statfs fs {};
+// The file system of folder (CP949), found at name: a folder a run has yet to make lies on
+// the file system of its nearest existing parent. False when none can be looked at.
+bool StatFileSystem(const std::string& folder, struct statfs& fs, std::string& name) {
+    name = folder.empty() ? "/" : Cp949ToSystemName(folder);
     while (statfs(name.c_str(), &fs) != 0) {
         const std::size_t slash = name.find_last_of('/');
         if ((errno != ENOENT && errno != ENOTDIR) || slash == std::string::npos) return false;
         name = slash == 0 ? "/" : name.substr(0, slash);
     }
+    return true;
+}
+
+bool HasWindowsNameRules(const struct statfs& fs, const std::string& name) {
     switch (static_cast<long>(fs.f_type)) {
         case kMsdosMagic:
         case kExfatMagic:
@@ -73,12 +84,25 @@ bool HasWindowsNameRules(const std::string& folder) {
     }
 }
 
+}  // namespace
+
+bool HasWindowsNameRules(const std::string& folder) {
+    struct statfs fs {};
+    std::string name;
+    return StatFileSystem(folder, fs, name) && HasWindowsNameRules(fs, name);
+}
+
 const char* const kAlwaysFlushedDrives =
     N_("(on FAT, exFAT and NTFS, as USB\n                    sticks are, this is always done)");
 
 FolderFileSystem FileSystemOf(const std::string& folder) {
-    const bool stick = HasWindowsNameRules(folder);
-    return {stick, stick};
+    struct statfs fs {};
+    std::string name;
+    if (!StatFileSystem(folder, fs, name)) return {};
+    const bool stick = HasWindowsNameRules(fs, name);
+    const bool local = std::ranges::find(kLocalDiskMagics, static_cast<long>(fs.f_type)) !=
+                       std::end(kLocalDiskMagics);
+    return {stick, stick, !local};
 }
 
 }  // namespace tavelin

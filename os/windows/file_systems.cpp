@@ -15,7 +15,10 @@ const char* const kAlwaysFlushedDrives =
 FolderFileSystem FileSystemOf(const std::string& folder) {
     // The volume is found from the path alone, so a folder a run has yet to make has one too.
     wchar_t volume[MAX_PATH + 1] = {};
-    if (!GetVolumePathNameW(WideName(folder).c_str(), volume, MAX_PATH)) return {true, false};
+    // A copy is read back through a duplicate of its writing descriptor (see NewFile).
+    if (!GetVolumePathNameW(WideName(folder).c_str(), volume, MAX_PATH)) {
+        return {true, false, false};
+    }
     // GetDriveTypeW takes a long root ("\\?\E:\") for a fixed drive's: ask by its plain root.
     std::wstring root = volume;
     if (root.starts_with(LR"(\\?\UNC\)")) {
@@ -23,7 +26,7 @@ FolderFileSystem FileSystemOf(const std::string& folder) {
     } else if (root.starts_with(LR"(\\?\)")) {
         root = root.substr(4);
     }
-    return {true, GetDriveTypeW(root.c_str()) == DRIVE_REMOVABLE};
+    return {true, GetDriveTypeW(root.c_str()) == DRIVE_REMOVABLE, false};
 }
 
 }  // namespace tavelin

@@ -17,6 +17,7 @@
 #include "tests/support/audio_files.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/mp3_builder.h"
+#include "tests/support/read_back.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_text.h"
 
@@ -146,20 +147,18 @@ TEST(Faults, CopyThatCannotBeReadBackFails) {
     ASSERT_TRUE(source.Open(Cp949Path(dir / "봄.mp3")));
     const TagFormat* mp3 = TagFormatFor("a.mp3");
     fs::create_directory(dir / "folder");
-    const int folder = open((dir / "folder").c_str(), O_RDONLY | O_DIRECTORY);
     const Result<Difference> unread =
-        mp3->ReadBack(source.fd(), folder, {test::Styled(3), false, {}});
+        ReadBackFiles(*mp3, dir / "봄.mp3", dir / "folder", {test::Styled(3), false, {}});
     ASSERT_FALSE(unread);
     EXPECT_EQ(unread.error().code, EISDIR);  // a read of a folder
     EXPECT_EQ(unread.error().stage, Error::Stage::kCopy);
-    close(folder);
     // WriteCopy turns the check's failure into the copy's, and publishes nothing.
     const auto out = HeldFolder::Open(Cp949Path(dir.path()), false);
     ASSERT_TRUE(out);
-    const Status written =
-        WriteCopy(source, **out, "copy.mp3", CopyLayout::WholeSource(), false, [](int) -> Status {
-            return Error{EIO, Error::Stage::kSource, {}};
-        });
+    const Status written = WriteCopy(source, **out, "copy.mp3", CopyLayout::WholeSource(), {},
+                                     [](int, std::uint64_t) -> Status {
+                                         return Error{EIO, Error::Stage::kSource, {}};
+                                     });
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error().code, EIO);
     EXPECT_EQ(written.error().stage, Error::Stage::kCopy);

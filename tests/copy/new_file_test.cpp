@@ -38,7 +38,7 @@ TEST(NewFile, AppearsOnlyWhenPublishedAndNeverReplaces) {
     ASSERT_NE(folder, nullptr);
     {
         NewFile file;
-        ASSERT_TRUE(file.Create(*folder));
+        ASSERT_TRUE(file.Create(*folder, S_IRUSR | S_IWUSR));
         ASSERT_EQ(write(file.fd(), "new", 3), 3);
 #ifdef _WIN32
         // Windows has no nameless files: until then the copy is a temporary one.
@@ -52,7 +52,7 @@ TEST(NewFile, AppearsOnlyWhenPublishedAndNeverReplaces) {
     EXPECT_EQ(ReadFile(dir / "a.txt"), "new");
 
     NewFile second;
-    ASSERT_TRUE(second.Create(*folder));
+    ASSERT_TRUE(second.Create(*folder, S_IRUSR | S_IWUSR));
     ASSERT_EQ(write(second.fd(), "other", 5), 5);
     EXPECT_FALSE(second.Publish("a.txt"));
     EXPECT_EQ(errno, EEXIST);
@@ -98,7 +98,7 @@ TEST(NewFile, DiscardedWhenNeverPublished) {
     ASSERT_NE(folder, nullptr);
     {
         NewFile file;
-        ASSERT_TRUE(file.Create(*folder));
+        ASSERT_TRUE(file.Create(*folder, S_IRUSR | S_IWUSR));
         ASSERT_EQ(write(file.fd(), "x", 1), 1);
     }
     EXPECT_EQ(EntriesIn(dir.path()), 0u);

@@ -25,6 +25,7 @@
 #include "tests/support/captured_log.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/failing_reads.h"
+#include "tests/support/read_back.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_text.h"
 
@@ -141,10 +142,8 @@ TEST_P(FormatContractTest, SecondReadingFindsATextThatIsNotTheSources) {
     fs::copy_file(source_, changed);
     ASSERT_TRUE(RunTool(
         {"/usr/bin/python3", kTagFile, changed.string(), "Other", kRomanized[1], kRomanized[2]}));
-    const UniqueFd source(open(source_.c_str(), O_RDONLY | O_CLOEXEC));
-    const UniqueFd copy(open(changed.c_str(), O_RDONLY | O_CLOEXEC));
     const TagSettings settings{Styled(STYLE_WORD_CAP | STYLE_SYLLABLE_CAP), true, {}};
-    const Result<Difference> found = step->ReadBack(source.get(), copy.get(), settings);
+    const Result<Difference> found = ReadBackFiles(*step, source_, changed, settings);
     ASSERT_TRUE(found);
     EXPECT_NE(found->what, "");
 }

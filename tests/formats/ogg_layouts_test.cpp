@@ -23,6 +23,7 @@
 #include "tests/support/cli_runner.h"
 #include "tests/support/convert_file.h"
 #include "tests/support/ogg_pages.h"
+#include "tests/support/read_back.h"
 #include "tests/support/source_files.h"
 
 namespace tavelin {
@@ -374,12 +375,9 @@ TEST_F(OggLayoutsTest, EveryStreamOfAMultiplexedFile) {
         spoiled[page_at + 22 + i] = static_cast<char>(crc >> (8 * i));
     const auto reread = [&](const std::string& bytes) {
         WriteFile(dir_ / "reread.ogg", bytes);
-        const int source_fd = open(Made("two.ogg").c_str(), O_RDONLY | O_CLOEXEC);
-        const int copy_fd = open((dir_ / "reread.ogg").c_str(), O_RDONLY | O_CLOEXEC);
         const Result<Difference> found =
-            TagFormatFor("two.ogg")->ReadBack(source_fd, copy_fd, {test::Styled(kCaps), false, {}});
-        close(source_fd);
-        close(copy_fd);
+            ReadBackFiles(*TagFormatFor("two.ogg"), Made("two.ogg"), dir_ / "reread.ogg",
+                          {test::Styled(kCaps), false, {}});
         return found ? found->what : "(unread)";
     };
     EXPECT_EQ(reread(copy), "");

@@ -16,6 +16,7 @@
 #include "tests/support/captured_log.h"
 #include "tests/support/convert_file.h"
 #include "tests/support/mp3_builder.h"
+#include "tests/support/read_back.h"
 #include "tests/support/source_files.h"
 #include "tests/support/test_text.h"
 
@@ -54,12 +55,9 @@ class ReadBackTest : public testing::Test {
         const std::string extension = fs::path(Utf8(source_)).extension().string();
         const fs::path copy = dir_ / ("copy" + extension);
         WriteFile(copy, copy_bytes);
-        SourceFile source;
-        EXPECT_TRUE(source.Open(source_));
-        const UniqueFd copy_fd(open(copy.c_str(), O_RDONLY | O_CLOEXEC));
         const Result<Difference> found =
-            TagFormatFor(copy.filename().string())
-                ->ReadBack(source.fd(), copy_fd.get(), {test::Styled(kStyle), false, {}});
+            ReadBackFiles(*TagFormatFor(copy.filename().string()), Utf8Path(Utf8(source_)), copy,
+                          {test::Styled(kStyle), false, {}});
         EXPECT_TRUE(found.ok());
         return found ? found->what : "(unread)";
     }
