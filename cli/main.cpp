@@ -85,7 +85,8 @@ usage error.
 std::string Help() {
     std::string extensions;
     for (const std::string_view extension : tavelin::TagFormatExtensions()) {
-        extensions += (extensions.empty() ? "" : " ") + std::string(extension);
+        if (!extensions.empty()) extensions += ' ';
+        extensions += extension;
     }
     return tavelin::Formatted(tavelin::Tr(kHelp), extensions.c_str(),
                               tavelin::Tr(tavelin::kAlwaysFlushedDrives));

@@ -18,6 +18,15 @@ std::string_view SourceBytes::At(std::uint64_t pos, std::size_t length) {
         return std::string_view(window_.data() + (pos - window_at_), length);
     }
     if (pos >= size()) return {};
+    // What follows the bytes kept from the file's start is added to them, up to kKeptHead:
+    // a file's tags lie there, and the edit, a second edit and the second reading walk them
+    // each in turn.
+    if (window_at_ == 0 && pos <= window_size_ && pos + length <= kKeptHead) {
+        const std::size_t end = static_cast<std::size_t>(
+            std::min<std::uint64_t>(size(), std::max(pos + length, window_size_ + kReadAhead)));
+        if (Grow(end)) return std::string_view(window_.data() + pos, std::min(length, end - pos));
+        return {};
+    }
     // What the file holds of the window, read ahead a little for the parser's next look.
     const std::size_t wanted = static_cast<std::size_t>(
         std::min<std::uint64_t>(size() - pos, std::max(length, kReadAhead)));
@@ -36,6 +45,24 @@ std::string_view SourceBytes::At(std::uint64_t pos, std::size_t length) {
     window_at_ = pos;
     window_size_ = *done;
     return std::string_view(window_.data(), std::min(length, window_size_));
+}
+
+bool SourceBytes::Grow(std::size_t end) {
+    const std::size_t held = window_size_;
+#ifdef TAVELIN_ADDRESS_SANITIZER
+    // Each read moves the bytes, so that a view kept past its time is caught.
+    std::string moved(window_, 0, held);
+    window_.swap(moved);
+#endif
+    if (window_.size() < end) window_.resize(end);
+    const std::optional<std::size_t> done = ReadAt(fd_, held, window_.data() + held, end - held);
+    if (!done || *done < end - held) {
+        error_ = done ? kErrorSourceChanged : errno;
+        window_size_ = 0;
+        return false;
+    }
+    window_size_ = end;
+    return true;
 }
 
 }  // namespace tavelin

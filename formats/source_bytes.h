@@ -44,6 +44,11 @@ class SourceBytes {
 
   private:
     static constexpr std::size_t kReadAhead = 1 << 16;
+    static constexpr std::size_t kKeptHead = 1 << 20;
+
+    // The window, which starts at the file's start, grown to hold its first end bytes; false
+    // (the window emptied) when they could not be read.
+    bool Grow(std::size_t end);
 
     int fd_;
     std::uint64_t size_;

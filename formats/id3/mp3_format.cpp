@@ -234,9 +234,12 @@ Result<Difference> CompareId3v2(MpegFile& source_file, MpegFile& copy_file,
         if (a.frameID() != b.frameID()) return Difference{"the ID3v2 frames", {}};
         const bool picture =
             dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(&a) != nullptr;
-        if (picture ? SamePicture(a, b) : a.render() == b.render()) continue;
-        if (!picture &&
-            RomanizedText(a, b, same_frames ? own.TextsOf(place) : std::nullopt, settings)) {
+        // A text romanized first: the frame rendered anew (which costs more) only where it is
+        // none.
+        if (picture
+                ? SamePicture(a, b)
+                : RomanizedText(a, b, same_frames ? own.TextsOf(place) : std::nullopt, settings) ||
+                      a.render() == b.render()) {
             continue;
         }
         const TagLib::ByteVector id = a.frameID();

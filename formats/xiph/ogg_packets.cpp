@@ -96,6 +96,45 @@ std::optional<std::vector<OggStreamPackets>> ReadOggStreams(SourceBytes& bytes) 
     return streams;
 }
 
+std::optional<OggHead> ReadOggHead(SourceBytes& bytes) {
+    OggHead head;
+    std::string packet;
+    std::optional<std::uint32_t> serial;
+    for (std::uint64_t pos = 0; head.headers.size() < kHeaderPackets;) {
+        const std::optional<ReadPage> page = PageFrom(bytes, pos);
+        if (bytes.error() != 0) return std::nullopt;
+        if (!page || !page->right || page->serial != serial.value_or(page->serial)) return head;
+        serial = page->serial;
+        pos += page->size;
+        std::size_t at = 0;
+        for (const char value : page->lacing) {
+            const auto length = static_cast<unsigned char>(value);
+            packet.append(page->data, at, length);
+            at += length;
+            if (length == 255) continue;
+            head.headers.push_back(std::move(packet));
+            packet.clear();
+        }
+        head.end = pos;
+    }
+    // The last page lies in the file's last bytes that a page can take.
+    constexpr std::uint64_t kLargestPage = kFixedHeader + 255 + 255 * 255;
+    const std::uint64_t size = bytes.size();
+    const std::uint64_t from = size > kLargestPage ? size - kLargestPage : 0;
+    const std::string tail(bytes.At(from, static_cast<std::size_t>(size - from)));
+    if (bytes.error() != 0) return std::nullopt;
+    for (std::size_t at = tail.rfind("OggS"); at != std::string::npos && at > 0;
+         at = tail.rfind("OggS", at - 1)) {
+        const std::optional<ReadPage> page = PageFrom(bytes, from + at);
+        if (bytes.error() != 0) return std::nullopt;
+        if (!page || !page->right || from + at + page->size != size) continue;
+        head.last_granule = LittleEndian(tail, at + 6, 8);
+        head.whole = true;
+        break;
+    }
+    return head;
+}
+
 std::optional<bool> StartsMultiplexed(SourceBytes& bytes) {
     const std::optional<ReadPage> first = PageFrom(bytes, 0);
     const std::optional<ReadPage> second = first ? PageFrom(bytes, first->size) : std::nullopt;

@@ -24,6 +24,17 @@ struct OggStreamPackets {
 // when the file could not be read (bytes.error() says why).
 std::optional<std::vector<OggStreamPackets>> ReadOggStreams(SourceBytes& bytes);
 
+// A file's first stream as its first pages hold it, for a second reading that leaves its audio
+// pages unread.
+struct OggHead {
+    bool whole = false;                // its header packets came whole, from right pages
+    std::vector<std::string> headers;  // its first three packets
+    std::uint64_t end = 0;             // where the page that completes them ends
+    std::uint64_t last_granule = 0;    // of the file's last page
+};
+// Nothing when the file could not be read (bytes.error() says why).
+std::optional<OggHead> ReadOggHead(SourceBytes& bytes);
+
 // Whether a file starts with more than one stream. Nothing when it could not be read.
 std::optional<bool> StartsMultiplexed(SourceBytes& bytes);
 

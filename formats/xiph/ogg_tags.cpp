@@ -10,13 +10,14 @@
 #include <variant>
 #include <vector>
 
+#include "copy/copy.h"
 #include "formats/byte_order.h"
 #include "formats/read_back.h"
 #include "formats/source_bytes.h"
+#include "formats/xiph/ogg_crc.h"
 #include "formats/xiph/ogg_packets.h"
 #include "formats/xiph/vorbis_comment.h"
 #include "formats/xiph/xiph_check.h"
-#include "copy/copy.h"
 
 namespace tavelin {
 namespace {
@@ -52,41 +53,6 @@ constexpr Codec kCodecs[] = {
 };
 
 bool EndsPacket(char lacing_value) { return static_cast<unsigned char>(lacing_value) < kLacingMax; }
-
-// Table k gives what a byte followed by k zero bytes leaves in the checksum.
-using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
-
-const CrcTables& OggCrcTables() {
-    static const CrcTables tables = [] {
-        CrcTables t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n << 24;
-            for (int k = 0; k < 8; ++k) c = (c & 0x80000000u) ? (c << 1) ^ 0x04C11DB7u : c << 1;
-            t[0][n] = c;
-        }
-        for (std::size_t k = 1; k < t.size(); ++k) {
-            for (std::uint32_t n = 0; n < 256; ++n)
-                t[k][n] = (t[k - 1][n] << 8) ^ t[0][t[k - 1][n] >> 24];
-        }
-        return t;
-    }();
-    return tables;
-}
-
-// Eight bytes a step, each through the table of the bytes that follow it in the step.
-std::uint32_t OggCrcUpdate(std::uint32_t crc, std::string_view bytes) {
-    const CrcTables& t = OggCrcTables();
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t left = bytes.size();
-    for (; left >= 8; p += 8, left -= 8) {
-        crc ^=
-            std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-        crc = t[7][crc >> 24] ^ t[6][(crc >> 16) & 0xFF] ^ t[5][(crc >> 8) & 0xFF] ^
-              t[4][crc & 0xFF] ^ t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
-    }
-    for (; left > 0; ++p, --left) crc = (crc << 8) ^ t[0][(crc >> 24) ^ *p];
-    return crc;
-}
 
 // A page's header with its lacing values (a copy of its own), and where the page lies.
 struct Page {
@@ -513,8 +479,32 @@ bool OggFormat::ReaderAccepts(SourceBytes& bytes) const {
 
 namespace {
 
-// The streams of a multiplexed file, TagLib reading them as one: every packet of every stream
-// the source's, but for each comment header, whose comments are the source's romanized.
+// A stream's comment packets, of a codec's: what the copy's differs in, or "".
+std::string CompareCommentPackets(const Codec& codec, std::string_view source,
+                                  std::string_view copy, const Romanizer& romanizer) {
+    return CompareVorbisComments(source.substr(codec.comment.size()),
+                                 copy.substr(codec.comment.size()), romanizer);
+}
+
+// Header packets: each the same as the source's but the comments, romanized.
+std::string CompareHeaders(const std::vector<std::string>& source,
+                           const std::vector<std::string>& copy, const Romanizer& romanizer) {
+    if (source.size() != copy.size()) return "the headers";
+    for (std::size_t k = 0; k < source.size(); ++k) {
+        if (source[k] == copy[k]) continue;
+        const auto codec = std::ranges::find_if(kCodecs, [&](const Codec& c) {
+            return source[k].starts_with(c.comment) && copy[k].starts_with(c.comment);
+        });
+        if (k != 1 || codec == std::end(kCodecs)) return "the headers";
+        const std::string what = CompareCommentPackets(*codec, source[k], copy[k], romanizer);
+        if (!what.empty()) return what;
+    }
+    return "";
+}
+
+// Every stream of a file, each link of a chained one, every stream of a multiplexed one
+// (which TagLib reads as one): every packet the source's, but for each comment header, whose
+// comments are the source's romanized.
 Result<Difference> CompareStreams(SourceBytes& source_bytes, SourceBytes& copy_bytes,
                                   const Romanizer& romanizer) {
     const auto source = ReadOggStreams(source_bytes);
@@ -526,24 +516,8 @@ Result<Difference> CompareStreams(SourceBytes& source_bytes, SourceBytes& copy_b
         const OggStreamPackets& a = (*source)[i];
         const OggStreamPackets& b = (*copy)[i];
         if (a.later != b.later || a.digest != b.digest) return Difference{"the audio", {}};
-        if (a.headers.size() != b.headers.size()) return Difference{"the headers", {}};
-        for (std::size_t k = 0; k < a.headers.size(); ++k) {
-            if (a.headers[k] == b.headers[k]) continue;
-            const auto codec = std::ranges::find_if(kCodecs, [&](const Codec& c) {
-                return a.headers[k].starts_with(c.comment) && b.headers[k].starts_with(c.comment);
-            });
-            if (k != 1 || codec == std::end(kCodecs)) return Difference{"the headers", {}};
-            const auto comments = [&](const std::string& packet) {
-                const std::string_view block =
-                    std::string_view(packet).substr(codec->comment.size());
-                return TagLib::Ogg::XiphComment(
-                    TagLib::ByteVector(block.data(), static_cast<unsigned int>(block.size())));
-            };
-            TagLib::Ogg::XiphComment before = comments(a.headers[k]);
-            TagLib::Ogg::XiphComment after = comments(b.headers[k]);
-            const std::string what = CompareXiph(&before, &after, romanizer);
-            if (!what.empty()) return Difference{what, {}};
-        }
+        const std::string what = CompareHeaders(a.headers, b.headers, romanizer);
+        if (!what.empty()) return Difference{what, {}};
     }
     return Difference{};
 }
@@ -554,14 +528,21 @@ Result<Difference> OggFormat::ReadBack(SourceBytes& source_bytes, SourceBytes& c
                                        const TagSettings& settings) const {
     const std::optional<bool> multiplexed = StartsMultiplexed(source_bytes);
     if (!multiplexed) return Error{source_bytes.error(), Error::Stage::kSource, {}};
-    if (*multiplexed) return CompareStreams(source_bytes, copy_bytes, settings.romanizer);
-    const auto compare = [&](auto& source, auto& copy) {
-        return CompareXiph(source.tag(), copy.tag(), settings.romanizer);
-    };
-    if (IsOpus(source_bytes)) {
-        return ReadBothWithAudio<TagLib::Ogg::Opus::File>(source_bytes, copy_bytes, compare);
+    if (!*multiplexed) {
+        // One stream: its header pages, and its audio pages as their length and the last
+        // one's position, where they lie alike in source and copy; else every page.
+        const std::optional<OggHead> source = ReadOggHead(source_bytes);
+        if (!source) return Error{source_bytes.error(), Error::Stage::kSource, {}};
+        const std::optional<OggHead> copy = ReadOggHead(copy_bytes);
+        if (!copy) return Error{copy_bytes.error(), Error::Stage::kCopy, {}};
+        if (source->whole && copy->whole &&
+            source_bytes.size() - source->end == copy_bytes.size() - copy->end) {
+            if (source->last_granule != copy->last_granule) return Difference{"the audio", {}};
+            return Difference{CompareHeaders(source->headers, copy->headers, settings.romanizer),
+                              {}};
+        }
     }
-    return ReadBothWithAudio<TagLib::Ogg::Vorbis::File>(source_bytes, copy_bytes, compare);
+    return CompareStreams(source_bytes, copy_bytes, settings.romanizer);
 }
 
 }  // namespace tavelin

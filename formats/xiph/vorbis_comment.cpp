@@ -77,4 +77,52 @@ std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::st
     return out;
 }
 
+namespace {
+
+// A comment block's fields as they stand, or nothing for a block cut short.
+struct CommentFields {
+    std::string_view vendor;
+    std::vector<std::string_view> fields;  // "FIELD=value"
+};
+std::optional<CommentFields> FieldsOf(std::string_view block) {
+    const auto vendor_length = LittleEndian32(block, 0);
+    if (!vendor_length || *vendor_length > block.size() - 4) return std::nullopt;
+    CommentFields read{block.substr(4, *vendor_length), {}};
+    std::size_t pos = 4 + *vendor_length;
+    const auto count = LittleEndian32(block, pos);
+    if (!count) return std::nullopt;
+    pos += 4;
+    for (std::uint32_t i = 0; i < *count; ++i) {
+        const auto length = LittleEndian32(block, pos);
+        if (!length || *length > block.size() - pos - 4) return std::nullopt;
+        read.fields.push_back(block.substr(pos + 4, *length));
+        pos += 4 + *length;
+    }
+    return read;
+}
+
+}  // namespace
+
+std::string CompareVorbisComments(std::string_view source, std::string_view copy,
+                                  const Romanizer& romanizer) {
+    const std::optional<CommentFields> before = FieldsOf(source);
+    const std::optional<CommentFields> after = FieldsOf(copy);
+    if (!before || !after) return before || after ? "a comment block" : "";
+    if (before->vendor != after->vendor) return "the vendor string";
+    if (before->fields.size() != after->fields.size()) return "the number of fields";
+    for (std::size_t i = 0; i < before->fields.size(); ++i) {
+        const std::string_view field = before->fields[i];
+        const std::size_t equals = field.find('=');
+        const std::string_view name = field.substr(0, equals);
+        const std::string_view copied = after->fields[i];
+        const bool same =
+            equals == std::string_view::npos || IsPictureField(name)
+                ? copied == field
+                : copied.substr(0, equals + 1) == field.substr(0, equals + 1) &&
+                      copied.substr(equals + 1) == romanizer.Utf8(field.substr(equals + 1));
+        if (!same) return "the field " + std::string(name);
+    }
+    return "";
+}
+
 }  // namespace tavelin

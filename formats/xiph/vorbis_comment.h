@@ -29,4 +29,11 @@ std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::st
                                                  const Romanizer& romanizer, std::vector<std::string>& lines,
                                                  CommentEnd end = CommentEnd::kKept);
 
+// The second reading of a comment block: what a copy's block differs in from the source's
+// with its values romanized, or "": the vendor string, the number of fields, each field's
+// name, a picture's base64 as it is stored (not decoded), every other value romanized. What
+// follows the list (padding, the framing bit) is not compared.
+std::string CompareVorbisComments(std::string_view source, std::string_view copy,
+                                  const Romanizer& romanizer);
+
 }  // namespace tavelin

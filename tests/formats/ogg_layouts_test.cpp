@@ -367,12 +367,7 @@ TEST_F(OggLayoutsTest, EveryStreamOfAMultiplexedFile) {
     std::string spoiled = copy;
     const std::size_t at = spoiled.find("GaEul NoRae");
     spoiled[at + 4] = 'X';
-    const std::size_t page_at = spoiled.rfind("OggS", at);
-    const std::size_t page_end = spoiled.find("OggS", at);
-    std::string page = spoiled.substr(page_at, page_end - page_at);
-    const std::uint32_t crc = OggCrc(page);
-    for (std::size_t i = 0; i < 4; ++i)
-        spoiled[page_at + 22 + i] = static_cast<char>(crc >> (8 * i));
+    spoiled = WithChecksumRight(spoiled, at);
     const auto reread = [&](const std::string& bytes) {
         WriteFile(dir_ / "reread.ogg", bytes);
         const Result<Difference> found =
@@ -381,7 +376,7 @@ TEST_F(OggLayoutsTest, EveryStreamOfAMultiplexedFile) {
         return found ? found->what : "(unread)";
     };
     EXPECT_EQ(reread(copy), "");
-    EXPECT_EQ(reread(spoiled), "the field TITLE");
+    EXPECT_EQ(reread(spoiled), "the field title");  // the name as the file holds it
 }
 
 TEST_F(OggLayoutsTest, TenThousandComments) {

@@ -16,6 +16,7 @@
 #include "tests/support/captured_log.h"
 #include "tests/support/convert_file.h"
 #include "tests/support/mp3_builder.h"
+#include "tests/support/ogg_pages.h"
 #include "tests/support/read_back.h"
 #include "tests/support/source_files.h"
 #include "tests/support/test_text.h"
@@ -124,9 +125,13 @@ TEST_F(ReadBackTest, Opus) {
     const std::size_t picture = copy.find(field);
     ASSERT_NE(picture, std::string::npos);
     const std::size_t base64_size = (ReadFile(CoverPath()).size() + 100) * 4 / 3;
-    EXPECT_EQ(DifferenceOf(SpoiledBase64(copy, picture + field.size() + base64_size / 2)),
-              "the pictures");
-    EXPECT_EQ(DifferenceOf(Spoiled(copy, InTitle(copy))), "the field TITLE");
+    const std::size_t in_picture = picture + field.size() + base64_size / 2;
+    EXPECT_EQ(DifferenceOf(WithChecksumRight(SpoiledBase64(copy, in_picture), in_picture)),
+              "the field METADATA_BLOCK_PICTURE");
+    EXPECT_EQ(DifferenceOf(WithChecksumRight(Spoiled(copy, InTitle(copy)), InTitle(copy))),
+              "the field title");  // opusenc's name
+    // A page whose checksum is wrong, which players drop, takes its packets with it.
+    EXPECT_EQ(DifferenceOf(Spoiled(copy, InTitle(copy))), "the audio");
 }
 
 TEST_F(ReadBackTest, M4a) {

@@ -66,4 +66,12 @@ std::vector<std::string> OggPackets(const std::vector<OggPage>& pages, std::uint
     return packets;
 }
 
+std::string WithChecksumRight(std::string bytes, std::size_t at) {
+    const std::size_t page_at = bytes.rfind("OggS", at);
+    const std::size_t page_end = bytes.find("OggS", at);
+    const std::uint32_t crc = Crc(bytes.substr(page_at, page_end - page_at));
+    for (std::size_t i = 0; i < 4; ++i) bytes[page_at + 22 + i] = static_cast<char>(crc >> (8 * i));
+    return bytes;
+}
+
 }  // namespace tavelin::test

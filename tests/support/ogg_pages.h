@@ -23,4 +23,8 @@ std::vector<OggPage> ReadOggPages(const std::string& bytes);
 // The packets of one stream's pages, in order; a packet left open at the end comes last.
 std::vector<std::string> OggPackets(const std::vector<OggPage>& pages, std::uint32_t serial);
 
+// The bytes with the checksum of the page that holds byte at made right again, as a tagger
+// that wrote other bytes there would leave it (the page is not the file's last).
+std::string WithChecksumRight(std::string bytes, std::size_t at);
+
 }  // namespace tavelin::test
