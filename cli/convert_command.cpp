@@ -26,18 +26,18 @@ std::atomic<bool> g_stop{false};
 
 // Shows what a run would do and touches nothing: no folder, no copy. Each step logs what
 // the run would log, followed by the path of its target.
-int DryRun(const std::vector<RunStep>& plan, const COptions& options) {
+int DryRun(const std::vector<std::string>& entries, const COptions& options) {
     ConversionLog log;
     FileConverter converter(SettingsOf(options), log);
     std::size_t unusable = 0;
-    for (const RunStep& step : plan) {
+    WalkRun(entries, options, [&](RunStep&& step) {
         PreviewStep(step, converter, log);
         const bool file = step.kind == RunStep::Kind::kFile;
-        if (!file && step.kind != RunStep::Kind::kFolder) continue;  // its line says it all
+        if (!file && step.kind != RunStep::Kind::kFolder) return;  // its line says it all
         const TargetPlan& target = step.target;
         if (!target.usable()) {
             ++unusable;
-            continue;
+            return;
         }
         const bool exists = PathExists(target.target_path);
         const std::string folder_mark(file ? 0 : 1, kPathSeparator);
@@ -46,7 +46,7 @@ int DryRun(const std::vector<RunStep>& plan, const COptions& options) {
                                  kCarried)
                    : std::string();
         log.LogLine("    %s%s%s", target.target_path.c_str(), folder_mark.c_str(), mark.c_str());
-    }
+    });
     return unusable == 0 ? kExitOk : kExitFailed;
 }
 
@@ -108,23 +108,24 @@ int RunConvert(int argc, char** argv) {
     if (style) options.SetStyleFlags(*style);
     std::vector<std::string> entries;
     for (int i = *first_file; i < argc; ++i) entries.push_back(SystemNameToCp949(argv[i]));
-    const std::vector<RunStep> plan = PlanRun(entries, options);
-    if (dry_run) return LogWritten(DryRun(plan, options));
+    if (dry_run) return LogWritten(DryRun(entries, options));
 
-    std::vector<std::uint64_t> sizes;
-    for (const RunStep& step : plan) {
-        if (step.kind == RunStep::Kind::kFile) sizes.push_back(step.size);
-    }
+    // What the run has, counted beforehand only for a progress line to show it.
+    std::optional<RunSize> size;
+    if (TerminalProgress::Shown()) size = SizeOfRun(entries, options);
     StopOnInterrupt(g_stop);
     RunSummary summary;
     int write_error = 0;
     {
-        TerminalProgress progress(std::move(sizes), g_stop);
+        TerminalProgress progress(size ? size->files : 0, size ? size->bytes : 0, g_stop);
         ConversionLog log;
         log.SetSink(&progress);
         summary = RunConversion(
-            plan, options, log, [&progress](std::size_t file, bool) { progress.FileDone(file); },
-            &g_stop);
+            entries, options, log,
+            [&progress](std::size_t, std::uint64_t file_size, bool) {
+                progress.FileDone(file_size);
+            },
+            &g_stop, size ? std::optional(size->files) : std::nullopt);
         write_error = progress.write_error();
     }
     for (const LogEntry& entry : SummaryLines(summary, UserLanguage())) PrintLocaleLine(entry.line);

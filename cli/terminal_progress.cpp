@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <numeric>
 
 #include "text/locale_text.h"
 #include "i18n/messages.h"
@@ -24,11 +23,10 @@ std::string HumanSize(std::uint64_t bytes) {
     return text;
 }
 
-TerminalProgress::TerminalProgress(std::vector<std::uint64_t> file_sizes, std::atomic<bool>& stop)
-    : enabled_(isatty(STDERR_FILENO) == 1),
-      stop_(stop),
-      sizes_(std::move(file_sizes)),
-      total_bytes_(std::accumulate(sizes_.begin(), sizes_.end(), std::uint64_t{0})) {
+bool TerminalProgress::Shown() { return isatty(STDERR_FILENO) == 1; }
+
+TerminalProgress::TerminalProgress(std::size_t files, std::uint64_t bytes, std::atomic<bool>& stop)
+    : enabled_(Shown()), stop_(stop), total_files_(files), total_bytes_(bytes) {
     Draw();
 }
 
@@ -50,17 +48,18 @@ void TerminalProgress::AddLine(std::string_view line) {
     Draw();
 }
 
-void TerminalProgress::FileDone(std::size_t index) {
+void TerminalProgress::FileDone(std::uint64_t size) {
     ++done_files_;
-    if (index < sizes_.size()) done_bytes_ += sizes_[index];
+    done_bytes_ += size;
     Draw();
 }
 
 void TerminalProgress::Draw() {
     if (!enabled_) return;
     static const std::string format = Utf8ToLocale(Tr("%zu of %zu files, %s of %s"));
-    const std::string line = Formatted(format.c_str(), done_files_, sizes_.size(),
-                                       HumanSize(done_bytes_).c_str(), HumanSize(total_bytes_).c_str());
+    const std::string line =
+        Formatted(format.c_str(), done_files_, total_files_, HumanSize(done_bytes_).c_str(),
+                  HumanSize(total_bytes_).c_str());
     std::fprintf(stderr, "\r%s\033[K", line.c_str());
     std::fflush(stderr);
 }

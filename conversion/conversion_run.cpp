@@ -71,6 +71,10 @@ void OtherStep(const RunStep& step, FileConverter& converter, ConversionLog& log
             log.LogText(LineKind::kStep, "%s: not a file or folder, not copied",
                         FileNamePart(step.source).c_str());
             break;
+        case RunStep::Kind::kOutputFolder:
+            log.LogText(LineKind::kStep, "%s: the output folder itself, not copied into it",
+                        FileNamePart(step.source).c_str());
+            break;
     }
 }
 
@@ -112,9 +116,29 @@ std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const COpt
                    cancelled);
 }
 
-RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& options,
+void WalkRun(const std::vector<std::string>& entries, const COptions& options, const StepSink& sink,
+             const Cancelled& cancelled, bool sizes) {
+    WalkRun(entries, OutputFolder(options), options.file_name, RomanizerOf(options), sink,
+            cancelled, sizes);
+}
+
+RunSize SizeOfRun(const std::vector<std::string>& entries, const COptions& options,
+                  const Cancelled& cancelled) {
+    RunSize size;
+    WalkRun(
+        entries, options,
+        [&size](RunStep&& step) {
+            if (step.kind != RunStep::Kind::kFile) return;
+            ++size.files;
+            size.bytes += step.size;
+        },
+        cancelled, true);
+    return size;
+}
+
+RunSummary RunConversion(const std::vector<std::string>& entries, const COptions& options,
                          ConversionLog& log, const FileDone& file_done,
-                         const std::atomic<bool>* stop) {
+                         const std::atomic<bool>* stop, std::optional<std::size_t> files) {
     // An existing folder is simply used; one that cannot be made fails every copy too.
     const std::string out_dir = OutputFolder(options);
     RunSummary summary;
@@ -122,35 +146,37 @@ RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& optio
     if (const Status held = converter.HoldFolder(out_dir); !held) {
         Failed("CreateDirectory()", {out_dir, held.error()}, log, summary);
     }
-    std::size_t files = 0;
+    std::size_t done = 0;
     const auto stopped = [&] {
+        if (summary.stopped) return true;
         if (stop == nullptr || !stop->load()) return false;
-        log.LogText(LineKind::kStep, "Stopped: %zu of %zu files done", files, CountFiles(plan));
+        const std::size_t total = files ? *files : SizeOfRun(entries, options).files;
+        log.LogText(LineKind::kStep, "Stopped: %zu of %zu files done", done, total);
         return summary.stopped = true;
     };
+    WalkRun(
+        entries, options,
+        [&](RunStep&& step) {
+            if (stopped()) return;
+            if (step.kind != RunStep::Kind::kFile) {
+                OtherStep(step, converter, log, Mode::kWrite, summary);
+                return;
+            }
+            const FileOutcome outcome = !step.unread
+                                            ? converter.Unreadable(step.target, step.unread.error())
+                                            : converter.Convert(step.target, step.follow_link);
+            Count(outcome, summary);
+            if (file_done) file_done(done, outcome.size, outcome.copied());
+            ++done;
+        },
+        [&] { return summary.stopped; });
+    stopped();  // during the last file: the run was still stopped
     // The run ends when what it wrote is where the user will take it from; a device that
     // could not be written to the end fails the run.
-    const auto finish = [&] {
-        for (const Failure& failure : converter.Flush()) {
-            Failed("FlushFolder()", failure, log, summary);
-        }
-        return summary;
-    };
-    for (const RunStep& step : plan) {
-        if (stopped()) return finish();
-        if (step.kind != RunStep::Kind::kFile) {
-            OtherStep(step, converter, log, Mode::kWrite, summary);
-            continue;
-        }
-        const FileOutcome outcome = !step.unread
-                                        ? converter.Unreadable(step.target, step.unread.error())
-                                        : converter.Convert(step.target, step.follow_link);
-        Count(outcome, summary);
-        if (file_done) file_done(files, outcome.copied());
-        ++files;
+    for (const Failure& failure : converter.Flush()) {
+        Failed("FlushFolder()", failure, log, summary);
     }
-    stopped();  // during the last file: the run was still stopped
-    return finish();
+    return summary;
 }
 
 bool PreviewStep(const RunStep& step, FileConverter& converter, ConversionLog& log) {
@@ -166,42 +192,45 @@ bool PreviewStep(const RunStep& step, FileConverter& converter, ConversionLog& l
     return false;
 }
 
-std::vector<EntryPreview> PreviewEntries(const std::vector<RunStep>& plan, std::size_t entries,
-                                         const Cancelled& cancelled) {
+std::vector<EntryPreview> PreviewEntries(const std::vector<std::string>& listed,
+                                         const COptions& options, const Cancelled& cancelled) {
+    const std::size_t entries = listed.size();
     std::vector<EntryPreview> previews(entries);
     std::vector<bool> seen(entries, false);
-    for (const RunStep& step : plan) {
-        if (cancelled && cancelled()) break;
-        if (step.entry >= entries) continue;
-        EntryPreview& preview = previews[step.entry];
-        const bool exists = step.target.usable() && PathExists(step.target.target_path);
-        if (!seen[step.entry]) {
-            // The entry's own step.
-            seen[step.entry] = true;
-            preview.target_name = step.target.target_name;
-            preview.usable = step.target.usable();
-            preview.name_error = step.target.name_error;
-            preview.listed_again = step.kind == RunStep::Kind::kListedAgain;
-            preview.folder = step.kind == RunStep::Kind::kFolder ||
-                             step.kind == RunStep::Kind::kUnreadable ||
-                             (preview.listed_again && IsFolder(step.source));
-            preview.exists = exists;
-            if (step.kind == RunStep::Kind::kUnreadable) {
-                preview.source_error = step.unread.error().code;
-            }
-            if (step.kind == RunStep::Kind::kFile) {
-                SourceFile source;
-                if (const Status opened = source.Open(step.source); !opened) {
-                    preview.source_error = opened.error().code;
+    WalkRun(
+        listed, options,
+        [&](RunStep&& step) {
+            if (step.entry >= entries) return;
+            EntryPreview& preview = previews[step.entry];
+            const bool exists = step.target.usable() && PathExists(step.target.target_path);
+            if (!seen[step.entry]) {
+                // The entry's own step.
+                seen[step.entry] = true;
+                preview.target_name = step.target.target_name;
+                preview.usable = step.target.usable();
+                preview.name_error = step.target.name_error;
+                preview.listed_again = step.kind == RunStep::Kind::kListedAgain;
+                preview.folder = step.kind == RunStep::Kind::kFolder ||
+                                 step.kind == RunStep::Kind::kUnreadable ||
+                                 (preview.listed_again && IsFolder(step.source));
+                preview.exists = exists;
+                if (step.kind == RunStep::Kind::kUnreadable) {
+                    preview.source_error = step.unread.error().code;
                 }
+                if (step.kind == RunStep::Kind::kFile) {
+                    SourceFile source;
+                    if (const Status opened = source.Open(step.source); !opened) {
+                        preview.source_error = opened.error().code;
+                    }
+                }
+                if (step.kind != RunStep::Kind::kFolder) return;
             }
-            if (step.kind != RunStep::Kind::kFolder) continue;
-        }
-        if (step.kind != RunStep::Kind::kFile) continue;
-        ++preview.files;
-        if (exists) ++preview.existing;
-        if (!step.target.usable()) ++preview.unusable;
-    }
+            if (step.kind != RunStep::Kind::kFile) return;
+            ++preview.files;
+            if (exists) ++preview.existing;
+            if (!step.target.usable()) ++preview.unusable;
+        },
+        cancelled);
     for (EntryPreview& preview : previews) {
         if (preview.folder && !preview.listed_again) {
             preview.exists = preview.exists && preview.existing == preview.files;

@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,21 +27,35 @@ struct RunSummary {
     bool stopped = false;
 };
 
-// Told after each file: its number among the run's files (from 0) and whether its copy was
-// made.
-using FileDone = std::function<void(std::size_t file, bool copied)>;
+// Told after each file: its number among the run's files (from 0), its size (as its copy
+// found it; 0 when it could not be read), and whether its copy was made.
+using FileDone = std::function<void(std::size_t file, std::uint64_t size, bool copied)>;
 
 // The plan of a run with these options: the listed entries, folders with their trees.
 std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const COptions& options,
                              const Cancelled& cancelled = {});
+// The same step by step, for what goes through a plan once (see WalkRun).
+void WalkRun(const std::vector<std::string>& entries, const COptions& options, const StepSink& sink,
+             const Cancelled& cancelled = {}, bool sizes = false);
 
-// Creates the output folder (its last level) and carries out the plan with the options'
-// switches and style: each file converted as FileConverter does, each folder made (an existing
-// one is used) before its tree. A failed file never stops the run; no line marks its start.
-// When *stop turns true, the run ends before the next step, with a line saying so.
-RunSummary RunConversion(const std::vector<RunStep>& plan, const COptions& options,
+// How many files a run of these entries copies, and their bytes.
+struct RunSize {
+    std::size_t files = 0;
+    std::uint64_t bytes = 0;
+};
+RunSize SizeOfRun(const std::vector<std::string>& entries, const COptions& options,
+                  const Cancelled& cancelled = {});
+
+// Creates the output folder (its last level), then plans the entries and carries out each
+// step as it is planned, with the options' switches and style: each file converted as
+// FileConverter does, each folder made (an existing one is used) before its tree. A failed
+// file never stops the run; no line marks its start. When *stop turns true, the run ends
+// before the next step, with a line saying so and how many files the run has (files, where
+// the caller knows it). The output folder, where a listed folder holds it, is not walked.
+RunSummary RunConversion(const std::vector<std::string>& entries, const COptions& options,
                          ConversionLog& log, const FileDone& file_done = {},
-                         const std::atomic<bool>* stop = nullptr);
+                         const std::atomic<bool>* stop = nullptr,
+                         std::optional<std::size_t> files = std::nullopt);
 
 // Logs every line carrying out the step would log, and writes nothing (no folder, no copy).
 // True where the copy would keep Korean in Unicode tag texts (see KeptUnicodeKoreanLine).
@@ -63,9 +79,9 @@ struct EntryPreview {
     std::size_t unusable = 0;  // a folder: the files whose names are unusable
     int source_error = 0;      // why the entry cannot be read (an errno value), 0 when it can
 };
-// Each of the first `entries` listed entries of a plan, as the run would name its copies.
-std::vector<EntryPreview> PreviewEntries(const std::vector<RunStep>& plan, std::size_t entries,
-                                         const Cancelled& cancelled = {});
+// Each listed entry, as the run would name its copies.
+std::vector<EntryPreview> PreviewEntries(const std::vector<std::string>& entries,
+                                         const COptions& options, const Cancelled& cancelled = {});
 
 // The settings of a run with these options.
 ConversionSettings SettingsOf(const COptions& options);

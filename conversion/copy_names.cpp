@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "os/folder_entries.h"
 #include "text/cp949.h"
 #include "text/paths.h"
 #include "text/utf8.h"
@@ -31,11 +32,10 @@ char16_t Capital(char16_t c) {
     return c;
 }
 
-// A copy's path as the output folder's file system tells names apart.
-std::string Key(const std::string& out_dir, const std::string& name, bool windows_names) {
-    const std::string path = out_dir + kPathSeparator + name;
-    if (!windows_names) return path;
-    std::u16string folded = Cp949ToUtf16(path);
+// A name or path as the output folder's file system tells them apart.
+std::string Key(std::string_view text, bool windows_names) {
+    if (!windows_names) return std::string(text);
+    std::u16string folded = Cp949ToUtf16(text);
     for (char16_t& c : folded) c = Capital(c);
     return Utf16ToUtf8(folded);
 }
@@ -47,27 +47,51 @@ std::string Numbered(const std::string& name, int n, bool folder) {
     return name.substr(0, at) + " (" + std::to_string(n) + ")" + name.substr(at);
 }
 
-bool SameSource(const CopyNames::Source& a, const CopyNames::Source& b) {
-    if (a.id && b.id) return *a.id == *b.id;
-    return a.path == b.path;
-}
-
 }  // namespace
 
+std::string CopyNames::PathOf(const TakenNames::Taker& taker) const {
+    return source_folders_[taker.folder] + std::string(taker.name);
+}
+
+std::uint32_t CopyNames::FolderOf(std::string_view path) {
+    const std::string folder(path.substr(0, FileNameStart(path)));
+    const auto [known, added] = source_folder_numbers_.try_emplace(
+        folder, static_cast<std::uint32_t>(source_folders_.size()));
+    if (added) source_folders_.push_back(folder);
+    return known->second;
+}
+
+void CopyNames::Expect(const std::string& out_dir, std::size_t names, std::size_t bytes,
+                       bool windows_names) {
+    // A name is held with its source's: room for both, a little more for romanizing.
+    folders_[Key(out_dir, windows_names)].Reserve(names, 2 * bytes + 4 * names);
+}
+
 CopyNames::Claim CopyNames::Name(TargetPlan& plan, const Source& source, bool windows_names) {
+    TakenNames& taken = folders_[Key(plan.out_dir, windows_names)];
     const std::string name = plan.target_name;
     for (int n = 1;; ++n) {
         if (n > 1) Rename(plan, Numbered(name, n, source.folder), windows_names);
-        const auto [held, free] =
-            taken_.try_emplace(Key(plan.out_dir, plan.target_name, windows_names), source);
-        if (!free && SameSource(held->second, source)) return Claim::kListedAgain;
-        if (free || (source.folder && held->second.folder)) {
+        const std::string key = Key(plan.target_name, windows_names);
+        const std::optional<TakenNames::Taker> held = taken.Find(key);
+        if (!held) {
+            const std::string_view path = source.path;
+            taken.Add(key, FolderOf(path), path.substr(FileNameStart(path)), source.folder);
             if (n > 1) {
                 plan.taken_name = name;
-                plan.taken_by = taken_.at(Key(plan.out_dir, name, windows_names)).path;
+                plan.taken_by = PathOf(*taken.Find(Key(name, windows_names)));
             }
             return Claim::kNamed;
         }
+        // The same file, by what the system says it is where it tells (looked at here, as a
+        // name is taken twice only where names collide), else by its path.
+        const std::string held_path = PathOf(*held);
+        const std::optional<FileId> id = source.id ? source.id : LookAt(source.path).id;
+        const std::optional<FileId> held_id = id ? LookAt(held_path).id : std::nullopt;
+        if (id && held_id ? *id == *held_id : held_path == source.path) {
+            return Claim::kListedAgain;
+        }
+        if (source.folder && held->is_folder) return Claim::kNamed;
     }
 }
 

@@ -137,7 +137,10 @@ FileOutcome FileConverter::Process(const TargetPlan& plan, Mode mode, bool follo
         if (held.folder == nullptr) return Failed(plan, held.error);
         folder = held.folder.get();
     }
-    if (folder != nullptr ? folder->Holds(plan.target_name) : PathExists(plan.target_path)) {
+    // In a folder the run made, only the run names things, each once.
+    const bool exists = folder != nullptr ? !folder->made() && folder->Holds(plan.target_name)
+                                          : PathExists(plan.target_path);
+    if (exists) {
         return Failed(plan, Error{EEXIST, Error::Stage::kCopy, {}});
     }
     SourceFile file;
@@ -229,9 +232,11 @@ FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& p
     const bool flush = mode == Mode::kWrite && Flushes(plan.out_dir);
     const CopyOptions options{flush, FileSystemAt(plan.out_dir).reopen_to_read};
     const CopyAttempt attempt = MakeCopy(source, folder, plan.target_name, format, options, mode);
-    if (!attempt.status) return Failed(plan, attempt.status.error());
+    FileOutcome outcome =
+        attempt.status ? Outcome(FileOutcome::Kind::kCopied) : Failed(plan, attempt.status.error());
+    outcome.size = source.size();
+    if (!outcome.copied()) return outcome;
     if (flush) written_flushed_.insert(plan.out_dir);
-    FileOutcome outcome = Outcome(FileOutcome::Kind::kCopied);
     outcome.kept_unicode_korean = attempt.kept_unicode_korean;
     return outcome;
 }

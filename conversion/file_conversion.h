@@ -40,6 +40,7 @@ struct FileOutcome {
     Failure failure;  // kFailed, kAlreadyThere: why (EEXIST for the latter)
     // Without the Unicode-tags switch, the copy kept UTF-16 or UTF-8 tag texts in Korean.
     bool kept_unicode_korean = false;
+    std::uint64_t size = 0;  // of the source as it was opened; 0 when it could not be
 
     bool copied() const { return kind == Kind::kCopied; }
 };

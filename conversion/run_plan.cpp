@@ -16,8 +16,15 @@ namespace {
 
 class Planner {
   public:
-    Planner(bool convert_name, const Romanizer& romanizer, const Cancelled& cancelled)
-        : convert_name_(convert_name), romanizer_(romanizer), cancelled_(cancelled) {}
+    Planner(const std::string& out_dir, bool convert_name, const Romanizer& romanizer,
+            const StepSink& sink, const Cancelled& cancelled, bool sizes)
+        : sizes_(sizes),
+          output_(WithoutTrailingSeparators(out_dir)),
+          output_id_(LookAt(output_).id),
+          convert_name_(convert_name),
+          romanizer_(romanizer),
+          sink_(sink),
+          cancelled_(cancelled) {}
 
     void AddListed(const std::string& listed, const std::string& out_dir, std::size_t entry) {
         entry_ = entry;
@@ -30,8 +37,6 @@ class Planner {
                     false);  // whatever it is, the copy says what went wrong
         }
     }
-
-    std::vector<RunStep> steps;
 
   private:
     bool WindowsNames(const std::string& out_dir) {
@@ -75,40 +80,67 @@ class Planner {
         if (facts.kind == EntryFacts::Kind::kMissing && facts.error != ENOENT) {
             step.unread = Error{facts.error, Error::Stage::kSource, {}};
         }
-        steps.push_back(std::move(step));
+        sink_(std::move(step));
+    }
+
+    // Where the copies go is no folder to copy: walked, it would hold more copies at each
+    // look, without end.
+    bool IsOutputFolder(const std::string& folder, const EntryFacts& facts) const {
+        if (facts.id && output_id_) return *facts.id == *output_id_;
+        return folder == output_;
     }
 
     void AddFolder(const std::string& folder, const std::string& out_dir, const EntryFacts& facts,
                    bool in_unusable_folder) {
-        std::vector<std::string> names;
-        if (Status read = FolderEntries(folder, names); !read) {
+        if (IsOutputFolder(folder, facts)) {
+            sink_(Plain(RunStep::Kind::kOutputFolder, folder, out_dir));
+            return;
+        }
+        FolderListing entries;
+        if (Status read = FolderEntries(folder, entries); !read) {
             RunStep step = Plain(RunStep::Kind::kUnreadable, folder, out_dir);
             step.unread = std::move(read);
             step.target = PlanTarget(folder, out_dir, convert_name_, romanizer_, WindowsNames(out_dir));
-            steps.push_back(std::move(step));
+            sink_(std::move(step));
             return;
         }
         RunStep step = Named(RunStep::Kind::kFolder, folder, out_dir, facts, in_unusable_folder);
         const bool listed_again = step.kind == RunStep::Kind::kListedAgain;
         const TargetPlan target = step.target;
-        steps.push_back(std::move(step));
+        sink_(std::move(step));
         if (listed_again) return;
-        for (const std::string& name : names) {
+        names_.Expect(target.target_path, entries.size(), entries.name_bytes(),
+                      WindowsNames(target.target_path));
+        for (std::size_t i = 0; i < entries.size(); ++i) {
             if (cancelled_ && cancelled_()) return;
-            AddTreeEntry(folder + kPathSeparator + name, target.target_path, !target.usable());
+            AddTreeEntry(folder + kPathSeparator + std::string(entries.name(i)), entries.seen(i),
+                         target.target_path, !target.usable());
         }
     }
 
     // Inside a tree, links to files are copied as files and links to folders not followed.
-    void AddTreeEntry(const std::string& path, const std::string& out_dir,
+    // An entry that was no link when its folder was read is read as what it was: a link in
+    // its place since then is refused when its copy is made. A regular file is not looked at
+    // again, but for its size where that is asked: its copy looks at it.
+    void AddTreeEntry(const std::string& path, EntrySeen seen, const std::string& out_dir,
                       bool in_unusable_folder) {
+        if (seen == EntrySeen::kFile && !sizes_) {
+            EntryFacts file;
+            file.kind = EntryFacts::Kind::kFile;
+            AddFile(path, out_dir, file, false, in_unusable_folder);
+            return;
+        }
         const EntryFacts facts = LookAt(path);
+        if (facts.link && (seen == EntrySeen::kFile || seen == EntrySeen::kOther)) {
+            AddFile(path, out_dir, facts, false, in_unusable_folder);
+            return;
+        }
         switch (facts.kind) {
             case EntryFacts::Kind::kFolder:
                 AddFolder(path, out_dir, facts, in_unusable_folder);
                 return;
             case EntryFacts::Kind::kLinkToFolder:
-                steps.push_back(Plain(RunStep::Kind::kLinkToFolder, path, out_dir));
+                sink_(Plain(RunStep::Kind::kLinkToFolder, path, out_dir));
                 return;
             case EntryFacts::Kind::kFile:
             // An entry that cannot be looked at (gone meanwhile, no search permission, a path
@@ -118,13 +150,17 @@ class Planner {
                 AddFile(path, out_dir, facts, facts.link, in_unusable_folder);
                 return;
             case EntryFacts::Kind::kOther:
-                steps.push_back(Plain(RunStep::Kind::kNotAFile, path, out_dir));
+                sink_(Plain(RunStep::Kind::kNotAFile, path, out_dir));
                 return;
         }
     }
 
+    bool sizes_;  // each file's size is asked for
+    std::string output_;
+    std::optional<FileId> output_id_;  // where the system tells it
     bool convert_name_;
     Romanizer romanizer_;
+    const StepSink& sink_;
     const Cancelled& cancelled_;
     CopyNames names_;
     std::map<std::string, bool> windows_names_;  // by output folder
@@ -133,15 +169,24 @@ class Planner {
 
 }  // namespace
 
-std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const std::string& out_dir,
-                             bool convert_name, const Romanizer& romanizer,
-                             const Cancelled& cancelled) {
-    Planner planner(convert_name, romanizer, cancelled);
+void WalkRun(const std::vector<std::string>& entries, const std::string& out_dir, bool convert_name,
+             const Romanizer& romanizer, const StepSink& sink, const Cancelled& cancelled,
+             bool sizes) {
+    Planner planner(out_dir, convert_name, romanizer, sink, cancelled, sizes);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (cancelled && cancelled()) break;
         planner.AddListed(entries[i], out_dir, i);
     }
-    return std::move(planner.steps);
+}
+
+std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const std::string& out_dir,
+                             bool convert_name, const Romanizer& romanizer,
+                             const Cancelled& cancelled) {
+    std::vector<RunStep> steps;
+    WalkRun(
+        entries, out_dir, convert_name, romanizer,
+        [&steps](RunStep&& step) { steps.push_back(std::move(step)); }, cancelled, true);
+    return steps;
 }
 
 std::size_t CountFiles(const std::vector<RunStep>& plan) {

@@ -19,6 +19,7 @@ struct RunStep {
         kLinkToFolder,  // met in a tree: not followed, so that no loop is possible
         kUnreadable,    // a folder whose entries could not be read (see unread)
         kNotAFile,      // met in a tree: a pipe, device or socket, not copied
+        kOutputFolder,  // met in a tree: the run's output folder, not copied into itself
     };
     Kind kind = Kind::kFile;
     std::string source;      // CP949, as listed or as found in the tree
@@ -26,7 +27,7 @@ struct RunStep {
     // kUnreadable: the failed read; kFile: a look at it that failed for a reason other than
     // its absence.
     Status unread;
-    std::uint64_t size = 0;  // kFile: bytes, for progress
+    std::uint64_t size = 0;   // kFile: bytes, for progress (see WalkRun)
     bool follow_link = true;  // kFile: a link in its place is followed (a file found in a
                               // tree is not, as it was no link when the tree was read)
     // kFile, kFolder, kListedAgain, kUnreadable: the copy's name and path, no other source's
@@ -38,10 +39,21 @@ struct RunStep {
 // Whether work in hand is no longer wanted (asked between entries of a tree).
 using Cancelled = std::function<bool()>;
 
+// Takes a run's steps one by one, in their order, as the walk plans them.
+using StepSink = std::function<void(RunStep&&)>;
+
 // Each listed entry as one step; a listed folder (or a link to one) also its tree after it:
 // the entries of each folder in name order, each sub-folder's tree after its own step. The
 // files of a folder whose romanized name is unusable are planned with their names unusable
-// too. Once cancelled says so, the plan ends with what it has.
+// too. Each step goes to sink as soon as it is planned, so that a run carries it out before
+// the next is planned and holds no plan of its tree. Once cancelled says so, the walk ends.
+// sizes: each file's size is planned too (else a file of a tree has size 0, as its copy
+// looks at it anyway).
+void WalkRun(const std::vector<std::string>& entries, const std::string& out_dir, bool convert_name,
+             const Romanizer& romanizer, const StepSink& sink, const Cancelled& cancelled = {},
+             bool sizes = false);
+
+// The same steps gathered.
 std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const std::string& out_dir,
                              bool convert_name, const Romanizer& romanizer,
                              const Cancelled& cancelled = {});

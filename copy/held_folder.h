@@ -31,9 +31,11 @@ class HeldFolder {
 
     const std::string& path() const { return path_; }
     int fd() const { return fd_; }  // -1 on Windows
+    // This run made it: whatever has a name in it, the run gave it.
+    bool made() const { return made_; }
 
-    // Whether its path, and each of the folders' above it up to the one opened first, still
-    // names the folder that was opened.
+    // Whether its path still leads to the folder that was opened (through a link there too,
+    // as to the output folder the user chose).
     bool InPlace() const;
 
     // Whether anything (a file, a folder, a dangling link) has this name in the folder.
@@ -47,13 +49,14 @@ class HeldFolder {
 
   private:
     HeldFolder(std::string path, int fd, std::uint64_t device, std::uint64_t file,
-               std::shared_ptr<const HeldFolder> parent, std::string name)
+               std::shared_ptr<const HeldFolder> parent, std::string name, bool made)
         : path_(std::move(path)),
           fd_(fd),
           device_(device),
           file_(file),
           parent_(std::move(parent)),
-          name_(std::move(name)) {}
+          name_(std::move(name)),
+          made_(made) {}
 
     std::string path_;
     int fd_ = -1;
@@ -61,6 +64,7 @@ class HeldFolder {
     std::uint64_t file_ = 0;
     std::shared_ptr<const HeldFolder> parent_;  // none for the folder opened first
     std::string name_;                          // its name in parent_ (system name)
+    bool made_ = false;
 };
 
 }  // namespace tavelin

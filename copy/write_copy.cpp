@@ -47,13 +47,16 @@ class PieceWriter {
         const std::uint64_t planned =
             to != kToTheEnd ? to - from : source_.size() > from ? source_.size() - from : 0;
         const std::uint64_t length = to == kToTheEnd ? kToTheEnd - from : planned;
-        const std::optional<std::uint64_t> copied = CopyRange(source_.fd(), fd_, from, length);
+        const std::optional<std::uint64_t> copied =
+            CopyRange(source_.fd(), fd_, from, length, written_);
         if (!copied) return false;
+        written_ += *copied;
         short_read = *copied < planned;
         return !short_read;
     }
     bool Flush() {
         const bool written = WriteAll(fd_, pending_);
+        written_ += pending_.size();
         pending_.clear();
         return written;
     }
@@ -62,6 +65,7 @@ class PieceWriter {
     const SourceFile& source_;
     int fd_;
     std::string pending_;
+    std::uint64_t written_ = 0;  // where the file's position is
 };
 
 // Where a layout's pieces put the source's bytes: the copy's size, and how many of them land
@@ -123,7 +127,7 @@ bool WriteOver(const SourceFile& source, int fd, const CopyLayout& layout, std::
                bool& short_read) {
     const bool to_the_end = layout.pieces().back().to == kToTheEnd;
     const std::optional<std::uint64_t> copied =
-        CopyRange(source.fd(), fd, 0, to_the_end ? kToTheEnd : size);
+        CopyRange(source.fd(), fd, 0, to_the_end ? kToTheEnd : size, 0);
     if (!copied) return false;
     short_read = *copied < size;
     if (short_read) return false;

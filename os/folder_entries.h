@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "os/result.h"
@@ -40,7 +41,38 @@ struct EntryFacts {
 // path: CP949.
 EntryFacts LookAt(const std::string& path);
 
-// Entry names of a folder (CP949), sorted by their system names.
-Status FolderEntries(const std::string& folder, std::vector<std::string>& names);
+// What an entry of a folder was when the folder was read.
+enum class EntrySeen {
+    kUnknown,  // the file system did not say
+    kLink,
+    kFile,   // a regular file
+    kOther,  // a folder, a pipe, a device, a socket
+};
+
+// The entries of a folder, their names (CP949) in one buffer, so that a folder of many
+// thousand files costs little more than its names' bytes.
+class FolderListing {
+  public:
+    std::size_t size() const { return seen_.size(); }
+    std::string_view name(std::size_t i) const {
+        return std::string_view(names_).substr(starts_[i], starts_[i + 1] - starts_[i]);
+    }
+    EntrySeen seen(std::size_t i) const { return seen_[i]; }
+    std::size_t name_bytes() const { return names_.size(); }
+
+    void Add(std::string_view name, EntrySeen seen) {
+        names_.append(name);
+        starts_.push_back(static_cast<std::uint32_t>(names_.size()));
+        seen_.push_back(seen);
+    }
+
+  private:
+    std::string names_;
+    std::vector<std::uint32_t> starts_{0};
+    std::vector<EntrySeen> seen_;
+};
+
+// The entries of a folder, sorted by their system names.
+Status FolderEntries(const std::string& folder, FolderListing& listing);
 
 }  // namespace tavelin

@@ -88,8 +88,7 @@ void PreviewWorker::Work() {
 
 std::vector<EntryPreview> PreviewWorker::Targets(const Request& request, unsigned mine) {
     const Cancelled cancelled = [&] { return targets_generation_.load() != mine; };
-    const std::vector<RunStep> plan = PlanRun(request.entries, request.options, cancelled);
-    return PreviewEntries(plan, request.entries.size(), cancelled);
+    return PreviewEntries(request.entries, request.options, cancelled);
 }
 
 std::vector<LogEntry> PreviewWorker::Lines(const Request& request, unsigned mine) {
@@ -101,11 +100,14 @@ std::vector<LogEntry> PreviewWorker::Lines(const Request& request, unsigned mine
     // The entries before the selected one are planned too: they may take its copies' names.
     const std::size_t selected = request.entries.size() - 1;
     std::size_t kept_unicode_korean = 0;
-    for (const RunStep& step : PlanRun(request.entries, request.options, cancelled)) {
-        if (cancelled()) break;
-        if (step.entry != selected) continue;
-        kept_unicode_korean += PreviewStep(step, converter, log) ? 1 : 0;
-    }
+    WalkRun(
+        request.entries, request.options,
+        [&](RunStep&& step) {
+            if (step.entry == selected && !cancelled()) {
+                kept_unicode_korean += PreviewStep(step, converter, log) ? 1 : 0;
+            }
+        },
+        cancelled);
     // What the run's end would say of Unicode tag texts, said where the user looks first.
     if (kept_unicode_korean > 0) {
         log.LogLine("%s", KeptUnicodeKoreanLine(kept_unicode_korean, UserLanguage()).c_str());

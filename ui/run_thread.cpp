@@ -21,22 +21,18 @@ void RunThread::Start(std::vector<std::string> entries, COptions options) {
 void RunThread::Run(const std::vector<std::string>& entries, const COptions& options) {
     ConversionLog log;
     log.SetSink(this);
-    const std::vector<RunStep> plan = PlanRun(entries, options);
-    std::vector<std::uint64_t> sizes;  // of each file, in the order of the run
-    for (const RunStep& step : plan) {
-        if (step.kind == RunStep::Kind::kFile) sizes.push_back(step.size);
-    }
-    RunProgress progress{0, sizes.size(), 0, 0};
-    for (const std::uint64_t size : sizes) progress.bytes += size;
+    const RunSize size = SizeOfRun(entries, options, [this] { return stop_.load(); });
+    RunProgress progress{0, size.files, 0, size.bytes};
     Report([&](Pending& pending) { pending.progress = progress; });
     const RunSummary summary = RunConversion(
-        plan, options, log,
-        [&](std::size_t file, bool) {
+        entries, options, log,
+        [&](std::size_t file, std::uint64_t file_size, bool) {
             progress.files_done = file + 1;
-            progress.bytes_done += sizes[file];
+            progress.bytes_done += file_size;
             Report([&](Pending& pending) { pending.progress = progress; });
         },
-        &stop_);
+        // A count that a stop cut short is no count: the run counts again when it stops.
+        &stop_, stop_.load() ? std::nullopt : std::optional(size.files));
     Report([&](Pending& pending) { pending.finished = summary; });
 }
 

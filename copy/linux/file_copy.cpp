@@ -89,12 +89,11 @@ std::optional<std::uint64_t> SpliceMoved(int from, int to, off_t& position, std:
 }  // namespace
 
 // The kernel copies without the data passing through the program where it can.
-std::optional<std::uint64_t> CopyRange(int from, int to, std::uint64_t offset,
-                                       std::uint64_t length) {
+std::optional<std::uint64_t> CopyRange(int from, int to, std::uint64_t offset, std::uint64_t length,
+                                       std::uint64_t at) {
     auto position = static_cast<off_t>(offset);
-    const off_t at = lseek(to, 0, SEEK_CUR);
-    constexpr off_t kBlock = 4096;
-    if (at >= 0 && (position - at) % kBlock != 0 && !CopiesOnTheServer(to)) {
+    constexpr std::uint64_t kBlock = 4096;
+    if ((offset - at) % kBlock != 0 && !CopiesOnTheServer(to)) {
         bool refused = false;
         const std::optional<std::uint64_t> moved = SpliceMoved(from, to, position, length, refused);
         if (!refused) return moved;
@@ -118,8 +117,6 @@ std::optional<std::uint64_t> CopyRange(int from, int to, std::uint64_t offset,
     }
     return done;
 }
-
-
 
 mode_t CopyMode(mode_t source_mode) { return ((source_mode & 0777) | S_IWUSR) & ~ProcessUmask(); }
 

@@ -44,13 +44,18 @@ bool NoSuchFeature(int error) {
            error == EPERM;
 }
 
-// Publishes a nameless file: through /proc as any user may, else by its descriptor, which
-// needs CAP_DAC_READ_SEARCH.
+// Publishes a nameless file: by its descriptor where the process may (CAP_DAC_READ_SEARCH),
+// which spares the kernel the walk of a path; else through /proc, as any user may. Which one
+// works is found once.
 bool LinkNameless(int fd, int folder, const std::string& name) {
+    static std::atomic<bool> by_descriptor{true};
+    if (by_descriptor.load()) {
+        if (linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+        if (errno != ENOENT) return false;
+        by_descriptor.store(false);
+    }
     const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-    if (linkat(AT_FDCWD, proc.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-    if (errno != ENOENT) return false;
-    return linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0;
+    return linkat(AT_FDCWD, proc.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 // Renames within folder without replacing: atomically where the file system can; else (FAT

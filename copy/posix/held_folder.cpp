@@ -38,20 +38,20 @@ HeldFolder::~HeldFolder() {
 
 Result<std::shared_ptr<const HeldFolder>> HeldFolder::Open(const std::string& path, bool make) {
     const std::string name = FolderSystemName(path);
-    if (make && mkdir(name.c_str(), 0777) != 0 && errno != EEXIST)
-        return SystemError(Error::Stage::kCopy);
+    const bool made = make && mkdir(name.c_str(), 0777) == 0;
+    if (make && !made && errno != EEXIST) return SystemError(Error::Stage::kCopy);
     const int fd = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || !LookAtOpened(fd, st)) return SystemError(Error::Stage::kCopy);
     return std::shared_ptr<const HeldFolder>(
-        new HeldFolder(path, fd, st.st_dev, st.st_ino, nullptr, {}));
+        new HeldFolder(path, fd, st.st_dev, st.st_ino, nullptr, {}, made));
 }
 
 Result<std::shared_ptr<const HeldFolder>> HeldFolder::OpenChild(
     std::shared_ptr<const HeldFolder> parent, const std::string& name) {
     std::string system_name = Cp949ToSystemName(name);
-    if (mkdirat(parent->fd(), system_name.c_str(), 0777) != 0 && errno != EEXIST)
-        return SystemError(Error::Stage::kCopy);
+    const bool made = mkdirat(parent->fd(), system_name.c_str(), 0777) == 0;
+    if (!made && errno != EEXIST) return SystemError(Error::Stage::kCopy);
     const int fd =
         openat(parent->fd(), system_name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
@@ -62,17 +62,16 @@ Result<std::shared_ptr<const HeldFolder>> HeldFolder::OpenChild(
     }
     if (fd < 0 || !LookAtOpened(fd, st)) return SystemError(Error::Stage::kCopy);
     std::string path = parent->PathOf(name);
-    return std::shared_ptr<const HeldFolder>(new HeldFolder(
-        std::move(path), fd, st.st_dev, st.st_ino, std::move(parent), std::move(system_name)));
+    return std::shared_ptr<const HeldFolder>(new HeldFolder(std::move(path), fd, st.st_dev,
+                                                            st.st_ino, std::move(parent),
+                                                            std::move(system_name), made));
 }
 
+// One look at the whole path: a folder above it that was moved, or replaced by a link to
+// another, leads the path elsewhere too.
 bool HeldFolder::InPlace() const {
     struct stat st {};
-    if (parent_ == nullptr) {
-        return stat(FolderSystemName(path_).c_str(), &st) == 0 && SameFolder(st, device_, file_);
-    }
-    return fstatat(parent_->fd(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-           SameFolder(st, device_, file_) && parent_->InPlace();
+    return stat(FolderSystemName(path_).c_str(), &st) == 0 && SameFolder(st, device_, file_);
 }
 
 bool HeldFolder::Holds(const std::string& name) const {

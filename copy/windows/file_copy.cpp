@@ -20,8 +20,8 @@ constexpr DWORD kLargestRead = 1u << 30;
 
 }  // namespace
 
-std::optional<std::uint64_t> CopyRange(int from, int to, std::uint64_t offset,
-                                       std::uint64_t length) {
+std::optional<std::uint64_t> CopyRange(int from, int to, std::uint64_t offset, std::uint64_t length,
+                                       std::uint64_t /*at*/) {
     std::vector<char> buffer(kCopyBlock);
     std::uint64_t done = 0;
     while (done < length) {
@@ -35,8 +35,6 @@ std::optional<std::uint64_t> CopyRange(int from, int to, std::uint64_t offset,
     }
     return done;
 }
-
-
 
 // Windows keeps no permission bits but read-only, which a copy never gets.
 mode_t CopyMode(mode_t source_mode) { return source_mode | S_IWUSR; }

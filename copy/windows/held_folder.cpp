@@ -50,28 +50,31 @@ std::optional<FolderIdentity> IdentityOf(const std::string& path, bool follow) {
                           (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
-bool MakeFolderAt(const std::string& path) { return CreateFolder(path) || errno == EEXIST; }
+// Whether it was made now; false with errno EEXIST where it was there already.
+bool MakeFolderAt(const std::string& path) { return CreateFolder(path); }
 
 }  // namespace
 
 HeldFolder::~HeldFolder() = default;
 
 Result<std::shared_ptr<const HeldFolder>> HeldFolder::Open(const std::string& path, bool make) {
-    if (make && !MakeFolderAt(FolderPath(path))) return SystemError(Error::Stage::kCopy);
+    const bool made = make && MakeFolderAt(FolderPath(path));
+    if (make && !made && errno != EEXIST) return SystemError(Error::Stage::kCopy);
     const std::optional<FolderIdentity> identity = IdentityOf(path, true);
     if (!identity) return SystemError(Error::Stage::kCopy);
     return std::shared_ptr<const HeldFolder>(
-        new HeldFolder(path, -1, identity->volume, identity->file, nullptr, {}));
+        new HeldFolder(path, -1, identity->volume, identity->file, nullptr, {}, made));
 }
 
 Result<std::shared_ptr<const HeldFolder>> HeldFolder::OpenChild(
     std::shared_ptr<const HeldFolder> parent, const std::string& name) {
     std::string path = parent->PathOf(name);
-    if (!MakeFolderAt(path)) return SystemError(Error::Stage::kCopy);
+    const bool made = MakeFolderAt(path);
+    if (!made && errno != EEXIST) return SystemError(Error::Stage::kCopy);
     const std::optional<FolderIdentity> identity = IdentityOf(path, false);
     if (!identity) return SystemError(Error::Stage::kCopy);
     return std::shared_ptr<const HeldFolder>(new HeldFolder(
-        std::move(path), -1, identity->volume, identity->file, std::move(parent), name));
+        std::move(path), -1, identity->volume, identity->file, std::move(parent), name, made));
 }
 
 bool HeldFolder::InPlace() const {

@@ -34,19 +34,26 @@ EntryFacts LookAt(const std::string& path) {
     return {EntryFacts::Kind::kOther, 0, is_link, id, 0};
 }
 
-Status FolderEntries(const std::string& folder, std::vector<std::string>& names) {
+Status FolderEntries(const std::string& folder, FolderListing& listing) {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(Cp949ToSystemName(folder).c_str()),
                                                   closedir);
     if (!dir) return SystemError(Error::Stage::kSource);
-    std::vector<std::string> system_names;
+    // The system's names as read, then in their order, each made the program's.
+    FolderListing read;
     errno = 0;
     while (const dirent* entry = readdir(dir.get())) {
         const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") system_names.emplace_back(name);
+        if (name == "." || name == "..") continue;
+        read.Add(name, entry->d_type == DT_UNKNOWN ? EntrySeen::kUnknown
+                       : entry->d_type == DT_LNK   ? EntrySeen::kLink
+                       : entry->d_type == DT_REG   ? EntrySeen::kFile
+                                                   : EntrySeen::kOther);
     }
     if (errno != 0) return SystemError(Error::Stage::kSource);
-    std::sort(system_names.begin(), system_names.end());
-    for (const std::string& name : system_names) names.push_back(SystemNameToCp949(name));
+    std::vector<std::uint32_t> order(read.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::ranges::sort(order, {}, [&read](std::uint32_t i) { return read.name(i); });
+    for (const std::uint32_t i : order) listing.Add(SystemNameToCp949(read.name(i)), read.seen(i));
     return {};
 }
 

@@ -65,7 +65,7 @@ EntryFacts LookAt(const std::string& path) {
     return Facts(EntryFacts::Kind::kFile, SizeOf(info.nFileSizeHigh, info.nFileSizeLow), true);
 }
 
-Status FolderEntries(const std::string& folder, std::vector<std::string>& names) {
+Status FolderEntries(const std::string& folder, FolderListing& listing) {
     const auto failed = [] {
         FailWithLastError();
         return SystemError(Error::Stage::kSource);
@@ -75,16 +75,20 @@ Status FolderEntries(const std::string& folder, std::vector<std::string>& names)
     WIN32_FIND_DATAW entry{};
     const HANDLE search = FindFirstFileW(WideName(pattern).c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return failed();
-    std::vector<std::wstring> system_names;
+    std::vector<std::pair<std::wstring, EntrySeen>> system_names;
     do {
         const std::wstring_view name = entry.cFileName;
-        if (name != L"." && name != L"..") system_names.emplace_back(name);
+        const DWORD attributes = entry.dwFileAttributes;
+        const EntrySeen seen = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? EntrySeen::kLink
+                               : (attributes & FILE_ATTRIBUTE_DIRECTORY)   ? EntrySeen::kOther
+                                                                           : EntrySeen::kFile;
+        if (name != L"." && name != L"..") system_names.emplace_back(name, seen);
     } while (FindNextFileW(search, &entry));
     const Status complete = GetLastError() == ERROR_NO_MORE_FILES ? Status() : Status(failed());
     FindClose(search);
     if (!complete) return complete;
-    std::sort(system_names.begin(), system_names.end());
-    for (const std::wstring& name : system_names) names.push_back(NameFromWide(name));
+    std::ranges::sort(system_names, {}, &std::pair<std::wstring, EntrySeen>::first);
+    for (const auto& [name, seen] : system_names) listing.Add(NameFromWide(name), seen);
     return {};
 }
 

@@ -51,9 +51,9 @@ TEST_F(ConversionRunTest, SecondOfThreeAlreadyConvertedIsCountedApartAndTheRunGo
     captured_.lines.clear();
 
     std::vector<std::pair<std::size_t, bool>> done;
-    const RunSummary summary =
-        RunEntries(entries, options_, captured_.log,
-                      [&](std::size_t i, bool copied) { done.emplace_back(i, copied); });
+    const RunSummary summary = RunEntries(
+        entries, options_, captured_.log,
+        [&](std::size_t i, std::uint64_t, bool copied) { done.emplace_back(i, copied); });
     EXPECT_THAT(captured_.lines,
                 ElementsAre("하나.mp3 --> HaNa.mp3", "mp3 ID3V2 tag TIT2 : 첫째 --> CheosJjae",
                             "둘.txt --> Dul.txt", "CopyFile() failed with error 17: File exists",

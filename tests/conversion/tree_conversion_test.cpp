@@ -160,6 +160,32 @@ TEST_F(TreeConversionTest, DryRunWritesNothingAndMarksWhatExists) {
     EXPECT_THAT(entries, testing::UnorderedElementsAre("EumAk", "EumAk/HaNa.txt"));
 }
 
+// An output folder inside a listed folder is not walked: its copies are made once, whether
+// the folder is new or there from an earlier run, and no copy is made of a copy.
+TEST(TreeConversion, OutputFolderInsideTheTreeIsNotCopiedIntoItself) {
+    TempDir dir;
+    const fs::path music = dir.path() / Utf8Path("음악");
+    fs::create_directory(music);
+    WriteFile(music / Utf8Path("가.txt"), "a");
+    const fs::path out = music / "out";
+    COptions options;
+    options.OutDir = Cp949ToUtf16(Cp949Path(out));
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        CapturedLog captured;
+        const RunSummary summary = RunEntries({Cp949Path(music)}, options, captured.log);
+        EXPECT_THAT(captured.lines,
+                    testing::Contains("out: the output folder itself, not copied into it"));
+        EXPECT_EQ(summary.copied + summary.already_there, 1u);
+        EXPECT_EQ(summary.failed, 0u);
+    }
+    std::size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(out))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u);
+    EXPECT_TRUE(fs::exists(out / "EumAk" / "Ga.txt"));
+}
+
 // Planning and previewing a tree end early once the work is no longer wanted (the options
 // window's OK, a new list): a large tree never holds them up.
 TEST(TreePlanning, EndsOnceCancelled) {
@@ -176,10 +202,11 @@ TEST(TreePlanning, EndsOnceCancelled) {
     EXPECT_LT(plan.size(), 12u);
     EXPECT_FALSE(plan.empty());
 
-    const std::vector<RunStep> whole = PlanRun({tree}, out, true, Romanizer());
-    EXPECT_EQ(PreviewEntries(whole, 1).at(0).files, 50u);
+    COptions options;
+    options.OutDir = Cp949ToUtf16(out);
+    EXPECT_EQ(PreviewEntries({tree}, options).at(0).files, 50u);
     asked = 0;
-    EXPECT_LT(PreviewEntries(whole, 1, after_ten).at(0).files, 11u);
+    EXPECT_LT(PreviewEntries({tree}, options, after_ten).at(0).files, 11u);
 }
 
 }  // namespace

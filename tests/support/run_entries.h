@@ -12,7 +12,7 @@ namespace tavelin::test {
 
 inline RunSummary RunEntries(const std::vector<std::string>& entries, const COptions& options,
                              ConversionLog& log, const FileDone& file_done = {}) {
-    return RunConversion(PlanRun(entries, options), options, log, file_done);
+    return RunConversion(entries, options, log, file_done);
 }
 
 }  // namespace tavelin::test
