@@ -41,8 +41,8 @@ void TakenNames::Add(std::string_view key, std::uint32_t folder, std::string_vie
     const auto at = static_cast<std::uint32_t>(bytes_.size());
     bytes_.append(key);
     bytes_.append(name);
-    entries_.push_back({at, static_cast<std::uint32_t>(key.size()),
-                        static_cast<std::uint32_t>(name.size()), folder, is_folder});
+    entries_.push_back({at, folder, static_cast<std::uint16_t>(key.size()),
+                        static_cast<std::uint16_t>(name.size()), is_folder});
     slots_[SlotOf(key)] = static_cast<std::uint32_t>(entries_.size());
 }
 

@@ -28,11 +28,12 @@ class TakenNames {
     void Add(std::string_view key, std::uint32_t folder, std::string_view name, bool is_folder);
 
   private:
+    // Sixteen bytes: a name is at most a few hundred bytes.
     struct Entry {
         std::uint32_t at = 0;  // in bytes_: the key, then the name
-        std::uint32_t key_size = 0;
-        std::uint32_t name_size = 0;
         std::uint32_t folder = 0;
+        std::uint16_t key_size = 0;
+        std::uint16_t name_size = 0;
         bool is_folder = false;
     };
     // Where key's entry is found in slots_, or the free slot it would take.

@@ -60,6 +60,11 @@ class FolderListing {
     EntrySeen seen(std::size_t i) const { return seen_[i]; }
     std::size_t name_bytes() const { return names_.size(); }
 
+    void Reserve(std::size_t entries, std::size_t bytes) {
+        names_.reserve(bytes);
+        starts_.reserve(entries + 1);
+        seen_.reserve(entries);
+    }
     void Add(std::string_view name, EntrySeen seen) {
         names_.append(name);
         starts_.push_back(static_cast<std::uint32_t>(names_.size()));

@@ -53,6 +53,8 @@ Status FolderEntries(const std::string& folder, FolderListing& listing) {
     std::vector<std::uint32_t> order(read.size());
     for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
     std::ranges::sort(order, {}, [&read](std::uint32_t i) { return read.name(i); });
+    // A CP949 name is never longer than its UTF-8 but for characters CP949 lacks.
+    listing.Reserve(listing.size() + read.size(), listing.name_bytes() + read.name_bytes());
     for (const std::uint32_t i : order) listing.Add(SystemNameToCp949(read.name(i)), read.seen(i));
     return {};
 }
