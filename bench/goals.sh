@@ -30,17 +30,25 @@ def goal(description, value, limit, higher_is_better):
         missed.append(description)
 
 convert = figures("convert.txt")
-for key, label, limit in (("library", "100 library MP3s of 3-4 MB", 1.3),
+for key, label, limit in (("mp3-20k", "1,000 MP3s of 20 KB", 1.6),
+                          ("mp3-20k-10k", "10,000 MP3s of 20 KB", 1.6),
+                          ("tiny-tree", "10,000 files of a few bytes in a tree", 1.2),
+                          ("folder-100k", "100,000 files in one folder", 1.2),
+                          ("library", "100 library MP3s of 3-4 MB", 1.3),
                           ("padded", "the library with 2 KiB of padding in each tag", 1.3),
                           ("small", "1,000 MP3s of 1 MB", 1.5),
-                          ("flac", "FLAC files of 3-4 MB", 1.5),
-                          ("m4a", "M4A files of 3-4 MB", 1.5),
-                          ("ogg", "Ogg Vorbis and Opus files of 3-4 MB", 1.5)):
+                          ("flac-varied", "100 FLAC files, each of its own", 1.5),
+                          ("m4a-varied", "100 M4A files, each of its own", 1.5),
+                          ("ogg-varied", "100 Ogg Vorbis and Opus files with covers of 200-500 KB",
+                           1.5)):
     goal(f"conversion, {label}: time against cp's (median of pairs)",
          convert[(key, "tavelin/cp")][0], limit, False)
+    print(f"        against rsync's: {convert[(key, 'tavelin/rsync')][0]:.2f}")
     files = convert[(key, "files")][0]
     extra = (convert[(key, "tavelin")][4] - convert[(key, "cp")][4]) / files
     goal(f"conversion, {label}: page faults a file more than cp's", extra, 10, False)
+goal("conversion of 100,000 files in one folder: peak memory, MB",
+     convert[("folder-100k", "tavelin")][5] / 1024, 16, False)
 peak = max(v[5] for (s, c), v in convert.items() if c == "tavelin")
 goal("conversion: peak memory of any run, MB", peak / 1024, 16, False)
 

@@ -8,7 +8,10 @@ come from wait4, page faults and peak memory of the command alone from GNU time.
 
     interleaved.py PLAN.json RESULTS.txt
 
-PLAN.json: {"rounds": 5, "seed": 1, "sets": [{"name": "flac", "out": "/tmp/x/out",
+Before the rounds, each command of each set runs once untimed ("warmup": 0 leaves that out),
+so that no set's first timed run pays for caches the others find warm.
+
+PLAN.json: {"rounds": 5, "warmup": 1, "seed": 1, "sets": [{"name": "flac", "out": "/tmp/x/out",
 "stdin": null, "commands": {"cp": [...argv], "tavelin": [...argv]}, "ratios": [{"of":
 ["tavelin"], "to": "cp"}]}, ...]}; without "ratios", each command's to the first. RESULTS.txt
 gets one line per set and command, and one per ratio (of the fastest of "of" to "to", for the
@@ -60,6 +63,11 @@ def main():
     rounds = plan.get("rounds", 5)
     usage_path = sys.argv[2] + ".usage"
     runs = {(s["name"], c): [] for s in plan["sets"] for c in s["commands"]}
+    for _ in range(plan.get("warmup", 1)):
+        for one_set in plan["sets"]:
+            for name in one_set["commands"]:
+                fresh_folder(one_set.get("out"))
+                run_once(one_set["commands"][name], one_set.get("stdin"), usage_path)
     for _ in range(rounds):
         for one_set in plan["sets"]:
             names = list(one_set["commands"])
