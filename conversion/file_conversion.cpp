@@ -166,7 +166,7 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
     if (format == nullptr) return whole_copy();
     TagSettings tag_settings{settings_.romanizer, settings_.unicode_tags, {}};
     // One window over the source for its edits and its second reading.
-    SourceBytes source_bytes(source);
+    SourceBytes source_bytes(source, source_room_);
     Result<TagEdit> edit = format->Edit(source_bytes, tag_settings);
     if (!edit) return {edit.error()};
     const std::string kind(format->name());
@@ -187,7 +187,7 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
     // What another reader finds in the copy must be what it finds in the source, romanized.
     Difference difference;
     const CopyCheck reads_back = [&](int copy_fd, std::uint64_t copy_size) -> Status {
-        SourceBytes copy_bytes(copy_fd, copy_size);
+        SourceBytes copy_bytes(copy_fd, copy_size, copy_room_);
         Result<Difference> found = format->ReadBack(source_bytes, copy_bytes, tag_settings);
         if (!found) return found.error();
         difference = std::move(*found);

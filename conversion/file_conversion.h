@@ -126,6 +126,9 @@ class FileConverter {
     std::map<std::string, FolderFileSystem> file_systems_;  // by output folder
     std::map<std::string, Held> folders_;                   // by path
     std::set<std::string> written_flushed_;                 // folders written that are flushed
+    // Room for a file's tags and its copy's, kept from file to file (see SourceBytes).
+    std::string source_room_;
+    std::string copy_room_;
 };
 
 }  // namespace tavelin

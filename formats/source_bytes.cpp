@@ -54,7 +54,7 @@ bool SourceBytes::Grow(std::size_t end) {
     std::string moved(window_, 0, held);
     window_.swap(moved);
 #endif
-    if (window_.size() < end) window_.resize(end);
+    Room(window_, end);
     const std::optional<std::size_t> done = ReadAt(fd_, held, window_.data() + held, end - held);
     if (!done || *done < end - held) {
         error_ = done ? kErrorSourceChanged : errno;

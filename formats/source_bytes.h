@@ -25,7 +25,13 @@ class SourceBytes {
   public:
     explicit SourceBytes(const SourceFile& source) : SourceBytes(source.fd(), source.size()) {}
     // A file open for reading at fd, of this size.
-    SourceBytes(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    SourceBytes(int fd, std::uint64_t size) : SourceBytes(fd, size, own_window_) {}
+    // The same, read into room kept from file to file (it only grows, see Room), so that a
+    // run's files do not each take fresh pages for their tags. One object uses it at a time.
+    SourceBytes(const SourceFile& source, std::string& room)
+        : SourceBytes(source.fd(), source.size(), room) {}
+    SourceBytes(int fd, std::uint64_t size, std::string& room)
+        : fd_(fd), size_(size), window_(room) {}
     SourceBytes(const SourceBytes&) = delete;
     SourceBytes& operator=(const SourceBytes&) = delete;
 
@@ -52,7 +58,8 @@ class SourceBytes {
 
     int fd_;
     std::uint64_t size_;
-    std::string window_;  // grows only (see Room); its first window_size_ bytes were read
+    std::string own_window_;  // where no room is given
+    std::string& window_;     // grows only (see Room); its first window_size_ bytes were read
     std::size_t window_size_ = 0;
     std::uint64_t window_at_ = 0;
     int error_ = 0;
