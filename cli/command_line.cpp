@@ -1,5 +1,8 @@
 #include "cli/command_line.h"
 
+#include "os/system_error.h"
+#include "settings/dictionary_file.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -87,6 +90,29 @@ COptions LoadOptions(const std::string& path) {
         }
     }
     return options;
+}
+
+CliOption DictionaryOption(std::optional<std::string>& path) {
+    return {"dictionary", N_("a file"),
+            [&path](std::string_view value) -> std::optional<std::string> {
+                path = SystemNameToCp949(value);
+                return std::nullopt;
+            }};
+}
+
+bool UseDictionary(const std::string& path, COptions& options) {
+    Result<DictionaryFile> file = ReadDictionary(path);
+    if (!file) {
+        PrintError(Said("the dictionary %s cannot be read (%s)", Cp949ToSystemName(path),
+                        Utf8ToLocale(SystemErrorText(file.error().code))));
+        return false;
+    }
+    for (const std::size_t line : file->bad_lines) {
+        PrintError(Said("the dictionary %s, line %s: no Korean text, tab and spelling; left out",
+                        Cp949ToSystemName(path), std::to_string(line)));
+    }
+    options.dictionary = std::move(file->entries);
+    return true;
 }
 
 }  // namespace tavelin::cli

@@ -49,4 +49,11 @@ CliOption StyleOption(std::optional<unsigned>& style);
 // Loads the options file at path (CP949), saying on standard error what it could not read.
 COptions LoadOptions(const std::string& path);
 
+// "--dictionary FILE": a dictionary file for this run, instead of the options' dictionary.
+CliOption DictionaryOption(std::optional<std::string>& path);
+
+// Gives options the dictionary of the file at path (CP949), saying on standard error which
+// lines are no entries. False, said so, when the file cannot be read.
+bool UseDictionary(const std::string& path, COptions& options);
+
 }  // namespace tavelin::cli

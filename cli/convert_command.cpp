@@ -68,9 +68,11 @@ int RunConvert(int argc, char** argv) {
     bool unicode_tags = false;
     bool sync_copies = false;
     std::optional<unsigned> style;
+    std::optional<std::string> dictionary;
     const CliOption known_options[] = {
         OptionsFileOption(options_path),
         StyleOption(style),
+        DictionaryOption(dictionary),
         {"out", N_("a folder"),
          [&](std::string_view value) -> std::optional<std::string> {
              // An empty one is a script's unset variable, not the default folder.
@@ -106,6 +108,7 @@ int RunConvert(int argc, char** argv) {
     options.unicode_tags = options.unicode_tags || unicode_tags;
     options.sync_copies = options.sync_copies || sync_copies;
     if (style) options.SetStyleFlags(*style);
+    if (dictionary && !UseDictionary(*dictionary, options)) return kExitUsage;
     std::vector<std::string> entries;
     for (int i = *first_file; i < argc; ++i) entries.push_back(SystemNameToCp949(argv[i]));
     if (dry_run) return LogWritten(DryRun(entries, options));

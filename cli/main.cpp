@@ -30,12 +30,13 @@ syllables (and Hanja, read as Hangul first) are spelled in Roman letters from
 three tables, with capitals and hyphens as the style flags say.
 
 Commands:
-  romanize [--style N] [--options PATH] [TEXT...]
+  romanize [--style N] [--options PATH] [--dictionary FILE] [TEXT...]
       Romanize each TEXT, or each line of standard input when no TEXT is
-      given, and print one result line each.
+      given, and print one result line each. With style flag 32 each text
+      is read as an artist's name.
 
-  convert [--options PATH] [--style N] [--out DIR] [--dry-run] [--unicode-tags]
-          [--sync] FILE|FOLDER...
+  convert [--options PATH] [--style N] [--dictionary FILE] [--out DIR]
+          [--dry-run] [--unicode-tags] [--sync] FILE|FOLDER...
       Copy each FILE into the output folder under its romanized name, in
       order, never overwriting a file; copies of files with tags,
         %s,
@@ -75,7 +76,13 @@ Options:
                     4  hyphen between syllables               (한글 -> han-geul)
                     8  spelled as pronounced                  (신라 -> silla)
                    16  Hanja read as words                    (女子 -> yeoja)
+                   32  names as names in artists' and the like
+                       tags                          (김광석 -> Kim Gwangseok)
+                   64  with 32, a hyphen in a given name     (Kim Gwang-seok)
                   Without an options file the style is 3.
+  --dictionary FILE  spellings of your own for this run, instead of the
+                  options file's: UTF-8, one "Korean<TAB>Roman" line each
+                  (아이유<TAB>IU), "#" starts a comment; whole words only.
 
 Text is read and written in the locale's encoding (UTF-8 on usual systems).
 Exit status: 0 on success, 1 when some input could not be handled, 2 on a

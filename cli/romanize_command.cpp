@@ -290,12 +290,17 @@ class InputRomanizer {
 int RunRomanize(int argc, char** argv) {
     std::optional<unsigned> style;
     std::string options_path = DefaultOptionsPath();
-    const CliOption known_options[] = {StyleOption(style), OptionsFileOption(options_path)};
+    std::optional<std::string> dictionary;
+    const CliOption known_options[] = {StyleOption(style), OptionsFileOption(options_path),
+                                       DictionaryOption(dictionary)};
     const std::optional<int> first_text = ParseOptions(argc, argv, known_options);
     if (!first_text) return kExitUsage;
 
-    const COptions options = LoadOptions(options_path);
-    const Romanizer romanizer = RomanizerOf(options).WithStyle(style.value_or(options.GetStyleFlags()));
+    COptions options = LoadOptions(options_path);
+    if (dictionary && !UseDictionary(*dictionary, options)) return kExitUsage;
+    // With names as names, each text is read as the value of a field that holds names.
+    const Romanizer romanizer =
+        RomanizerOf(options).WithStyle(style.value_or(options.GetStyleFlags())).ForNames();
 
     bool ok = true;
     if (*first_text < argc) {

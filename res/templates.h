@@ -28,6 +28,7 @@ inline constexpr int IDC_OPTION_TREE = 1010;
 inline constexpr int IDC_ADD_FOLDER = 1011;
 inline constexpr int IDC_LIST_PREVIEW = 1012;
 inline constexpr int IDC_DEFAULTS = 1013;
+inline constexpr int IDC_RR_SURNAMES = 1014;
 
 // The preview pane stands between the hint and the start button: everything below the hint
 // lies kPreviewHeight lower than the first layout placed it.
@@ -60,9 +61,10 @@ inline constexpr DialogTemplate kOptionDialog = {IDD_OPTION_DIALOG, N_("Options"
 
 inline constexpr ControlTemplate kOptionControls[] = {
     {K::kPlaceholder, IDC_OPTION_TREE, "", 6, 6, 174, 318},
-    {K::kDefaultButton, IDOK, N_("OK"), 6, 330, 50, 14},
-    {K::kButton, IDC_DEFAULTS, N_("Defaults"), 69, 330, 50, 14},
-    {K::kButton, IDCANCEL, N_("Cancel"), 132, 330, 50, 14},
+    {K::kDefaultButton, IDOK, N_("OK"), 6, 330, 40, 14},
+    {K::kButton, IDC_DEFAULTS, N_("Defaults"), 50, 330, 42, 14},
+    {K::kButton, IDC_RR_SURNAMES, N_("RR surnames"), 96, 330, 44, 14},
+    {K::kButton, IDCANCEL, N_("Cancel"), 144, 330, 38, 14},
 };
 
 // String table.

@@ -282,6 +282,106 @@ void ReadHanja(std::string& text) {
     }
 }
 
+std::shared_ptr<const NameRules> RulesOf(const FixedSpellings& surnames,
+                                         const FixedSpellings& dictionary) {
+    return std::make_shared<const NameRules>(surnames, dictionary, [](std::string& key) {
+        ComposeHangulJamo(key);
+        ReadHanja(key);
+    });
+}
+
+const std::shared_ptr<const NameRules>& DefaultRules() {
+    static const std::shared_ptr<const NameRules> rules = RulesOf(DefaultSurnames(), {});
+    return rules;
+}
+
+// Romanizes texts (CP949, as read) in parts: around the dictionary's words, and a person's
+// name as one.
+class Respelling {
+  public:
+    Respelling(const Spellings& spellings, const NameRules& names, unsigned style,
+               Romanizer::Room& room)
+        : spellings_(spellings), names_(names), style_(style), room_(room) {}
+
+    // Text with the dictionary's words as it spells them, the rest romanized.
+    void AddText(std::string_view text, std::string& out) {
+        std::size_t plain = 0;  // where what is romanized as usual starts
+        bool after_word = false;
+        for (std::size_t pos = 0; pos < text.size();) {
+            const bool in_word = IsWordCharacterAt(text, pos);
+            if (in_word && !after_word && names_.has_dictionary()) {
+                if (const auto match = names_.WordAt(text, pos)) {
+                    AddRomanized(text.substr(plain, pos - plain), style_, out);
+                    out += *match->spelling;
+                    pos += match->length;
+                    plain = pos;
+                    continue;  // a match ends where its word does
+                }
+            }
+            after_word = in_word;
+            pos += Cp949CharLength(text, pos);
+        }
+        AddRomanized(text.substr(plain), style_, out);
+    }
+
+    // A name field's value: each name in it an entry of the dictionary, a person's name, or a
+    // text as any other.
+    void AddNames(std::string_view text, std::string& out) {
+        for (const NamePart& part : SplitNames(text)) {
+            if (part.separator) {
+                out += part.text;
+                continue;
+            }
+            const std::size_t first = part.text.find_first_not_of(' ');
+            if (first == std::string_view::npos) {
+                out += part.text;
+                continue;
+            }
+            const std::size_t last = part.text.find_last_not_of(' ');
+            const std::string_view name = part.text.substr(first, last - first + 1);
+            out += part.text.substr(0, first);
+            AddName(name, out);
+            out += part.text.substr(last + 1);
+        }
+    }
+
+  private:
+    void AddName(std::string_view name, std::string& out) {
+        if (const std::string* entry = names_.Entry(name)) {
+            out += *entry;
+            return;
+        }
+        const std::optional<PersonName> person = names_.PersonNameOf(name);
+        if (!person) {
+            AddText(name, out);
+            return;
+        }
+        const std::size_t surname_at = out.size();
+        out += person->surname;
+        if (out.size() > surname_at && out[surname_at] >= 'a' && out[surname_at] <= 'z') {
+            out[surname_at] = static_cast<char>(out[surname_at] - 'a' + 'A');
+        }
+        out += ' ';
+        // As written, with a capital, and a hyphen where either switch puts one.
+        const bool hyphens = style_ & (STYLE_SYLLABLE_STRIP | STYLE_NAME_HYPHENS);
+        const unsigned given_style =
+            STYLE_WORD_CAP | (style_ & STYLE_SYLLABLE_CAP) | (hyphens ? STYLE_SYLLABLE_STRIP : 0u);
+        AddRomanized(person->given, given_style, out);
+    }
+
+    void AddRomanized(std::string_view text, unsigned style, std::string& out) {
+        if (text.empty()) return;
+        room_.part.assign(text);
+        Cp949Reading reading(room_.part);
+        out += *RomanizeText(reading, spellings_, style, room_.part_out);
+    }
+
+    const Spellings& spellings_;
+    const NameRules& names_;
+    unsigned style_;
+    Romanizer::Room& room_;
+};
+
 }  // namespace
 
 Romanizer::Romanizer()
@@ -289,17 +389,49 @@ Romanizer::Romanizer()
           static const auto built_in = std::make_shared<const Spellings>(
               Spell(DefaultInitials(), DefaultVowels(), DefaultFinals()));
           return built_in;
-      }()) {}
+      }()),
+      names_(DefaultRules()) {}
 
 Romanizer::Romanizer(const InitialTable& initials, const VowelTable& vowels,
                      const FinalTable& finals, unsigned style)
     : spellings_(std::make_shared<const Spellings>(Spell(initials, vowels, finals))),
+      names_(DefaultRules()),
       style_(style) {}
 
 Romanizer Romanizer::WithStyle(unsigned style) const {
     Romanizer other = *this;
     other.style_ = style;
     return other;
+}
+
+Romanizer Romanizer::WithNames(const FixedSpellings& surnames,
+                               const FixedSpellings& dictionary) const {
+    Romanizer other = *this;
+    other.names_ = RulesOf(surnames, dictionary);
+    return other;
+}
+
+Romanizer Romanizer::ForNames() const {
+    Romanizer other = *this;
+    other.name_field_ = true;
+    return other;
+}
+
+bool Romanizer::Respells() const {
+    return names_->has_dictionary() || (name_field_ && (style_ & STYLE_NAMES));
+}
+
+std::string_view Romanizer::Respelled(Room& room) const {
+    ReadHanja(room.read);
+    Respelling respelling(*spellings_, *names_, style_, room);
+    room.respelled.clear();
+    if (name_field_ && (style_ & STYLE_NAMES)) {
+        respelling.AddNames(room.read, room.respelled);
+    } else {
+        respelling.AddText(room.read, room.respelled);
+    }
+    room.out.swap(room.respelled);
+    return room.out;
 }
 
 std::string Romanizer::Cp949(std::string_view text) const {
@@ -319,6 +451,7 @@ std::string_view Romanizer::Cp949(std::string_view text, Room& room) const {
     room.read.assign(text);
     ComposeHangulJamo(room.read);
     if (style_ & STYLE_HANJA_WORDS) ReadHanjaWords(room.read);
+    if (Respells()) return Respelled(room);
     Cp949Reading reading(room.read);
     return *RomanizeText(reading, *spellings_, style_, room.out);
 }
@@ -326,7 +459,7 @@ std::string_view Romanizer::Cp949(std::string_view text, Room& room) const {
 std::string_view Romanizer::Utf8(std::string_view text, Room& room, bool* valid) const {
     // Straight from UTF-8 where the text is romanized character by character; text to compose
     // or to read as words, and tables that are not ASCII, by way of CP949.
-    if (spellings_->ascii && !(style_ & STYLE_HANJA_WORDS)) {
+    if (spellings_->ascii && !(style_ & STYLE_HANJA_WORDS) && !Respells()) {
         Utf8Reading reading(text);
         if (const auto romanized = RomanizeText(reading, *spellings_, style_, room.out)) {
             if (valid != nullptr) *valid = reading.valid();

@@ -7,10 +7,11 @@
 #include <string_view>
 
 #include "romanize/jamo_tables.h"
+#include "romanize/names.h"
 
 namespace tavelin {
 
-// Style flag word; bits above these five are ignored.
+// Style flag word; bits above these seven are ignored.
 inline constexpr unsigned STYLE_WORD_CAP = 1;        // capital at the start of each word
 inline constexpr unsigned STYLE_SYLLABLE_CAP = 2;    // capital at the start of each syllable
 inline constexpr unsigned STYLE_SYLLABLE_STRIP = 4;  // hyphen between adjacent syllables
@@ -22,6 +23,12 @@ inline constexpr unsigned STYLE_PRONUNCIATION = 8;
 // lacks too; without it each Hanja is read alone, by the reading its KS X 1001 code stands
 // under.
 inline constexpr unsigned STYLE_HANJA_WORDS = 16;
+// Names as names: in a field that holds names (see Romanizer::ForNames), a person's name is
+// written surname, space, given name, the surname in its customary spelling and the given
+// name without sound changes (김광석 -> Kim Gwangseok).
+inline constexpr unsigned STYLE_NAMES = 32;
+// A hyphen between the syllables of a given name (Kim Gwang-seok).
+inline constexpr unsigned STYLE_NAME_HYPHENS = 64;
 
 struct Spellings;
 
@@ -38,12 +45,23 @@ class Romanizer {
     // The same tables under another style.
     Romanizer WithStyle(unsigned style) const;
     unsigned style() const { return style_; }
+    // The same with these surnames (DefaultSurnames() until then) and the user's dictionary,
+    // whose entries replace the words they match in every text, before anything else.
+    Romanizer WithNames(const FixedSpellings& surnames, const FixedSpellings& dictionary) const;
+    // The same for the values of a field that holds names (an artist's, a composer's), which
+    // STYLE_NAMES reads as names.
+    Romanizer ForNames() const;
 
     // Room a romanization works in, kept from call to call so that the heap is not grown and
     // shrunk for each text.
     struct Room {
         std::string read;  // the text as read: jamo composed, Hanja as their Hangul
         std::string out;   // the romanized text
+        // Where the dictionary and names are at work: the text in parts, and each part's
+        // romanization.
+        std::string part;
+        std::string part_out;
+        std::string respelled;
     };
 
     // text (CP949) with every Hangul syllable spelled from the tables under the style; every
@@ -66,8 +84,15 @@ class Romanizer {
     std::u16string Utf16(std::u16string_view text, std::string* read = nullptr) const;
 
   private:
+    // Whether the dictionary or names are at work on a text.
+    bool Respells() const;
+    // room.read romanized with them.
+    std::string_view Respelled(Room& room) const;
+
     std::shared_ptr<const Spellings> spellings_;
+    std::shared_ptr<const NameRules> names_;
     unsigned style_ = 0;
+    bool name_field_ = false;
 };
 
 }  // namespace tavelin

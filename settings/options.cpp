@@ -8,12 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "i18n/messages.h"
+#include "os/file_io.h"
+#include "os/program_folders.h"
 #include "romanize/romanizer.h"
 #include "text/cp949.h"
-#include "os/file_io.h"
 #include "text/paths.h"
-#include "i18n/messages.h"
-#include "os/program_folders.h"
+#include "text/utf8.h"
 
 namespace tavelin {
 namespace {
@@ -24,6 +25,13 @@ constexpr const char* kDefault = "Default";
 constexpr const char* kOutDir = "OutDir";
 constexpr const char* kFirstRow = "s00";
 constexpr const char* kTableNames[] = {"sound_1", "sound_2", "sound_3"};
+// Lists added later, after the tables, each only where it differs from its default: entries
+// of a Korean text and its spelling.
+constexpr const char* kSurnames = "Surnames";
+constexpr const char* kDictionary = "Dictionary";
+constexpr const char* kEntry = "entry";
+constexpr const char* kKorean = "ko";
+constexpr const char* kRoman = "ro";
 
 // TinyXML parses nested elements recursively, so a document of many thousands of nested
 // elements would overflow the stack. An options file holds about 150 tags; a file with more
@@ -56,6 +64,8 @@ struct LaterSwitch {
 constexpr LaterSwitch kLaterSwitches[] = {
     {"pronunciation", &COptions::pronunciation},
     {"hanja_words", &COptions::hanja_words},
+    {"names", &COptions::names},
+    {"name_hyphens", &COptions::name_hyphens},
     {"unicode_tags", &COptions::unicode_tags},
     {"sync_copies", &COptions::sync_copies},
 };
@@ -102,6 +112,33 @@ void WriteRows(TiXmlElement& table, const std::array<std::u16string, N>& rows) {
     }
 }
 
+FixedSpellings ReadSpellings(const TiXmlElement& list) {
+    FixedSpellings spellings;
+    for (const TiXmlElement* entry = list.FirstChildElement(kEntry); entry != nullptr;
+         entry = entry->NextSiblingElement(kEntry)) {
+        const TiXmlElement* korean = entry->FirstChildElement(kKorean);
+        const TiXmlElement* roman = entry->FirstChildElement(kRoman);
+        if (korean == nullptr || roman == nullptr) continue;
+        spellings.push_back({Utf16ToUtf8(ElementText(*korean)), Utf16ToUtf8(ElementText(*roman))});
+    }
+    return spellings;
+}
+
+void AddSpellings(TiXmlElement& root, const char* name, const FixedSpellings& spellings) {
+    auto* list = new TiXmlElement(name);
+    for (const FixedSpelling& spelling : spellings) {
+        auto* entry = new TiXmlElement(kEntry);
+        for (const auto& [tag, text] :
+             {std::pair{kKorean, &spelling.korean}, std::pair{kRoman, &spelling.roman}}) {
+            auto* element = new TiXmlElement(tag);
+            SetElementText(*element, Utf8ToUtf16(*text));
+            entry->LinkEndChild(element);
+        }
+        list->LinkEndChild(entry);
+    }
+    root.LinkEndChild(list);
+}
+
 // The file's layout: four-space indents and CR LF line ends.
 std::string PrintDocument(const TiXmlDocument& document) {
     // GCC 12 at -O3 takes TiXmlPrinter's inlined string copies for reads of uninitialized
@@ -130,16 +167,19 @@ COptions::COptions()
     : OutDir(DefaultOutDir()),
       sound_1(DefaultInitials()),
       sound_2(DefaultVowels()),
-      sound_3(DefaultFinals()) {}
+      sound_3(DefaultFinals()),
+      surnames(DefaultSurnames()) {}
 
 Romanizer RomanizerOf(const COptions& options) {
-    return Romanizer(options.sound_1, options.sound_2, options.sound_3, options.GetStyleFlags());
+    return Romanizer(options.sound_1, options.sound_2, options.sound_3, options.GetStyleFlags())
+        .WithNames(options.surnames, options.dictionary);
 }
 
 unsigned COptions::GetStyleFlags() const {
     return (word_cap ? STYLE_WORD_CAP : 0u) | (syllable_cap ? STYLE_SYLLABLE_CAP : 0u) |
            (syllable_strip ? STYLE_SYLLABLE_STRIP : 0u) |
-           (pronunciation ? STYLE_PRONUNCIATION : 0u) | (hanja_words ? STYLE_HANJA_WORDS : 0u);
+           (pronunciation ? STYLE_PRONUNCIATION : 0u) | (hanja_words ? STYLE_HANJA_WORDS : 0u) |
+           (names ? STYLE_NAMES : 0u) | (name_hyphens ? STYLE_NAME_HYPHENS : 0u);
 }
 
 void COptions::SetStyleFlags(unsigned style) {
@@ -148,6 +188,8 @@ void COptions::SetStyleFlags(unsigned style) {
     syllable_strip = style & STYLE_SYLLABLE_STRIP;
     pronunciation = style & STYLE_PRONUNCIATION;
     hanja_words = style & STYLE_HANJA_WORDS;
+    names = style & STYLE_NAMES;
+    name_hyphens = style & STYLE_NAME_HYPHENS;
 }
 
 bool COptions::Load(const std::string& path, std::string* why, std::string* read) {
@@ -208,6 +250,12 @@ bool COptions::Load(const std::string& path, std::string* why, std::string* read
         return broken_after(
             N_("its switches, output folder, and initial consonant and vowel tables"));
     }
+    if (const TiXmlElement* list = defaults->NextSiblingElement(kSurnames)) {
+        surnames = ReadSpellings(*list);
+    }
+    if (const TiXmlElement* list = defaults->NextSiblingElement(kDictionary)) {
+        dictionary = ReadSpellings(*list);
+    }
     return true;
 }
 
@@ -230,6 +278,9 @@ bool COptions::Save(const std::string& path, std::string* why) const {
     WriteRows(*defaults->NextSiblingElement(kTableNames[0]), sound_1);
     WriteRows(*defaults->NextSiblingElement(kTableNames[1]), sound_2);
     WriteRows(*defaults->NextSiblingElement(kTableNames[2]), sound_3);
+    TiXmlElement* root = document.FirstChildElement(kRoot);
+    if (surnames != DefaultSurnames()) AddSpellings(*root, kSurnames, surnames);
+    if (!dictionary.empty()) AddSpellings(*root, kDictionary, dictionary);
 
     // The user's config folder may not be there before the first save.
     if (CreateParentFolders(path) && ReplaceFile(path, PrintDocument(document))) return true;

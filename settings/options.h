@@ -13,9 +13,9 @@ class COptions {
     // Switches on but syllable_strip, OutDir in the home folder, and the built-in tables.
     COptions();
 
-    // The style flag word of the five style switches (STYLE_WORD_CAP and the rest).
+    // The style flag word of the seven style switches (STYLE_WORD_CAP and the rest).
     unsigned GetStyleFlags() const;
-    // The five style switches from STYLE_ flags.
+    // The seven style switches from STYLE_ flags.
     void SetStyleFlags(unsigned style);
 
     // Fills the record from the file at path (CP949). Whatever the file does not supply keeps
@@ -44,6 +44,11 @@ class COptions {
     bool pronunciation = false;
     // Read Hanja as words (style flag 16). Off by default; the file holds it only when on.
     bool hanja_words = false;
+    // Names as names in the fields that hold them (style flag 32). Off by default; the file
+    // holds it only when on.
+    bool names = false;
+    // A hyphen between a given name's syllables (style flag 64). Likewise.
+    bool name_hyphens = false;
     // Also romanize UTF-16 and UTF-8 tag texts and ID3v2.4 tags. Off by default; the file
     // holds it only when on.
     bool unicode_tags = false;
@@ -54,6 +59,11 @@ class COptions {
     InitialTable sound_1;
     VowelTable sound_2;
     FinalTable sound_3;
+    // Surnames and their spellings; the file holds them only when they differ from
+    // DefaultSurnames().
+    FixedSpellings surnames;
+    // The user's own spellings of texts (아이유 -> IU); the file holds them only when there are.
+    FixedSpellings dictionary;
 };
 
 // The built-in options document from which every save starts; its values are placeholders.
@@ -62,7 +72,7 @@ extern const char* const DEFAULT_OPTIONS_XML;
 // The default output folder: "TAVELIN.FILES" in the user's home folder.
 std::u16string DefaultOutDir();
 
-// The romanizer of the options' tables and style.
+// The romanizer of the options' tables, style, surnames and dictionary.
 Romanizer RomanizerOf(const COptions& options);
 
 }  // namespace tavelin

@@ -8,10 +8,11 @@
 
 #include "conversion/conversion_run.h"
 #include "conversion/file_conversion.h"
-#include "romanize/jamo_tables.h"
-#include "text/cp949.h"
 #include "os/file_systems.h"
 #include "res/templates.h"
+#include "romanize/jamo_tables.h"
+#include "text/cp949.h"
+#include "text/utf8.h"
 #include "ui/dialog_builder.h"
 #include "ui/wx_text.h"
 
@@ -31,11 +32,15 @@ constexpr int kVowelsCategory = 50003;
 constexpr int kFinalsCategory = 50004;
 constexpr int kProgramCategory = 50005;
 constexpr int kCreditsCategory = 50006;
+constexpr int kSurnamesCategory = 50007;
+constexpr int kFirstSurnameRow = 1000;  // the rows of the surname table, by their places
 constexpr int kReadOnlyRow = -1;
 constexpr int kUnicodeTagsRow = 6;
 constexpr int kPronunciationRow = 7;
 constexpr int kSyncCopiesRow = 8;
 constexpr int kHanjaWordsRow = 9;
+constexpr int kNamesRow = 10;
+constexpr int kNameHyphensRow = 11;
 
 constexpr long kTreeStyle = 0x50000000;  // child, visible
 constexpr long kTreeOptions = 0x19;      // description pane, shaded margin and categories
@@ -114,6 +119,15 @@ const SwitchRow kSwitchRows[] = {
      wxTRANSLATE("Reads Hanja by a dictionary of words and follows the initial sound law. Off, "
                  "each Hanja is read alone by its KS X 1001 reading. E.g. 女子 → Yeoja"),
      &COptions::hanja_words},
+    {kNamesRow, wxTRANSLATE("Names as names"),
+     wxTRANSLATE("Writes a person's name in an artist's, composer's or lyricist's tag as surname "
+                 "and given name, the surname in its customary spelling, the given name without "
+                 "sound changes. Other names stay words. E.g. 김광석 → Kim Gwangseok"),
+     &COptions::names},
+    {kNameHyphensRow, wxTRANSLATE("Given name hyphens"),
+     wxTRANSLATE("With \"Names as names\", puts a hyphen between the syllables of a given "
+                 "name. E.g. Kim Gwang-seok"),
+     &COptions::name_hyphens},
     {kUnicodeTagsRow, wxTRANSLATE("Unicode tags"),
      wxTRANSLATE("Romanizes the Korean of UTF-16, UTF-8 and ID3v2.4 tags too."),
      &COptions::unicode_tags},
@@ -191,6 +205,18 @@ COptionDlg::COptionDlg(wxWindow* parent)
     Bind(wxEVT_BUTTON, &COptionDlg::OnOkClicked, this, wxID_OK);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { RestoreDefaultTables(); }, res::IDC_DEFAULTS);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            // The Revised Romanization's own spelling of each surname, from the tables as
+            // they stand in the window.
+            ReadRows();
+            FixedSpellings spelled = m_options.surnames;
+            const Romanizer romanizer = RomanizerOf(m_options).WithStyle(STYLE_WORD_CAP);
+            for (FixedSpelling& surname : spelled) surname.roman = romanizer.Utf8(surname.korean);
+            SetSurnameRows(spelled);
+        },
+        res::IDC_RR_SURNAMES);
 }
 
 void COptionDlg::OnSize(wxSizeEvent& event) {
@@ -236,9 +262,14 @@ bool COptionDlg::OnInitDialog() {
     AddTableRows(3, sound_label_3, m_options.sound_3, tree,
                  Category(tree, kFinalsCategory, wxTRANSLATE("Final consonants"),
                           wxTRANSLATE("The Roman letters of Hangul's final consonants")));
+    AddSurnameRows(Category(tree, kSurnamesCategory, wxTRANSLATE("Surnames"),
+                            wxTRANSLATE("How \"Names as names\" spells each surname. \"RR "
+                                        "surnames\" spells them as the Romanization of Korean "
+                                        "does (김 → Gim), \"Defaults\" as is customary (김 → "
+                                        "Kim).")));
     AddInformationRows();
 
-    for (int id : {kInitialsCategory, kVowelsCategory, kFinalsCategory}) {
+    for (int id : {kInitialsCategory, kVowelsCategory, kFinalsCategory, kSurnamesCategory}) {
         tree.Expand(tree.FindItem(id), false);
     }
     for (int id : {kSwitchesCategory, kProgramCategory, kCreditsCategory}) {
@@ -289,7 +320,40 @@ void COptionDlg::RestoreDefaultTables() {
     restore(1, DefaultInitials());
     restore(2, DefaultVowels());
     restore(3, DefaultFinals());
+    SetSurnameRows(DefaultSurnames());
     m_tree.Refresh();
+}
+
+void COptionDlg::AddSurnameRows(COptionTreeItem* parent) {
+    for (std::size_t i = 0; i < m_options.surnames.size(); ++i) {
+        const FixedSpelling& surname = m_options.surnames[i];
+        auto* item = Insert<COptionTreeItemEdit>(
+            m_tree, parent, kFirstSurnameRow + static_cast<int>(i),
+            wxString::FromUTF8(surname.korean), Translated(wxTRANSLATE("A surname's spelling")));
+        if (item->CreateEditItem(0, 0)) item->SetEditText(Utf8ToCp949(surname.roman, kCarried));
+    }
+}
+
+void COptionDlg::SetSurnameRows(const FixedSpellings& surnames) {
+    if (!m_tree.IsCreated()) return;
+    for (std::size_t i = 0; i < m_options.surnames.size(); ++i) {
+        const auto found =
+            std::ranges::find(surnames, m_options.surnames[i].korean, &FixedSpelling::korean);
+        auto* item = dynamic_cast<COptionTreeItemEdit*>(
+            m_tree.FindItem(kFirstSurnameRow + static_cast<int>(i)));
+        if (item != nullptr && found != surnames.end()) {
+            item->SetEditText(Utf8ToCp949(found->roman, kCarried));
+        }
+    }
+    m_tree.Refresh();
+}
+
+void COptionDlg::ReadSurnameRows() {
+    for (std::size_t i = 0; i < m_options.surnames.size(); ++i) {
+        const auto* item = dynamic_cast<const COptionTreeItemEdit*>(
+            m_tree.FindItem(kFirstSurnameRow + static_cast<int>(i)));
+        if (item != nullptr) m_options.surnames[i].roman = Cp949ToUtf8(item->GetEditText());
+    }
 }
 
 std::optional<wxString> COptionDlg::RefusedEntry(const COptions& options) {
@@ -398,6 +462,7 @@ void COptionDlg::ReadRows() {
     ReadTableRows(1, m_options.sound_1, m_tree);
     ReadTableRows(2, m_options.sound_2, m_tree);
     ReadTableRows(3, m_options.sound_3, m_tree);
+    ReadSurnameRows();
 }
 
 void COptionDlg::OnOkClicked(wxCommandEvent&) {

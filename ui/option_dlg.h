@@ -38,6 +38,10 @@ class COptionDlg : public wxDialog {
 
     // Puts the built-in tables back into the grid (the 기본값 button); the switches stay.
     void RestoreDefaultTables();
+    // The surname rows spelled as given, by their places.
+    void SetSurnameRows(const FixedSpellings& surnames);
+    void AddSurnameRows(COptionTreeItem* parent);
+    void ReadSurnameRows();
 
     COptions m_options;
     COptionTree m_tree;

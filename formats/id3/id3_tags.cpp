@@ -16,6 +16,7 @@
 #include "formats/id3/id3v2_frames.h"
 #include "formats/id3/id3v2_text_fields.h"
 #include "formats/id3/mpeg_frames.h"
+#include "formats/name_fields.h"
 #include "formats/source_bytes.h"
 #include "formats/tag_text.h"
 #include "os/result.h"
@@ -112,8 +113,9 @@ class FrameConverter {
         const std::string original =
             latin1 ? std::string(bytes.substr(0, bytes.size() - text.terminated))
                    : Utf16ToCp949(text.text, kCarried);
+        const Romanizer romanizer = FieldRomanizer(romanizer_, frame.id);
         const EightBitText romanized =
-            latin1 ? RomanizeEightBit(original, romanizer_) : RomanizeKorean(original, romanizer_);
+            latin1 ? RomanizeEightBit(original, romanizer) : RomanizeKorean(original, romanizer);
         const bool same = romanized.converted == original;
         kept_unicode_korean_ = kept_unicode_korean_ || (looks && !same);
         const std::optional<std::string> description =
@@ -202,9 +204,10 @@ std::string ConvertId3v1(std::string_view id3v1, bool builds_id3v2, const TagSet
         if (field == nullptr || field->GetEncoding() != ID3TE_ISO8859_1) continue;
         const std::string bytes = Latin1Text(*field);
         // With the switch, any UTF-8 beyond ASCII is read as such, not only Korean.
+        const Romanizer romanizer = FieldRomanizer(settings.romanizer, frame->GetTextID());
         const EightBitText text = settings.unicode_tags && IsUtf8BeyondAscii(bytes)
-                                      ? RomanizeUtf8Text(bytes, settings.romanizer)
-                                      : RomanizeEightBit(bytes, settings.romanizer);
+                                      ? RomanizeUtf8Text(bytes, romanizer)
+                                      : RomanizeEightBit(bytes, romanizer);
         lines.push_back(TagLine(kId3v1Lines, frame->GetTextID(), Printable(text.shown),
                                 Printable(text.converted_shown)));
         SetLatin1Text(*field, text.converted);

@@ -13,6 +13,7 @@
 #include "formats/id3/id3_tags.h"
 #include "formats/id3/id3v2_frames.h"
 #include "formats/id3/id3v2_text_fields.h"
+#include "formats/name_fields.h"
 #include "formats/read_back.h"
 #include "formats/source_bytes.h"
 #include "text/utf8.h"
@@ -124,11 +125,11 @@ std::vector<TagLib::String> RomanizedTexts(const FrameTexts& frame, const Romani
 
 // Whether a reader finds in the copy's frame the source's texts, each as it was (a
 // description) or romanized, and in an encoding the switches allow changing.
-bool SameTextsRomanized(const FrameTexts& source, const FrameTexts& copy,
-                        const TagSettings& settings) {
-    if (!source.latin1 && !settings.unicode_tags) return false;
+bool SameTextsRomanized(const FrameTexts& source, const FrameTexts& copy, bool unicode_tags,
+                        const Romanizer& romanizer) {
+    if (!source.latin1 && !unicode_tags) return false;
     if (source.latin1 && !copy.latin1) return false;
-    const std::vector<TagLib::String> romanized = RomanizedTexts(source, settings.romanizer);
+    const std::vector<TagLib::String> romanized = RomanizedTexts(source, romanizer);
     if (romanized.size() != source.texts.size() || copy.texts.size() != source.texts.size()) {
         return false;
     }
@@ -145,8 +146,11 @@ bool RomanizedText(const Frame& source, const Frame& copy, const std::optional<F
     const std::optional<FrameTexts> after = TagLibTextsOf(copy);
     if (!after) return false;
     const std::optional<FrameTexts> before = TagLibTextsOf(source);
-    return (before && SameTextsRomanized(*before, *after, settings)) ||
-           (own && SameTextsRomanized(*own, *after, settings));
+    const TagLib::ByteVector id = source.frameID();
+    const Romanizer romanizer =
+        FieldRomanizer(settings.romanizer, std::string_view(id.data(), id.size()));
+    return (before && SameTextsRomanized(*before, *after, settings.unicode_tags, romanizer)) ||
+           (own && SameTextsRomanized(*own, *after, settings.unicode_tags, romanizer));
 }
 
 bool SamePicture(const Frame& source, const Frame& copy) {

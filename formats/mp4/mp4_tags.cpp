@@ -1,5 +1,7 @@
 #include "formats/mp4/mp4_tags.h"
 
+#include "formats/name_fields.h"
+
 #include <taglib/mp4file.h>
 #include <taglib/tpropertymap.h>
 
@@ -217,7 +219,8 @@ TagEdit EditMp4(SourceBytes& bytes, const Romanizer& romanizer) {
     std::vector<std::pair<const Atom*, std::string>> romanized_items;
     long change = 0;
     for (const Atom& item : items->atoms) {
-        std::optional<std::string> romanized = RomanizedItem(moov, item, romanizer, lines);
+        std::optional<std::string> romanized =
+            RomanizedItem(moov, item, FieldRomanizer(romanizer, item.type), lines);
         if (!romanized) return Damaged("an item's atoms do not fit together");
         if (romanized->empty()) continue;
         change += static_cast<long>(romanized->size()) - static_cast<long>(item.size);
@@ -361,7 +364,12 @@ bool SameProperties(const TagLib::PropertyMap& source, const TagLib::PropertyMap
                     const Romanizer& romanizer) {
     if (source.size() != copy.size()) return false;
     for (const auto& [name, values] : source) {
-        if (!copy.contains(name) || copy[name] != Romanized(values, romanizer)) return false;
+        // The properties of the items that hold names.
+        const bool names = name == "ARTIST" || name == "ALBUMARTIST" || name == "COMPOSER";
+        if (!copy.contains(name) ||
+            copy[name] != Romanized(values, names ? romanizer.ForNames() : romanizer)) {
+            return false;
+        }
     }
     return true;
 }
@@ -371,7 +379,8 @@ std::string CompareItems(TagLib::MP4::Tag* source, TagLib::MP4::Tag* copy, const
     const TagLib::MP4::ItemMap& items = source->itemMap();
     if (items.size() != copy->itemMap().size()) return "the number of items";
     for (const auto& [name, item] : items) {
-        if (!copy->contains(name) || !SameItem(item, copy->item(name), romanizer)) {
+        if (!copy->contains(name) ||
+            !SameItem(item, copy->item(name), FieldRomanizer(romanizer, name.to8Bit(false)))) {
             return "the item " + name.to8Bit(true);
         }
     }

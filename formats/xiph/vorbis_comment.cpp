@@ -1,5 +1,7 @@
 #include "formats/xiph/vorbis_comment.h"
 
+#include "formats/name_fields.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -51,7 +53,8 @@ std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::st
         }
         const std::string_view name = comment.substr(0, equals);
         std::string shown;
-        const std::string value = romanizer.Utf8(comment.substr(equals + 1), &shown);
+        const std::string value =
+            FieldRomanizer(romanizer, name).Utf8(comment.substr(equals + 1), &shown);
         lines.push_back(TagLine(format, name, shown, Utf8ToCp949(value, kCarried)));
         AppendLittleEndian(out, name.size() + 1 + value.size(), 4);
         out += name;
@@ -119,7 +122,8 @@ std::string CompareVorbisComments(std::string_view source, std::string_view copy
             equals == std::string_view::npos || IsPictureField(name)
                 ? copied == field
                 : copied.substr(0, equals + 1) == field.substr(0, equals + 1) &&
-                      copied.substr(equals + 1) == romanizer.Utf8(field.substr(equals + 1));
+                      copied.substr(equals + 1) ==
+                          FieldRomanizer(romanizer, name).Utf8(field.substr(equals + 1));
         if (!same) return "the field " + std::string(name);
     }
     return "";

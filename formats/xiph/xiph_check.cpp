@@ -1,5 +1,7 @@
 #include "formats/xiph/xiph_check.h"
 
+#include "formats/name_fields.h"
+
 #include "formats/read_back.h"
 
 namespace tavelin {
@@ -29,7 +31,8 @@ std::string CompareXiph(TagLib::Ogg::XiphComment* source, TagLib::Ogg::XiphComme
     if (fields.size() != copied.size()) return "the number of fields";
     for (const auto& [name, values] : fields) {
         const auto found = copied.find(name);
-        if (found == copied.end() || found->second != Romanized(values, romanizer)) {
+        if (found == copied.end() ||
+            found->second != Romanized(values, FieldRomanizer(romanizer, name.to8Bit(false)))) {
             return "the field " + name.to8Bit(true);
         }
     }

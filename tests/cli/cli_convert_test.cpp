@@ -45,6 +45,26 @@ TEST_F(CliConvertTest, MakesRomanizedCopiesOfKoreanNamedFiles) {
     EXPECT_EQ(tag->Find("TIT2")->data, Latin1Text("BomNal"));
 }
 
+// Names as names in the artist frame only, and --dictionary for the run, in names and tags.
+TEST_F(CliConvertTest, NamesAsNamesAndADictionaryForTheRun) {
+    const std::string song =
+        Source("아이유 노래.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("김광석"))},
+                                               {"TPE1", Latin1Text(Cp949("김광석, 아이유"))}}) +
+                                      MpegAudio(1));
+    const std::string dictionary = (dir_ / "dictionary.txt").string();
+    WriteFile(dictionary, "아이유\tIU\n");
+    const auto result =
+        RunCli({"convert", "--style", "33", "--dictionary", dictionary, "--out", out(), song});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "아이유 노래.mp3 --> IU Norae.mp3\n"
+              "mp3 ID3V2 tag TIT2 : 김광석 --> Gimgwangseok\n"
+              "mp3 ID3V2 tag TPE1 : 김광석, 아이유 --> Kim Gwangseok, IU\n"
+              "1 copied, 0 failed\n");
+    EXPECT_EQ(ReadId3v2(ReadFile(dir_ / "out" / "IU Norae.mp3"))->Find("TPE1")->data,
+              Latin1Text("Kim Gwangseok, IU"));
+}
+
 // --style overrides the options file's style for the run, the pronunciation flag too.
 TEST_F(CliConvertTest, StyleGoesToNamesAndTags) {
     const std::string song =

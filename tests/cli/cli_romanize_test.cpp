@@ -55,6 +55,28 @@ TEST(CliRomanize, LongInputGivesOneResultPerLine) {
     EXPECT_NE(failed.err.find("line 2500 is not valid text"), std::string::npos) << failed.err;
 }
 
+// Style flag 32 reads each text as a name field's value; a dictionary file spells its words,
+// with flag 32 or without, and says which lines are no entries.
+TEST(CliRomanize, NamesAsNamesAndTheUsersDictionary) {
+    EXPECT_EQ(RunCli({"romanize", "--style", "33", "김광석", "이선희, 조용필", "방탄소년단"}).out,
+              "Kim Gwangseok\nLee Seonhui, Cho Yongpil\nBangtansonyeondan\n");
+    EXPECT_EQ(RunCli({"romanize", "--style", "97"}, "남궁옥분\n").out, "Namgoong Ok-bun\n");
+    TempDir dir;
+    const std::string dictionary = (dir.path() / "사전.txt").string();
+    WriteFile(dictionary, "\xEF\xBB\xBF# artists\n아이유\tIU\r\n서태지 \t Seo Taiji\nno tab\n\n");
+    const auto result =
+        RunCli({"romanize", "--style", "33", "--dictionary", dictionary, "아이유 & 서태지"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, "IU & Seo Taiji\n");
+    EXPECT_NE(result.err.find("line 4: no Korean text, tab and spelling"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(RunCli({"romanize", "--style", "1", "--dictionary", dictionary}, "아이유 노래").out,
+              "IU Norae\n");
+    const auto missing = RunCli({"romanize", "--dictionary", (dir.path() / "none").string(), "가"});
+    EXPECT_EQ(missing.exit_code, 2);
+    EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;
+}
+
 // Style flag 8 spells as pronounced, alone and with the other flags.
 TEST(CliRomanize, StyleEightSpellsAsPronounced) {
     EXPECT_EQ(RunCli({"romanize", "--style", "8", "신라", "같이 좋아"}).out, "silla\ngachi joa\n");

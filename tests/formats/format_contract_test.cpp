@@ -99,13 +99,19 @@ class FormatContractTest : public testing::TestWithParam<Family> {
     }
 
     // Converts source into a fresh out folder as a run does; the copy's path.
-    FileOutcome Convert(const fs::path& source) {
+    FileOutcome Convert(const fs::path& source,
+                        const Romanizer& romanizer = Styled(STYLE_WORD_CAP | STYLE_SYLLABLE_CAP),
+                        bool convert_name = false) {
         fs::remove_all(out());
         fs::create_directory(out());
         captured_.lines.clear();
-        FileConverter converter(
-            {false, true, Styled(STYLE_WORD_CAP | STYLE_SYLLABLE_CAP), true, false}, captured_.log);
+        FileConverter converter({convert_name, true, romanizer, true, false}, captured_.log);
         return converter.Convert(Cp949Path(source), Cp949Path(out()));
+    }
+    void Tag(const std::vector<std::string>& texts) {
+        std::vector<std::string> tag = {"/usr/bin/python3", kTagFile, source_.string()};
+        tag.insert(tag.end(), texts.begin(), texts.end());
+        ASSERT_TRUE(RunTool(tag));
     }
     fs::path out() const { return dir_ / "out"; }
     fs::path copy() const { return out() / source_.filename(); }
@@ -131,6 +137,37 @@ TEST_P(FormatContractTest, CopyReadsRomanizedEverywhereAndPlaysAsTheSource) {
     WriteFile(again, first);
     ASSERT_TRUE(Convert(again).copied());
     EXPECT_TRUE(ReadFile(out() / again.filename()) == first);
+}
+
+// With names as names the artist is read as names, and the title and album, which hold none,
+// as words: under "as pronounced" too, which a given name never takes.
+TEST_P(FormatContractTest, ArtistsAreWrittenAsNamesAndOtherTextsAsWords) {
+    Tag({"최백호", "김광석, 이선희", "김 광석"});
+    const std::vector<std::string> romanized = {"Choebaeko", "Kim Gwangseok, Lee Seonhui",
+                                                "Gim Gwangseok"};
+    ASSERT_TRUE(
+        Convert(source_, Styled(STYLE_WORD_CAP | STYLE_PRONUNCIATION | STYLE_NAMES)).copied())
+        << testing::PrintToString(captured_.lines);
+    EXPECT_EQ(TagLibTexts(copy()), romanized);
+    EXPECT_EQ(MutagenTexts(copy()), romanized);
+    // Off, the artist is a word as before.
+    ASSERT_TRUE(Convert(source_, Styled(STYLE_WORD_CAP | STYLE_PRONUNCIATION)).copied());
+    EXPECT_EQ(TagLibTexts(copy())[1], "Gimgwangseok, Iseonhui");
+}
+
+// The user's dictionary spells its words in every text and in the copy's name.
+TEST_P(FormatContractTest, DictionarySpellsItsWordsInTagsAndNames) {
+    Tag({"아이유", "아이유", "봄날 노래"});
+    const Romanizer romanizer =
+        Styled(STYLE_WORD_CAP)
+            .WithNames(DefaultSurnames(), {{"아이유", "IU"}, {"봄날", "Spring Day"}});
+    ASSERT_TRUE(Convert(source_, romanizer, true).copied())
+        << testing::PrintToString(captured_.lines);
+    const fs::path copied = out() / ("Spring Day" + std::string(GetParam().extension));
+    ASSERT_TRUE(fs::exists(copied));
+    const std::vector<std::string> romanized = {"IU", "IU", "Spring Day Norae"};
+    EXPECT_EQ(TagLibTexts(copied), romanized);
+    EXPECT_EQ(MutagenTexts(copied), romanized);
 }
 
 // The second reading is no formality: a copy that another tagger changed differs.

@@ -206,18 +206,20 @@ TEST(Options, ConstructionGivesTheDefaults) {
 }
 #endif
 
-TEST(Options, StyleFlagsComeFromTheFiveStyleSwitches) {
+TEST(Options, StyleFlagsComeFromTheSevenStyleSwitches) {
     COptions options;
     options.file_name = options.id3 = false;
-    for (unsigned flags = 0; flags < 32; ++flags) {
+    for (unsigned flags = 0; flags < 128; ++flags) {
         options.word_cap = flags & 1;
         options.syllable_cap = flags & 2;
         options.syllable_strip = flags & 4;
         options.pronunciation = flags & 8;
         options.hanja_words = flags & 16;
+        options.names = flags & 32;
+        options.name_hyphens = flags & 64;
         EXPECT_EQ(options.GetStyleFlags(), flags);
         COptions set;
-        set.SetStyleFlags(flags | 32);
+        set.SetStyleFlags(flags | 128);
         EXPECT_EQ(set.GetStyleFlags(), flags);
     }
 }
@@ -243,6 +245,8 @@ TEST(Options, LaterSwitchesAreWrittenOnlyWhenOn) {
     const std::pair<const char*, bool COptions::*> switches[] = {
         {"pronunciation", &COptions::pronunciation},
         {"hanja_words", &COptions::hanja_words},
+        {"names", &COptions::names},
+        {"name_hyphens", &COptions::name_hyphens},
         {"unicode_tags", &COptions::unicode_tags},
         {"sync_copies", &COptions::sync_copies},
     };
@@ -267,6 +271,35 @@ TEST(Options, LaterSwitchesAreWrittenOnlyWhenOn) {
         ASSERT_TRUE(loaded.Load(path));
         EXPECT_FALSE(loaded.*field) << name;
     }
+}
+
+// The surnames and the dictionary are written only where they differ from their defaults,
+// after the tables, and come back whole; a file without them keeps the record's.
+TEST(Options, SurnamesAndDictionaryAreWrittenOnlyWhereTheyDiffer) {
+    TempDir dir;
+    const std::string path = test::Cp949Path(dir / "options.xml");
+    COptions options;
+    options.OutDir = u"/home/user/TAVELIN.FILES";
+    options.surnames.front().roman = "Gim";
+    options.dictionary = {
+        {"아이유", "IU"}, {"서태지와 아이들", "Seo Taiji & <Boys>"}, {"\u0E01李", "x\U0001F3B5"}};
+    ASSERT_TRUE(options.Save(path));
+    const std::string xml = ReadFile(dir / "options.xml");
+    EXPECT_LT(xml.find("</sound_3>"), xml.find("<Surnames>"));
+    EXPECT_LT(xml.find("<Surnames>"), xml.find("<Dictionary>"));
+    COptions loaded;
+    ASSERT_TRUE(loaded.Load(path));
+    EXPECT_EQ(loaded, options);
+
+    options.surnames = DefaultSurnames();
+    options.dictionary.clear();
+    ASSERT_TRUE(options.Save(path));
+    EXPECT_EQ(ReadFile(dir / "options.xml"), ReadFile(FixturePath("options-default.xml")));
+    loaded.surnames.clear();
+    loaded.dictionary = {{"a", "b"}};
+    ASSERT_TRUE(loaded.Load(path));
+    EXPECT_TRUE(loaded.surnames.empty());  // kept: the file does not supply them
+    EXPECT_EQ(loaded.dictionary, (FixedSpellings{{"a", "b"}}));
 }
 
 TEST(Options, EverySaveWritesAllElementsWhateverTheRecordHolds) {

@@ -423,12 +423,12 @@ TEST_F(MainWindowInEnglishTest, SpeaksEnglish) {
     options.ShowModal();
     EXPECT_EQ(options.GetTitle(), "Options");
     EXPECT_EQ(ok, "OK");
-    ASSERT_GT(rows.size(), 9u);
-    EXPECT_THAT(std::vector<std::string>(rows.begin(), rows.begin() + 10),
-                ElementsAre("Conversion", "File names", "Tags", "Word capitals",
-                            "Syllable capitals",
-                            "Syllable hyphens", "As pronounced",
-                            "Hanja read as words", "Unicode tags", "Write at once"));
+    ASSERT_GT(rows.size(), 11u);
+    EXPECT_THAT(
+        std::vector<std::string>(rows.begin(), rows.begin() + 12),
+        ElementsAre("Conversion", "File names", "Tags", "Word capitals", "Syllable capitals",
+                    "Syllable hyphens", "As pronounced", "Hanja read as words", "Names as names",
+                    "Given name hyphens", "Unicode tags", "Write at once"));
 }
 
 // Back in Korean, the window is Korean again: the language is chosen where the window is made.

@@ -65,12 +65,15 @@ TEST(OptionDlg, RowsAndIdsInOrder) {
         },
         wxID_CANCEL);
 
-    std::vector<int> expected_ids = {50001, 1, 2, 3, 4, 5, 7, 9, 6, 8, 50002};
+    std::vector<int> expected_ids = {50001, 1, 2, 3, 4, 5, 7, 9, 10, 11, 6, 8, 50002};
     for (int i = 0; i < 19; ++i) expected_ids.push_back(100 + i);
     expected_ids.push_back(50003);
     for (int i = 0; i < 21; ++i) expected_ids.push_back(200 + i);
     expected_ids.push_back(50004);
     for (int i = 0; i < 28; ++i) expected_ids.push_back(300 + i);
+    expected_ids.push_back(50007);
+    for (std::size_t i = 0; i < DefaultSurnames().size(); ++i)
+        expected_ids.push_back(1000 + static_cast<int>(i));
     for (int id : {50005, -1, -1, -1, 50006, -1, -1, -1, -1, -1, -1, -1})
         expected_ids.push_back(id);
     std::vector<int> ids;
@@ -83,16 +86,23 @@ TEST(OptionDlg, RowsAndIdsInOrder) {
     EXPECT_EQ(rows[5].second, wxString::FromUTF8("음절 하이픈"));
     EXPECT_EQ(rows[6].second, wxString::FromUTF8("발음대로"));
     EXPECT_EQ(rows[7].second, wxString::FromUTF8("한자 낱말 읽기"));
-    EXPECT_EQ(rows[8].second, wxString::FromUTF8("유니코드 태그"));
-    EXPECT_EQ(rows[9].second, wxString::FromUTF8("바로 기록"));
-    EXPECT_EQ(rows[11].second, wxString::FromUTF8("ㄱ"));
-    constexpr std::size_t kFirstFinal = 10 + 1 + 19 + 1 + 21 + 1;
+    EXPECT_EQ(rows[8].second, wxString::FromUTF8("이름은 이름으로"));
+    EXPECT_EQ(rows[9].second, wxString::FromUTF8("이름 음절 사이 하이픈"));
+    EXPECT_EQ(rows[10].second, wxString::FromUTF8("유니코드 태그"));
+    EXPECT_EQ(rows[11].second, wxString::FromUTF8("바로 기록"));
+    EXPECT_EQ(rows[13].second, wxString::FromUTF8("ㄱ"));
+    constexpr std::size_t kFirstFinal = 12 + 1 + 19 + 1 + 21 + 1;
     EXPECT_EQ(rows[kFirstFinal].second, wxString());  // id 300: no label
     EXPECT_EQ(rows[kFirstFinal].first, 300);
-    EXPECT_EQ(rows[kFirstFinal + 28].second, wxString::FromUTF8("프로그램 정보 ( 버전 : 1.0c )"));
+    constexpr std::size_t kSurnames = kFirstFinal + 28;
+    EXPECT_EQ(rows[kSurnames].second, wxString::FromUTF8("성씨"));
+    EXPECT_EQ(rows[kSurnames + 1].second, wxString::FromUTF8("김"));
+    EXPECT_EQ(rows[kSurnames + 1 + DefaultSurnames().size()].second,
+              wxString::FromUTF8("프로그램 정보 ( 버전 : 1.0c )"));
     EXPECT_EQ(parents[1], 50001);
-    EXPECT_EQ(parents[9], 50001);
-    EXPECT_EQ(parents[11], 50002);
+    EXPECT_EQ(parents[11], 50001);
+    EXPECT_EQ(parents[13], 50002);
+    EXPECT_EQ(parents[kSurnames + 1], 50007);
     EXPECT_EQ(parents.back(), 0);  // the last top-level row
 }
 
@@ -102,7 +112,7 @@ TEST(OptionDlg, TablesStartCollapsedAndTheRestExpanded) {
         [](COptionDlg& d) {
             for (int id : {50001, 50005, 50006})
                 EXPECT_TRUE(d.m_tree.FindItem(id)->IsExpanded()) << id;
-            for (int id : {50002, 50003, 50004})
+            for (int id : {50002, 50003, 50004, 50007})
                 EXPECT_FALSE(d.m_tree.FindItem(id)->IsExpanded()) << id;
         },
         wxID_CANCEL);
@@ -119,6 +129,41 @@ TEST(OptionDlg, DefaultRecordShowsTheFirstFourSwitchesOn) {
             }
         },
         wxID_CANCEL);
+}
+
+// A surname's row edits its spelling; "RR surnames" fills the table with the romanization's own
+// spellings, "Defaults" brings back the customary ones; the names switches come back too.
+TEST(OptionDlg, SurnameRowsAndTheirButtons) {
+    COptions record;
+    record.names = true;
+    const auto spelling = [](COptionDlg& d, std::size_t row) {
+        return dynamic_cast<COptionTreeItemEdit*>(d.m_tree.FindItem(1000 + static_cast<int>(row)));
+    };
+    const Outcome edited = RunWindow(
+        record, [&](COptionDlg& d) { spelling(d, 0)->SetEditText("Ghim"); }, wxID_OK);
+    EXPECT_TRUE(edited.options.names);
+    EXPECT_EQ(edited.options.surnames[0], (FixedSpelling{"김", "Ghim"}));
+    EXPECT_EQ(edited.options.surnames[1], DefaultSurnames()[1]);
+
+    const Outcome revised = RunWindow(
+        record,
+        [&](COptionDlg& d) {
+            wxCommandEvent click(wxEVT_BUTTON, res::IDC_RR_SURNAMES);
+            d.GetEventHandler()->ProcessEvent(click);
+        },
+        wxID_OK);
+    EXPECT_EQ(revised.options.surnames[0].roman, "Gim");
+    EXPECT_EQ(revised.options.surnames[1].roman, "I");
+    EXPECT_EQ(revised.options.surnames[2].roman, "Bak");
+
+    const Outcome restored = RunWindow(
+        revised.options,
+        [&](COptionDlg& d) {
+            wxCommandEvent click(wxEVT_BUTTON, res::IDC_DEFAULTS);
+            d.GetEventHandler()->ProcessEvent(click);
+        },
+        wxID_OK);
+    EXPECT_EQ(restored.options.surnames, DefaultSurnames());
 }
 
 TEST(OptionDlg, OkWithoutChangesGivesBackAnEqualRecord) {
