@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <utility>
 
+#include "formats/source_bytes.h"
+#include "formats/tag_format.h"
 #include "os/file_systems.h"
+#include "os/files.h"
 #include "os/result.h"
 #include "romanize/romanizer.h"
 #include "text/cp949.h"
@@ -145,6 +148,30 @@ void Rename(TargetPlan& plan, std::string name, bool windows_names) {
     }
 }
 
+namespace {
+
+// A name "ARTIST - TITLE.ext" of a file whose own artist tag is ARTIST: with names as names,
+// that part is read as the artist's field is. Else the name as a text.
+std::string RomanizedName(const std::string& source, const std::string& name,
+                          const Romanizer& romanizer) {
+    constexpr std::string_view kArtistDash = " - ";
+    const std::size_t dash = name.find(kArtistDash);
+    const TagFormat* format = TagFormatFor(name);
+    if (!(romanizer.style() & STYLE_NAMES) || dash == std::string::npos || dash == 0 ||
+        format == nullptr) {
+        return romanizer.Cp949(name);
+    }
+    const std::string_view artist(name.data(), dash);
+    SourceFile file;
+    if (!file.Open(source)) return romanizer.Cp949(name);
+    SourceBytes bytes(file);
+    if (format->ArtistOf(bytes) != artist) return romanizer.Cp949(name);
+    return romanizer.ForNames().Cp949(artist) + std::string(kArtistDash) +
+           romanizer.Cp949(std::string_view(name).substr(dash + kArtistDash.size()));
+}
+
+}  // namespace
+
 TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
                       const Romanizer& romanizer, bool windows_names) {
     TargetPlan plan;
@@ -154,7 +181,7 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
     plan.shown_name = ReadableName(plan.file_name);
     std::string name;
     if (convert_name) {
-        name = romanizer.Cp949(plan.shown_name);
+        name = RomanizedName(source, plan.shown_name, romanizer);
     } else {
         name = plan.file_name;
     }

@@ -8,11 +8,10 @@
 namespace tavelin {
 namespace {
 
-// The person half of TMCL and TIPL pairs is left out: their texts alternate a role and a
-// name, which a field's romanizer does not tell apart.
 constexpr std::array<std::string_view, 16> kId3Frames = {
     "TPE1", "TPE2", "TPE3", "TPE4", "TCOM", "TEXT", "TOLA", "TOPE",
     "TP1",  "TP2",  "TP3",  "TP4",  "TCM",  "TXT",  "TOA",  "TOL"};
+constexpr std::array<std::string_view, 4> kRoleAndNameFrames = {"TMCL", "TIPL", "IPLS", "IPL"};
 constexpr std::array<std::string_view, 3> kMp4Items = {
     "\xA9"
     "ART",
@@ -36,7 +35,12 @@ bool HoldsNames(std::string_view field) {
     });
 }
 
+bool HoldsRolesAndNames(std::string_view field) {
+    return std::ranges::find(kRoleAndNameFrames, field) != kRoleAndNameFrames.end();
+}
+
 Romanizer FieldRomanizer(const Romanizer& romanizer, std::string_view field) {
+    if (HoldsRolesAndNames(field)) return romanizer.ForRolesAndNames();
     return HoldsNames(field) ? romanizer.ForNames() : romanizer;
 }
 

@@ -1,5 +1,8 @@
 #include "formats/read_back.h"
 
+#include "text/cp949.h"
+#include "text/utf8.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -87,6 +90,11 @@ bool SameAudio(const TagLib::AudioProperties* source, const TagLib::AudioPropert
     if (source == nullptr || copy == nullptr) return source == copy;
     return source->lengthInMilliseconds() == copy->lengthInMilliseconds() &&
            source->sampleRate() == copy->sampleRate() && source->channels() == copy->channels();
+}
+
+std::string Cp949Of(const TagLib::String& text) {
+    if (text.isLatin1()) return text.to8Bit(false);
+    return Utf8ToCp949(text.to8Bit(true), kCarried);
 }
 
 }  // namespace tavelin

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <taglib/audioproperties.h>
+#include <taglib/tag.h>
 #include <taglib/tiostream.h>
 #include <taglib/tstringlist.h>
 
@@ -106,6 +107,21 @@ Result<Difference> ReadBothWithAudio(SourceBytes& source_bytes, SourceBytes& cop
         }
         return AsDifference(compare(source, copy));
     });
+}
+
+// A TagLib text as CP949: one that holds Latin-1 alone as its bytes (the bytes of an 8-bit tag
+// text, which may be CP949), any other by way of UTF-8.
+std::string Cp949Of(const TagLib::String& text);
+
+// The artist that TagLib finds in the file as a File of its kind (see TagFormat::ArtistOf).
+template <typename File>
+std::optional<std::string> TagLibArtist(SourceBytes& bytes) {
+    ReadOnlyFdStream stream(bytes);
+    File file(&stream, false);
+    if (!file.isValid() || file.tag() == nullptr || stream.error() != 0) return std::nullopt;
+    const TagLib::String artist = file.tag()->artist();
+    if (artist.isEmpty()) return std::nullopt;
+    return Cp949Of(artist);
 }
 
 // Whether TagLib takes the file as a File of its kind.

@@ -29,6 +29,7 @@ inline constexpr int IDC_ADD_FOLDER = 1011;
 inline constexpr int IDC_LIST_PREVIEW = 1012;
 inline constexpr int IDC_DEFAULTS = 1013;
 inline constexpr int IDC_RR_SURNAMES = 1014;
+inline constexpr int IDC_DICTIONARY = 1015;
 
 // The preview pane stands between the hint and the start button: everything below the hint
 // lies kPreviewHeight lower than the first layout placed it.
@@ -57,14 +58,15 @@ inline constexpr ControlTemplate kMainControls[] = {
     {K::kCustom, IDC_LIST_LOG, "", 6, 188 + kPreviewHeight, 408, 64},
 };
 
-inline constexpr DialogTemplate kOptionDialog = {IDD_OPTION_DIALOG, N_("Options"), 187, 351};
+inline constexpr DialogTemplate kOptionDialog = {IDD_OPTION_DIALOG, N_("Options"), 231, 351};
 
 inline constexpr ControlTemplate kOptionControls[] = {
-    {K::kPlaceholder, IDC_OPTION_TREE, "", 6, 6, 174, 318},
-    {K::kDefaultButton, IDOK, N_("OK"), 6, 330, 40, 14},
-    {K::kButton, IDC_DEFAULTS, N_("Defaults"), 50, 330, 42, 14},
-    {K::kButton, IDC_RR_SURNAMES, N_("RR surnames"), 96, 330, 44, 14},
-    {K::kButton, IDCANCEL, N_("Cancel"), 144, 330, 38, 14},
+    {K::kPlaceholder, IDC_OPTION_TREE, "", 6, 6, 218, 318},
+    {K::kDefaultButton, IDOK, N_("OK"), 6, 330, 38, 14},
+    {K::kButton, IDC_DEFAULTS, N_("Defaults"), 48, 330, 42, 14},
+    {K::kButton, IDC_RR_SURNAMES, N_("RR surnames"), 94, 330, 46, 14},
+    {K::kButton, IDC_DICTIONARY, N_("Dictionary..."), 144, 330, 40, 14},
+    {K::kButton, IDCANCEL, N_("Cancel"), 188, 330, 38, 14},
 };
 
 // String table.

@@ -413,22 +413,50 @@ Romanizer Romanizer::WithNames(const FixedSpellings& surnames,
 
 Romanizer Romanizer::ForNames() const {
     Romanizer other = *this;
-    other.name_field_ = true;
+    other.field_ = Field::kNames;
+    return other;
+}
+
+Romanizer Romanizer::ForRolesAndNames() const {
+    Romanizer other = *this;
+    other.field_ = Field::kRolesAndNames;
+    return other;
+}
+
+Romanizer Romanizer::ForValue(std::size_t i) const {
+    if (field_ != Field::kRolesAndNames) return *this;
+    Romanizer other = *this;
+    other.field_ = i % 2 == 1 ? Field::kNames : Field::kText;
     return other;
 }
 
 bool Romanizer::Respells() const {
-    return names_->has_dictionary() || (name_field_ && (style_ & STYLE_NAMES));
+    return names_->has_dictionary() || (field_ != Field::kText && (style_ & STYLE_NAMES));
 }
 
 std::string_view Romanizer::Respelled(Room& room) const {
     ReadHanja(room.read);
     Respelling respelling(*spellings_, *names_, style_, room);
     room.respelled.clear();
-    if (name_field_ && (style_ & STYLE_NAMES)) {
+    if (!(style_ & STYLE_NAMES) || field_ == Field::kText) {
+        respelling.AddText(room.read, room.respelled);
+    } else if (field_ == Field::kNames) {
         respelling.AddNames(room.read, room.respelled);
     } else {
-        respelling.AddText(room.read, room.respelled);
+        // Roles and names by turns, between zero bytes.
+        const std::string_view text = room.read;
+        std::size_t value = 0;
+        for (std::size_t start = 0; start <= text.size(); ++value) {
+            const std::size_t end = std::min(text.find('\0', start), text.size());
+            const std::string_view part = text.substr(start, end - start);
+            if (value % 2 == 1) {
+                respelling.AddNames(part, room.respelled);
+            } else {
+                respelling.AddText(part, room.respelled);
+            }
+            if (end < text.size()) room.respelled += '\0';
+            start = end + 1;
+        }
     }
     room.out.swap(room.respelled);
     return room.out;

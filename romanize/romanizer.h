@@ -51,6 +51,11 @@ class Romanizer {
     // The same for the values of a field that holds names (an artist's, a composer's), which
     // STYLE_NAMES reads as names.
     Romanizer ForNames() const;
+    // The same for a field whose values alternate a role and a name (ID3v2's TMCL and TIPL:
+    // "guitar", a name, "drums", a name), separated by zero bytes; the names as ForNames().
+    Romanizer ForRolesAndNames() const;
+    // Of such a field, the romanizer of its value i alone (from 0); of any other, this one.
+    Romanizer ForValue(std::size_t i) const;
 
     // Room a romanization works in, kept from call to call so that the heap is not grown and
     // shrunk for each text.
@@ -91,8 +96,10 @@ class Romanizer {
 
     std::shared_ptr<const Spellings> spellings_;
     std::shared_ptr<const NameRules> names_;
+    enum class Field { kText, kNames, kRolesAndNames };
+
     unsigned style_ = 0;
-    bool name_field_ = false;
+    Field field_ = Field::kText;
 };
 
 }  // namespace tavelin

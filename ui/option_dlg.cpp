@@ -14,6 +14,7 @@
 #include "text/cp949.h"
 #include "text/utf8.h"
 #include "ui/dialog_builder.h"
+#include "ui/dictionary_dlg.h"
 #include "ui/wx_text.h"
 
 #ifndef TAVELIN_MAKER_EMAIL
@@ -217,6 +218,14 @@ COptionDlg::COptionDlg(wxWindow* parent)
             SetSurnameRows(spelled);
         },
         res::IDC_RR_SURNAMES);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            CDictionaryDlg dictionary(this, m_options.dictionary);
+            if (m_edit_dictionary) m_edit_dictionary(dictionary);
+            if (dictionary.ShowModal() == wxID_OK) m_options.dictionary = dictionary.entries();
+        },
+        res::IDC_DICTIONARY);
 }
 
 void COptionDlg::OnSize(wxSizeEvent& event) {

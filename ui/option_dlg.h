@@ -15,6 +15,8 @@
 
 namespace tavelin {
 
+class CDictionaryDlg;
+
 struct LinkRow;
 
 class COptionDlg : public wxDialog {
@@ -47,6 +49,8 @@ class COptionDlg : public wxDialog {
     COptionTree m_tree;
     // Tells the user why OK did not close the window (a table entry no name can hold).
     std::function<void(wxWindow* owner, const wxString& message)> m_tell;
+    // Given the dictionary's window before it is shown (a test drives it so).
+    std::function<void(CDictionaryDlg& dictionary)> m_edit_dictionary;
 
   private:
     void OnInit(wxInitDialogEvent& event);

@@ -108,8 +108,8 @@ std::optional<FrameTexts> TagLibTextsOf(const Frame& frame) {
 std::vector<TagLib::String> RomanizedTexts(const FrameTexts& frame, const Romanizer& romanizer) {
     std::vector<TagLib::String> romanized;
     if (!frame.latin1) {
-        for (const TagLib::String& text : frame.texts)
-            romanized.push_back(Romanized(text, romanizer));
+        for (std::size_t i = 0; i < frame.texts.size(); ++i)
+            romanized.push_back(Romanized(frame.texts[i], romanizer.ForValue(i)));
         return romanized;
     }
     std::string joined;
@@ -258,6 +258,10 @@ Result<Difference> CompareId3v2(MpegFile& source_file, MpegFile& copy_file,
 }
 
 }  // namespace
+
+std::optional<std::string> Mp3Format::ArtistOf(SourceBytes& bytes) const {
+    return TagLibArtist<MpegFile>(bytes);
+}
 
 TagEdit Mp3Format::EditTags(SourceBytes& bytes, const TagSettings& settings) const {
     return EditMp3(bytes, settings);

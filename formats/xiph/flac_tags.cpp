@@ -111,6 +111,10 @@ TagEdit FlacFormat::EditTags(SourceBytes& bytes, const TagSettings& settings) co
     return EditFlac(bytes, settings);
 }
 
+std::optional<std::string> FlacFormat::ArtistOf(SourceBytes& bytes) const {
+    return TagLibArtist<FlacFile>(bytes);
+}
+
 bool FlacFormat::ReaderAccepts(SourceBytes& bytes) const { return TagLibAccepts<FlacFile>(bytes); }
 
 Result<Difference> FlacFormat::ReadBack(SourceBytes& source_bytes, SourceBytes& copy_bytes,

@@ -472,6 +472,11 @@ TagEdit OggFormat::EditTags(SourceBytes& bytes, const TagSettings& settings) con
     return EditOgg(bytes, settings.romanizer);
 }
 
+std::optional<std::string> OggFormat::ArtistOf(SourceBytes& bytes) const {
+    return IsOpus(bytes) ? TagLibArtist<TagLib::Ogg::Opus::File>(bytes)
+                         : TagLibArtist<TagLib::Ogg::Vorbis::File>(bytes);
+}
+
 bool OggFormat::ReaderAccepts(SourceBytes& bytes) const {
     return IsOpus(bytes) ? TagLibAccepts<TagLib::Ogg::Opus::File>(bytes)
                          : TagLibAccepts<TagLib::Ogg::Vorbis::File>(bytes);

@@ -63,6 +63,32 @@ TEST_F(CliConvertTest, NamesAsNamesAndADictionaryForTheRun) {
               "1 copied, 0 failed\n");
     EXPECT_EQ(ReadId3v2(ReadFile(dir_ / "out" / "IU Norae.mp3"))->Find("TPE1")->data,
               Latin1Text("Kim Gwangseok, IU"));
+    // Lists of roles and names: the names as names, the roles as words, in 8-bit text (2.3's
+    // IPLS) and in UTF-16 (2.4's TMCL).
+    using namespace std::string_literals;
+    const std::string credits = Source(
+        "크레딧.mp3",
+        Id3v2Tag(3, {{"IPLS", Latin1Text(Cp949("기타\0김광석\0북\0이선희"s))}}) + MpegAudio(1));
+    const std::string musicians =
+        Source("연주.mp3", Id3v2Tag(4, {{"TMCL", Utf16Text(u"기타\0김광석"s)}}) + MpegAudio(1));
+    const auto credited =
+        RunCli({"convert", "--style", "33", "--unicode-tags", "--out", out(), credits, musicians});
+    EXPECT_EQ(credited.exit_code, 0) << credited.err << credited.out;
+    for (const auto& [copy, id, text] :
+         {std::tuple{"Keuredis.mp3", "IPLS", "Gita\0Kim Gwangseok\0Buk\0Lee Seonhui"s},
+          std::tuple{"Yeonju.mp3", "TMCL", "Gita\0Kim Gwangseok"s}}) {
+        const auto tag = ReadId3v2(ReadFile(dir_ / "out" / copy));
+        ASSERT_TRUE(tag && tag->Find(id)) << copy;
+        EXPECT_EQ(tag->Find(id)->data, Latin1Text(text)) << copy;
+    }
+    // The artist in the name, where the 8-bit artist frame holds it.
+    const std::string named = Source(
+        "김광석 - 노래.mp3", Id3v2Tag(3, {{"TPE1", Latin1Text(Cp949("김광석"))}}) + MpegAudio(1));
+    const auto named_run = RunCli({"convert", "--style", "33", "--out", out(), named});
+    EXPECT_EQ(named_run.exit_code, 0) << named_run.err;
+    EXPECT_NE(named_run.out.find("김광석 - 노래.mp3 --> Kim Gwangseok - Norae.mp3\n"),
+              std::string::npos)
+        << named_run.out;
 }
 
 // --style overrides the options file's style for the run, the pronunciation flag too.

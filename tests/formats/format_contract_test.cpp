@@ -155,6 +155,21 @@ TEST_P(FormatContractTest, ArtistsAreWrittenAsNamesAndOtherTextsAsWords) {
     EXPECT_EQ(TagLibTexts(copy())[1], "Gimgwangseok, Iseonhui");
 }
 
+// A name "ARTIST - TITLE" whose artist is the file's own artist tag reads that part as names;
+// with another artist in the tag, the name is a text as any other.
+TEST_P(FormatContractTest, ArtistInTheNameIsANameWhereTheTagSaysSo) {
+    const std::string extension = GetParam().extension;
+    const fs::path named = dir_ / "src" / ("김광석 - 서른 즈음에" + extension);
+    for (const auto& [artist, copied] : {std::pair{"김광석", "Kim Gwangseok - Seoreun Jeueume"},
+                                         std::pair{"이선희", "Gimgwangseok - Seoreun Jeueume"}}) {
+        Tag({"서른 즈음에", artist, "노래"});
+        fs::copy_file(source_, named, fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(Convert(named, Styled(STYLE_WORD_CAP | STYLE_NAMES), true).copied())
+            << testing::PrintToString(captured_.lines);
+        EXPECT_TRUE(fs::exists(out() / (copied + extension))) << copied;
+    }
+}
+
 // The user's dictionary spells its words in every text and in the copy's name.
 TEST_P(FormatContractTest, DictionarySpellsItsWordsInTagsAndNames) {
     Tag({"아이유", "아이유", "봄날 노래"});

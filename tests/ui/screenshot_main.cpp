@@ -1,5 +1,5 @@
 // Shows a window in a given state for a few seconds, so that docs/screenshots.sh can take
-// its picture:  tavelin_screenshot main|main-preview|main-after-run|options
+// its picture:  tavelin_screenshot main|main-preview|main-after-run|options|dictionary
 #include <wx/app.h>
 #include <wx/timer.h>
 
@@ -8,9 +8,10 @@
 #include <string>
 
 #include "romanize/jamo_tables.h"
-#include "text/utf8.h"
 #include "tests/support/mp3_builder.h"
 #include "tests/support/temp_dir.h"
+#include "text/utf8.h"
+#include "ui/dictionary_dlg.h"
 #include "ui/option_dlg.h"
 #include "ui/tavelin_app.h"
 #include "ui/tavelin_dlg.h"
@@ -40,7 +41,12 @@ class ScreenshotApp : public wxApp {
     bool OnInit() override {
         tavelin::SpeakTheUsersLanguage(locale_);
         const std::string mode = argc > 1 ? std::string(argv[1].utf8_str()) : "main";
-        if (mode == "options") {
+        if (mode == "dictionary") {
+            auto* dialog = new tavelin::CDictionaryDlg(
+                nullptr, {{"아이유", "IU"}, {"서태지", "Seo Taiji"}, {"방탄소년단", "BTS"}});
+            dialog->Show();
+            SetTopWindow(dialog);
+        } else if (mode == "options") {
             auto* dialog = new tavelin::COptionDlg(nullptr);
             dialog->Show();
             dialog->InitDialog();
