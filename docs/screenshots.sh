@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the pictures of Tavelin's windows shown in the README, under Xvfb:
-#   docs/screenshots.sh            docs/main-window-*.png, docs/options-window*.png, in Korean
+#   docs/screenshots.sh            docs/main-window-*.png, docs/options-window*.png,
+#                                  docs/dictionary-window*.png, in Korean
 #                                  and, named *-en.png, in English
 #   docs/screenshots.sh --windows  docs/windows-*.png: the cross-built programs under Wine
 source "$(dirname "$0")/../scripts/common.sh"
@@ -45,5 +46,6 @@ else
         shoot main-preview "main-window-preview$suffix"
         shoot main-after-run "main-window-after-run$suffix"
         shoot options "options-window$suffix"
+        shoot dictionary "dictionary-window$suffix"
     done
 fi

@@ -46,6 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The model spells as written and reads each Hanja alone: spelled as pronounced (flag 8)
     // and read as words (flag 16), the text only goes through, for the sanitizers to watch.
     romanizer.WithStyle(style | STYLE_PRONUNCIATION | STYLE_HANJA_WORDS).Cp949(input);
+    // So does a name field's value, with a dictionary, and a list of roles and names.
+    const Romanizer names =
+        romanizer.WithStyle(style | STYLE_NAMES)
+            .WithNames(DefaultSurnames(), {{"한", "x"}, {"가나다", "y"}, {"a", ""}});
+    names.ForNames().Cp949(input);
+    names.ForRolesAndNames().Cp949(input);
+    names.Cp949(input);
     const unsigned written = style & ~(STYLE_PRONUNCIATION | STYLE_HANJA_WORDS);
     if (romanizer.WithStyle(written).Cp949(input) !=
         test::ModelRomanize(input, written, initials, vowels, finals)) {

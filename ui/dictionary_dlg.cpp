@@ -45,7 +45,7 @@ CDictionaryDlg::CDictionaryDlg(wxWindow* parent, const FixedSpellings& entries)
     auto* help = new wxStaticText(
         this, wxID_ANY,
         _("Your own spellings: a Korean text that stands as a whole word is written so in every "
-          "name and tag text, before anything else. E.g. 아이유 → IU"));
+          "name and tag text, before anything else. E.g. 아이유 becomes IU."));
     m_grid = new wxGrid(this, wxID_ANY);
     m_grid->CreateGrid(0, 2);
     m_grid->SetColLabelValue(kKoreanColumn, _("Korean"));

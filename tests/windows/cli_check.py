@@ -57,6 +57,15 @@ def frames_of(data):
 code, out = run("romanize", "한글")
 check("romanize 한글", (code, out), (0, "HanGeul\n"))
 
+# Names as names, and a dictionary file named by a Windows path.
+with tempfile.TemporaryDirectory() as work:
+    dictionary = os.path.join(work, "사전.txt")
+    with open(dictionary, "w", encoding="utf-8") as file:
+        file.write("# artists\n아이유\tIU\n")
+    code, out = run("romanize", "--style", "33", "--dictionary", windows_path(dictionary),
+                    "김광석, 아이유")
+    check("romanize --style 33 --dictionary", (code, out), (0, "Kim Gwangseok, IU\n"))
+
 # Text piped in: in the system's code page, CP949 on Korean Windows; UTF-8 after a byte-order
 # mark.
 korean = {**os.environ, "LC_ALL": "ko_KR.UTF-8"}
