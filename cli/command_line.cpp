@@ -1,19 +1,18 @@
 #include "cli/command_line.h"
 
-#include "os/system_error.h"
-#include "settings/dictionary_file.h"
-
 #include <algorithm>
 #include <cstdio>
 
-#include "romanize/jamo_tables.h"
-#include "text/paths.h"
-#include "text/locale_text.h"
 #include "i18n/messages.h"
+#include "os/program_folders.h"
+#include "os/system_error.h"
+#include "romanize/jamo_tables.h"
+#include "settings/dictionary_file.h"
+#include "settings/options_location.h"
+#include "text/locale_text.h"
+#include "text/paths.h"
 #include "text/utf8.h"
 #include "text/whole_number.h"
-#include "settings/options_location.h"
-#include "os/program_folders.h"
 
 namespace tavelin::cli {
 

@@ -11,12 +11,13 @@
 #include "cli/terminal_progress.h"
 #include "conversion/conversion_run.h"
 #include "conversion/file_conversion.h"
-#include "text/cp949.h"
-#include "os/files.h"
-#include "text/paths.h"
-#include "text/locale_text.h"
-#include "i18n/messages.h"
 #include "copy/new_file.h"
+#include "formats/device_profile.h"
+#include "i18n/messages.h"
+#include "os/files.h"
+#include "text/cp949.h"
+#include "text/locale_text.h"
+#include "text/paths.h"
 #include "text/utf8.h"
 
 namespace tavelin::cli {
@@ -69,10 +70,23 @@ int RunConvert(int argc, char** argv) {
     bool sync_copies = false;
     std::optional<unsigned> style;
     std::optional<std::string> dictionary;
+    std::optional<std::string> device;
     const CliOption known_options[] = {
         OptionsFileOption(options_path),
         StyleOption(style),
         DictionaryOption(dictionary),
+        {"device", N_("a device"),
+         [&](std::string_view value) -> std::optional<std::string> {
+             if (DeviceProfileNamed(value) == nullptr) {
+                 std::string names;
+                 for (const DeviceProfile& profile : DeviceProfiles()) {
+                     names += (names.empty() ? "" : ", ") + std::string(profile.name);
+                 }
+                 return Said("needs a device: %s, not \"%s\"", names, value);
+             }
+             device = value;
+             return std::nullopt;
+         }},
         {"out", N_("a folder"),
          [&](std::string_view value) -> std::optional<std::string> {
              // An empty one is a script's unset variable, not the default folder.
@@ -109,6 +123,7 @@ int RunConvert(int argc, char** argv) {
     options.sync_copies = options.sync_copies || sync_copies;
     if (style) options.SetStyleFlags(*style);
     if (dictionary && !UseDictionary(*dictionary, options)) return kExitUsage;
+    if (device) options.device = *device;
     std::vector<std::string> entries;
     for (int i = *first_file; i < argc; ++i) entries.push_back(SystemNameToCp949(argv[i]));
     if (dry_run) return LogWritten(DryRun(entries, options));

@@ -36,7 +36,7 @@ Commands:
       is read as an artist's name.
 
   convert [--options PATH] [--style N] [--dictionary FILE] [--out DIR]
-          [--dry-run] [--unicode-tags] [--sync] FILE|FOLDER...
+          [--dry-run] [--unicode-tags] [--sync] [--device NAME] FILE|FOLDER...
       Copy each FILE into the output folder under its romanized name, in
       order, never overwriting a file; copies of files with tags,
         %s,
@@ -56,6 +56,9 @@ Commands:
                     "unicode_tags" does it for every run)
         --sync      wait until each copy is on its device before it gets its
                     name, on every drive %s
+        --device NAME  the device the copies are for, for this run: modern
+                    (the default) or car (all tag texts romanized, names of
+                    at most 64 plain bytes, copies in the order of their names)
       The summary line counts the copies made, the files whose copy was
       there already (from an earlier run) and the failures; each failure is
       then listed with its path and reason.

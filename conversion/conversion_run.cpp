@@ -113,13 +113,13 @@ std::string OutputFolder(const COptions& options) {
 std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const COptions& options,
                              const Cancelled& cancelled) {
     return PlanRun(entries, OutputFolder(options), options.file_name, RomanizerOf(options),
-                   cancelled);
+                   cancelled, DeviceOf(options));
 }
 
 void WalkRun(const std::vector<std::string>& entries, const COptions& options, const StepSink& sink,
              const Cancelled& cancelled, bool sizes) {
     WalkRun(entries, OutputFolder(options), options.file_name, RomanizerOf(options), sink,
-            cancelled, sizes);
+            cancelled, sizes, DeviceOf(options));
 }
 
 RunSize SizeOfRun(const std::vector<std::string>& entries, const COptions& options,
@@ -239,9 +239,16 @@ std::vector<EntryPreview> PreviewEntries(const std::vector<std::string>& listed,
     return previews;
 }
 
+const DeviceProfile& DeviceOf(const COptions& options) {
+    const DeviceProfile* device = DeviceProfileNamed(options.device);
+    return device != nullptr ? *device : DefaultDeviceProfile();
+}
+
 ConversionSettings SettingsOf(const COptions& options) {
-    return {options.file_name, options.id3, RomanizerOf(options), options.unicode_tags,
-            options.sync_copies};
+    const DeviceProfile& device = DeviceOf(options);
+    return {options.file_name,    options.id3,
+            RomanizerOf(options), options.unicode_tags || device.every_tag_text,
+            options.sync_copies,  device};
 }
 
 std::string SummaryLine(const RunSummary& summary, Language language) {

@@ -86,6 +86,9 @@ std::vector<EntryPreview> PreviewEntries(const std::vector<std::string>& entries
 // The settings of a run with these options.
 ConversionSettings SettingsOf(const COptions& options);
 
+// The device the options name; the default for a name no profile has.
+const DeviceProfile& DeviceOf(const COptions& options);
+
 // The run's last line: "N copied, M failed", with "K already there" between when some were.
 std::string SummaryLine(const RunSummary& summary, Language language);
 

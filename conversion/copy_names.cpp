@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "conversion/device_names.h"
 #include "os/folder_entries.h"
 #include "text/cp949.h"
 #include "text/paths.h"
@@ -40,11 +41,10 @@ std::string Key(std::string_view text, bool windows_names) {
     return Utf16ToUtf8(folded);
 }
 
-// The name with " (n)" before its extension (a folder's whole name has none).
-std::string Numbered(const std::string& name, int n, bool folder) {
-    const std::size_t dot = folder ? std::string::npos : name.rfind('.');
-    const std::size_t at = dot == std::string::npos || dot == 0 ? name.size() : dot;
-    return name.substr(0, at) + " (" + std::to_string(n) + ")" + name.substr(at);
+// The name with " (n)" before its extension (a folder's whole name has none), within the
+// device's longest name.
+std::string Numbered(const std::string& name, int n, std::size_t longest, bool folder) {
+    return WithSuffix(name, " (" + std::to_string(n) + ")", longest, folder);
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ CopyNames::Claim CopyNames::Name(TargetPlan& plan, const Source& source, bool wi
     TakenNames& taken = folders_[Key(plan.out_dir, windows_names)];
     const std::string name = plan.target_name;
     for (int n = 1;; ++n) {
-        if (n > 1) Rename(plan, Numbered(name, n, source.folder), windows_names);
+        if (n > 1) Rename(plan, Numbered(name, n, plan.longest, source.folder), windows_names);
         const std::string key = Key(plan.target_name, windows_names);
         const std::optional<TakenNames::Taker> held = taken.Find(key);
         if (!held) {

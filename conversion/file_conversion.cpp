@@ -86,7 +86,7 @@ bool FileConverter::Flushes(const std::string& folder) {
 
 TargetPlan FileConverter::Plan(const std::string& source, const std::string& out_dir) {
     return PlanTarget(source, out_dir, settings_.convert_name, settings_.romanizer,
-                      FileSystemAt(out_dir).windows_names);
+                      FileSystemAt(out_dir).windows_names, settings_.device);
 }
 
 FileOutcome FileConverter::Convert(const std::string& source, const std::string& out_dir,

@@ -28,6 +28,7 @@ struct ConversionSettings {
     bool unicode_tags = false;  // the tag step also takes Unicode texts and ID3v2.4 tags
     bool sync_copies = false;   // each copy on its device before it gets its name; on FAT,
                                 // exFAT and NTFS always
+    DeviceProfile device = DefaultDeviceProfile();  // what plays the copies
 };
 
 struct FileOutcome {

@@ -6,10 +6,12 @@
 #include <utility>
 
 #include "conversion/copy_names.h"
+#include "conversion/device_names.h"
 #include "os/file_systems.h"
 #include "os/folder_entries.h"
 #include "os/result.h"
 #include "text/paths.h"
+#include "text/utf8.h"
 
 namespace tavelin {
 namespace {
@@ -17,8 +19,10 @@ namespace {
 class Planner {
   public:
     Planner(const std::string& out_dir, bool convert_name, const Romanizer& romanizer,
-            const StepSink& sink, const Cancelled& cancelled, bool sizes)
+            const StepSink& sink, const Cancelled& cancelled, bool sizes,
+            const DeviceProfile& device)
         : sizes_(sizes),
+          device_(device),
           output_(WithoutTrailingSeparators(out_dir)),
           output_id_(LookAt(output_).id),
           convert_name_(convert_name),
@@ -60,7 +64,8 @@ class Planner {
                   const EntryFacts& facts, bool in_unusable_folder) {
         RunStep step = Plain(kind, source, out_dir);
         const bool windows_names = WindowsNames(out_dir);
-        step.target = PlanTarget(source, out_dir, convert_name_, romanizer_, windows_names);
+        step.target =
+            PlanTarget(source, out_dir, convert_name_, romanizer_, windows_names, device_);
         if (in_unusable_folder) step.target.name_error = kErrorUnusableFolderName;
         if (!step.target.usable()) return step;
         const CopyNames::Source who{source, facts.id, kind == RunStep::Kind::kFolder};
@@ -100,7 +105,8 @@ class Planner {
         if (Status read = FolderEntries(folder, entries); !read) {
             RunStep step = Plain(RunStep::Kind::kUnreadable, folder, out_dir);
             step.unread = std::move(read);
-            step.target = PlanTarget(folder, out_dir, convert_name_, romanizer_, WindowsNames(out_dir));
+            step.target = PlanTarget(folder, out_dir, convert_name_, romanizer_,
+                                     WindowsNames(out_dir), device_);
             sink_(std::move(step));
             return;
         }
@@ -111,11 +117,57 @@ class Planner {
         if (listed_again) return;
         names_.Expect(target.target_path, entries.size(), entries.name_bytes(),
                       WindowsNames(target.target_path));
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (cancelled_ && cancelled_()) return;
+        const auto add = [&](std::size_t i) {
+            if (cancelled_ && cancelled_()) return false;
             AddTreeEntry(folder + kPathSeparator + std::string(entries.name(i)), entries.seen(i),
                          target.target_path, !target.usable());
+            return true;
+        };
+        if (!device_.playing_order) {
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (!add(i)) return;
+            }
+            return;
         }
+        const std::vector<bool> folders = FoldersAmong(folder, entries);
+        for (const std::size_t i : PlayingOrder(entries.size(), folders, [&](std::size_t i) {
+                 return std::string(entries.name(i));
+             })) {
+            if (!add(i)) return;
+        }
+    }
+
+  public:
+    // The order in which a device that plays entries as they were written plays names as
+    // their copies are named: by PlayingOrderLess, files before folders.
+    std::vector<std::size_t> PlayingOrder(
+        std::size_t count, const std::vector<bool>& folders,
+        const std::function<std::string(std::size_t)>& source_name) const {
+        std::vector<std::string> names(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string name = ReadableName(source_name(i));
+            bool shortened = false;
+            names[i] = DeviceName(convert_name_ ? romanizer_.Cp949(name) : name, device_,
+                                  folders[i], shortened);
+        }
+        std::vector<std::size_t> order(count);
+        for (std::size_t i = 0; i < count; ++i) order[i] = i;
+        std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
+            if (folders[a] != folders[b]) return !folders[a];
+            return PlayingOrderLess(names[a], names[b]);
+        });
+        return order;
+    }
+
+  private:
+    // Which of a folder's entries are folders, as the file system tells it, or a look shows.
+    static std::vector<bool> FoldersAmong(const std::string& folder, const FolderListing& entries) {
+        std::vector<bool> folders(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            folders[i] = entries.seen(i) != EntrySeen::kFile &&
+                         LookAt(folder + kPathSeparator + std::string(entries.name(i))).IsFolder();
+        }
+        return folders;
     }
 
     // Inside a tree, links to files are copied as files and links to folders not followed.
@@ -156,6 +208,7 @@ class Planner {
     }
 
     bool sizes_;  // each file's size is asked for
+    DeviceProfile device_;
     std::string output_;
     std::optional<FileId> output_id_;  // where the system tells it
     bool convert_name_;
@@ -171,9 +224,20 @@ class Planner {
 
 void WalkRun(const std::vector<std::string>& entries, const std::string& out_dir, bool convert_name,
              const Romanizer& romanizer, const StepSink& sink, const Cancelled& cancelled,
-             bool sizes) {
-    Planner planner(out_dir, convert_name, romanizer, sink, cancelled, sizes);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+             bool sizes, const DeviceProfile& device) {
+    Planner planner(out_dir, convert_name, romanizer, sink, cancelled, sizes, device);
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (device.playing_order) {
+        std::vector<bool> folders(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            folders[i] = LookAt(std::string(WithoutTrailingSeparators(entries[i]))).IsFolder();
+        }
+        order = planner.PlayingOrder(entries.size(), folders, [&](std::size_t i) {
+            return FileNamePart(std::string(WithoutTrailingSeparators(entries[i])));
+        });
+    }
+    for (const std::size_t i : order) {
         if (cancelled && cancelled()) break;
         planner.AddListed(entries[i], out_dir, i);
     }
@@ -181,11 +245,11 @@ void WalkRun(const std::vector<std::string>& entries, const std::string& out_dir
 
 std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const std::string& out_dir,
                              bool convert_name, const Romanizer& romanizer,
-                             const Cancelled& cancelled) {
+                             const Cancelled& cancelled, const DeviceProfile& device) {
     std::vector<RunStep> steps;
     WalkRun(
         entries, out_dir, convert_name, romanizer,
-        [&steps](RunStep&& step) { steps.push_back(std::move(step)); }, cancelled, true);
+        [&steps](RunStep&& step) { steps.push_back(std::move(step)); }, cancelled, true, device);
     return steps;
 }
 

@@ -49,14 +49,18 @@ using StepSink = std::function<void(RunStep&&)>;
 // the next is planned and holds no plan of its tree. Once cancelled says so, the walk ends.
 // sizes: each file's size is planned too (else a file of a tree has size 0, as its copy
 // looks at it anyway).
+// Under a device that plays in the order entries were written (DeviceProfile::playing_order),
+// the listed entries and each folder's entries go in the order of their copies' names, files
+// before folders.
 void WalkRun(const std::vector<std::string>& entries, const std::string& out_dir, bool convert_name,
              const Romanizer& romanizer, const StepSink& sink, const Cancelled& cancelled = {},
-             bool sizes = false);
+             bool sizes = false, const DeviceProfile& device = DefaultDeviceProfile());
 
 // The same steps gathered.
 std::vector<RunStep> PlanRun(const std::vector<std::string>& entries, const std::string& out_dir,
                              bool convert_name, const Romanizer& romanizer,
-                             const Cancelled& cancelled = {});
+                             const Cancelled& cancelled = {},
+                             const DeviceProfile& device = DefaultDeviceProfile());
 
 std::size_t CountFiles(const std::vector<RunStep>& plan);
 

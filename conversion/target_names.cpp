@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "conversion/device_names.h"
 #include "formats/source_bytes.h"
 #include "formats/tag_format.h"
 #include "os/file_systems.h"
@@ -132,6 +133,10 @@ void LogNameLine(const TargetPlan& plan, bool convert_name, ConversionLog& log) 
     if (convert_name || plan.target_name != plan.file_name) {
         log.LogLine("%s --> %s", plan.shown_name.c_str(), plan.target_name.c_str());
     }
+    if (plan.shortened) {
+        log.LogText(LineKind::kStep, "%s: shortened to %s bytes, the longest name the device takes",
+                    plan.target_name.c_str(), std::to_string(plan.longest).c_str());
+    }
     if (!plan.taken_by.empty()) {
         log.LogText(LineKind::kStep, "the name %s is taken in this run by the copy of %s",
                     plan.taken_name.c_str(), ReadablePath(plan.taken_by).c_str());
@@ -173,7 +178,7 @@ std::string RomanizedName(const std::string& source, const std::string& name,
 }  // namespace
 
 TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
-                      const Romanizer& romanizer, bool windows_names) {
+                      const Romanizer& romanizer, bool windows_names, const DeviceProfile& device) {
     TargetPlan plan;
     plan.source = source;
     plan.out_dir = out_dir;
@@ -185,7 +190,9 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
     } else {
         name = plan.file_name;
     }
-    Rename(plan, windows_names ? WindowsSafeName(name) : std::move(name), windows_names);
+    if (windows_names) name = WindowsSafeName(name);
+    plan.longest = device.longest_name;
+    Rename(plan, DeviceName(name, device, false, plan.shortened), windows_names);
     return plan;
 }
 

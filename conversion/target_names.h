@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "conversion/conversion_log.h"
+#include "formats/device_profile.h"
 #include "os/result.h"
 #include "romanize/jamo_tables.h"
 #include "romanize/romanizer.h"
@@ -35,13 +36,18 @@ struct TargetPlan {
     // Where another source of the run took the name first: the name, and that source.
     std::string taken_name;
     std::string taken_by;
+    // The device's longest name (0: none), and whether the name was shortened to it.
+    std::size_t longest = 0;
+    bool shortened = false;
 
     bool usable() const { return name_error == 0; }
 };
 
-// windows_names: the output folder lies on FAT, exFAT or NTFS (see HasWindowsNameRules).
+// windows_names: the output folder lies on FAT, exFAT or NTFS (see HasWindowsNameRules). The
+// name as device takes names (see DeviceName).
 TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
-                      const Romanizer& romanizer, bool windows_names);
+                      const Romanizer& romanizer, bool windows_names,
+                      const DeviceProfile& device = DefaultDeviceProfile());
 // The same, asking the file system about out_dir.
 TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
                       const Romanizer& romanizer);

@@ -27,6 +27,9 @@ constexpr const char* kFirstRow = "s00";
 constexpr const char* kTableNames[] = {"sound_1", "sound_2", "sound_3"};
 // Lists added later, after the tables, each only where it differs from its default: entries
 // of a Korean text and its spelling.
+// The device's name, written only when it is not the default.
+constexpr const char* kDevice = "device";
+constexpr const char* kDefaultDevice = "modern";
 constexpr const char* kSurnames = "Surnames";
 constexpr const char* kDictionary = "Dictionary";
 constexpr const char* kEntry = "entry";
@@ -228,6 +231,8 @@ bool COptions::Load(const std::string& path, std::string* why, std::string* read
         const char* value = defaults->Attribute(s.name);
         this->*s.field = value != nullptr && std::atoi(value) != 0;
     }
+    const char* device_name = defaults->Attribute(kDevice);
+    device = device_name != nullptr ? device_name : kDefaultDevice;
 
     // Everything after Default is found among its following siblings only.
     const TiXmlElement* out_dir = defaults->NextSiblingElement(kOutDir);
@@ -274,6 +279,7 @@ bool COptions::Save(const std::string& path, std::string* why) const {
     for (const LaterSwitch& s : kLaterSwitches) {
         if (this->*s.field) defaults->SetAttribute(s.name, 1);
     }
+    if (device != kDefaultDevice) defaults->SetAttribute(kDevice, device);
     SetElementText(*defaults->NextSiblingElement(kOutDir), OutDir);
     WriteRows(*defaults->NextSiblingElement(kTableNames[0]), sound_1);
     WriteRows(*defaults->NextSiblingElement(kTableNames[1]), sound_2);

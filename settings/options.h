@@ -55,6 +55,9 @@ class COptions {
     // Wait for each copy to be on its device, on every file system (on FAT, exFAT and NTFS,
     // where sticks are pulled, it is always done). Off by default; in the file only when on.
     bool sync_copies = false;
+    // The device the copies are for (see DeviceProfiles): "modern" by default, when the file
+    // holds none.
+    std::string device = "modern";
     std::u16string OutDir;
     InitialTable sound_1;
     VowelTable sound_2;

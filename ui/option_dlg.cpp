@@ -42,6 +42,7 @@ constexpr int kSyncCopiesRow = 8;
 constexpr int kHanjaWordsRow = 9;
 constexpr int kNamesRow = 10;
 constexpr int kNameHyphensRow = 11;
+constexpr int kDeviceRow = 12;
 
 constexpr long kTreeStyle = 0x50000000;  // child, visible
 constexpr long kTreeOptions = 0x19;      // description pane, shaded margin and categories
@@ -96,6 +97,16 @@ struct SwitchRow {
     const char* label;
     const char* info;
     bool COptions::*field;
+};
+
+// The devices' labels, by the order of DeviceProfiles().
+struct DeviceChoice {
+    std::string_view name;
+    const char* label;
+};
+const DeviceChoice kDeviceChoices[] = {
+    {"modern", wxTRANSLATE("Computer or phone")},
+    {"car", wxTRANSLATE("Car stereo")},
 };
 
 const SwitchRow kSwitchRows[] = {
@@ -415,6 +426,19 @@ void COptionDlg::AddSwitchRows(COptionTreeItem* parent) {
             item->SetCheck(m_options.*row.field);
         }
     }
+    auto* device = Insert<COptionTreeItemChoice>(
+        m_tree, parent, kDeviceRow, _("Device"),
+        _("What plays the copies. A car stereo gets every tag text romanized, names of at most "
+          "64 bytes of letters, digits and _ - . ( ) &, and each folder's copies written in the "
+          "order of their names."));
+    wxArrayString labels;
+    int chosen = 0;
+    for (std::size_t i = 0; i < std::size(kDeviceChoices); ++i) {
+        labels.Add(Translated(kDeviceChoices[i].label));
+        if (kDeviceChoices[i].name == m_options.device) chosen = static_cast<int>(i);
+    }
+    device->SetChoices(labels);
+    device->SetChoice(chosen);
 }
 
 void COptionDlg::AddInformationRows() {
@@ -467,6 +491,13 @@ void COptionDlg::ReadRows() {
     for (const SwitchRow& row : kSwitchRows) {
         const auto* item = dynamic_cast<const COptionTreeItemCheckBox*>(m_tree.FindItem(row.id));
         if (item != nullptr) m_options.*row.field = item->GetCheck();
+    }
+    if (const auto* device =
+            dynamic_cast<const COptionTreeItemChoice*>(m_tree.FindItem(kDeviceRow))) {
+        const int chosen = device->GetChoice();
+        if (chosen >= 0 && chosen < static_cast<int>(std::size(kDeviceChoices))) {
+            m_options.device = kDeviceChoices[chosen].name;
+        }
     }
     ReadTableRows(1, m_options.sound_1, m_tree);
     ReadTableRows(2, m_options.sound_2, m_tree);

@@ -43,6 +43,18 @@ std::string COptionTreeItemEdit::GetEditText() const {
     return WxToCp949(GetProperty()->GetValueAsString());
 }
 
+COptionTreeItemChoice::COptionTreeItemChoice() : COptionTreeItem(new wxEnumProperty()) {}
+
+void COptionTreeItemChoice::SetChoices(const wxArrayString& labels) {
+    wxPGChoices choices;
+    for (std::size_t i = 0; i < labels.size(); ++i) choices.Add(labels[i], static_cast<int>(i));
+    GetProperty()->SetChoices(choices);
+}
+void COptionTreeItemChoice::SetChoice(int index) { GetProperty()->SetValue(index); }
+int COptionTreeItemChoice::GetChoice() const {
+    return static_cast<int>(GetProperty()->GetValue().GetLong());
+}
+
 COptionTreeItemStatic::COptionTreeItemStatic() : COptionTreeItem(new wxStringProperty()) {}
 
 void COptionTreeItemStatic::SetStaticText(const wxString& text) { GetProperty()->SetValue(text); }

@@ -60,6 +60,15 @@ class COptionTreeItemEdit : public COptionTreeItem {
     std::string GetEditText() const;
 };
 
+// One of a list of choices, by its place in the list.
+class COptionTreeItemChoice : public COptionTreeItem {
+  public:
+    COptionTreeItemChoice();
+    void SetChoices(const wxArrayString& labels);
+    void SetChoice(int index);
+    int GetChoice() const;
+};
+
 // Read-only text.
 class COptionTreeItemStatic : public COptionTreeItem {
   public:

@@ -62,8 +62,11 @@ FatMount::FatMount(const TempDir& dir) : image_(dir / "stick.img"), folder_(dir 
                IsMountPoint(folder_);
 }
 
-FatMount::~FatMount() {
+void FatMount::Unmount() {
     if (mounted_) Run({kFusermount, "-u", folder_.string()});
+    mounted_ = false;
 }
+
+FatMount::~FatMount() { Unmount(); }
 
 }  // namespace tavelin::test

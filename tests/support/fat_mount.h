@@ -21,6 +21,9 @@ class FatMount {
 
     bool mounted() const { return mounted_; }
     const std::filesystem::path& path() const { return folder_; }
+    const std::filesystem::path& image() const { return image_; }
+    // Writes everything back into the image; the folder is then no longer the stick.
+    void Unmount();
 
   private:
     std::filesystem::path image_;

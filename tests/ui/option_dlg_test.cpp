@@ -10,8 +10,9 @@
 
 #include <functional>
 
-#include "romanize/jamo_tables.h"
+#include "formats/device_profile.h"
 #include "res/templates.h"
+#include "romanize/jamo_tables.h"
 #include "ui/wx_text.h"
 
 namespace tavelin {
@@ -65,7 +66,7 @@ TEST(OptionDlg, RowsAndIdsInOrder) {
         },
         wxID_CANCEL);
 
-    std::vector<int> expected_ids = {50001, 1, 2, 3, 4, 5, 7, 9, 10, 11, 6, 8, 50002};
+    std::vector<int> expected_ids = {50001, 1, 2, 3, 4, 5, 7, 9, 10, 11, 6, 8, 12, 50002};
     for (int i = 0; i < 19; ++i) expected_ids.push_back(100 + i);
     expected_ids.push_back(50003);
     for (int i = 0; i < 21; ++i) expected_ids.push_back(200 + i);
@@ -90,8 +91,9 @@ TEST(OptionDlg, RowsAndIdsInOrder) {
     EXPECT_EQ(rows[9].second, wxString::FromUTF8("이름 음절 사이 하이픈"));
     EXPECT_EQ(rows[10].second, wxString::FromUTF8("유니코드 태그"));
     EXPECT_EQ(rows[11].second, wxString::FromUTF8("바로 기록"));
-    EXPECT_EQ(rows[13].second, wxString::FromUTF8("ㄱ"));
-    constexpr std::size_t kFirstFinal = 12 + 1 + 19 + 1 + 21 + 1;
+    EXPECT_EQ(rows[12].second, wxString::FromUTF8("장치"));
+    EXPECT_EQ(rows[14].second, wxString::FromUTF8("ㄱ"));
+    constexpr std::size_t kFirstFinal = 13 + 1 + 19 + 1 + 21 + 1;
     EXPECT_EQ(rows[kFirstFinal].second, wxString());  // id 300: no label
     EXPECT_EQ(rows[kFirstFinal].first, 300);
     constexpr std::size_t kSurnames = kFirstFinal + 28;
@@ -101,7 +103,8 @@ TEST(OptionDlg, RowsAndIdsInOrder) {
               wxString::FromUTF8("프로그램 정보 ( 버전 : 1.0c )"));
     EXPECT_EQ(parents[1], 50001);
     EXPECT_EQ(parents[11], 50001);
-    EXPECT_EQ(parents[13], 50002);
+    EXPECT_EQ(parents[12], 50001);
+    EXPECT_EQ(parents[14], 50002);
     EXPECT_EQ(parents[kSurnames + 1], 50007);
     EXPECT_EQ(parents.back(), 0);  // the last top-level row
 }
@@ -133,6 +136,26 @@ TEST(OptionDlg, DefaultRecordShowsTheFirstFourSwitchesOn) {
 
 // A surname's row edits its spelling; "RR surnames" fills the table with the romanization's own
 // spellings, "Defaults" brings back the customary ones; the names switches come back too.
+// The device row offers every profile, shows the record's and gives back the one chosen.
+TEST(OptionDlg, DeviceRowChoosesAProfile) {
+    COptions record;
+    record.device = "car";
+    const Outcome outcome = RunWindow(
+        record,
+        [](COptionDlg& d) {
+            auto* row = dynamic_cast<COptionTreeItemChoice*>(d.m_tree.FindItem(12));
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->GetChoice(), 1);
+            EXPECT_EQ(row->GetProperty()->GetChoices().GetCount(), DeviceProfiles().size());
+            row->SetChoice(0);
+        },
+        wxID_OK);
+    EXPECT_EQ(outcome.options.device, "modern");
+    const Outcome kept = RunWindow(
+        record, [](COptionDlg&) {}, wxID_OK);
+    EXPECT_EQ(kept.options.device, "car");
+}
+
 TEST(OptionDlg, SurnameRowsAndTheirButtons) {
     COptions record;
     record.names = true;

@@ -1,0 +1,117 @@
+#include "conversion/device_names.h"
+
+#include <algorithm>
+
+#include "text/cp949.h"
+
+namespace tavelin {
+namespace {
+
+bool IsPlain(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view(" _-.()&").find(c) != std::string_view::npos;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// Where the extension starts (at its dot), or the name's end.
+std::size_t ExtensionAt(std::string_view name, bool folder) {
+    const std::size_t dot = folder ? std::string_view::npos : name.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? name.size() : dot;
+}
+
+// base cut to at most length bytes, never within a character, without a space, dot or hyphen
+// left at its end.
+std::string Cut(std::string base, std::size_t length) {
+    std::size_t end = 0;
+    for (std::size_t pos = 0; pos < base.size();) {
+        const std::size_t next = pos + Cp949CharLength(base, pos);
+        if (next > length) break;
+        pos = end = next;
+    }
+    base.resize(end);
+    while (!base.empty() && std::string_view(" .-").find(base.back()) != std::string_view::npos) {
+        base.pop_back();
+    }
+    return base;
+}
+
+// base made to fit in length bytes: its hyphens and spaces out first, from the end, then cut.
+std::string Fitted(std::string base, std::size_t length) {
+    for (std::size_t pos = base.size(); base.size() > length && pos > 0;) {
+        --pos;
+        if (base[pos] == '-' || base[pos] == ' ') base.erase(pos, 1);
+    }
+    return base.size() > length ? Cut(std::move(base), length) : base;
+}
+
+}  // namespace
+
+std::string DeviceName(std::string_view name, const DeviceProfile& device, bool folder,
+                       bool& shortened) {
+    shortened = false;
+    std::string plain;
+    if (device.plain_names) {
+        for (std::size_t pos = 0; pos < name.size();) {
+            const std::size_t length = Cp949CharLength(name, pos);
+            plain += length == 1 && IsPlain(name[pos]) ? name[pos] : '_';
+            pos += length;
+        }
+    } else {
+        plain = name;
+    }
+    if (device.longest_name == 0 || plain.size() <= device.longest_name) return plain;
+    shortened = true;
+    const std::size_t extension_at = ExtensionAt(plain, folder);
+    const std::string extension = plain.substr(extension_at);
+    if (extension.size() >= device.longest_name) return Cut(plain, device.longest_name);
+    return Fitted(plain.substr(0, extension_at), device.longest_name - extension.size()) +
+           extension;
+}
+
+std::string WithSuffix(const std::string& name, std::string_view suffix, std::size_t longest,
+                       bool folder) {
+    const std::size_t extension_at = ExtensionAt(name, folder);
+    std::string base = name.substr(0, extension_at);
+    const std::string extension = name.substr(extension_at);
+    if (longest != 0 && base.size() + suffix.size() + extension.size() > longest &&
+        suffix.size() + extension.size() < longest) {
+        base = Fitted(std::move(base), longest - suffix.size() - extension.size());
+    }
+    return base + std::string(suffix) + extension;
+}
+
+bool PlayingOrderLess(std::string_view a, std::string_view b) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (IsDigit(a[i]) && IsDigit(b[j])) {
+            // Numbers by their value: leading zeros aside, the longer is the larger.
+            std::size_t a_end = i, b_end = j;
+            while (a_end < a.size() && IsDigit(a[a_end])) ++a_end;
+            while (b_end < b.size() && IsDigit(b[b_end])) ++b_end;
+            std::size_t a_start = i, b_start = j;
+            while (a_start + 1 < a_end && a[a_start] == '0') ++a_start;
+            while (b_start + 1 < b_end && b[b_start] == '0') ++b_start;
+            const std::string_view x = a.substr(a_start, a_end - a_start);
+            const std::string_view y = b.substr(b_start, b_end - b_start);
+            if (x.size() != y.size()) return x.size() < y.size();
+            if (x != y) return x < y;
+            i = a_end;
+            j = b_end;
+            continue;
+        }
+        if (Lower(a[i]) != Lower(b[j])) {
+            return static_cast<unsigned char>(Lower(a[i])) <
+                   static_cast<unsigned char>(Lower(b[j]));
+        }
+        ++i;
+        ++j;
+    }
+    if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+    return a < b;  // alike but for case or zeros: by their bytes, so that the order is total
+}
+
+}  // namespace tavelin

@@ -1,0 +1,33 @@
+#include "formats/device_profile.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tavelin {
+namespace {
+
+// Car head units: ID3v2.3 in ISO-8859-1 and ID3v1 (Kenwood, Subaru, Eclipse), names of 64
+// bytes (Honda, Chevrolet) of plain characters, files played in the order they were written
+// (Pioneer, Honda, Kenwood).
+constexpr DeviceProfile kCar = {
+    .name = "car",
+    .every_tag_text = true,
+    .longest_name = 64,
+    .plain_names = true,
+    .playing_order = true,
+};
+
+constexpr std::array<DeviceProfile, 2> kProfiles = {DeviceProfile{.name = "modern"}, kCar};
+
+}  // namespace
+
+std::span<const DeviceProfile> DeviceProfiles() { return kProfiles; }
+
+const DeviceProfile& DefaultDeviceProfile() { return kProfiles.front(); }
+
+const DeviceProfile* DeviceProfileNamed(std::string_view name) {
+    const auto found = std::ranges::find(kProfiles, name, &DeviceProfile::name);
+    return found != kProfiles.end() ? &*found : nullptr;
+}
+
+}  // namespace tavelin

@@ -1,0 +1,31 @@
+// What a device that plays the copies can read, as a table of rules: a new device is a new
+// table. The default, "modern", changes nothing.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace tavelin {
+
+struct DeviceProfile {
+    std::string_view name;  // as options.xml and --device name it
+    // Every tag text romanized whatever its encoding, as the Unicode-tags switch does.
+    bool every_tag_text = false;
+    // Names: at most this many bytes (0: the file system's limit), and only letters, digits,
+    // space and _ - . ( ) & where plain_names (anything else becomes _).
+    std::size_t longest_name = 0;
+    bool plain_names = false;
+    // A folder's copies made in the order of their names, numbers read as numbers, its
+    // sub-folders after its files: units that play in the order the entries were written
+    // play them as a unit that sorts by name shows them.
+    bool playing_order = false;
+};
+
+// Every profile, the default first.
+std::span<const DeviceProfile> DeviceProfiles();
+const DeviceProfile& DefaultDeviceProfile();
+// The profile of that name, or nothing.
+const DeviceProfile* DeviceProfileNamed(std::string_view name);
+
+}  // namespace tavelin
