@@ -12,6 +12,7 @@ namespace {
 constexpr DeviceProfile kCar = {
     .name = "car",
     .every_tag_text = true,
+    .id3v23_latin1 = true,
     .longest_name = 64,
     .plain_names = true,
     .playing_order = true,

@@ -12,6 +12,9 @@ struct DeviceProfile {
     std::string_view name;  // as options.xml and --device name it
     // Every tag text romanized whatever its encoding, as the Unicode-tags switch does.
     bool every_tag_text = false;
+    // MP3: an ID3v2.3 tag, its texts in ISO-8859-1 where they fit (see RenderDeviceId3v23),
+    // and the ID3v1 tag's fields cut where a word ends.
+    bool id3v23_latin1 = false;
     // Names: at most this many bytes (0: the file system's limit), and only letters, digits,
     // space and _ - . ( ) & where plain_names (anything else becomes _).
     std::size_t longest_name = 0;

@@ -25,6 +25,8 @@ struct TagSettings {
     bool unicode_tags = false;  // MP3: also UTF-16 and UTF-8 texts, and ID3v2.4 tags
     // MP3: ID3v2 frames (by their places in the tag, from 0) kept as they were stored.
     std::vector<std::size_t> kept_frames;
+    // MP3: the tag as a device that reads ID3v2.3 in ISO-8859-1 takes it (see DeviceProfile).
+    bool id3v23_latin1 = false;
 };
 
 // What a second reading finds a copy to differ in from its source, romanized.

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "copy/copy.h"
+#include "formats/id3/device_id3v23.h"
 #include "formats/id3/eight_bit_text.h"
 #include "formats/id3/id3v1_tag_builder.h"
 #include "formats/id3/id3v2_frames.h"
@@ -240,9 +241,14 @@ std::optional<std::string> ConvertId3v2(std::string_view id3v2, std::size_t keep
         }
     }
     kept_unicode_korean = converter.kept_unicode_korean();
+    tag->keep_length = keep_length;
+    if (settings.id3v23_latin1 && tag->version() >= 3) {
+        std::string rendered = RenderDeviceId3v23(*tag, lines);
+        if (rendered != id3v2) return rendered;
+        return std::nullopt;
+    }
     // Unchanged, the tag stays as written, even where its unsynchronisation was not ours.
     if (!changes || !tag->Changed()) return std::nullopt;
-    tag->keep_length = keep_length;
     return RenderId3v2Tag(*tag);
 }
 
@@ -290,7 +296,7 @@ TagEdit EditMp3(SourceBytes& bytes, const TagSettings& settings) {
         layout.Add(built_id3v2);
     }
     layout.AddSource(source_id3v2.size(), size - id3v1.size());
-    if (adds_id3v1) layout.Add(fields.Render());
+    if (adds_id3v1) layout.Add(fields.Render(settings.id3v23_latin1));
     TagEdit edit = Changed(std::move(layout), std::move(lines));
     edit.kept_unicode_korean = kept_unicode_korean;
     return edit;

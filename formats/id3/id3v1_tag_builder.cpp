@@ -37,6 +37,21 @@ constexpr ID3_FrameID kRenderedFrames[] = {ID3FID_TITLE,      ID3FID_LEADARTIST,
 static_assert(std::size(kRenderedFrames) == Id3v1TagBuilder::kFieldCount);
 
 constexpr std::string_view kId3v1CommentDescription = "ID3v1 Comment";
+constexpr std::size_t kId3v1TextSize = 30;
+constexpr std::size_t kId3v11CommentSize = 28;
+
+// text's first bytes up to length, never half a character.
+std::string CutWithinCharacters(const std::string& text, std::size_t length) {
+    std::size_t end = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t next = pos + Cp949CharLength(text, pos);
+        if (next > length) break;
+        end = pos = next;
+    }
+    std::string cut = text.substr(0, end);
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    return cut;
+}
 constexpr int kNoGenre = 255;
 
 // Closest ASCII of U+00C0 to U+017F; empty where there is none (x, division sign).
@@ -153,11 +168,24 @@ void Id3v1TagBuilder::SetFromId3v2(std::string_view id23, std::string text,
     if (!value || rank < value->rank) value = Value{std::move(text), rank};
 }
 
-std::string Id3v1TagBuilder::Render() const {
+std::string Id3v1TagBuilder::Render(bool at_words) const {
     ID3_Tag tag;
+    const auto has = [&](std::size_t field) {
+        return (id3v2_[field] && !id3v2_[field]->text.empty()) ||
+               (!id3v2_[field] && source_[field] && !source_[field]->empty());
+    };
     for (std::size_t field = 0; field < kFieldCount; ++field) {
         std::string text = id3v2_[field] ? id3v2_[field]->text : source_[field].value_or("");
         if (text.empty()) continue;
+        // ID3v1.1: a comment gives its last two bytes to the track number.
+        const std::size_t room =
+            field == kComment && has(kTrack) ? kId3v11CommentSize : kId3v1TextSize;
+        if (at_words && field != kYear && field != kTrack && field != kGenre &&
+            text.size() > room) {
+            const std::size_t space = text.rfind(' ', room);
+            text =
+                CutWithinCharacters(text, space != std::string::npos && space > 0 ? space : room);
+        }
         auto frame = std::make_unique<ID3_Frame>(kRenderedFrames[field]);
         frame->GetField(ID3FN_TEXT)->Set(text.c_str());
         if (field == kComment) {

@@ -28,8 +28,10 @@ class Id3v1TagBuilder {
 
     // The 128 bytes, rendered by id3lib: a field the ID3v2 tag gave holds its value (a year
     // four digits), any other the source's as it was ("95" too); the genre the number of the
-    // genre named ("(24)", "24", "(24)Soundtrack" or "Soundtrack") or 255.
-    std::string Render() const;
+    // genre named ("(24)", "24", "(24)Soundtrack" or "Soundtrack") or 255. at_words: a text
+    // longer than its field is cut where a word ends (at its last space that fits), not
+    // within a word.
+    std::string Render(bool at_words = false) const;
 
   private:
     struct Value {

@@ -64,18 +64,6 @@ const TextFrame* Find(std::string_view id) {
     return it == std::end(kTextFrames) ? nullptr : it;
 }
 
-// The position after the zero terminator of a string that starts at pos: one zero byte in
-// 8-bit encodings, two on a character boundary in UTF-16.
-std::optional<std::size_t> AfterTerminator(std::string_view data, std::size_t pos,
-                                           TextEncoding encoding) {
-    const bool wide = encoding == TextEncoding::kUtf16 || encoding == TextEncoding::kUtf16BigEndian;
-    const std::size_t step = wide ? 2 : 1;
-    for (; pos + step <= data.size(); pos += step) {
-        if (data[pos] == '\0' && (!wide || data[pos + 1] == '\0')) return pos + step;
-    }
-    return std::nullopt;
-}
-
 bool IsUtf16(TextEncoding encoding) {
     return encoding == TextEncoding::kUtf16 || encoding == TextEncoding::kUtf16BigEndian;
 }
@@ -100,6 +88,16 @@ bool LooksLittleEndian(std::string_view bytes) {
 constexpr TextFrame kText24 = {"", "", Layout::kText};
 
 }  // namespace
+
+std::optional<std::size_t> AfterTerminator(std::string_view data, std::size_t pos,
+                                           TextEncoding encoding) {
+    const bool wide = encoding == TextEncoding::kUtf16 || encoding == TextEncoding::kUtf16BigEndian;
+    const std::size_t step = wide ? 2 : 1;
+    for (; pos + step <= data.size(); pos += step) {
+        if (data[pos] == '\0' && (!wide || data[pos + 1] == '\0')) return pos + step;
+    }
+    return std::nullopt;
+}
 
 std::optional<TextField> FindTextField(std::string_view id, std::string_view data, int version) {
     const TextFrame* frame = Find(id);

@@ -29,6 +29,11 @@ std::optional<TextField> FindTextField(std::string_view id, std::string_view dat
 std::optional<std::pair<std::size_t, std::size_t>> DescriptionOf(std::string_view id,
                                                                  std::string_view data);
 
+// The position after the zero terminator of a string that starts at pos: one zero byte in
+// 8-bit encodings, two on a character boundary in UTF-16; nothing without one.
+std::optional<std::size_t> AfterTerminator(std::string_view data, std::size_t pos,
+                                           TextEncoding encoding);
+
 // A text field's values decoded, and how they were written, to write them back alike.
 struct FieldText {
     std::u16string text;           // values separated by U+0000; the final terminator left out

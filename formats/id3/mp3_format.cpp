@@ -9,6 +9,7 @@
 #include <taglib/unknownframe.h>
 #include <taglib/unsynchronizedlyricsframe.h>
 
+#include "formats/id3/device_id3v23.h"
 #include "formats/id3/eight_bit_text.h"
 #include "formats/id3/id3_tags.h"
 #include "formats/id3/id3v2_frames.h"
@@ -257,6 +258,96 @@ Result<Difference> CompareId3v2(MpegFile& source_file, MpegFile& copy_file,
     return difference;
 }
 
+// The same for a copy whose tag was made ID3v2.3 for a device (see RenderDeviceId3v23), as
+// TagLib reads it back as 2.4: each of the source's frames found in the copy, in their order
+// among the frames of their id, its texts romanized (in any encoding), but for the frames 2.3
+// has no place for; TMCL's values after TIPL's in one TIPL; a date as far as 2.3 holds it.
+Difference CompareDeviceId3v2(MpegFile& source_file, MpegFile& copy_file,
+                              const TagSettings& settings) {
+    if (!source_file.hasID3v2Tag()) return {};
+    if (!copy_file.hasID3v2Tag()) return {"the ID3v2 tag", {}};
+    const bool version_24 = source_file.ID3v2Tag()->header()->majorVersion() == 4;
+    const TagLib::ID3v2::FrameList& copied = copy_file.ID3v2Tag()->frameList();
+    std::vector<bool> matched(copied.size(), false);
+    const auto id_of = [](const Frame& frame) {
+        const TagLib::ByteVector id = frame.frameID();
+        return std::string(id.data(), id.size());
+    };
+    // The first copy frame of this id not matched yet.
+    const auto next_copied = [&](const std::string& id) -> const Frame* {
+        std::size_t place = 0;
+        for (auto j = copied.begin(); j != copied.end(); ++j, ++place) {
+            if (!matched[place] && id_of(**j) == id) {
+                matched[place] = true;
+                return *j;
+            }
+        }
+        return nullptr;
+    };
+    FrameTexts people;  // TIPL's and TMCL's texts, merged
+    bool has_people = false;
+    std::string date;  // a 2.4 TDRC's, where it has a day and a time
+    for (const Frame* frame : source_file.ID3v2Tag()->frameList()) {
+        const std::string id = id_of(*frame);
+        if (version_24 && Id3v24FrameWithout23(id)) continue;
+        if (version_24 && (id == "TIPL" || id == "TMCL")) {
+            if (const std::optional<FrameTexts> texts = TagLibTextsOf(*frame)) {
+                people.latin1 = people.latin1 && texts->latin1;
+                people.texts.insert(people.texts.end(), texts->texts.begin(), texts->texts.end());
+                has_people = true;
+            }
+            continue;
+        }
+        const Frame* copy = next_copied(id);
+        if (copy == nullptr) return {"the ID3v2 frame " + id, {}};
+        const Romanizer romanizer = FieldRomanizer(settings.romanizer, id);
+        const std::optional<FrameTexts> before = TagLibTextsOf(*frame);
+        const std::optional<FrameTexts> after = TagLibTextsOf(*copy);
+        bool same = false;
+        if (dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(frame) != nullptr) {
+            same = SamePicture(*frame, *copy);
+        } else if (version_24 && (id == "TDRC" || id == "TDOR") && before && after &&
+                   before->texts.size() == 1 && after->texts.size() == 1) {
+            // 2.3 holds no seconds, nor time zones: the date as far as it goes.
+            const std::string written = before->texts[0].to8Bit(true);
+            const std::string kept = after->texts[0].to8Bit(true);
+            same = !kept.empty() && written.starts_with(kept);
+            if (id == "TDRC" && written.size() >= 16) date = written;
+        } else if (before && after) {
+            same = SameTextsRomanized(*before, *after, true, romanizer);
+        } else {
+            same = frame->render() == copy->render();
+        }
+        if (!same) return {"the ID3v2 frame " + id, {}};
+    }
+    if (has_people) {
+        const Frame* copy = next_copied("TIPL");
+        const std::optional<FrameTexts> after =
+            copy != nullptr ? TagLibTextsOf(*copy) : std::nullopt;
+        if (!after ||
+            !SameTextsRomanized(people, *after, true, FieldRomanizer(settings.romanizer, "TIPL"))) {
+            return {"the ID3v2 frame TIPL", {}};
+        }
+    }
+    // A 2.4 date's day and time, which TagLib keeps apart as the frames of 2.3 they are.
+    if (!date.empty()) {
+        for (const auto& [id, at] : {std::pair{"TDAT", 0}, std::pair{"TIME", 1}}) {
+            const std::string expected = at == 0 ? date.substr(8, 2) + date.substr(5, 2)
+                                                 : date.substr(11, 2) + date.substr(14, 2);
+            const Frame* copy = next_copied(id);
+            if (copy == nullptr) continue;
+            const TagLib::ByteVector data = copy->render().mid(10);
+            if (data.size() < 1 || std::string(data.data() + 1, data.size() - 1) != expected) {
+                return {"the ID3v2 frame " + std::string(id), {}};
+            }
+        }
+    }
+    if (std::ranges::find(matched, false) != matched.end()) {
+        return {"the number of ID3v2 frames", {}};
+    }
+    return {};
+}
+
 }  // namespace
 
 std::optional<std::string> Mp3Format::ArtistOf(SourceBytes& bytes) const {
@@ -275,6 +366,7 @@ Result<Difference> Mp3Format::ReadBack(SourceBytes& source_bytes, SourceBytes& c
         [&](MpegFile& source, MpegFile& copy) {
             if (!SameStream(source, copy)) return Difference{"the audio", {}};
             if (source.hasID3v1Tag() && !copy.hasID3v1Tag()) return Difference{"the ID3v1 tag", {}};
+            if (settings.id3v23_latin1) return CompareDeviceId3v2(source, copy, settings);
             Result<Difference> frames = CompareId3v2(source, copy, source_bytes, settings);
             if (!frames) {
                 unread = frames.status();

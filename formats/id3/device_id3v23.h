@@ -1,0 +1,23 @@
+// An ID3v2 tag as devices that read ID3v2.3 and one-byte text alone take it (car head units,
+// old players): version 2.3, its texts in ISO-8859-1 wherever they fit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "formats/id3/id3v2_frames.h"
+
+namespace tavelin {
+
+// The tag (2.3 or 2.4) rendered as 2.3 without unsynchronisation or an extended header; a
+// 2.4 tag converted as taggers do it: TDRC as TYER, TDAT and TIME, TDOR as TORY, TIPL and
+// TMCL as one IPLS, the frames 2.3 lacks left out. Every text, description too, in ISO-8859-1
+// where all of a frame's fit, else in UTF-16 with byte-order marks; frames without text as
+// they are. Where the frames fit in tag.keep_length, zeros pad the tag to it. lines get a line
+// for a version changed, for frames left out, and for texts written anew in ISO-8859-1.
+std::string RenderDeviceId3v23(const RawTag& tag, std::vector<std::string>& lines);
+
+// The 2.4 frames that a 2.3 tag has no place for, as taggers leave them out.
+bool Id3v24FrameWithout23(std::string_view id);
+
+}  // namespace tavelin

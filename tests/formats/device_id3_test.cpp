@@ -1,0 +1,136 @@
+// MP3 copies for a car stereo: an ID3v2.3 tag in ISO-8859-1 whatever the source's version and
+// encodings, 2.4's dates in 2.3's frames, an ID3v1.1 tag cut where words end, the audio
+// byte for byte; read back by TagLib and mutagen.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "conversion/conversion_run.h"
+#include "conversion/file_conversion.h"
+#include "formats/id3/id3v2_frames.h"
+#include "tests/support/audio_files.h"
+#include "tests/support/captured_log.h"
+#include "tests/support/cli_runner.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_text.h"
+
+namespace tavelin {
+namespace {
+
+using namespace test;
+using testing::HasSubstr;
+namespace fs = std::filesystem;
+
+// Tags the file with mutagen: a 2.4 tag in UTF-8 or a 2.3 one in UTF-16, with a date, people
+// lists, a frame 2.3 lacks, a described comment, a user text and a cover.
+constexpr const char* kTagger = R"(
+import sys
+from mutagen.id3 import ID3, TIT2, TPE1, TALB, TRCK, TDRC, TDOR, TSOP, TMCL, TIPL, COMM, TXXX, APIC
+path, version = sys.argv[1], int(sys.argv[2])
+e = 3 if version == 4 else 1
+t = ID3()
+t.add(TIT2(encoding=e, text=['서른 즈음에 그리고 아주 긴 노래 제목']))
+t.add(TPE1(encoding=e, text=['김광석']))
+t.add(TALB(encoding=e, text=['다시 부르기']))
+t.add(TRCK(encoding=e, text=['3/12']))
+t.add(TDRC(encoding=e, text=['2020-05-17T12:30:45']))
+t.add(TDOR(encoding=e, text=['1999']))
+t.add(TSOP(encoding=e, text=['Kim']))
+t.add(TMCL(encoding=e, people=[['기타', '김광석']]))
+t.add(TIPL(encoding=e, people=[['편곡', '이선희']]))
+t.add(COMM(encoding=e, lang='kor', desc='note', text=['좋은 노래 é']))
+t.add(TXXX(encoding=e, desc='mood', text=['한글']))
+t.add(APIC(encoding=e, mime='image/jpeg', type=3, desc='cover', data=b'\xff\xd8' + b'x' * 70000))
+if version == 3:
+    t.update_to_v23()
+t.save(path, v2_version=version, v1=0)
+)";
+
+// What mutagen finds: the version, then each frame as id, encoding and text.
+constexpr const char* kReader = R"(
+import sys
+from mutagen.id3 import ID3
+t = ID3(sys.argv[1], translate=False, load_v1=False)
+print('.'.join(map(str, t.version)))
+for f in sorted(t.values(), key=lambda f: f.HashKey):
+    text = f.desc if f.FrameID == 'APIC' else (
+        '|'.join('='.join(p) for p in f.people) if f.FrameID == 'IPLS' else f._pprint())
+    print(f.FrameID, int(getattr(f, 'encoding', 0)), text.replace('\n', '|'))
+)";
+
+class DeviceId3Test : public testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        if (const auto missing = AudioToolsMissing()) GTEST_SKIP() << *missing;
+        WriteFile(dir_ / "tone.wav", WavFile(1));
+        source_ = dir_ / "노래.mp3";
+        ASSERT_TRUE(
+            RunTool({"/usr/bin/ffmpeg", "-loglevel", "error", "-i", (dir_ / "tone.wav").string(),
+                     "-c:a", "libmp3lame", "-id3v2_version", "0", source_.string()}));
+        ASSERT_TRUE(RunTool(
+            {"/usr/bin/python3", "-c", kTagger, source_.string(), std::to_string(GetParam())}));
+    }
+
+    std::vector<std::string> MutagenFrames(const fs::path& file) {
+        const CliResult read = RunCliAt("/usr/bin/python3", {"-c", kReader, file.string()});
+        EXPECT_EQ(read.exit_code, 0) << read.err;
+        return OutputLines(read.out);
+    }
+
+    TempDir dir_;
+    fs::path source_;
+};
+
+TEST_P(DeviceId3Test, CarCopiesHoldId3v23InLatin1) {
+    const CliResult run = RunCli({"convert", "--device", "car", "--style", "33", "--out",
+                                  (dir_ / "out").string(), source_.string()});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("kept as they were")));
+    const fs::path copy = dir_ / "out" / "Norae.mp3";
+    std::vector<std::string> expected = {
+        "2.3.0",
+        "APIC 0 cover",
+        "COMM 0 note=kor=Joheun Norae \xC3\xA9",
+        "IPLS 0 Pyeongok=Lee Seonhui|Gita=Kim Gwangseok",
+        "TALB 0 Dasi Bureugi",
+        "TDAT 0 1705",
+        "TIME 0 1230",
+        "TIT2 0 Seoreun Jeueume Geurigo Aju Gin Norae Jemok",
+        "TORY 0 1999",
+        "TPE1 0 Kim Gwangseok",
+        "TRCK 0 3/12",
+        "TXXX 0 mood=Hangeul",
+        "TYER 0 2020",
+    };
+    EXPECT_EQ(MutagenFrames(copy), expected);
+
+    // The ID3v1.1 tag: the title cut where a word ends, the track in the comment's last byte.
+    const std::string bytes = ReadFile(copy);
+    const std::string id3v1 = bytes.substr(bytes.size() - 128);
+    ASSERT_TRUE(id3v1.starts_with("TAG"));
+    EXPECT_EQ(std::string(id3v1.c_str() + 3), "Seoreun Jeueume Geurigo Aju");
+    EXPECT_EQ(std::string(id3v1.c_str() + 33), "Kim Gwangseok");
+    EXPECT_EQ(id3v1.substr(93, 4), "2020");
+    EXPECT_EQ(id3v1[125], '\0');
+    EXPECT_EQ(id3v1[126], '\x03');
+
+    // The audio byte for byte: what follows each tag up to the ID3v1 tag.
+    const std::string source = ReadFile(source_);
+    const std::size_t source_audio = Id3v2TagLength(source);
+    const std::size_t copy_audio = Id3v2TagLength(bytes);
+    EXPECT_TRUE(source.substr(source_audio) ==
+                bytes.substr(copy_audio, bytes.size() - 128 - copy_audio));
+    // 2.4's frame that 2.3 lacks is said to be left out.
+    if (GetParam() == 4) {
+        EXPECT_THAT(run.out,
+                    HasSubstr("left out for the device, which has no place for them: TSOP"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, DeviceId3Test, testing::Values(4, 3));
+
+}  // namespace
+}  // namespace tavelin
