@@ -103,7 +103,7 @@ bool UseDictionary(const std::string& path, COptions& options) {
     Result<DictionaryFile> file = ReadDictionary(path);
     if (!file) {
         PrintError(Said("the dictionary %s cannot be read (%s)", Cp949ToSystemName(path),
-                        Utf8ToLocale(SystemErrorText(file.error().code))));
+                        Cp949ToLocale(SystemErrorText(file.error().code))));
         return false;
     }
     for (const std::size_t line : file->bad_lines) {

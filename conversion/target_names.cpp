@@ -10,6 +10,7 @@
 #include "os/file_systems.h"
 #include "os/files.h"
 #include "os/result.h"
+#include "romanize/jamo_composition.h"
 #include "romanize/romanizer.h"
 #include "text/cp949.h"
 #include "text/paths.h"
@@ -170,7 +171,17 @@ std::string RomanizedName(const std::string& source, const std::string& name,
     SourceFile file;
     if (!file.Open(source)) return romanizer.Cp949(name);
     SourceBytes bytes(file);
-    if (format->ArtistOf(bytes) != artist) return romanizer.Cp949(name);
+    // As the romanizer reads them: jamo composed (names from macOS come decomposed).
+    const auto composed = [](std::string text) {
+        ComposeHangulJamo(text);
+        return text;
+    };
+    const std::vector<std::string> artists = format->ArtistsOf(bytes);
+    if (std::ranges::none_of(artists, [&](const std::string& tagged) {
+            return composed(tagged) == composed(std::string(artist));
+        })) {
+        return romanizer.Cp949(name);
+    }
     return romanizer.ForNames().Cp949(artist) + std::string(kArtistDash) +
            romanizer.Cp949(std::string_view(name).substr(dash + kArtistDash.size()));
 }

@@ -9,7 +9,7 @@ namespace tavelin {
 namespace {
 
 constexpr std::array<std::string_view, 16> kId3Frames = {
-    "TPE1", "TPE2", "TPE3", "TPE4", "TCOM", "TEXT", "TOLA", "TOPE",
+    "TPE1", "TPE2", "TPE3", "TPE4", "TCOM", "TEXT", "TOLY", "TOPE",
     "TP1",  "TP2",  "TP3",  "TP4",  "TCM",  "TXT",  "TOA",  "TOL"};
 constexpr std::array<std::string_view, 4> kRoleAndNameFrames = {"TMCL", "TIPL", "IPLS", "IPL"};
 constexpr std::array<std::string_view, 3> kMp4Items = {

@@ -3,14 +3,15 @@
 #pragma once
 
 #include <taglib/audioproperties.h>
-#include <taglib/tag.h>
 #include <taglib/tiostream.h>
+#include <taglib/tpropertymap.h>
 #include <taglib/tstringlist.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "formats/source_bytes.h"
 #include "formats/tag_format.h"
@@ -113,15 +114,18 @@ Result<Difference> ReadBothWithAudio(SourceBytes& source_bytes, SourceBytes& cop
 // text, which may be CP949), any other by way of UTF-8.
 std::string Cp949Of(const TagLib::String& text);
 
-// The artist that TagLib finds in the file as a File of its kind (see TagFormat::ArtistOf).
+// The artists that TagLib finds in the file as a File of its kind, each value of its own
+// (see TagFormat::ArtistsOf).
 template <typename File>
-std::optional<std::string> TagLibArtist(SourceBytes& bytes) {
+std::vector<std::string> TagLibArtists(SourceBytes& bytes) {
     ReadOnlyFdStream stream(bytes);
     File file(&stream, false);
-    if (!file.isValid() || file.tag() == nullptr || stream.error() != 0) return std::nullopt;
-    const TagLib::String artist = file.tag()->artist();
-    if (artist.isEmpty()) return std::nullopt;
-    return Cp949Of(artist);
+    if (!file.isValid() || stream.error() != 0) return {};
+    std::vector<std::string> artists;
+    for (const TagLib::String& artist : file.properties()["ARTIST"]) {
+        if (!artist.isEmpty()) artists.push_back(Cp949Of(artist));
+    }
+    return artists;
 }
 
 // Whether TagLib takes the file as a File of its kind.

@@ -52,10 +52,10 @@ class TagFormat {
     // that failed fails at stage kSource.
     Result<TagEdit> Edit(SourceBytes& bytes, const TagSettings& settings) const;
 
-    // The file's artist as a player finds it (TagLib's reading: of MP3, the ID3v2 tag's or the
-    // ID3v1 tag's), CP949 as the program takes tag texts (8-bit ones as their bytes); nothing
-    // where it has none or cannot be read.
-    virtual std::optional<std::string> ArtistOf(SourceBytes& bytes) const = 0;
+    // The file's artists as a player finds them (TagLib's reading: of MP3, the ID3v2 tag's or
+    // the ID3v1 tag's), each value, CP949 as the program takes tag texts (8-bit ones as their
+    // bytes); none where it has none or cannot be read.
+    virtual std::vector<std::string> ArtistsOf(SourceBytes& bytes) const = 0;
 
     // Reads the finished copy, and the source, with a reader other than the format's own:
     // what the copy differs in from the source with its texts romanized, or why either could

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "text/cp949.h"
 #include "text/utf8.h"
@@ -58,6 +59,30 @@ std::size_t SeparatorAt(std::string_view text, std::size_t pos) {
         }
     }
     return 0;
+}
+
+// A syllable (CP949) at the start of a word as South Korea writes it (두음법칙): an initial ㄹ
+// before ㅣ ㅑ ㅕ ㅛ ㅠ ㅖ silent and before the other vowels ㄴ, an initial ㄴ before those six
+// silent, as surnames read in Hanja are (李 리 is 이, 羅 라 is 나). Nothing where it stays.
+std::optional<std::string> AtAWordsStart(std::string_view syllable) {
+    constexpr unsigned kSyllablesPerInitial = 588, kFinalsPerVowel = 28;
+    constexpr unsigned kN = 2, kR = 5, kSilent = 11;
+    constexpr std::array<unsigned, 6> kIotized = {20, 2, 6, 12, 17, 7};  // ㅣ ㅑ ㅕ ㅛ ㅠ ㅖ
+    const char32_t c = CharacterAt(syllable, 0);
+    if (c < kFirstSyllable || c > kLastSyllable) return std::nullopt;
+    const unsigned index = static_cast<unsigned>(c - kFirstSyllable);
+    const unsigned initial = index / kSyllablesPerInitial;
+    const unsigned vowel = index % kSyllablesPerInitial / kFinalsPerVowel;
+    const bool iotized = std::ranges::find(kIotized, vowel) != kIotized.end();
+    unsigned now = initial;
+    if (initial == kR) now = iotized ? kSilent : kN;
+    if (initial == kN && iotized) now = kSilent;
+    if (now == initial) return std::nullopt;
+    const auto written =
+        static_cast<char16_t>(c - initial * kSyllablesPerInitial + now * kSyllablesPerInitial);
+    const std::uint16_t pair = Cp949Table::Instance().Encode(written);
+    if (pair == 0) return std::nullopt;
+    return std::string{static_cast<char>(pair >> 8), static_cast<char>(pair & 0xFF)};
 }
 
 std::string_view TrimSpaces(std::string_view text) {
@@ -122,31 +147,38 @@ bool IsWordCharacterAt(std::string_view text, std::size_t pos) {
 }
 
 NameRules::NameRules(const FixedSpellings& surnames, const FixedSpellings& dictionary,
-                     const std::function<void(std::string&)>& read) {
+                     const std::function<void(std::string&)>& read,
+                     const std::function<void(std::string&)>& read_words) {
     for (const FixedSpelling& surname : surnames) {
         std::string key = Utf8ToCp949(surname.korean, kCarried);
         read(key);
         surnames_.emplace(std::move(key), Utf8ToCp949(surname.roman, kCarried));
     }
-    for (const FixedSpelling& entry : dictionary) {
-        std::string key = Utf8ToCp949(entry.korean, kCarried);
-        read(key);
-        if (key.empty()) continue;
-        std::string spelling = Utf8ToCp949(entry.roman, kCarried);
-        entries_.emplace(key, spelling);
-        std::string first = key.substr(0, Cp949CharLength(key, 0));
-        words_[std::move(first)].push_back({std::move(key), std::move(spelling)});
-    }
-    for (auto& [first, words] : words_) {
-        // The longest first; of one key, the first entry.
-        std::ranges::stable_sort(
-            words, [](const Word& a, const Word& b) { return a.key.size() > b.key.size(); });
+    for (const bool hanja_words : {false, true}) {
+        auto& words = words_[hanja_words];
+        for (const FixedSpelling& entry : dictionary) {
+            std::string key = Utf8ToCp949(entry.korean, kCarried);
+            (hanja_words ? read_words : read)(key);
+            if (key.empty()) continue;
+            std::string spelling = Utf8ToCp949(entry.roman, kCarried);
+            entries_[hanja_words].emplace(key, spelling);
+            std::string first = key.substr(0, Cp949CharLength(key, 0));
+            words[std::move(first)].push_back({std::move(key), std::move(spelling)});
+        }
+        for (auto& [first, same_start] : words) {
+            // The longest first; of one key, the first entry.
+            std::ranges::stable_sort(same_start, [](const Word& a, const Word& b) {
+                return a.key.size() > b.key.size();
+            });
+        }
     }
 }
 
-std::optional<NameRules::Match> NameRules::WordAt(std::string_view text, std::size_t pos) const {
-    const auto found = words_.find(std::string(text.substr(pos, Cp949CharLength(text, pos))));
-    if (found == words_.end()) return std::nullopt;
+std::optional<NameRules::Match> NameRules::WordAt(std::string_view text, std::size_t pos,
+                                                  bool hanja_words) const {
+    const auto& words = words_[hanja_words];
+    const auto found = words.find(std::string(text.substr(pos, Cp949CharLength(text, pos))));
+    if (found == words.end()) return std::nullopt;
     for (const Word& word : found->second) {
         const std::size_t end = pos + word.key.size();
         if (text.substr(pos, word.key.size()) == word.key &&
@@ -157,15 +189,23 @@ std::optional<NameRules::Match> NameRules::WordAt(std::string_view text, std::si
     return std::nullopt;
 }
 
-const std::string* NameRules::Entry(std::string_view text) const {
-    const auto found = entries_.find(std::string(text));
-    return found != entries_.end() ? &found->second : nullptr;
+const std::string* NameRules::Entry(std::string_view text, bool hanja_words) const {
+    const auto& entries = entries_[hanja_words];
+    const auto found = entries.find(std::string(text));
+    return found != entries.end() ? &found->second : nullptr;
 }
 
 std::optional<PersonName> NameRules::PersonNameOf(std::string_view text) const {
+    // A surname of the table, or one syllable that is one as a word's start writes it (a
+    // surname read from Hanja by its code's reading: 李 as 리).
     const auto surname = [this](std::string_view key) -> const std::string* {
-        const auto found = surnames_.find(std::string(key));
-        return found != surnames_.end() ? &found->second : nullptr;
+        auto found = surnames_.find(std::string(key));
+        if (found == surnames_.end() && key.size() == kSyllableBytes) {
+            if (const std::optional<std::string> written = AtAWordsStart(key)) {
+                found = surnames_.find(*written);
+            }
+        }
+        return found != surnames_.end() && !found->second.empty() ? &found->second : nullptr;
     };
     // 김 광석, 남궁 옥분
     if (const std::size_t space = text.find(' '); space != std::string_view::npos) {

@@ -47,11 +47,13 @@ struct PersonName {
 // reads a text (jamo composed, Hanja as their Hangul), spellings in CP949 with carriers.
 class NameRules {
   public:
-    // read: how the romanizer reads a text, applied to the keys.
+    // read: how the romanizer reads a text, applied to the keys; read_words: the same with
+    // Hanja read as words (STYLE_HANJA_WORDS), for texts read so.
     NameRules(const FixedSpellings& surnames, const FixedSpellings& dictionary,
-              const std::function<void(std::string&)>& read);
+              const std::function<void(std::string&)>& read,
+              const std::function<void(std::string&)>& read_words);
 
-    bool has_dictionary() const { return !words_.empty(); }
+    bool has_dictionary() const { return !words_[0].empty(); }
 
     // The longest dictionary entry that text holds at pos as a whole word (nothing of a word
     // right before or after it): its key's length and its spelling.
@@ -59,9 +61,10 @@ class NameRules {
         std::size_t length = 0;
         const std::string* spelling = nullptr;
     };
-    std::optional<Match> WordAt(std::string_view text, std::size_t pos) const;
+    // hanja_words: the text was read with Hanja as words.
+    std::optional<Match> WordAt(std::string_view text, std::size_t pos, bool hanja_words) const;
     // The spelling of an entry that is text whole.
-    const std::string* Entry(std::string_view text) const;
+    const std::string* Entry(std::string_view text, bool hanja_words) const;
 
     // text as a person's name: three Hangul syllables after a surname of one, four after one of
     // two, or a surname, a space and a word of one or two syllables. Nothing otherwise.
@@ -72,9 +75,10 @@ class NameRules {
         std::string key;
         std::string spelling;
     };
-    // Entries by their first character (two bytes), the longest first.
-    std::unordered_map<std::string, std::vector<Word>> words_;
-    std::unordered_map<std::string, std::string> entries_;
+    // Entries by their first character, the longest first; and whole. Each with its keys
+    // read character by character, and read with Hanja as words.
+    std::unordered_map<std::string, std::vector<Word>> words_[2];
+    std::unordered_map<std::string, std::string> entries_[2];
     std::unordered_map<std::string, std::string> surnames_;
 };
 

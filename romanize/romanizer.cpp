@@ -284,10 +284,17 @@ void ReadHanja(std::string& text) {
 
 std::shared_ptr<const NameRules> RulesOf(const FixedSpellings& surnames,
                                          const FixedSpellings& dictionary) {
-    return std::make_shared<const NameRules>(surnames, dictionary, [](std::string& key) {
-        ComposeHangulJamo(key);
-        ReadHanja(key);
-    });
+    return std::make_shared<const NameRules>(
+        surnames, dictionary,
+        [](std::string& key) {
+            ComposeHangulJamo(key);
+            ReadHanja(key);
+        },
+        [](std::string& key) {
+            ComposeHangulJamo(key);
+            ReadHanjaWords(key);
+            ReadHanja(key);
+        });
 }
 
 const std::shared_ptr<const NameRules>& DefaultRules() {
@@ -299,9 +306,14 @@ const std::shared_ptr<const NameRules>& DefaultRules() {
 // name as one.
 class Respelling {
   public:
-    Respelling(const Spellings& spellings, const NameRules& names, unsigned style,
+    // hanja_words: the text was read with Hanja as words.
+    Respelling(const Spellings& spellings, const NameRules& names, unsigned style, bool hanja_words,
                Romanizer::Room& room)
-        : spellings_(spellings), names_(names), style_(style), room_(room) {}
+        : spellings_(spellings),
+          names_(names),
+          style_(style),
+          hanja_words_(hanja_words),
+          room_(room) {}
 
     // Text with the dictionary's words as it spells them, the rest romanized.
     void AddText(std::string_view text, std::string& out) {
@@ -310,7 +322,7 @@ class Respelling {
         for (std::size_t pos = 0; pos < text.size();) {
             const bool in_word = IsWordCharacterAt(text, pos);
             if (in_word && !after_word && names_.has_dictionary()) {
-                if (const auto match = names_.WordAt(text, pos)) {
+                if (const auto match = names_.WordAt(text, pos, hanja_words_)) {
                     AddRomanized(text.substr(plain, pos - plain), style_, out);
                     out += *match->spelling;
                     pos += match->length;
@@ -347,7 +359,7 @@ class Respelling {
 
   private:
     void AddName(std::string_view name, std::string& out) {
-        if (const std::string* entry = names_.Entry(name)) {
+        if (const std::string* entry = names_.Entry(name, hanja_words_)) {
             out += *entry;
             return;
         }
@@ -379,6 +391,7 @@ class Respelling {
     const Spellings& spellings_;
     const NameRules& names_;
     unsigned style_;
+    bool hanja_words_;
     Romanizer::Room& room_;
 };
 
@@ -430,26 +443,31 @@ Romanizer Romanizer::ForValue(std::size_t i) const {
     return other;
 }
 
-bool Romanizer::Respells() const {
-    return names_->has_dictionary() || (field_ != Field::kText && (style_ & STYLE_NAMES));
-}
+bool Romanizer::ReadsNames() const { return field_ != Field::kText && (style_ & STYLE_NAMES); }
+
+bool Romanizer::ReadsHanjaWords() const { return (style_ & STYLE_HANJA_WORDS) && !ReadsNames(); }
+
+bool Romanizer::Respells() const { return names_->has_dictionary() || ReadsNames(); }
 
 std::string_view Romanizer::Respelled(Room& room) const {
     ReadHanja(room.read);
-    Respelling respelling(*spellings_, *names_, style_, room);
+    Respelling respelling(*spellings_, *names_, style_, ReadsHanjaWords(), room);
     room.respelled.clear();
-    if (!(style_ & STYLE_NAMES) || field_ == Field::kText) {
+    if (!ReadsNames()) {
         respelling.AddText(room.read, room.respelled);
     } else if (field_ == Field::kNames) {
         respelling.AddNames(room.read, room.respelled);
     } else {
-        // Roles and names by turns, between zero bytes.
+        // Roles and names by turns, between zero bytes; as readers (TagLib) take such a list,
+        // an empty value is none.
         const std::string_view text = room.read;
         std::size_t value = 0;
-        for (std::size_t start = 0; start <= text.size(); ++value) {
+        for (std::size_t start = 0; start <= text.size();) {
             const std::size_t end = std::min(text.find('\0', start), text.size());
             const std::string_view part = text.substr(start, end - start);
-            if (value % 2 == 1) {
+            if (part.empty()) {
+                // nothing to romanize, and no turn taken
+            } else if (value++ % 2 == 1) {
                 respelling.AddNames(part, room.respelled);
             } else {
                 respelling.AddText(part, room.respelled);
@@ -478,7 +496,7 @@ std::string_view Romanizer::Cp949(std::string_view text, Room& room) const {
     // The text is read in room: composing jamo and reading Hanja rewrite it there.
     room.read.assign(text);
     ComposeHangulJamo(room.read);
-    if (style_ & STYLE_HANJA_WORDS) ReadHanjaWords(room.read);
+    if (ReadsHanjaWords()) ReadHanjaWords(room.read);
     if (Respells()) return Respelled(room);
     Cp949Reading reading(room.read);
     return *RomanizeText(reading, *spellings_, style_, room.out);
@@ -487,7 +505,7 @@ std::string_view Romanizer::Cp949(std::string_view text, Room& room) const {
 std::string_view Romanizer::Utf8(std::string_view text, Room& room, bool* valid) const {
     // Straight from UTF-8 where the text is romanized character by character; text to compose
     // or to read as words, and tables that are not ASCII, by way of CP949.
-    if (spellings_->ascii && !(style_ & STYLE_HANJA_WORDS) && !Respells()) {
+    if (spellings_->ascii && !ReadsHanjaWords() && !Respells()) {
         Utf8Reading reading(text);
         if (const auto romanized = RomanizeText(reading, *spellings_, style_, room.out)) {
             if (valid != nullptr) *valid = reading.valid();
@@ -506,7 +524,7 @@ std::string Romanizer::Utf8(std::string_view text, std::string* read) const {
         // The log's CP949, read as the romanizer read it.
         *read = Utf8ToCp949(text, kCarried);
         ComposeHangulJamo(*read);
-        if (style_ & STYLE_HANJA_WORDS) ReadHanjaWords(*read);
+        if (ReadsHanjaWords()) ReadHanjaWords(*read);
         ReadHanja(*read);
     }
     return romanized;

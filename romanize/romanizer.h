@@ -89,6 +89,10 @@ class Romanizer {
     std::u16string Utf16(std::u16string_view text, std::string* read = nullptr) const;
 
   private:
+    // Whether a text is read as a name field's value; whether its Hanja are read as words (not
+    // in names, which no dictionary of words holds).
+    bool ReadsNames() const;
+    bool ReadsHanjaWords() const;
     // Whether the dictionary or names are at work on a text.
     bool Respells() const;
     // room.read romanized with them.

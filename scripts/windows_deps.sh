@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the libraries Tavelin links for 64-bit Windows (MinGW-w64, static) from
 # Debian's source packages: wxWidgets 3.2 (base, core, adv, propgrid), id3lib 3.8.3 with
-# Debian's patches, TinyXML 2.6 and TagLib 1.13; zlib comes from libz-mingw-w64-dev.
+# Debian's patches, TinyXML 2.6, TagLib 1.13, libjpeg-turbo 2.1 (its TurboJPEG API) and
+# libpng 1.6; zlib comes from libz-mingw-w64-dev.
 # Everything lands in one cache folder, and a run whose cache holds a library skips it.
 #   scripts/windows_deps.sh [CACHE]     (default build-windows/deps, or $TAVELIN_WINDOWS_DEPS)
 # Prints the prefix (CACHE/prefix) that holds include/, lib/ and bin/wx-config.
@@ -106,10 +107,35 @@ build_taglib() {
     cmake --install "$cache/build-taglib" >&2
 }
 
+# A library's CMake build, static, for Windows, installed into the prefix.
+cmake_windows() {
+    local src="$1" name="$2"
+    shift 2
+    cmake -S "$src" -B "$cache/build-$name" -DCMAKE_SYSTEM_NAME=Windows \
+        -DCMAKE_SYSTEM_PROCESSOR=AMD64 -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
+        -DCMAKE_RC_COMPILER="$HOST-windres" -DCMAKE_FIND_ROOT_PATH="/usr/$HOST;$prefix" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >&2
+    cmake --build "$cache/build-$name" -j "$jobs" >&2
+    cmake --install "$cache/build-$name" >&2
+}
+
+build_jpeg() {
+    [ -f "$prefix/lib/libturbojpeg.a" ] && return 0
+    # Without its SIMD code, which wants nasm: covers are small.
+    cmake_windows "$(source_dir libjpeg-turbo)" jpeg -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+        -DWITH_TURBOJPEG=ON -DWITH_SIMD=OFF -DWITH_JAVA=OFF
+}
+
+build_png() {
+    [ -f "$prefix/lib/libpng16.a" ] && return 0
+    cmake_windows "$(source_dir libpng1.6)" png -DPNG_SHARED=OFF -DPNG_STATIC=ON \
+        -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_TOOLS=OFF -DZLIB_ROOT="/usr/$HOST"
+}
+
 # The licence texts of the libraries, as their Debian source packages state them.
 collect_licences() {
     mkdir -p "$prefix/licences"
-    for package in wxwidgets3.2 id3lib3.8.3 tinyxml taglib; do
+    for package in wxwidgets3.2 id3lib3.8.3 tinyxml taglib libjpeg-turbo libpng1.6; do
         cp "$(source_dir "$package")/debian/copyright" "$prefix/licences/$package.copyright"
     done
     cp /usr/share/doc/libz-mingw-w64-dev/copyright "$prefix/licences/zlib.copyright"
@@ -119,10 +145,12 @@ collect_licences() {
     cp /usr/share/doc/gcc-mingw-w64-base/copyright "$prefix/licences/gcc-runtime.copyright"
 }
 
-fetch_sources wxwidgets3.2 id3lib3.8.3 tinyxml taglib
+fetch_sources wxwidgets3.2 id3lib3.8.3 tinyxml taglib libjpeg-turbo libpng1.6
 build_id3lib
 build_tinyxml
 build_taglib
+build_jpeg
+build_png
 build_wx
 collect_licences
 echo "$prefix"

@@ -1,6 +1,9 @@
 #include "settings/dictionary_file.h"
 
+#include <algorithm>
+
 #include "os/file_io.h"
+#include "text/utf8.h"
 
 namespace tavelin {
 namespace {
@@ -18,7 +21,29 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
-DictionaryFile ParseDictionary(std::string_view text) {
+// A file saved as "Unicode" (UTF-16, with its byte-order mark) as UTF-8.
+std::string AsUtf8(std::string_view text) {
+    const bool little = text.starts_with("\xFF\xFE");
+    if (!little && !text.starts_with("\xFE\xFF")) return std::string(text);
+    std::u16string wide;
+    for (std::size_t i = 2; i + 1 < text.size(); i += 2) {
+        const auto a = static_cast<unsigned char>(text[i]);
+        const auto b = static_cast<unsigned char>(text[i + 1]);
+        wide += static_cast<char16_t>(little ? b << 8 | a : a << 8 | b);
+    }
+    return Utf16ToUtf8(wide);
+}
+
+// A character no file name can hold, which a spelling would bring into the copies' names.
+bool BreaksNames(std::string_view spelling) {
+    return std::ranges::any_of(spelling, [](char c) {
+        return c == '/' || c == '\\' || (static_cast<unsigned char>(c) < 0x20) || c == 0x7F;
+    });
+}
+
+DictionaryFile ParseDictionary(std::string_view file_text) {
+    const std::string utf8 = AsUtf8(file_text);
+    std::string_view text = utf8;
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     DictionaryFile file;
     std::size_t number = 0;
@@ -34,7 +59,7 @@ DictionaryFile ParseDictionary(std::string_view text) {
             Trimmed(content.substr(0, tab == std::string_view::npos ? 0 : tab));
         const std::string_view roman =
             tab == std::string_view::npos ? std::string_view() : Trimmed(content.substr(tab + 1));
-        if (korean.empty() || roman.empty()) {
+        if (korean.empty() || roman.empty() || BreaksNames(roman)) {
             file.bad_lines.push_back(number);
             continue;
         }

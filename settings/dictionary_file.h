@@ -1,5 +1,6 @@
-// The dictionary's file: UTF-8, one entry a line, the Korean text, a tab and its spelling
-// ("아이유<TAB>IU"); lines that start with "#", and blank ones, are no entries.
+// The dictionary's file: UTF-8 (UTF-16 after its byte-order mark too), one entry a line, the
+// Korean text, a tab and its spelling ("아이유<TAB>IU"); lines that start with "#", and blank
+// ones, are no entries.
 #pragma once
 
 #include <string>
@@ -13,7 +14,9 @@ namespace tavelin {
 
 struct DictionaryFile {
     FixedSpellings entries;
-    std::vector<std::size_t> bad_lines;  // numbered from 1: no tab, or an empty side
+    // Numbered from 1: no tab, an empty side, or a spelling with a character no file name can
+    // hold (/ \ or a control character).
+    std::vector<std::size_t> bad_lines;
 };
 
 DictionaryFile ParseDictionary(std::string_view text);

@@ -37,11 +37,12 @@ constexpr const char* kKorean = "ko";
 constexpr const char* kRoman = "ro";
 
 // TinyXML parses nested elements recursively, so a document of many thousands of nested
-// elements would overflow the stack. An options file holds about 150 tags; a file with more
-// markup than this is not one and is treated as malformed.
-constexpr std::size_t kMostTags = 1024;
-// Options take a few KB; a larger file is none (a device or a log given by mistake).
-constexpr std::size_t kLargestOptionsFile = std::size_t{1} << 20;
+// elements would overflow the stack. An options file nests four deep; a file nested deeper
+// than this is not one and is treated as malformed.
+constexpr int kDeepestNesting = 32;
+// Options take a few KB, and a dictionary of ten thousand entries about a MB; a larger file is
+// none (a device or a log given by mistake).
+constexpr std::size_t kLargestOptionsFile = std::size_t{16} << 20;
 
 struct Switch {
     const char* name;
@@ -75,10 +76,26 @@ constexpr LaterSwitch kLaterSwitches[] = {
 
 // Element text is CP949 taken byte for byte: the legacy encoding keeps TinyXML from reading
 // it as UTF-8, where a lead byte E0-EF would swallow the "<" of the closing tag.
-bool Parse(TiXmlDocument& document, const std::string& xml) {
-    if (std::count(xml.begin(), xml.end(), '<') > static_cast<std::ptrdiff_t>(kMostTags)) {
-        return false;
+// How deep the document's elements nest, as its markup says: an opening tag one deeper, a
+// closing or empty one not.
+int Nesting(const std::string& xml) {
+    int depth = 0;
+    int deepest = 0;
+    for (std::size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+        const char next = at + 1 < xml.size() ? xml[at + 1] : '\0';
+        if (next == '/') {
+            --depth;
+        } else if (next != '?' && next != '!') {
+            const std::size_t end = xml.find('>', at);
+            if (end == std::string::npos) break;
+            if (xml[end - 1] != '/') deepest = std::max(deepest, ++depth);
+        }
     }
+    return deepest;
+}
+
+bool Parse(TiXmlDocument& document, const std::string& xml) {
+    if (Nesting(xml) > kDeepestNesting) return false;
     document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     return !document.Error();
 }
@@ -255,8 +272,16 @@ bool COptions::Load(const std::string& path, std::string* why, std::string* read
         return broken_after(
             N_("its switches, output folder, and initial consonant and vowel tables"));
     }
+    // The surnames the file spells otherwise, or adds.
     if (const TiXmlElement* list = defaults->NextSiblingElement(kSurnames)) {
-        surnames = ReadSpellings(*list);
+        for (FixedSpelling& spelling : ReadSpellings(*list)) {
+            const auto known = std::ranges::find(surnames, spelling.korean, &FixedSpelling::korean);
+            if (known != surnames.end()) {
+                known->roman = std::move(spelling.roman);
+            } else {
+                surnames.push_back(std::move(spelling));
+            }
+        }
     }
     if (const TiXmlElement* list = defaults->NextSiblingElement(kDictionary)) {
         dictionary = ReadSpellings(*list);
@@ -285,7 +310,14 @@ bool COptions::Save(const std::string& path, std::string* why) const {
     WriteRows(*defaults->NextSiblingElement(kTableNames[1]), sound_2);
     WriteRows(*defaults->NextSiblingElement(kTableNames[2]), sound_3);
     TiXmlElement* root = document.FirstChildElement(kRoot);
-    if (surnames != DefaultSurnames()) AddSpellings(*root, kSurnames, surnames);
+    // Only the surnames that differ from the built-in ones, which a newer program may add to.
+    FixedSpellings own_surnames;
+    for (const FixedSpelling& surname : surnames) {
+        if (std::ranges::find(DefaultSurnames(), surname) == DefaultSurnames().end()) {
+            own_surnames.push_back(surname);
+        }
+    }
+    if (!own_surnames.empty()) AddSpellings(*root, kSurnames, own_surnames);
     if (!dictionary.empty()) AddSpellings(*root, kDictionary, dictionary);
 
     // The user's config folder may not be there before the first save.

@@ -62,8 +62,8 @@ class COptions {
     InitialTable sound_1;
     VowelTable sound_2;
     FinalTable sound_3;
-    // Surnames and their spellings; the file holds them only when they differ from
-    // DefaultSurnames().
+    // Surnames and their spellings; the file holds those that differ from DefaultSurnames()
+    // (a spelling of the user's, a surname added), and loads them onto these.
     FixedSpellings surnames;
     // The user's own spellings of texts (아이유 -> IU); the file holds them only when there are.
     FixedSpellings dictionary;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "conversion/target_names.h"
 #include "os/file_io.h"
 #include "os/system_error.h"
 #include "settings/dictionary_file.h"
@@ -121,6 +122,14 @@ std::optional<FixedSpellings> CDictionaryDlg::ReadRows() {
                            "cell or remove the row."));
             return std::nullopt;
         }
+        // A spelling goes into the copies' names too.
+        if (const std::optional<char16_t> c = UnusableInNames(WxToUtf16(roman), false)) {
+            m_grid->GoToCell(row, kRomanColumn);
+            m_tell(this, wxString::Format(_("The spelling \"%s\" holds a character no file name "
+                                            "can hold (\"%s\"). Mend it or remove the row."),
+                                          roman, wxString(wxUniChar(*c))));
+            return std::nullopt;
+        }
         entries.push_back({korean.utf8_string(), roman.utf8_string()});
     }
     return entries;
@@ -139,10 +148,22 @@ void CDictionaryDlg::Import() {
     const Result<DictionaryFile> file = ReadDictionary(WxToCp949(*path));
     if (!file) {
         m_tell(this, wxString::Format(_("%s cannot be read (%s)."), *path,
-                                      wxString::FromUTF8(SystemErrorText(file.error().code))));
+                                      Cp949TextToWx(SystemErrorText(file.error().code))));
         return;
     }
-    AddEntries(file->entries);
+    // An entry of a text listed already gives it its spelling.
+    FixedSpellings added;
+    for (const FixedSpelling& entry : file->entries) {
+        bool listed = false;
+        for (int row = 0; row < m_grid->GetNumberRows() && !listed; ++row) {
+            if (Trimmed(m_grid->GetCellValue(row, kKoreanColumn)).utf8_string() == entry.korean) {
+                m_grid->SetCellValue(row, kRomanColumn, wxString::FromUTF8(entry.roman));
+                listed = true;
+            }
+        }
+        if (!listed) added.push_back(entry);
+    }
+    AddEntries(added);
     if (!file->bad_lines.empty()) {
         m_tell(this, wxString::Format(_("Lines that hold no Korean text, tab and spelling were "
                                         "left out: %zu (of %s; the first is line %zu)."),
@@ -157,7 +178,7 @@ void CDictionaryDlg::Export() {
     if (!path) return;
     if (!ReplaceFile(WxToCp949(*path), DictionaryText(*entries))) {
         m_tell(this, wxString::Format(_("%s cannot be written (%s)."), *path,
-                                      wxString::FromUTF8(SystemErrorText(errno))));
+                                      Cp949TextToWx(SystemErrorText(errno))));
     }
 }
 

@@ -29,7 +29,8 @@ class CDictionaryDlg : public wxDialog {
 
     // The rows that hold entries, added after the last row.
     void AddEntries(const FixedSpellings& entries);
-    // Takes entries from a file, after the rows.
+    // Takes entries from a file: a text listed already gets the file's spelling, the others
+    // come after the rows.
     void Import();
     // Writes the rows to a file.
     void Export();

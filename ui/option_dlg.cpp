@@ -224,7 +224,9 @@ COptionDlg::COptionDlg(wxWindow* parent)
             // they stand in the window.
             ReadRows();
             FixedSpellings spelled = m_options.surnames;
-            const Romanizer romanizer = RomanizerOf(m_options).WithStyle(STYLE_WORD_CAP);
+            // The tables' own spelling, not the user's dictionary's.
+            const Romanizer romanizer(m_options.sound_1, m_options.sound_2, m_options.sound_3,
+                                      STYLE_WORD_CAP);
             for (FixedSpelling& surname : spelled) surname.roman = romanizer.Utf8(surname.korean);
             SetSurnameRows(spelled);
         },
@@ -377,10 +379,10 @@ void COptionDlg::ReadSurnameRows() {
 }
 
 std::optional<wxString> COptionDlg::RefusedEntry(const COptions& options) {
+    const bool windows_names = HasWindowsNameRules(OutputFolder(options));
     const std::optional<UnusableEntry> unusable =
-        FirstUnusableEntry(options.sound_1, options.sound_2, options.sound_3,
-                           HasWindowsNameRules(OutputFolder(options)));
-    if (!unusable) return std::nullopt;
+        FirstUnusableEntry(options.sound_1, options.sound_2, options.sound_3, windows_names);
+    if (!unusable) return RefusedSurname(options, windows_names);
     COptionTreeItem* item =
         m_tree.FindItem(unusable->table * 100 + static_cast<int>(unusable->row));
     if (item != nullptr) {
@@ -412,6 +414,28 @@ std::optional<wxString> COptionDlg::RefusedEntry(const COptions& options) {
                 _("The row \"%s\" is too long: a single syllable spelled with it would be longer "
                   "than a file name may be (%zu bytes). Shorten it or press \"Defaults\"."),
                 row, kLongestName);
+    }
+    return std::nullopt;
+}
+
+std::optional<wxString> COptionDlg::RefusedSurname(const COptions& options, bool windows_names) {
+    for (std::size_t i = 0; i < options.surnames.size(); ++i) {
+        const std::u16string spelling = Utf8ToUtf16(options.surnames[i].roman);
+        const std::optional<char16_t> c = UnusableInNames(spelling, windows_names);
+        if (!spelling.empty() && !c) continue;
+        if (COptionTreeItem* item = m_tree.FindItem(kFirstSurnameRow + static_cast<int>(i))) {
+            m_tree.Expand(item->GetParent(), true);
+            m_tree.Select(item);
+        }
+        const wxString surname = wxString::FromUTF8(options.surnames[i].korean);
+        if (spelling.empty()) {
+            return wxString::Format(_("The surname \"%s\" has no spelling. Give it one or "
+                                      "press \"Defaults\"."),
+                                    surname);
+        }
+        return wxString::Format(_("The spelling of the surname \"%s\" holds a character no file "
+                                  "name can hold (\"%s\"). Mend it or press \"Defaults\"."),
+                                surname, wxString(wxUniChar(*c)));
     }
     return std::nullopt;
 }

@@ -63,6 +63,8 @@ class COptionDlg : public wxDialog {
     // The first table entry of options that no copy's name could hold, as a message, with
     // its row selected; nothing when every entry is usable.
     std::optional<wxString> RefusedEntry(const COptions& options);
+    // The same of a surname's spelling: empty, or with a character no name can hold.
+    std::optional<wxString> RefusedSurname(const COptions& options, bool windows_names);
     void AddSwitchRows(COptionTreeItem* parent);
     void AddInformationRows();
     void AddLinkRows(std::span<const LinkRow> rows, COptionTreeItem* parent);

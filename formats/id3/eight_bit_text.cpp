@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formats/id3/id3v1_tag_builder.h"
 #include "romanize/romanizer.h"
 #include "text/cp949.h"
 #include "text/utf8.h"
@@ -61,7 +62,13 @@ EightBitText RomanizeEightBit(std::string_view bytes, const Romanizer& romanizer
         std::string shown = Latin1ToCp949(bytes);
         return {shown, std::string(bytes), shown};
     }
-    return RomanizeKorean(std::string(bytes), romanizer);
+    EightBitText text = RomanizeKorean(std::string(bytes), romanizer);
+    // What CP949 lacks (a spelling of the user's with é or ö) has no bytes in 8-bit text: its
+    // nearest letter, where the text brought no such character of its own.
+    if (bytes.find(kCarrierMark) == std::string_view::npos) {
+        text.converted = PlainId3v1Text(text.converted);
+    }
+    return text;
 }
 
 }  // namespace tavelin

@@ -35,7 +35,8 @@ EightBitText RomanizeKorean(std::string text, const Romanizer& romanizer);
 EightBitText RomanizeUtf8Text(std::string_view utf8, const Romanizer& romanizer);
 
 // An 8-bit text romanized: UTF-8 holding Korean, or a Western text in UTF-8, as UTF-8;
-// otherwise a Korean text spelled anew and a Western one (IsWesternText) as it is.
+// otherwise a Korean text spelled anew and a Western one (IsWesternText) as it is. A Korean
+// text's spelling holds what CP949 lacks as its nearest letter (see PlainId3v1Text).
 EightBitText RomanizeEightBit(std::string_view bytes, const Romanizer& romanizer);
 
 }  // namespace tavelin

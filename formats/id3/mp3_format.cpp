@@ -350,8 +350,8 @@ Difference CompareDeviceId3v2(MpegFile& source_file, MpegFile& copy_file,
 
 }  // namespace
 
-std::optional<std::string> Mp3Format::ArtistOf(SourceBytes& bytes) const {
-    return TagLibArtist<MpegFile>(bytes);
+std::vector<std::string> Mp3Format::ArtistsOf(SourceBytes& bytes) const {
+    return TagLibArtists<MpegFile>(bytes);
 }
 
 TagEdit Mp3Format::EditTags(SourceBytes& bytes, const TagSettings& settings) const {

@@ -394,8 +394,8 @@ TagEdit Mp4Format::EditTags(SourceBytes& bytes, const TagSettings& settings) con
     return EditMp4(bytes, settings.romanizer);
 }
 
-std::optional<std::string> Mp4Format::ArtistOf(SourceBytes& bytes) const {
-    return TagLibArtist<TagLib::MP4::File>(bytes);
+std::vector<std::string> Mp4Format::ArtistsOf(SourceBytes& bytes) const {
+    return TagLibArtists<TagLib::MP4::File>(bytes);
 }
 
 bool Mp4Format::ReaderAccepts(SourceBytes& bytes) const {

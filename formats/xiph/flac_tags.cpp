@@ -111,8 +111,8 @@ TagEdit FlacFormat::EditTags(SourceBytes& bytes, const TagSettings& settings) co
     return EditFlac(bytes, settings);
 }
 
-std::optional<std::string> FlacFormat::ArtistOf(SourceBytes& bytes) const {
-    return TagLibArtist<FlacFile>(bytes);
+std::vector<std::string> FlacFormat::ArtistsOf(SourceBytes& bytes) const {
+    return TagLibArtists<FlacFile>(bytes);
 }
 
 bool FlacFormat::ReaderAccepts(SourceBytes& bytes) const { return TagLibAccepts<FlacFile>(bytes); }

@@ -10,7 +10,7 @@ namespace tavelin {
 class FlacFormat : public TagFormat {
   public:
     std::string_view name() const override { return "flac"; }
-    std::optional<std::string> ArtistOf(SourceBytes& bytes) const override;
+    std::vector<std::string> ArtistsOf(SourceBytes& bytes) const override;
     Result<Difference> ReadBack(SourceBytes& source, SourceBytes& copy,
                                 const TagSettings& settings) const override;
 

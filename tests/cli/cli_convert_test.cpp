@@ -81,6 +81,30 @@ TEST_F(CliConvertTest, NamesAsNamesAndADictionaryForTheRun) {
         ASSERT_TRUE(tag && tag->Find(id)) << copy;
         EXPECT_EQ(tag->Find(id)->data, Latin1Text(text)) << copy;
     }
+    // An empty value in such a list is none, as readers take it: the next value has its turn.
+    const std::string empty_value =
+        Source("빈칸.mp3",
+               Id3v2Tag(3, {{"IPLS", Latin1Text(Cp949("기타\0\0드럼\0한복남"s))}}) + MpegAudio(1));
+    const auto with_empty = RunCli({"convert", "--style", "33", "--out", out(), empty_value});
+    EXPECT_EQ(with_empty.exit_code, 0) << with_empty.err;
+    EXPECT_EQ(with_empty.out.find("kept as"), std::string::npos) << with_empty.out;
+    EXPECT_EQ(ReadId3v2(ReadFile(dir_ / "out" / "Binkan.mp3"))->Find("IPLS")->data,
+              Latin1Text("Gita\0\0Deureom\0Hanboknam"s));
+    // 2.2's original lyricist (TOL, TagLib's TOLY) as names, on both readings.
+    const std::string lyricist =
+        Source("작사.mp3", Id3v2Tag(2, {{"TOL", Latin1Text(Cp949("김광석"))}}) + MpegAudio(1));
+    const auto v22 = RunCli({"convert", "--style", "33", "--out", out(), lyricist});
+    EXPECT_EQ(v22.out.find("kept as"), std::string::npos) << v22.out;
+    EXPECT_NE(v22.out.find("TOL : 김광석 --> Kim Gwangseok"), std::string::npos) << v22.out;
+    // A spelling with what CP949 lacks: its nearest letters in an 8-bit frame.
+    WriteFile(dictionary, "아이유\tIU\n김광석\tKim Kwangsök\n");
+    const std::string umlaut =
+        Source("가수.mp3", Id3v2Tag(3, {{"TPE1", Latin1Text(Cp949("김광석"))}}) + MpegAudio(1));
+    const auto spelled =
+        RunCli({"convert", "--style", "33", "--dictionary", dictionary, "--out", out(), umlaut});
+    EXPECT_EQ(spelled.out.find("kept as"), std::string::npos) << spelled.out;
+    EXPECT_EQ(ReadId3v2(ReadFile(dir_ / "out" / "Gasu.mp3"))->Find("TPE1")->data,
+              Latin1Text("Kim Kwangsok"));
     // The artist in the name, where the 8-bit artist frame holds it.
     const std::string named = Source(
         "김광석 - 노래.mp3", Id3v2Tag(3, {{"TPE1", Latin1Text(Cp949("김광석"))}}) + MpegAudio(1));
@@ -89,6 +113,14 @@ TEST_F(CliConvertTest, NamesAsNamesAndADictionaryForTheRun) {
     EXPECT_NE(named_run.out.find("김광석 - 노래.mp3 --> Kim Gwangseok - Norae.mp3\n"),
               std::string::npos)
         << named_run.out;
+    // The same name decomposed into jamo, as macOS writes names.
+    const std::string decomposed = Source(
+        "\u1100\u1175\u11B7\u1100\u116A\u11BC\u1109\u1165\u11A8 - \u1102\u1169\u1105\u1162.mp3",
+        Id3v2Tag(3, {{"TPE1", Latin1Text(Cp949("김광석"))}}) + MpegAudio(1));
+    const auto decomposed_run =
+        RunCli({"convert", "--style", "33", "--out", (dir_ / "out2").string(), decomposed});
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "out2" / "Kim Gwangseok - Norae.mp3"))
+        << decomposed_run.out;
 }
 
 // --style overrides the options file's style for the run, the pronunciation flag too.

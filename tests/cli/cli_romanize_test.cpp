@@ -72,6 +72,18 @@ TEST(CliRomanize, NamesAsNamesAndTheUsersDictionary) {
         << result.err;
     EXPECT_EQ(RunCli({"romanize", "--style", "1", "--dictionary", dictionary}, "아이유 노래").out,
               "IU Norae\n");
+    // Saved as "Unicode": UTF-16 after its mark; a spelling no file name can hold is no entry.
+    const std::string utf16 = (dir.path() / "utf16.txt").string();
+    std::string wide = "\xFF\xFE";
+    for (const char16_t c : std::u16string(u"아이유\tI/U\n서태지\tSeo Taiji\n")) {
+        wide += static_cast<char>(c & 0xFF);
+        wide += static_cast<char>(c >> 8);
+    }
+    WriteFile(utf16, wide);
+    const auto from_utf16 =
+        RunCli({"romanize", "--style", "1", "--dictionary", utf16, "서태지", "아이유"});
+    EXPECT_EQ(from_utf16.out, "Seo Taiji\nAiyu\n");
+    EXPECT_NE(from_utf16.err.find("line 1:"), std::string::npos) << from_utf16.err;
     const auto missing = RunCli({"romanize", "--dictionary", (dir.path() / "none").string(), "가"});
     EXPECT_EQ(missing.exit_code, 2);
     EXPECT_NE(missing.err.find("cannot be read"), std::string::npos) << missing.err;

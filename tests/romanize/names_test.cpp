@@ -46,6 +46,14 @@ TEST(Names, PeoplesNamesAreSurnameAndGivenName) {
         {"김광석 & 이선희/조용필;서태지 x 윤도현", kNames,
          "Kim Gwangseok & Lee Seonhui/Cho Yongpil;Seo Taeji x Yoon Dohyeon"},
         {"김광석 Featuring 이선희", kNames, "Kim Gwangseok Featuring Lee Seonhui"},
+        // Surnames read from Hanja by their codes' readings (李 리, 盧 로, 林 림) as a word's
+        // start writes them; Hanja in names read one by one, never as dictionary words.
+        {"李仙姬", kNames, "Lee Seonhui"},
+        {"盧武鉉", kNames, "Noh Muhyeon"},
+        {"林巨正", kNames, "Lim Geojeong"},
+        {"金光石", kNames | STYLE_HANJA_WORDS, "Kim Gwangseok"},
+        {"리선희", kNames, "Lee Seonhui"},
+        {"류현진", kNames, "Ryu Hyeonjin"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AsNames(c.text, c.style), c.romanized) << c.text << " style " << c.style;
@@ -111,6 +119,13 @@ TEST(Dictionary, EntriesReplaceWholeWordsInEveryText) {
     for (const Case& c : cases) EXPECT_EQ(words.Utf8(c.text), c.romanized) << c.text;
     // In a name field an entry is a name whole, before any person's name.
     EXPECT_EQ(AsNames("서태지, 아이유", kNames, dictionary), "Seo Taiji, IU");
+    // Keys in Hanja, whether Hanja are read as words or one by one.
+    const FixedSpellings hanja = {{"金光石", "K.K.S."}};
+    for (const unsigned style : {STYLE_WORD_CAP, STYLE_WORD_CAP | STYLE_HANJA_WORDS}) {
+        const Romanizer with = Romanizer().WithStyle(style).WithNames(DefaultSurnames(), hanja);
+        EXPECT_EQ(with.Utf8("金光石 노래"), "K.K.S. Norae") << style;
+        EXPECT_EQ(with.ForNames().WithStyle(style | STYLE_NAMES).Utf8("金光石"), "K.K.S.") << style;
+    }
     // UTF-16 and CP949 texts alike.
     EXPECT_EQ(words.Utf16(u"아이유 노래"), u"IU Norae");
     EXPECT_EQ(words.Cp949(test::Cp949("아이유")), "IU");

@@ -291,6 +291,16 @@ TEST(Options, SurnamesAndDictionaryAreWrittenOnlyWhereTheyDiffer) {
     ASSERT_TRUE(loaded.Load(path));
     EXPECT_EQ(loaded, options);
 
+    // A dictionary of thousands of entries, with a surname changed, comes back whole.
+    for (int i = 0; i < 5000; ++i) {
+        options.dictionary.push_back({"가" + std::to_string(i), "Ga" + std::to_string(i)});
+    }
+    ASSERT_TRUE(options.Save(path));
+    COptions large;
+    std::string why;
+    ASSERT_TRUE(large.Load(path, &why)) << why;
+    EXPECT_EQ(large, options);
+
     options.surnames = DefaultSurnames();
     options.dictionary.clear();
     ASSERT_TRUE(options.Save(path));
@@ -457,7 +467,7 @@ TEST(Options, LargeFileLoadsWholeAndHugeOneIsNone) {
     EXPECT_TRUE(options.Load(test::Cp949Path(dir / "options.xml")));
     EXPECT_EQ(options.OutDir.size(), big.size());
 
-    WriteFile(dir / "huge.xml", Document("<OutDir>" + std::string(5'000'000, 'x') + "</OutDir>"));
+    WriteFile(dir / "huge.xml", Document("<OutDir>" + std::string(20'000'000, 'x') + "</OutDir>"));
     options = Changed();
     std::string why;
     EXPECT_FALSE(options.Load(test::Cp949Path(dir / "huge.xml"), &why));

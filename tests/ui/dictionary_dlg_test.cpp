@@ -83,11 +83,22 @@ TEST(DictionaryDlg, ARowWithOneSideKeepsTheWindowOpen) {
     EXPECT_EQ(outcome.entries.back(), (FixedSpelling{"김광석", "Kim Kwang-seok"}));
 }
 
+TEST(DictionaryDlg, ASpellingNoNameCanHoldKeepsTheWindowOpen) {
+    const Outcome outcome = RunWindow(kEntries, [](CDictionaryDlg& d) {
+        d.m_grid->SetCellValue(0, 1, "I/U");
+        Click(d, wxID_OK);
+        EXPECT_TRUE(d.IsModal());
+        d.m_grid->SetCellValue(0, 1, "IU");
+    });
+    EXPECT_EQ(outcome.told.size(), 1u);
+    EXPECT_EQ(outcome.entries, kEntries);
+}
+
 TEST(DictionaryDlg, EntriesComeFromAFileAndGoToOne) {
     TempDir dir;
     const auto imported = dir.path() / "사전.txt";
     const auto exported = dir.path() / "내보낸 사전.txt";
-    WriteFile(imported, "# mine\n방탄소년단\tBTS\nno tab\n");
+    WriteFile(imported, "# mine\n방탄소년단\tBTS\nno tab\n서태지\tSeo Taiji and Boys\n");
     const Outcome outcome = RunWindow(kEntries, [&](CDictionaryDlg& d) {
         d.m_choose_file = [&](wxWindow*, bool save) -> std::optional<wxString> {
             return wxString::FromUTF8((save ? exported : imported).string());
@@ -99,7 +110,9 @@ TEST(DictionaryDlg, EntriesComeFromAFileAndGoToOne) {
         };
         d.Import();
     });
-    const FixedSpellings all = {{"아이유", "IU"}, {"서태지", "Seo Taiji"}, {"방탄소년단", "BTS"}};
+    // A text listed already takes the file's spelling.
+    const FixedSpellings all = {
+        {"아이유", "IU"}, {"서태지", "Seo Taiji and Boys"}, {"방탄소년단", "BTS"}};
     EXPECT_EQ(outcome.entries, all);
     EXPECT_EQ(ParseDictionary(ReadFile(exported)).entries, all);
     ASSERT_EQ(outcome.told.size(), 2u);

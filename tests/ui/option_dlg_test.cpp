@@ -179,6 +179,27 @@ TEST(OptionDlg, SurnameRowsAndTheirButtons) {
     EXPECT_EQ(revised.options.surnames[1].roman, "I");
     EXPECT_EQ(revised.options.surnames[2].roman, "Bak");
 
+    // A spelling that is empty, or no name can hold, keeps the window open with its row shown.
+    bool open_after_ok = false;
+    std::vector<wxString> told;
+    const Outcome mended = RunWindow(
+        record,
+        [&](COptionDlg& d) {
+            d.m_tell = [&](wxWindow*, const wxString& message) { told.push_back(message); };
+            spelling(d, 1)->SetEditText("L/ee");
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            d.GetEventHandler()->ProcessEvent(ok);
+            open_after_ok = d.IsModal();
+            EXPECT_EQ(d.m_tree.SelectedItem(), spelling(d, 1));
+            spelling(d, 1)->SetEditText("");
+            d.GetEventHandler()->ProcessEvent(ok);
+            spelling(d, 1)->SetEditText("Yi");
+        },
+        wxID_OK);
+    EXPECT_TRUE(open_after_ok);
+    EXPECT_EQ(told.size(), 2u);
+    EXPECT_EQ(mended.options.surnames[1].roman, "Yi");
+
     const Outcome restored = RunWindow(
         revised.options,
         [&](COptionDlg& d) {
