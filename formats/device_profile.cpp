@@ -13,6 +13,7 @@ constexpr DeviceProfile kCar = {
     .name = "car",
     .every_tag_text = true,
     .id3v23_latin1 = true,
+    .cover_side = 500,
     .longest_name = 64,
     .plain_names = true,
     .playing_order = true,

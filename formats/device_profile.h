@@ -15,6 +15,9 @@ struct DeviceProfile {
     // MP3: an ID3v2.3 tag, its texts in ISO-8859-1 where they fit (see RenderDeviceId3v23),
     // and the ID3v1 tag's fields cut where a word ends.
     bool id3v23_latin1 = false;
+    // MP3: a cover larger than cover_side on an edge, progressive JPEG or PNG, made a
+    // baseline JPEG within cover_side × cover_side (0: covers as they are).
+    int cover_side = 0;
     // Names: at most this many bytes (0: the file system's limit), and only letters, digits,
     // space and _ - . ( ) & where plain_names (anything else becomes _).
     std::size_t longest_name = 0;

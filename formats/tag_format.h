@@ -27,6 +27,7 @@ struct TagSettings {
     std::vector<std::size_t> kept_frames;
     // MP3: the tag as a device that reads ID3v2.3 in ISO-8859-1 takes it (see DeviceProfile).
     bool id3v23_latin1 = false;
+    int cover_side = 0;  // and its covers so (see DeviceProfile)
 };
 
 // What a second reading finds a copy to differ in from its source, romanized.

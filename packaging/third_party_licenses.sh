@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes into OUT the licence texts of the libraries Tavelin links (wxWidgets, id3lib,
-# TinyXML, TagLib, zlib): each library's Debian copyright file, and the common licence texts
+# TinyXML, TagLib, libjpeg-turbo, libpng, zlib): each library's Debian copyright file, and the common licence texts
 # those files name only by path.
 #   packaging/third_party_licenses.sh OUT COPYRIGHT_FILE...
 set -euo pipefail

@@ -9,11 +9,12 @@ TAVELIN_SANITIZED_BUILD="${TAVELIN_SANITIZED_BUILD:-$TAVELIN_ROOT/build-asan}"
 TAVELIN_PACKAGES=(
     g++ cmake make pkg-config
     libgtest-dev libgmock-dev zlib1g-dev
-    libid3-3.8.3-dev libtinyxml-dev libtag1-dev libwxgtk3.2-dev libgtk-3-dev wx3.2-i18n locales
+    libid3-3.8.3-dev libtinyxml-dev libtag1-dev libturbojpeg0-dev libpng-dev libwxgtk3.2-dev
+    libgtk-3-dev wx3.2-i18n locales
     xvfb xauth fonts-nanum xdg-utils
     python3 libhangul-data gettext
     dosfstools fusefat fuse3 strace python3-mutagen
-    flac vorbis-tools opus-tools ffmpeg
+    flac vorbis-tools opus-tools ffmpeg libjpeg-turbo-progs
 )
 
 # What the sanitized build and the fuzz targets need besides (clang for libFuzzer).

@@ -453,9 +453,9 @@ void COptionDlg::AddSwitchRows(COptionTreeItem* parent) {
     auto* device = Insert<COptionTreeItemChoice>(
         m_tree, parent, kDeviceRow, _("Device"),
         _("What plays the copies. A car stereo gets every tag text romanized, MP3 tags in "
-          "ID3v2.3 with ISO-8859-1 texts and an ID3v1 tag cut where words end, names of at most "
-          "64 bytes of letters, digits and _ - . ( ) &, and each folder's copies written in the "
-          "order of their names."));
+          "ID3v2.3 with ISO-8859-1 texts and an ID3v1 tag cut where words end, MP3 covers as "
+          "baseline JPEG of at most 500×500, names of at most 64 bytes of letters, digits and "
+          "_ - . ( ) &, and each folder's copies written in the order of their names."));
     wxArrayString labels;
     int chosen = 0;
     for (std::size_t i = 0; i < std::size(kDeviceChoices); ++i) {

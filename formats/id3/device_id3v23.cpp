@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "formats/byte_order.h"
+#include "formats/cover_image.h"
 #include "formats/id3/id3v2_text_fields.h"
 
 namespace tavelin {
@@ -47,7 +48,9 @@ struct Frame {
 
 class Converter {
   public:
-    Converter(int version, std::vector<Frame>& frames) : version_(version), frames_(frames) {}
+    Converter(int version, int cover_side, std::vector<Frame>& frames,
+              std::vector<std::string>& lines)
+        : version_(version), cover_side_(cover_side), frames_(frames), lines_(lines) {}
 
     void Add(const RawFrame& frame) {
         if (frame.opaque) {
@@ -137,7 +140,12 @@ class Converter {
         if (const std::optional<TextField> field = FindTextField(id, content, version_)) {
             return TextFrame(id, content, *field);
         }
-        if (id == "APIC" || id == "WXXX") return DescribedFrame(id, content);
+        if (id == "APIC") {
+            std::optional<std::string> described = DescribedFrame(id, content);
+            if (!described) return std::nullopt;
+            return WithDeviceCover(std::move(*described));
+        }
+        if (id == "WXXX") return DescribedFrame(id, content);
         const bool new_encoding =
             !content.empty() && (content[0] == static_cast<char>(TextEncoding::kUtf16BigEndian) ||
                                  content[0] == static_cast<char>(TextEncoding::kUtf8));
@@ -204,8 +212,24 @@ class Converter {
         return out;
     }
 
+    // A picture's data as the device shows it: the frame anew with a small baseline JPEG.
+    std::string WithDeviceCover(std::string content) {
+        const std::size_t mime_end = content.find('\0', 1);
+        if (cover_side_ == 0 || mime_end == std::string::npos) return content;
+        const auto encoding = static_cast<TextEncoding>(content[0]);
+        const std::optional<std::size_t> data_at = AfterTerminator(content, mime_end + 2, encoding);
+        if (!data_at) return content;
+        DeviceCover cover = CoverForDevice(std::string_view(content).substr(*data_at), cover_side_);
+        if (!cover.what.empty()) lines_.push_back("mp3 ID3v2 tag APIC: " + cover.what);
+        if (!cover.jpeg) return content;
+        return content.substr(0, 1) + "image/jpeg" + content.substr(mime_end, *data_at - mime_end) +
+               *cover.jpeg;
+    }
+
     int version_;
+    int cover_side_;
     std::vector<Frame>& frames_;
+    std::vector<std::string>& lines_;
     std::vector<std::string> left_out_;
     std::u16string people_;  // TIPL's and TMCL's values, role and name by turns
     std::size_t people_at_ = 0;
@@ -218,9 +242,9 @@ bool Id3v24FrameWithout23(std::string_view id) {
     return std::ranges::find(kWithout23, id) != kWithout23.end();
 }
 
-std::string RenderDeviceId3v23(const RawTag& tag, std::vector<std::string>& lines) {
+std::string RenderDeviceId3v23(const RawTag& tag, std::vector<std::string>& lines, int cover_side) {
     std::vector<Frame> frames;
-    Converter converter(tag.version(), frames);
+    Converter converter(tag.version(), cover_side, frames, lines);
     for (const RawFrame& frame : tag.frames) converter.Add(frame);
     converter.Finish();
 

@@ -14,8 +14,10 @@ namespace tavelin {
 // TMCL as one IPLS, the frames 2.3 lacks left out. Every text, description too, in ISO-8859-1
 // where all of a frame's fit, else in UTF-16 with byte-order marks; frames without text as
 // they are. Where the frames fit in tag.keep_length, zeros pad the tag to it. lines get a line
-// for a version changed, for frames left out, and for texts written anew in ISO-8859-1.
-std::string RenderDeviceId3v23(const RawTag& tag, std::vector<std::string>& lines);
+// for a version changed, for frames left out, and for texts written anew in ISO-8859-1. Covers
+// as CoverForDevice makes them for cover_side (0: as they are), with a line each.
+std::string RenderDeviceId3v23(const RawTag& tag, std::vector<std::string>& lines,
+                               int cover_side = 0);
 
 // The 2.4 frames that a 2.3 tag has no place for, as taggers leave them out.
 bool Id3v24FrameWithout23(std::string_view id);

@@ -243,7 +243,7 @@ std::optional<std::string> ConvertId3v2(std::string_view id3v2, std::size_t keep
     kept_unicode_korean = converter.kept_unicode_korean();
     tag->keep_length = keep_length;
     if (settings.id3v23_latin1 && tag->version() >= 3) {
-        std::string rendered = RenderDeviceId3v23(*tag, lines);
+        std::string rendered = RenderDeviceId3v23(*tag, lines, settings.cover_side);
         if (rendered != id3v2) return rendered;
         return std::nullopt;
     }

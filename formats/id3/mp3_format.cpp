@@ -9,6 +9,7 @@
 #include <taglib/unknownframe.h>
 #include <taglib/unsynchronizedlyricsframe.h>
 
+#include "formats/cover_image.h"
 #include "formats/id3/device_id3v23.h"
 #include "formats/id3/eight_bit_text.h"
 #include "formats/id3/id3_tags.h"
@@ -258,6 +259,25 @@ Result<Difference> CompareId3v2(MpegFile& source_file, MpegFile& copy_file,
     return difference;
 }
 
+// Whether the copy's picture is the source's made small for a device: of its type and
+// description, a baseline JPEG of the source's proportions within side × side.
+bool SmallCover(const Frame& source, const Frame& copy, int side) {
+    const auto* a = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(&source);
+    const auto* b = dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(&copy);
+    if (a == nullptr || b == nullptr || a->type() != b->type() ||
+        a->description() != b->description() || b->mimeType() != "image/jpeg") {
+        return false;
+    }
+    const auto view = [](const TagLib::ByteVector& bytes) {
+        return std::string_view(bytes.data(), bytes.size());
+    };
+    const std::optional<ImageSize> before = PictureSize(view(a->picture()));
+    const std::optional<ImageSize> after = BaselineJpegSize(view(b->picture()));
+    if (!before || !after) return false;
+    const ImageSize expected = Fitted(*before, side);
+    return after->width == expected.width && after->height == expected.height;
+}
+
 // The same for a copy whose tag was made ID3v2.3 for a device (see RenderDeviceId3v23), as
 // TagLib reads it back as 2.4: each of the source's frames found in the copy, in their order
 // among the frames of their id, its texts romanized (in any encoding), but for the frames 2.3
@@ -305,7 +325,8 @@ Difference CompareDeviceId3v2(MpegFile& source_file, MpegFile& copy_file,
         const std::optional<FrameTexts> after = TagLibTextsOf(*copy);
         bool same = false;
         if (dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(frame) != nullptr) {
-            same = SamePicture(*frame, *copy);
+            same = SamePicture(*frame, *copy) ||
+                   (settings.cover_side > 0 && SmallCover(*frame, *copy, settings.cover_side));
         } else if (version_24 && (id == "TDRC" || id == "TDOR") && before && after &&
                    before->texts.size() == 1 && after->texts.size() == 1) {
             // 2.3 holds no seconds, nor time zones: the date as far as it goes.

@@ -132,5 +132,74 @@ TEST_P(DeviceId3Test, CarCopiesHoldId3v23InLatin1) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, DeviceId3Test, testing::Values(4, 3));
 
+// Gives the file a cover from a picture file, as taggers add one.
+constexpr const char* kCoverTagger = R"(
+import sys
+from mutagen.id3 import ID3, APIC
+t = ID3(sys.argv[1])
+t.delall('APIC')
+t.add(APIC(encoding=0, mime=sys.argv[3], type=3, desc='cover', data=open(sys.argv[2], 'rb').read()))
+t.save(sys.argv[1], v2_version=3)
+)";
+
+// What ffprobe finds of the copy's cover: its codec, size and, for JPEG, whether progressive.
+std::string CoverAsFfprobeSees(const fs::path& file) {
+    const CliResult probe =
+        RunCliAt("/usr/bin/ffprobe",
+                 {"-v", "error", "-select_streams", "v", "-show_entries",
+                  "stream=codec_name,width,height,profile", "-of", "csv=p=0", file.string()});
+    return probe.out;
+}
+
+// A cover too large, progressive, or PNG becomes a small baseline JPEG; one that fits stays.
+TEST_P(DeviceId3Test, CoversBecomeSmallBaselineJpegs) {
+    struct Case {
+        const char* size;
+        const char* file;  // .png by ffmpeg; .jpg by cjpeg, progressive where the name says so
+        const char* mime;
+        const char* ffprobe;  // of the copy's cover
+        bool kept;
+    };
+    const Case cases[] = {
+        {"1500x1500", "progressive.jpg", "image/jpeg", "mjpeg,Baseline,500,500\n", false},
+        {"800x400", "wide.png", "image/png", "mjpeg,Baseline,500,250\n", false},
+        {"300x200", "small.jpg", "image/jpeg", "mjpeg,Baseline,300,200\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path picture = dir_ / c.file;
+        const bool png = std::string_view(c.file).ends_with(".png");
+        const fs::path drawn = png ? picture : dir_ / (std::string(c.file) + ".ppm");
+        ASSERT_TRUE(
+            RunTool({"/usr/bin/ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                     std::string("testsrc2=size=") + c.size, "-frames:v", "1", drawn.string()}));
+        if (!png) {
+            std::vector<std::string> encode = {"/usr/bin/cjpeg", "-quality", "90"};
+            if (std::string_view(c.file).starts_with("progressive"))
+                encode.push_back("-progressive");
+            encode.insert(encode.end(), {"-outfile", picture.string(), drawn.string()});
+            ASSERT_TRUE(RunTool(encode));
+        }
+        const fs::path source = dir_ / (std::string(c.file) + ".mp3");
+        fs::copy_file(source_, source, fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(RunTool(
+            {"/usr/bin/python3", "-c", kCoverTagger, source.string(), picture.string(), c.mime}));
+        if (std::string_view(c.file).starts_with("progressive")) {
+            ASSERT_EQ(CoverAsFfprobeSees(source), "mjpeg,Progressive,1500,1500\n");
+        }
+        const fs::path out = dir_ / ("out-" + std::string(c.file));
+        const CliResult run =
+            RunCli({"convert", "--device", "car", "--out", out.string(), source.string()});
+        ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+        EXPECT_THAT(run.out, testing::Not(HasSubstr("kept as they were")));
+        const fs::path copy = out / source.filename();
+        EXPECT_EQ(CoverAsFfprobeSees(copy), c.ffprobe);
+        EXPECT_EQ(run.out.find("made a baseline JPEG") == std::string::npos, c.kept) << run.out;
+        if (c.kept) {
+            EXPECT_THAT(ReadFile(copy), HasSubstr(ReadFile(picture)));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavelin

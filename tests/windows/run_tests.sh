@@ -21,6 +21,7 @@ trap 'rm -rf "$unpacked"' EXIT
 folder="$(ls -d "$unpacked"/Tavelin-*-win64)"
 for file in tavelin.exe tavelin-cli.exe README.md LICENSE.txt licences/wxwidgets3.2.txt \
     licences/id3lib3.8.3.txt licences/tinyxml.txt licences/taglib.txt licences/zlib.txt \
+    licences/libjpeg-turbo.txt licences/libpng1.6.txt \
     licences/libhangul-data.txt tavelin-portable.txt locale/ko/LC_MESSAGES/tavelin.mo; do
     [ -f "$folder/$file" ] || { echo "FAILED: the zip lacks $file" >&2; exit 1; }
 done
