@@ -57,9 +57,10 @@ Commands:
         --sync      wait until each copy is on its device before it gets its
                     name, on every drive %s
         --device NAME  the device the copies are for, for this run: modern
-                    (the default) or car (all tag texts romanized, MP3 tags in
+                    (the default), car (all tag texts romanized, MP3 tags in
                     ID3v2.3 with ISO-8859-1 texts, names of at most 64 plain
-                    bytes, copies in the order of their names)
+                    bytes, copies in the order of their names) or basic (as
+                    car, with ID3v1 alone and 8.3 names led by track numbers)
       The summary line counts the copies made, the files whose copy was
       there already (from an earlier run) and the failures; each failure is
       then listed with its path and reason.

@@ -41,12 +41,6 @@ std::string Key(std::string_view text, bool windows_names) {
     return Utf16ToUtf8(folded);
 }
 
-// The name with " (n)" before its extension (a folder's whole name has none), within the
-// device's longest name.
-std::string Numbered(const std::string& name, int n, std::size_t longest, bool folder) {
-    return WithSuffix(name, " (" + std::to_string(n) + ")", longest, folder);
-}
-
 }  // namespace
 
 std::string CopyNames::PathOf(const TakenNames::Taker& taker) const {
@@ -71,7 +65,10 @@ CopyNames::Claim CopyNames::Name(TargetPlan& plan, const Source& source, bool wi
     TakenNames& taken = folders_[Key(plan.out_dir, windows_names)];
     const std::string name = plan.target_name;
     for (int n = 1;; ++n) {
-        if (n > 1) Rename(plan, Numbered(name, n, plan.longest, source.folder), windows_names);
+        if (n > 1) {
+            Rename(plan, Numbered(name, n, plan.longest, plan.short_names, source.folder),
+                   windows_names);
+        }
         const std::string key = Key(plan.target_name, windows_names);
         const std::optional<TakenNames::Taker> held = taken.Find(key);
         if (!held) {

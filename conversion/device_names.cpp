@@ -47,6 +47,38 @@ std::string Fitted(std::string base, std::size_t length) {
     return base.size() > length ? Cut(std::move(base), length) : base;
 }
 
+constexpr std::size_t kShortBase = 8;
+constexpr std::size_t kShortExtension = 3;
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// A plain name in 8.3 form: capitals, digits, _ and - alone (spaces and the rest left out),
+// eight of them and three of an extension.
+std::string ShortName(std::string_view name, bool folder, bool& shortened) {
+    const std::size_t extension_at = ExtensionAt(name, folder);
+    const auto part = [](std::string_view text, std::size_t most, bool& cut) {
+        std::string kept;
+        for (const char c : text) {
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                c == '_' || c == '-') {
+                kept += Upper(c);
+            }
+        }
+        if (kept.size() > most) {
+            kept.resize(most);
+            cut = true;
+        }
+        return kept;
+    };
+    std::string base = part(name.substr(0, extension_at), kShortBase, shortened);
+    if (base.empty()) base = "_";
+    if (extension_at == name.size()) return base;
+    bool extension_cut = false;
+    const std::string extension =
+        part(name.substr(extension_at + 1), kShortExtension, extension_cut);
+    return extension.empty() ? base : base + "." + extension;
+}
+
 }  // namespace
 
 std::string DeviceName(std::string_view name, const DeviceProfile& device, bool folder,
@@ -62,6 +94,7 @@ std::string DeviceName(std::string_view name, const DeviceProfile& device, bool 
     } else {
         plain = name;
     }
+    if (device.short_names) return ShortName(plain, folder, shortened);
     if (device.longest_name == 0 || plain.size() <= device.longest_name) return plain;
     shortened = true;
     const std::size_t extension_at = ExtensionAt(plain, folder);
@@ -69,6 +102,19 @@ std::string DeviceName(std::string_view name, const DeviceProfile& device, bool 
     if (extension.size() >= device.longest_name) return Cut(plain, device.longest_name);
     return Fitted(plain.substr(0, extension_at), device.longest_name - extension.size()) +
            extension;
+}
+
+std::string Numbered(const std::string& name, int n, std::size_t longest, bool short_names,
+                     bool folder) {
+    if (short_names) {
+        // NAME~2.EXT: the number within the eight of the name.
+        return WithSuffix(name, "~" + std::to_string(n),
+                          kShortBase + (ExtensionAt(name, folder) < name.size()
+                                            ? name.size() - ExtensionAt(name, folder)
+                                            : 0),
+                          folder);
+    }
+    return WithSuffix(name, " (" + std::to_string(n) + ")", longest, folder);
 }
 
 std::string WithSuffix(const std::string& name, std::string_view suffix, std::size_t longest,

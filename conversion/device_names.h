@@ -20,6 +20,11 @@ std::string DeviceName(std::string_view name, const DeviceProfile& device, bool 
 std::string WithSuffix(const std::string& name, std::string_view suffix, std::size_t longest,
                        bool folder);
 
+// name with the number n that tells it apart from a name taken already, as the device takes
+// names: " (2)" before the extension within longest bytes (0: any), "~2" in 8.3 names.
+std::string Numbered(const std::string& name, int n, std::size_t longest, bool short_names,
+                     bool folder);
+
 // Whether a comes before b as names are listed by players and file managers: runs of digits
 // as numbers ("2" before "10"), letters of either case alike.
 bool PlayingOrderLess(std::string_view a, std::string_view b);

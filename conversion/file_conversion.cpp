@@ -164,11 +164,9 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
         return {WriteCopy(source, *folder, name, CopyLayout::WholeSource(), options)};
     };
     if (format == nullptr) return whole_copy();
-    TagSettings tag_settings{settings_.romanizer,
-                             settings_.unicode_tags,
-                             {},
-                             settings_.device.id3v23_latin1,
-                             settings_.device.cover_side};
+    TagSettings tag_settings{
+        settings_.romanizer,         settings_.unicode_tags,     {}, settings_.device.id3v23_latin1,
+        settings_.device.cover_side, settings_.device.id3v1_only};
     // One window over the source for its edits and its second reading.
     SourceBytes source_bytes(source, source_room_);
     Result<TagEdit> edit = format->Edit(source_bytes, tag_settings);

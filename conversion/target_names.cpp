@@ -134,7 +134,11 @@ void LogNameLine(const TargetPlan& plan, bool convert_name, ConversionLog& log) 
     if (convert_name || plan.target_name != plan.file_name) {
         log.LogLine("%s --> %s", plan.shown_name.c_str(), plan.target_name.c_str());
     }
-    if (plan.shortened) {
+    if (plan.shortened && plan.short_names) {
+        log.LogText(LineKind::kStep,
+                    "%s: shortened to eight characters, as the device's 8.3 names are",
+                    plan.target_name.c_str());
+    } else if (plan.shortened) {
         log.LogText(LineKind::kStep, "%s: shortened to %s bytes, the longest name the device takes",
                     plan.target_name.c_str(), std::to_string(plan.longest).c_str());
     }
@@ -156,33 +160,46 @@ void Rename(TargetPlan& plan, std::string name, bool windows_names) {
 
 namespace {
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The tags a name takes from, read where the name asks for them: an artist's part, or a track
+// number where the device wants one in front of the name.
+NameTags TagsForName(const std::string& source, const TagFormat& format) {
+    SourceFile file;
+    if (!file.Open(source)) return {};
+    SourceBytes bytes(file);
+    return format.TagsForName(bytes);
+}
+
 // A name "ARTIST - TITLE.ext" of a file whose own artist tag is ARTIST: with names as names,
-// that part is read as the artist's field is. Else the name as a text.
+// that part is read as the artist's field is. Else the name as a text. Where the device asks
+// for it, the file's track number in front of a name that starts with none ("03 ").
 std::string RomanizedName(const std::string& source, const std::string& name,
-                          const Romanizer& romanizer) {
+                          const Romanizer& romanizer, const DeviceProfile& device) {
     constexpr std::string_view kArtistDash = " - ";
     const std::size_t dash = name.find(kArtistDash);
     const TagFormat* format = TagFormatFor(name);
-    if (!(romanizer.style() & STYLE_NAMES) || dash == std::string::npos || dash == 0 ||
-        format == nullptr) {
-        return romanizer.Cp949(name);
+    const bool artist_part =
+        (romanizer.style() & STYLE_NAMES) && dash != std::string::npos && dash != 0;
+    const bool numbered = device.track_numbers && !name.empty() && !IsDigit(name.front());
+    if (format == nullptr || (!artist_part && !numbered)) return romanizer.Cp949(name);
+    const NameTags tags = TagsForName(source, *format);
+    std::string prefix;
+    if (numbered && tags.track > 0) {
+        prefix = (tags.track < 10 ? "0" : "") + std::to_string(tags.track) + " ";
     }
-    const std::string_view artist(name.data(), dash);
-    SourceFile file;
-    if (!file.Open(source)) return romanizer.Cp949(name);
-    SourceBytes bytes(file);
     // As the romanizer reads them: jamo composed (names from macOS come decomposed).
     const auto composed = [](std::string text) {
         ComposeHangulJamo(text);
         return text;
     };
-    const std::vector<std::string> artists = format->ArtistsOf(bytes);
-    if (std::ranges::none_of(artists, [&](const std::string& tagged) {
-            return composed(tagged) == composed(std::string(artist));
+    const std::string artist = artist_part ? name.substr(0, dash) : std::string();
+    if (!artist_part || std::ranges::none_of(tags.artists, [&](const std::string& tagged) {
+            return composed(tagged) == composed(artist);
         })) {
-        return romanizer.Cp949(name);
+        return prefix + romanizer.Cp949(name);
     }
-    return romanizer.ForNames().Cp949(artist) + std::string(kArtistDash) +
+    return prefix + romanizer.ForNames().Cp949(artist) + std::string(kArtistDash) +
            romanizer.Cp949(std::string_view(name).substr(dash + kArtistDash.size()));
 }
 
@@ -197,12 +214,13 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
     plan.shown_name = ReadableName(plan.file_name);
     std::string name;
     if (convert_name) {
-        name = RomanizedName(source, plan.shown_name, romanizer);
+        name = RomanizedName(source, plan.shown_name, romanizer, device);
     } else {
         name = plan.file_name;
     }
     if (windows_names) name = WindowsSafeName(name);
     plan.longest = device.longest_name;
+    plan.short_names = device.short_names;
     Rename(plan, DeviceName(name, device, false, plan.shortened), windows_names);
     return plan;
 }

@@ -39,6 +39,7 @@ struct TargetPlan {
     // The device's longest name (0: none), and whether the name was shortened to it.
     std::size_t longest = 0;
     bool shortened = false;
+    bool short_names = false;  // the device's names are 8.3
 
     bool usable() const { return name_error == 0; }
 };

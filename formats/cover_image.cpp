@@ -12,7 +12,7 @@ namespace tavelin {
 namespace {
 
 constexpr int kQuality = 90;
-constexpr int kChannels = 3;  // RGB
+constexpr std::size_t kChannels = 3;  // RGB
 // A PNG is decoded whole: no larger than this (48 MB of pixels).
 constexpr long long kMostPngPixels = 16'000'000;
 
@@ -31,6 +31,18 @@ struct TurboJpeg {
     tjhandle handle;
 };
 
+// Bytes of RGB pixels of a size.
+std::size_t RgbBytes(ImageSize size) {
+    return static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * kChannels;
+}
+
+// Where the pixel at x, y of an image width wide starts.
+std::size_t PixelAt(int x, int y, int width) {
+    return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+            static_cast<std::size_t>(x)) *
+           kChannels;
+}
+
 bool IsJpeg(std::string_view picture) { return picture.starts_with("\xFF\xD8"); }
 bool IsPng(std::string_view picture) { return picture.starts_with("\x89PNG\r\n\x1A\n"); }
 
@@ -46,8 +58,8 @@ bool IsProgressive(std::string_view jpeg) {
         }
         if (marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE) return true;
         if (marker == 0xC0 || marker == 0xC1 || marker == 0xDA) return false;
-        const std::size_t length = static_cast<unsigned char>(jpeg[pos + 2]) << 8 |
-                                   static_cast<unsigned char>(jpeg[pos + 3]);
+        const std::size_t length = std::size_t{static_cast<unsigned char>(jpeg[pos + 2])} << 8 |
+                                   std::size_t{static_cast<unsigned char>(jpeg[pos + 3])};
         pos += 2 + length;
     }
     return false;
@@ -55,29 +67,28 @@ bool IsProgressive(std::string_view jpeg) {
 
 // The pixels scaled down to size, each the mean of the pixels it covers.
 Pixels Shrunk(const Pixels& from, ImageSize to) {
-    Pixels shrunk{
-        to, std::vector<unsigned char>(static_cast<std::size_t>(to.width) * to.height * kChannels)};
+    Pixels shrunk{to, std::vector<unsigned char>(RgbBytes(to))};
+    // Where output row or column i starts in the source, of count of them across length.
+    const auto start = [](int i, int length, int count) {
+        return static_cast<int>(1LL * i * length / count);
+    };
     for (int y = 0; y < to.height; ++y) {
-        const int y0 = static_cast<int>(1LL * y * from.size.height / to.height);
-        const int y1 =
-            std::max(y0 + 1, static_cast<int>(1LL * (y + 1) * from.size.height / to.height));
+        const int y0 = start(y, from.size.height, to.height);
+        const int y1 = std::max(y0 + 1, start(y + 1, from.size.height, to.height));
         for (int x = 0; x < to.width; ++x) {
-            const int x0 = static_cast<int>(1LL * x * from.size.width / to.width);
-            const int x1 =
-                std::max(x0 + 1, static_cast<int>(1LL * (x + 1) * from.size.width / to.width));
+            const int x0 = start(x, from.size.width, to.width);
+            const int x1 = std::max(x0 + 1, start(x + 1, from.size.width, to.width));
             std::uint64_t sum[kChannels] = {};
             for (int sy = y0; sy < y1; ++sy) {
-                const unsigned char* row =
-                    from.rgb.data() +
-                    (static_cast<std::size_t>(sy) * from.size.width + x0) * kChannels;
+                const unsigned char* row = from.rgb.data() + PixelAt(x0, sy, from.size.width);
                 for (int sx = x0; sx < x1; ++sx, row += kChannels) {
-                    for (int c = 0; c < kChannels; ++c) sum[c] += row[c];
+                    for (std::size_t c = 0; c < kChannels; ++c) sum[c] += row[c];
                 }
             }
-            const std::uint64_t count = static_cast<std::uint64_t>(x1 - x0) * (y1 - y0);
-            unsigned char* out =
-                shrunk.rgb.data() + (static_cast<std::size_t>(y) * to.width + x) * kChannels;
-            for (int c = 0; c < kChannels; ++c) {
+            const auto count =
+                static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0);
+            unsigned char* out = shrunk.rgb.data() + PixelAt(x, y, to.width);
+            for (std::size_t c = 0; c < kChannels; ++c) {
                 out[c] = static_cast<unsigned char>((sum[c] + count / 2) / count);
             }
         }
@@ -100,8 +111,7 @@ std::optional<Pixels> DecodedJpeg(std::string_view jpeg, ImageSize size, ImageSi
             scaled = candidate;
         }
     }
-    Pixels pixels{scaled, std::vector<unsigned char>(static_cast<std::size_t>(scaled.width) *
-                                                     scaled.height * kChannels)};
+    Pixels pixels{scaled, std::vector<unsigned char>(RgbBytes(scaled))};
     const auto* bytes = reinterpret_cast<const unsigned char*>(jpeg.data());
     if (tjDecompress2(decoder.handle, bytes, static_cast<unsigned long>(jpeg.size()),
                       pixels.rgb.data(), scaled.width, 0, scaled.height, TJPF_RGB,

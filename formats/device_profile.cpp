@@ -19,7 +19,20 @@ constexpr DeviceProfile kCar = {
     .playing_order = true,
 };
 
-constexpr std::array<DeviceProfile, 2> kProfiles = {DeviceProfile{.name = "modern"}, kCar};
+// Old MP3 players and the simplest units: ID3v1 alone, 8.3 names sorted by their numbers.
+constexpr DeviceProfile kBasic = {
+    .name = "basic",
+    .every_tag_text = true,
+    .id3v23_latin1 = true,
+    .longest_name = 12,
+    .plain_names = true,
+    .playing_order = true,
+    .track_numbers = true,
+    .id3v1_only = true,
+    .short_names = true,
+};
+
+constexpr std::array<DeviceProfile, 3> kProfiles = {DeviceProfile{.name = "modern"}, kCar, kBasic};
 
 }  // namespace
 

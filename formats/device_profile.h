@@ -26,6 +26,14 @@ struct DeviceProfile {
     // sub-folders after its files: units that play in the order the entries were written
     // play them as a unit that sorts by name shows them.
     bool playing_order = false;
+    // The track number in front of a name that starts with none ("03 Bomnal.mp3" of TRCK
+    // 3/12), for units that sort by name and read no tags.
+    bool track_numbers = false;
+    // MP3: an ID3v1 tag alone, no ID3v2 tag.
+    bool id3v1_only = false;
+    // Names in 8.3 form: at most eight capitals, digits, _ or - and an extension of three,
+    // "~2" and so on where names would meet.
+    bool short_names = false;
 };
 
 // Every profile, the default first.

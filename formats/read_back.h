@@ -3,6 +3,7 @@
 #pragma once
 
 #include <taglib/audioproperties.h>
+#include <taglib/tag.h>
 #include <taglib/tiostream.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/tstringlist.h>
@@ -114,18 +115,18 @@ Result<Difference> ReadBothWithAudio(SourceBytes& source_bytes, SourceBytes& cop
 // text, which may be CP949), any other by way of UTF-8.
 std::string Cp949Of(const TagLib::String& text);
 
-// The artists that TagLib finds in the file as a File of its kind, each value of its own
-// (see TagFormat::ArtistsOf).
+// What TagLib finds for a name in the file as a File of its kind (see TagFormat::TagsForName).
 template <typename File>
-std::vector<std::string> TagLibArtists(SourceBytes& bytes) {
+NameTags TagLibNameTags(SourceBytes& bytes) {
     ReadOnlyFdStream stream(bytes);
     File file(&stream, false);
     if (!file.isValid() || stream.error() != 0) return {};
-    std::vector<std::string> artists;
+    NameTags tags;
     for (const TagLib::String& artist : file.properties()["ARTIST"]) {
-        if (!artist.isEmpty()) artists.push_back(Cp949Of(artist));
+        if (!artist.isEmpty()) tags.artists.push_back(Cp949Of(artist));
     }
-    return artists;
+    if (file.tag() != nullptr) tags.track = file.tag()->track();
+    return tags;
 }
 
 // Whether TagLib takes the file as a File of its kind.

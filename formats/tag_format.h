@@ -28,6 +28,14 @@ struct TagSettings {
     // MP3: the tag as a device that reads ID3v2.3 in ISO-8859-1 takes it (see DeviceProfile).
     bool id3v23_latin1 = false;
     int cover_side = 0;  // and its covers so (see DeviceProfile)
+    bool id3v1_only = false;  // MP3: no ID3v2 tag in the copy
+};
+
+// The file's artists, each value, CP949 as the program takes tag texts (8-bit ones as their
+// bytes); its track number, 0 for none.
+struct NameTags {
+    std::vector<std::string> artists;
+    unsigned track = 0;
 };
 
 // What a second reading finds a copy to differ in from its source, romanized.
@@ -53,10 +61,10 @@ class TagFormat {
     // that failed fails at stage kSource.
     Result<TagEdit> Edit(SourceBytes& bytes, const TagSettings& settings) const;
 
-    // The file's artists as a player finds them (TagLib's reading: of MP3, the ID3v2 tag's or
-    // the ID3v1 tag's), each value, CP949 as the program takes tag texts (8-bit ones as their
-    // bytes); none where it has none or cannot be read.
-    virtual std::vector<std::string> ArtistsOf(SourceBytes& bytes) const = 0;
+    // What a copy's name may take from the file's tags, as a player finds them (TagLib's
+    // reading: of MP3, the ID3v2 tag's or the ID3v1 tag's); nothing where it has no tags or
+    // cannot be read.
+    virtual NameTags TagsForName(SourceBytes& bytes) const = 0;
 
     // Reads the finished copy, and the source, with a reader other than the format's own:
     // what the copy differs in from the source with its texts romanized, or why either could

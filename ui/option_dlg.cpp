@@ -107,6 +107,7 @@ struct DeviceChoice {
 const DeviceChoice kDeviceChoices[] = {
     {"modern", wxTRANSLATE("Computer or phone")},
     {"car", wxTRANSLATE("Car stereo")},
+    {"basic", wxTRANSLATE("Old MP3 player (ID3v1, 8.3 names)")},
 };
 
 const SwitchRow kSwitchRows[] = {
@@ -455,7 +456,9 @@ void COptionDlg::AddSwitchRows(COptionTreeItem* parent) {
         _("What plays the copies. A car stereo gets every tag text romanized, MP3 tags in "
           "ID3v2.3 with ISO-8859-1 texts and an ID3v1 tag cut where words end, MP3 covers as "
           "baseline JPEG of at most 500×500, names of at most 64 bytes of letters, digits and "
-          "_ - . ( ) &, and each folder's copies written in the order of their names."));
+          "_ - . ( ) &, and each folder's copies written in the order of their names. An old MP3 "
+          "player gets the same with an ID3v1 tag alone, names in 8.3 form and the track number "
+          "in front of a name."));
     wxArrayString labels;
     int chosen = 0;
     for (std::size_t i = 0; i < std::size(kDeviceChoices); ++i) {

@@ -242,7 +242,7 @@ std::optional<std::string> ConvertId3v2(std::string_view id3v2, std::size_t keep
     }
     kept_unicode_korean = converter.kept_unicode_korean();
     tag->keep_length = keep_length;
-    if (settings.id3v23_latin1 && tag->version() >= 3) {
+    if (settings.id3v23_latin1 && !settings.id3v1_only && tag->version() >= 3) {
         std::string rendered = RenderDeviceId3v23(*tag, lines, settings.cover_side);
         if (rendered != id3v2) return rendered;
         return std::nullopt;
@@ -288,7 +288,12 @@ TagEdit EditMp3(SourceBytes& bytes, const TagSettings& settings) {
         ConvertId3v2(id3v2, source_id3v2.size(), settings, fields, lines, kept_unicode_korean);
 
     CopyLayout layout;
-    if (rendered) {
+    if (settings.id3v1_only) {
+        // Its texts are the ID3v1 tag's, below; the device reads no other tag.
+        if (!source_id3v2.empty() || !built_id3v2.empty()) {
+            lines.push_back("mp3 ID3v2 tag: left out for the device, which reads ID3v1 alone");
+        }
+    } else if (rendered) {
         layout.Add(*rendered);
     } else if (starts_with_id3v2) {
         layout.AddSource(0, source_id3v2.size());  // the tag as it was

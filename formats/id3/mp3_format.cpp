@@ -371,8 +371,8 @@ Difference CompareDeviceId3v2(MpegFile& source_file, MpegFile& copy_file,
 
 }  // namespace
 
-std::vector<std::string> Mp3Format::ArtistsOf(SourceBytes& bytes) const {
-    return TagLibArtists<MpegFile>(bytes);
+NameTags Mp3Format::TagsForName(SourceBytes& bytes) const {
+    return TagLibNameTags<MpegFile>(bytes);
 }
 
 TagEdit Mp3Format::EditTags(SourceBytes& bytes, const TagSettings& settings) const {
@@ -387,6 +387,9 @@ Result<Difference> Mp3Format::ReadBack(SourceBytes& source_bytes, SourceBytes& c
         [&](MpegFile& source, MpegFile& copy) {
             if (!SameStream(source, copy)) return Difference{"the audio", {}};
             if (source.hasID3v1Tag() && !copy.hasID3v1Tag()) return Difference{"the ID3v1 tag", {}};
+            if (settings.id3v1_only) {
+                return copy.hasID3v2Tag() ? Difference{"the ID3v2 tag", {}} : Difference{};
+            }
             if (settings.id3v23_latin1) return CompareDeviceId3v2(source, copy, settings);
             Result<Difference> frames = CompareId3v2(source, copy, source_bytes, settings);
             if (!frames) {

@@ -8,7 +8,7 @@ namespace tavelin {
 class Mp3Format : public TagFormat {
   public:
     std::string_view name() const override { return "mp3"; }
-    std::vector<std::string> ArtistsOf(SourceBytes& bytes) const override;
+    NameTags TagsForName(SourceBytes& bytes) const override;
     // TagLib's reading of the ID3v2 frames, in order, and of the audio: each frame as it was
     // stored, or its text romanized as its encoding has it.
     Result<Difference> ReadBack(SourceBytes& source, SourceBytes& copy,

@@ -394,8 +394,8 @@ TagEdit Mp4Format::EditTags(SourceBytes& bytes, const TagSettings& settings) con
     return EditMp4(bytes, settings.romanizer);
 }
 
-std::vector<std::string> Mp4Format::ArtistsOf(SourceBytes& bytes) const {
-    return TagLibArtists<TagLib::MP4::File>(bytes);
+NameTags Mp4Format::TagsForName(SourceBytes& bytes) const {
+    return TagLibNameTags<TagLib::MP4::File>(bytes);
 }
 
 bool Mp4Format::ReaderAccepts(SourceBytes& bytes) const {

@@ -15,7 +15,7 @@ namespace tavelin {
 class Mp4Format : public TagFormat {
   public:
     std::string_view name() const override { return "m4a"; }
-    std::vector<std::string> ArtistsOf(SourceBytes& bytes) const override;
+    NameTags TagsForName(SourceBytes& bytes) const override;
     // TagLib's reading of the items and the audio, and each chunk's first bytes, found through
     // the copy's chunk offsets, against the source's.
     Result<Difference> ReadBack(SourceBytes& source_bytes, SourceBytes& copy_bytes,

@@ -111,8 +111,8 @@ TagEdit FlacFormat::EditTags(SourceBytes& bytes, const TagSettings& settings) co
     return EditFlac(bytes, settings);
 }
 
-std::vector<std::string> FlacFormat::ArtistsOf(SourceBytes& bytes) const {
-    return TagLibArtists<FlacFile>(bytes);
+NameTags FlacFormat::TagsForName(SourceBytes& bytes) const {
+    return TagLibNameTags<FlacFile>(bytes);
 }
 
 bool FlacFormat::ReaderAccepts(SourceBytes& bytes) const { return TagLibAccepts<FlacFile>(bytes); }

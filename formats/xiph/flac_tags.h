@@ -10,7 +10,7 @@ namespace tavelin {
 class FlacFormat : public TagFormat {
   public:
     std::string_view name() const override { return "flac"; }
-    std::vector<std::string> ArtistsOf(SourceBytes& bytes) const override;
+    NameTags TagsForName(SourceBytes& bytes) const override;
     Result<Difference> ReadBack(SourceBytes& source, SourceBytes& copy,
                                 const TagSettings& settings) const override;
 

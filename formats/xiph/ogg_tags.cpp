@@ -472,9 +472,9 @@ TagEdit OggFormat::EditTags(SourceBytes& bytes, const TagSettings& settings) con
     return EditOgg(bytes, settings.romanizer);
 }
 
-std::vector<std::string> OggFormat::ArtistsOf(SourceBytes& bytes) const {
-    return IsOpus(bytes) ? TagLibArtists<TagLib::Ogg::Opus::File>(bytes)
-                         : TagLibArtists<TagLib::Ogg::Vorbis::File>(bytes);
+NameTags OggFormat::TagsForName(SourceBytes& bytes) const {
+    return IsOpus(bytes) ? TagLibNameTags<TagLib::Ogg::Opus::File>(bytes)
+                         : TagLibNameTags<TagLib::Ogg::Vorbis::File>(bytes);
 }
 
 bool OggFormat::ReaderAccepts(SourceBytes& bytes) const {

@@ -20,7 +20,7 @@ class OggFormat : public TagFormat {
     // name: "ogg" or "opus", as the file's name says it, for the lines on a file as a whole.
     explicit OggFormat(std::string_view name) : name_(name) {}
     std::string_view name() const override { return name_; }
-    std::vector<std::string> ArtistsOf(SourceBytes& bytes) const override;
+    NameTags TagsForName(SourceBytes& bytes) const override;
     Result<Difference> ReadBack(SourceBytes& source, SourceBytes& copy,
                                 const TagSettings& settings) const override;
 

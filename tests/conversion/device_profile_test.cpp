@@ -64,6 +64,23 @@ TEST(DeviceNames, PlainCharactersAndTheLongestName) {
     EXPECT_EQ(WithSuffix("Album.1", " (2)", 64, true), "Album.1 (2)");
 }
 
+TEST(DeviceNames, ShortNamesForOldPlayers) {
+    const DeviceProfile& basic = *DeviceProfileNamed("basic");
+    const std::pair<const char*, const char*> cases[] = {
+        {"03 Bomnal - Live.mp3", "03BOMNAL.MP3"},
+        {"Bom.flac", "BOM.FLA"},
+        {"?.mp3", "_.MP3"},
+        {"Noextension", "NOEXTENS"},
+    };
+    for (const auto& [name, short_name] : cases) {
+        bool shortened = false;
+        EXPECT_EQ(DeviceName(name, basic, false, shortened), short_name) << name;
+    }
+    EXPECT_EQ(Numbered("BOMNALBB.MP3", 2, 12, true, false), "BOMNAL~2.MP3");
+    EXPECT_EQ(Numbered("ALBUM", 12, 12, true, true), "ALBUM~12");
+    EXPECT_EQ(Numbered("ALBUMNAM", 3, 12, true, true), "ALBUMN~3");
+}
+
 TEST(DeviceNames, PlayingOrderReadsNumbersAsNumbers) {
     std::vector<std::string> names = {"10 b.mp3", "2 a.mp3", "Track 10.mp3", "track 9.mp3",
                                       "1.mp3",    "01.mp3",  "b.mp3",        "A.mp3"};
@@ -120,7 +137,8 @@ std::vector<std::string> RootFolderEntries(const fs::path& image) {
         }
         if (attributes == 0x0F) {  // a part of a long name, the last part first
             std::u16string part;
-            for (const std::size_t at : {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30}) {
+            constexpr std::size_t kUnits[] = {1, 3, 5, 7, 9, 14, 16, 18, 20, 22, 24, 28, 30};
+            for (const std::size_t at : kUnits) {
                 const char16_t c = static_cast<char16_t>(u16(entry + at));
                 if (c == 0 || c == 0xFFFF) break;
                 part += c;

@@ -130,6 +130,20 @@ TEST_P(DeviceId3Test, CarCopiesHoldId3v23InLatin1) {
     }
 }
 
+// An old player's copy: the ID3v1 tag alone, an 8.3 name led by the track number.
+TEST_P(DeviceId3Test, BasicCopiesHoldId3v1Alone) {
+    const CliResult run = RunCli({"convert", "--device", "basic", "--style", "33", "--out",
+                                  (dir_ / "out").string(), source_.string()});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("kept as they were")));
+    const std::string bytes = ReadFile(dir_ / "out" / "03NORAE.MP3");
+    ASSERT_GT(bytes.size(), 128u);
+    EXPECT_FALSE(bytes.starts_with("ID3"));
+    EXPECT_EQ(std::string(bytes.c_str() + bytes.size() - 125), "Seoreun Jeueume Geurigo Aju");
+    const std::string source = ReadFile(source_);
+    EXPECT_TRUE(source.substr(Id3v2TagLength(source)) == bytes.substr(0, bytes.size() - 128));
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, DeviceId3Test, testing::Values(4, 3));
 
 // Gives the file a cover from a picture file, as taggers add one.
