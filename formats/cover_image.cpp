@@ -189,6 +189,14 @@ std::optional<ImageSize> PictureSize(std::string_view picture) {
     return size;
 }
 
+bool IsSmallCoverOf(std::string_view source, std::string_view copy, int side) {
+    const std::optional<ImageSize> before = PictureSize(source);
+    const std::optional<ImageSize> after = BaselineJpegSize(copy);
+    if (!before || !after) return false;
+    const ImageSize expected = Fitted(*before, side);
+    return after->width == expected.width && after->height == expected.height;
+}
+
 std::optional<ImageSize> BaselineJpegSize(std::string_view picture) {
     if (!IsJpeg(picture) || IsProgressive(picture)) return std::nullopt;
     return JpegSize(picture);

@@ -31,6 +31,10 @@ std::optional<ImageSize> BaselineJpegSize(std::string_view picture);
 // The size of a JPEG or PNG, as its header tells it; nothing for any other picture.
 std::optional<ImageSize> PictureSize(std::string_view picture);
 
+// Whether copy is source made small for a device that shows side × side: a baseline JPEG of
+// source's proportions within it.
+bool IsSmallCoverOf(std::string_view source, std::string_view copy, int side);
+
 // The largest size within side × side in the proportions of size (size where it fits).
 ImageSize Fitted(ImageSize size, int side);
 

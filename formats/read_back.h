@@ -122,7 +122,9 @@ NameTags TagLibNameTags(SourceBytes& bytes) {
     File file(&stream, false);
     if (!file.isValid() || stream.error() != 0) return {};
     NameTags tags;
-    for (const TagLib::String& artist : file.properties()["ARTIST"]) {
+    // Held here: the list is a view into the map.
+    const TagLib::PropertyMap properties = file.properties();
+    for (const TagLib::String& artist : properties["ARTIST"]) {
         if (!artist.isEmpty()) tags.artists.push_back(Cp949Of(artist));
     }
     if (file.tag() != nullptr) tags.track = file.tag()->track();

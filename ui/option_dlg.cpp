@@ -454,7 +454,7 @@ void COptionDlg::AddSwitchRows(COptionTreeItem* parent) {
     auto* device = Insert<COptionTreeItemChoice>(
         m_tree, parent, kDeviceRow, _("Device"),
         _("What plays the copies. A car stereo gets every tag text romanized, MP3 tags in "
-          "ID3v2.3 with ISO-8859-1 texts and an ID3v1 tag cut where words end, MP3 covers as "
+          "ID3v2.3 with ISO-8859-1 texts and an ID3v1 tag cut where words end, covers as "
           "baseline JPEG of at most 500×500, names of at most 64 bytes of letters, digits and "
           "_ - . ( ) &, and each folder's copies written in the order of their names. An old MP3 "
           "player gets the same with an ID3v1 tag alone, names in 8.3 form and the track number "

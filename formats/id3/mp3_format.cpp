@@ -268,14 +268,10 @@ bool SmallCover(const Frame& source, const Frame& copy, int side) {
         a->description() != b->description() || b->mimeType() != "image/jpeg") {
         return false;
     }
-    const auto view = [](const TagLib::ByteVector& bytes) {
-        return std::string_view(bytes.data(), bytes.size());
-    };
-    const std::optional<ImageSize> before = PictureSize(view(a->picture()));
-    const std::optional<ImageSize> after = BaselineJpegSize(view(b->picture()));
-    if (!before || !after) return false;
-    const ImageSize expected = Fitted(*before, side);
-    return after->width == expected.width && after->height == expected.height;
+    const TagLib::ByteVector before = a->picture();
+    const TagLib::ByteVector after = b->picture();
+    return IsSmallCoverOf(std::string_view(before.data(), before.size()),
+                          std::string_view(after.data(), after.size()), side);
 }
 
 // The same for a copy whose tag was made ID3v2.3 for a device (see RenderDeviceId3v23), as

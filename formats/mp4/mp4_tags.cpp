@@ -1,5 +1,6 @@
 #include "formats/mp4/mp4_tags.h"
 
+#include "formats/cover_image.h"
 #include "formats/name_fields.h"
 
 #include <taglib/mp4file.h>
@@ -26,6 +27,8 @@ namespace {
 constexpr std::size_t kFullAtomFields = 4;  // version and flags
 constexpr std::uint32_t kUtf8 = 1;          // the type of a data atom holding UTF-8 text
 constexpr std::uint32_t kUtf16 = 2;         // big-endian UTF-16
+constexpr std::uint32_t kJpeg = 13;         // a cover's data
+constexpr std::uint32_t kPng = 14;
 constexpr std::size_t kDataFields = 8;      // a data atom's type and locale
 constexpr std::uint64_t k32Bits = 0xFFFFFFFFu;
 // How many bytes of each chunk the second reading compares.
@@ -62,14 +65,16 @@ std::string ToUtf16BigEndian(std::u16string_view text) {
     return bytes;
 }
 
-// An item with its text data romanized, every other child as it was; "" for an item with no
-// text, which stays as it is. Nothing when its atoms do not fit together.
-std::optional<std::string> RomanizedItem(std::string_view moov, const Atom& item, const Romanizer& romanizer,
-                                         std::vector<std::string>& lines) {
+// An item with its text data romanized (and with cover_side, a cover made small for a device),
+// every other child as it was; "" for an item with nothing to change, which stays as it is.
+// Nothing when its atoms do not fit together.
+std::optional<std::string> RomanizedItem(std::string_view moov, const Atom& item,
+                                         const Romanizer& romanizer,
+                                         std::vector<std::string>& lines, int cover_side) {
     const auto children = Children(moov, item.body(), item.end());
     if (!children) return std::nullopt;
     std::string body;
-    bool texts = false;
+    bool rewritten = false;
     for (const Atom& child : children->atoms) {
         const std::uint64_t value_at = child.body() + kDataFields;
         const std::string_view stored_child = moov.substr(child.at, child.size);
@@ -78,11 +83,26 @@ std::optional<std::string> RomanizedItem(std::string_view moov, const Atom& item
             continue;
         }
         const auto type = static_cast<std::uint32_t>(BigEndian(moov, child.body(), 4) & 0xFFFFFF);
+        // A cover, made small for a device: a JPEG data atom of its own locale.
+        if (cover_side > 0 && item.type == "covr" && (type == kJpeg || type == kPng)) {
+            DeviceCover cover =
+                CoverForDevice(moov.substr(value_at, child.end() - value_at), cover_side);
+            if (!cover.what.empty()) lines.push_back("m4a cover: " + cover.what);
+            if (cover.jpeg) {
+                rewritten = true;
+                AppendBigEndian(body, kAtomHeaderSize + kDataFields + cover.jpeg->size(), 4);
+                body += "data";
+                AppendBigEndian(body, kJpeg, 4);
+                body += moov.substr(child.body() + 4, kDataFields - 4);
+                body += *cover.jpeg;
+                continue;
+            }
+        }
         if (type != kUtf8 && type != kUtf16) {
             body += stored_child;
             continue;
         }
-        texts = true;
+        rewritten = true;
         const std::string_view stored = moov.substr(value_at, child.end() - value_at);
         std::string shown;
         std::string value;
@@ -104,7 +124,7 @@ std::optional<std::string> RomanizedItem(std::string_view moov, const Atom& item
         body += moov.substr(child.body(), kDataFields);
         body += value;
     }
-    if (!texts) return std::string();
+    if (!rewritten) return std::string();
     body += moov.substr(children->rest_at, item.end() - children->rest_at);
     std::string out;
     out.reserve(kAtomHeaderSize + body.size());
@@ -184,8 +204,7 @@ std::variant<Movie, TagEdit> ReadMovie(SourceBytes& bytes) {
     return movie;
 }
 
-
-TagEdit EditMp4(SourceBytes& bytes, const Romanizer& romanizer) {
+TagEdit EditMp4(SourceBytes& bytes, const Romanizer& romanizer, int cover_side) {
     auto read = ReadMovie(bytes);
     if (TagEdit* whole = std::get_if<TagEdit>(&read)) return std::move(*whole);
     const Movie& movie = std::get<Movie>(read);
@@ -220,7 +239,7 @@ TagEdit EditMp4(SourceBytes& bytes, const Romanizer& romanizer) {
     long change = 0;
     for (const Atom& item : items->atoms) {
         std::optional<std::string> romanized =
-            RomanizedItem(moov, item, FieldRomanizer(romanizer, item.type), lines);
+            RomanizedItem(moov, item, FieldRomanizer(romanizer, item.type), lines, cover_side);
         if (!romanized) return Damaged("an item's atoms do not fit together");
         if (romanized->empty()) continue;
         change += static_cast<long>(romanized->size()) - static_cast<long>(item.size);
@@ -347,16 +366,26 @@ Result<std::string> CompareChunks(SourceBytes& source_bytes, SourceBytes& copy_b
 
 // An item's texts, pictures and binary data. Its numbers are compared through TagLib's
 // properties: an item keeps them in a union that only the accessor of its own kind reads.
-bool SameItem(const TagLib::MP4::Item& source, const TagLib::MP4::Item& copy, const Romanizer& romanizer) {
+bool SameItem(const TagLib::MP4::Item& source, const TagLib::MP4::Item& copy,
+              const Romanizer& romanizer, int cover_side) {
     const TagLib::MP4::CoverArtList covers = source.toCoverArtList();
     const TagLib::MP4::CoverArtList copied = copy.toCoverArtList();
     if (covers.size() != copied.size()) return false;
+    bool made_small = false;  // a cover made small for a device, in JPEG
     for (auto i = covers.begin(), j = copied.begin(); i != covers.end(); ++i, ++j) {
-        if (i->format() != j->format() || i->data() != j->data()) return false;
+        if (i->format() == j->format() && i->data() == j->data()) continue;
+        const TagLib::ByteVector before = i->data();
+        const TagLib::ByteVector after = j->data();
+        if (cover_side == 0 || j->format() != TagLib::MP4::CoverArt::JPEG ||
+            !IsSmallCoverOf(std::string_view(before.data(), before.size()),
+                            std::string_view(after.data(), after.size()), cover_side)) {
+            return false;
+        }
+        made_small = true;
     }
     return copy.toStringList() == Romanized(source.toStringList(), romanizer) &&
            source.toByteVectorList() == copy.toByteVectorList() &&
-           source.atomDataType() == copy.atomDataType();
+           (made_small || source.atomDataType() == copy.atomDataType());
 }
 
 // The properties' values, the source's romanized; items they cannot show are compared apart.
@@ -374,13 +403,15 @@ bool SameProperties(const TagLib::PropertyMap& source, const TagLib::PropertyMap
     return true;
 }
 
-std::string CompareItems(TagLib::MP4::Tag* source, TagLib::MP4::Tag* copy, const Romanizer& romanizer) {
+std::string CompareItems(TagLib::MP4::Tag* source, TagLib::MP4::Tag* copy,
+                         const Romanizer& romanizer, int cover_side) {
     if (source == nullptr || copy == nullptr) return source == copy ? "" : "the items";
     const TagLib::MP4::ItemMap& items = source->itemMap();
     if (items.size() != copy->itemMap().size()) return "the number of items";
     for (const auto& [name, item] : items) {
         if (!copy->contains(name) ||
-            !SameItem(item, copy->item(name), FieldRomanizer(romanizer, name.to8Bit(false)))) {
+            !SameItem(item, copy->item(name), FieldRomanizer(romanizer, name.to8Bit(false)),
+                      cover_side)) {
             return "the item " + name.to8Bit(true);
         }
     }
@@ -391,7 +422,7 @@ std::string CompareItems(TagLib::MP4::Tag* source, TagLib::MP4::Tag* copy, const
 }  // namespace
 
 TagEdit Mp4Format::EditTags(SourceBytes& bytes, const TagSettings& settings) const {
-    return EditMp4(bytes, settings.romanizer);
+    return EditMp4(bytes, settings.romanizer, settings.cover_side);
 }
 
 NameTags Mp4Format::TagsForName(SourceBytes& bytes) const {
@@ -406,7 +437,7 @@ Result<Difference> Mp4Format::ReadBack(SourceBytes& source_bytes, SourceBytes& c
                                        const TagSettings& settings) const {
     const auto items = ReadBothWithAudio<TagLib::MP4::File>(
         source_bytes, copy_bytes, [&](auto& source, auto& copy) {
-            return CompareItems(source.tag(), copy.tag(), settings.romanizer);
+            return CompareItems(source.tag(), copy.tag(), settings.romanizer, settings.cover_side);
         });
     if (!items || !items->what.empty()) return items;
     const Result<std::string> chunks = CompareChunks(source_bytes, copy_bytes);

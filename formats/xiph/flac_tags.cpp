@@ -5,13 +5,14 @@
 
 #include <vector>
 
+#include "copy/copy.h"
 #include "formats/byte_order.h"
 #include "formats/id3/id3v2_frames.h"
 #include "formats/read_back.h"
 #include "formats/source_bytes.h"
+#include "formats/xiph/flac_picture.h"
 #include "formats/xiph/vorbis_comment.h"
 #include "formats/xiph/xiph_check.h"
-#include "copy/copy.h"
 
 namespace tavelin {
 namespace {
@@ -21,6 +22,7 @@ constexpr std::size_t kBlockHeaderSize = 4;
 constexpr unsigned char kLastBlock = 0x80;
 constexpr unsigned char kPadding = 1;
 constexpr unsigned char kVorbisComment = 4;
+constexpr unsigned char kPicture = 6;
 constexpr unsigned char kInvalidType = 127;
 constexpr std::size_t kLargestBlock = (1u << 24) - 1;
 
@@ -53,6 +55,8 @@ TagEdit EditFlac(SourceBytes& bytes, const TagSettings& settings) {
     std::optional<std::string> comment;
     std::vector<std::string> lines;
     std::size_t comment_block = 0;
+    // Blocks written anew (the comments, pictures made small for a device), by their places.
+    std::vector<std::pair<std::size_t, std::string>> rewritten;
     for (bool last = false; !last;) {
         const std::string_view header = bytes.At(pos, kBlockHeaderSize);
         if (header.size() < kBlockHeaderSize) return Damaged("the metadata is cut short");
@@ -68,19 +72,43 @@ TagEdit EditFlac(SourceBytes& bytes, const TagSettings& settings) {
         if (type == kVorbisComment && !comment) {
             const std::string_view block = bytes.At(pos + kBlockHeaderSize, length);
             if (block.size() < length) return Damaged("the metadata is cut short");
-            comment = RomanizeVorbisComment(block, "flac", settings.romanizer, lines);
+            comment = RomanizeVorbisComment(block, "flac", settings.romanizer, lines,
+                                            CommentEnd::kKept, settings.cover_side);
             if (!comment) return Damaged("its Vorbis comments are damaged");
             comment_block = blocks.size();
+        } else if (type == kPicture && settings.cover_side > 0) {
+            const std::string_view block = bytes.At(pos + kBlockHeaderSize, length);
+            if (block.size() < length) return Damaged("the metadata is cut short");
+            std::string what;
+            std::optional<std::string> picture =
+                DevicePictureBlock(block, settings.cover_side, what);
+            if (!what.empty()) lines.push_back("flac picture: " + what);
+            if (picture && picture->size() <= kLargestBlock) {
+                rewritten.emplace_back(blocks.size(), std::move(*picture));
+            }
         }
         blocks.push_back({type, pos, length});
         pos += kBlockHeaderSize + length;
     }
-    if (!comment) return Unchanged();
-    if (comment->size() > kLargestBlock) return KeptWhole("the comments would not fit their block");
+    if (comment) {
+        if (comment->size() > kLargestBlock) {
+            return KeptWhole("the comments would not fit their block");
+        }
+        rewritten.emplace_back(comment_block, std::move(*comment));
+    }
+    if (rewritten.empty()) return Unchanged();
 
     // The first padding block takes up the change where it can, keeping the audio in place.
-    const auto change =
-        static_cast<long>(comment->size()) - static_cast<long>(blocks[comment_block].length);
+    long change = 0;
+    for (const auto& [place, content] : rewritten) {
+        change += static_cast<long>(content.size()) - static_cast<long>(blocks[place].length);
+    }
+    const auto rewritten_at = [&](std::size_t place) -> const std::string* {
+        for (const auto& [at, content] : rewritten) {
+            if (at == place) return &content;
+        }
+        return nullptr;
+    };
     CopyLayout layout;
     layout.AddSource(0, start + kMarker.size());
     bool padding_taken = false;
@@ -88,9 +116,9 @@ TagEdit EditFlac(SourceBytes& bytes, const TagSettings& settings) {
         const Block& block = blocks[i];
         const bool last = i + 1 == blocks.size();
         const long padding_left = static_cast<long>(block.length) - change;
-        if (i == comment_block) {
-            layout.Add(BlockHeader(block.type, last, comment->size()));
-            layout.Add(*comment);
+        if (const std::string* content = rewritten_at(i)) {
+            layout.Add(BlockHeader(block.type, last, content->size()));
+            layout.Add(*content);
         } else if (block.type == kPadding && !padding_taken && padding_left >= 0 &&
                    padding_left <= static_cast<long>(kLargestBlock)) {
             padding_taken = true;
@@ -121,9 +149,10 @@ Result<Difference> FlacFormat::ReadBack(SourceBytes& source_bytes, SourceBytes& 
                                         const TagSettings& settings) const {
     return ReadBothWithAudio<FlacFile>(
         source_bytes, copy_bytes, [&](FlacFile& source, FlacFile& copy) {
-            if (!SamePictures(source.pictureList(), copy.pictureList()))
+            if (!SamePictures(source.pictureList(), copy.pictureList(), settings.cover_side))
                 return std::string("the pictures");
-            return CompareXiph(source.xiphComment(), copy.xiphComment(), settings.romanizer);
+            return CompareXiph(source.xiphComment(), copy.xiphComment(), settings.romanizer,
+                               settings.cover_side);
         });
 }
 

@@ -301,7 +301,8 @@ std::optional<TagEdit> TakeHeaderPage(SourceBytes& bytes, const Page& page, Head
 using HeaderPages = std::vector<std::optional<std::string>>;
 
 // The stream's comments romanized, and its header pages for them.
-std::variant<HeaderPages, TagEdit> RomanizedHeaders(HeaderStream& stream, const Romanizer& romanizer,
+std::variant<HeaderPages, TagEdit> RomanizedHeaders(HeaderStream& stream,
+                                                    const TagSettings& settings,
                                                     std::vector<std::string>& lines) {
     const Codec& codec = *stream.codec;
     std::vector<std::string>& packets = stream.packets;
@@ -309,7 +310,7 @@ std::variant<HeaderPages, TagEdit> RomanizedHeaders(HeaderStream& stream, const 
     const std::size_t comment_at = codec.comment.size();
     const std::optional<std::string> comment =
         RomanizeVorbisComment(std::string_view(packets.front()).substr(comment_at), codec.log_name,
-                              romanizer, lines, codec.comment_end);
+                              settings.romanizer, lines, codec.comment_end, settings.cover_side);
     if (!comment) return Damaged("its comment header is damaged");
     const bool same_length = packets.front().size() - comment_at == comment->size();
     const auto [changed_from, changed_to] =
@@ -347,7 +348,8 @@ void AddPage(SourceBytes& bytes, const Page& page, std::uint32_t shift, CopyLayo
 
 // The link from pos: its streams' first pages (several where streams are multiplexed), then
 // their header pages, among which other streams' pages may lie.
-std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, std::uint64_t pos, const Romanizer& romanizer,
+std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, std::uint64_t pos,
+                                         const TagSettings& settings,
                                          std::vector<std::string>& lines, CopyLayout& layout) {
     std::vector<HeaderStream> streams;
     LinkEdit edit;
@@ -395,7 +397,7 @@ std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, std::uint64_t pos, 
     std::vector<std::optional<std::string>> replaced(pages.size());
     std::vector<bool> header_page(pages.size(), false);
     for (HeaderStream& stream : streams) {
-        auto headers = RomanizedHeaders(stream, romanizer, lines);
+        auto headers = RomanizedHeaders(stream, settings, lines);
         if (TagEdit* whole = std::get_if<TagEdit>(&headers)) return std::move(*whole);
         const HeaderPages& stream_pages = std::get<HeaderPages>(headers);
         for (std::size_t i = 0; i < stream.slots.size(); ++i) {
@@ -417,7 +419,7 @@ std::variant<LinkEdit, TagEdit> EditLink(SourceBytes& bytes, std::uint64_t pos, 
     return edit;
 }
 
-TagEdit EditOgg(SourceBytes& bytes, const Romanizer& romanizer) {
+TagEdit EditOgg(SourceBytes& bytes, const TagSettings& settings) {
     if (!PageAt(bytes, 0)) return Damaged("no Ogg page at its start");
     CopyLayout layout;
     std::vector<std::string> lines;
@@ -433,7 +435,7 @@ TagEdit EditOgg(SourceBytes& bytes, const Romanizer& romanizer) {
         }
         // A link begins with its streams' first pages; a chained stream has several links.
         if (pos == 0 || (page->type() & kFirstOfStream)) {
-            auto link = EditLink(bytes, pos, romanizer, lines, layout);
+            auto link = EditLink(bytes, pos, settings, lines, layout);
             if (TagEdit* whole = std::get_if<TagEdit>(&link)) return std::move(*whole);
             LinkEdit& edit = std::get<LinkEdit>(link);
             shifts = std::move(edit.shifts);
@@ -469,7 +471,7 @@ std::uint32_t OggCrc(std::string_view page) {
 }
 
 TagEdit OggFormat::EditTags(SourceBytes& bytes, const TagSettings& settings) const {
-    return EditOgg(bytes, settings.romanizer);
+    return EditOgg(bytes, settings);
 }
 
 NameTags OggFormat::TagsForName(SourceBytes& bytes) const {
@@ -486,14 +488,15 @@ namespace {
 
 // A stream's comment packets, of a codec's: what the copy's differs in, or "".
 std::string CompareCommentPackets(const Codec& codec, std::string_view source,
-                                  std::string_view copy, const Romanizer& romanizer) {
+                                  std::string_view copy, const TagSettings& settings) {
     return CompareVorbisComments(source.substr(codec.comment.size()),
-                                 copy.substr(codec.comment.size()), romanizer);
+                                 copy.substr(codec.comment.size()), settings.romanizer,
+                                 settings.cover_side);
 }
 
 // Header packets: each the same as the source's but the comments, romanized.
 std::string CompareHeaders(const std::vector<std::string>& source,
-                           const std::vector<std::string>& copy, const Romanizer& romanizer) {
+                           const std::vector<std::string>& copy, const TagSettings& settings) {
     if (source.size() != copy.size()) return "the headers";
     for (std::size_t k = 0; k < source.size(); ++k) {
         if (source[k] == copy[k]) continue;
@@ -501,7 +504,7 @@ std::string CompareHeaders(const std::vector<std::string>& source,
             return source[k].starts_with(c.comment) && copy[k].starts_with(c.comment);
         });
         if (k != 1 || codec == std::end(kCodecs)) return "the headers";
-        const std::string what = CompareCommentPackets(*codec, source[k], copy[k], romanizer);
+        const std::string what = CompareCommentPackets(*codec, source[k], copy[k], settings);
         if (!what.empty()) return what;
     }
     return "";
@@ -511,7 +514,7 @@ std::string CompareHeaders(const std::vector<std::string>& source,
 // (which TagLib reads as one): every packet the source's, but for each comment header, whose
 // comments are the source's romanized.
 Result<Difference> CompareStreams(SourceBytes& source_bytes, SourceBytes& copy_bytes,
-                                  const Romanizer& romanizer) {
+                                  const TagSettings& settings) {
     const auto source = ReadOggStreams(source_bytes);
     if (!source) return Error{source_bytes.error(), Error::Stage::kSource, {}};
     const auto copy = ReadOggStreams(copy_bytes);
@@ -521,7 +524,7 @@ Result<Difference> CompareStreams(SourceBytes& source_bytes, SourceBytes& copy_b
         const OggStreamPackets& a = (*source)[i];
         const OggStreamPackets& b = (*copy)[i];
         if (a.later != b.later || a.digest != b.digest) return Difference{"the audio", {}};
-        const std::string what = CompareHeaders(a.headers, b.headers, romanizer);
+        const std::string what = CompareHeaders(a.headers, b.headers, settings);
         if (!what.empty()) return Difference{what, {}};
     }
     return Difference{};
@@ -543,11 +546,10 @@ Result<Difference> OggFormat::ReadBack(SourceBytes& source_bytes, SourceBytes& c
         if (source->whole && copy->whole &&
             source_bytes.size() - source->end == copy_bytes.size() - copy->end) {
             if (source->last_granule != copy->last_granule) return Difference{"the audio", {}};
-            return Difference{CompareHeaders(source->headers, copy->headers, settings.romanizer),
-                              {}};
+            return Difference{CompareHeaders(source->headers, copy->headers, settings), {}};
         }
     }
-    return CompareStreams(source_bytes, copy_bytes, settings.romanizer);
+    return CompareStreams(source_bytes, copy_bytes, settings);
 }
 
 }  // namespace tavelin

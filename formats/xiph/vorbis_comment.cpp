@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "formats/byte_order.h"
+#include "formats/cover_image.h"
+#include "formats/tag_text.h"
+#include "formats/xiph/flac_picture.h"
 #include "text/cp949.h"
 #include "text/utf8.h"
-#include "formats/byte_order.h"
-#include "formats/tag_text.h"
+
+#include <taglib/tbytevector.h>
 
 namespace tavelin {
 namespace {
@@ -28,11 +32,53 @@ bool IsPictureField(std::string_view name) {
     });
 }
 
+// Whether a copy's picture field holds the source's picture made small for a device: its block
+// of the source's type and description, a baseline JPEG of its proportions.
+bool SmallPictureOf(std::string_view source, std::string_view copy, std::size_t equals, int side);
+
+// A METADATA_BLOCK_PICTURE field's picture block, decoded from its base64; nothing for any
+// other field.
+std::optional<std::string> PictureBlockOf(std::string_view field, std::size_t equals) {
+    if (!EqualsIgnoringAsciiCase(field.substr(0, equals), kPictureFields[0])) return std::nullopt;
+    const std::string_view text = field.substr(equals + 1);
+    const TagLib::ByteVector block = TagLib::ByteVector::fromBase64(
+        TagLib::ByteVector(text.data(), static_cast<unsigned>(text.size())));
+    if (block.isEmpty()) return std::nullopt;
+    return std::string(block.data(), block.size());
+}
+
+bool SmallPictureOf(std::string_view source, std::string_view copy, std::size_t equals, int side) {
+    if (copy.substr(0, equals + 1) != source.substr(0, equals + 1)) return false;
+    const std::optional<std::string> before = PictureBlockOf(source, equals);
+    const std::optional<std::string> after = PictureBlockOf(copy, equals);
+    if (!before || !after) return false;
+    const std::optional<PictureBlock> a = ParsePictureBlock(*before);
+    const std::optional<PictureBlock> b = ParsePictureBlock(*after);
+    return a && b && a->type == b->type && a->description == b->description &&
+           b->mime == "image/jpeg" && IsSmallCoverOf(a->data, b->data, side);
+}
+
+// The field with its picture made small for a device, base64 again; nothing where it stays.
+std::optional<std::string> SmallPictureField(std::string_view field, std::size_t equals,
+                                             std::string_view format, int side,
+                                             std::vector<std::string>& lines) {
+    const std::optional<std::string> block = PictureBlockOf(field, equals);
+    if (!block) return std::nullopt;
+    std::string what;
+    const std::optional<std::string> small = DevicePictureBlock(*block, side, what);
+    if (!what.empty()) lines.push_back(std::string(format) + " picture: " + what);
+    if (!small) return std::nullopt;
+    const TagLib::ByteVector base64 =
+        TagLib::ByteVector(small->data(), static_cast<unsigned>(small->size())).toBase64();
+    return std::string(field.substr(0, equals + 1)) + std::string(base64.data(), base64.size());
+}
+
 }  // namespace
 
 std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::string_view format,
-                                                 const Romanizer& romanizer, std::vector<std::string>& lines,
-                                                 CommentEnd end) {
+                                                 const Romanizer& romanizer,
+                                                 std::vector<std::string>& lines, CommentEnd end,
+                                                 int cover_side) {
     const auto vendor_length = LittleEndian32(block, 0);
     if (!vendor_length || *vendor_length > block.size() - 4) return std::nullopt;
     std::size_t pos = 4 + *vendor_length;
@@ -47,8 +93,13 @@ std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::st
         pos += 4 + *length;
         const std::size_t equals = comment.find('=');
         if (equals == std::string_view::npos || IsPictureField(comment.substr(0, equals))) {
-            AppendLittleEndian(out, comment.size(), 4);
-            out += comment;
+            std::optional<std::string> small;
+            if (cover_side > 0 && equals != std::string_view::npos) {
+                small = SmallPictureField(comment, equals, format, cover_side, lines);
+            }
+            const std::string_view kept = small ? std::string_view(*small) : comment;
+            AppendLittleEndian(out, kept.size(), 4);
+            out += kept;
             continue;
         }
         const std::string_view name = comment.substr(0, equals);
@@ -107,7 +158,7 @@ std::optional<CommentFields> FieldsOf(std::string_view block) {
 }  // namespace
 
 std::string CompareVorbisComments(std::string_view source, std::string_view copy,
-                                  const Romanizer& romanizer) {
+                                  const Romanizer& romanizer, int cover_side) {
     const std::optional<CommentFields> before = FieldsOf(source);
     const std::optional<CommentFields> after = FieldsOf(copy);
     if (!before || !after) return before || after ? "a comment block" : "";
@@ -120,7 +171,8 @@ std::string CompareVorbisComments(std::string_view source, std::string_view copy
         const std::string_view copied = after->fields[i];
         const bool same =
             equals == std::string_view::npos || IsPictureField(name)
-                ? copied == field
+                ? copied == field ||
+                      (cover_side > 0 && SmallPictureOf(field, copied, equals, cover_side))
                 : copied.substr(0, equals + 1) == field.substr(0, equals + 1) &&
                       copied.substr(equals + 1) ==
                           FieldRomanizer(romanizer, name).Utf8(field.substr(equals + 1));

@@ -2,20 +2,30 @@
 
 #include "formats/name_fields.h"
 
+#include "formats/cover_image.h"
 #include "formats/read_back.h"
 
 namespace tavelin {
 
 bool SamePictures(const TagLib::List<TagLib::FLAC::Picture*>& source,
-                  const TagLib::List<TagLib::FLAC::Picture*>& copy) {
+                  const TagLib::List<TagLib::FLAC::Picture*>& copy, int cover_side) {
     if (source.size() != copy.size()) return false;
+    const auto view = [](const TagLib::ByteVector& bytes) {
+        return std::string_view(bytes.data(), bytes.size());
+    };
     for (auto i = source.begin(), j = copy.begin(); i != source.end(); ++i, ++j) {
         const TagLib::FLAC::Picture& a = **i;
         const TagLib::FLAC::Picture& b = **j;
-        if (a.type() != b.type() || a.mimeType() != b.mimeType() ||
-            a.description() != b.description() || a.width() != b.width() ||
-            a.height() != b.height() || a.colorDepth() != b.colorDepth() ||
-            a.numColors() != b.numColors() || a.data() != b.data()) {
+        if (a.type() != b.type() || a.description() != b.description()) return false;
+        const bool same = a.mimeType() == b.mimeType() && a.width() == b.width() &&
+                          a.height() == b.height() && a.colorDepth() == b.colorDepth() &&
+                          a.numColors() == b.numColors() && a.data() == b.data();
+        if (same) continue;
+        const TagLib::ByteVector copied = b.data();
+        const std::optional<ImageSize> size = BaselineJpegSize(view(copied));
+        if (cover_side == 0 || b.mimeType() != "image/jpeg" || !size || b.width() != size->width ||
+            b.height() != size->height ||
+            !IsSmallCoverOf(view(a.data()), view(copied), cover_side)) {
             return false;
         }
     }
@@ -23,7 +33,7 @@ bool SamePictures(const TagLib::List<TagLib::FLAC::Picture*>& source,
 }
 
 std::string CompareXiph(TagLib::Ogg::XiphComment* source, TagLib::Ogg::XiphComment* copy,
-                        const Romanizer& romanizer) {
+                        const Romanizer& romanizer, int cover_side) {
     if (source == nullptr || copy == nullptr) return source == copy ? "" : "a comment block";
     if (source->vendorID() != copy->vendorID()) return "the vendor string";
     const TagLib::Ogg::FieldListMap& fields = source->fieldListMap();
@@ -36,7 +46,9 @@ std::string CompareXiph(TagLib::Ogg::XiphComment* source, TagLib::Ogg::XiphComme
             return "the field " + name.to8Bit(true);
         }
     }
-    if (!SamePictures(source->pictureList(), copy->pictureList())) return "the pictures";
+    if (!SamePictures(source->pictureList(), copy->pictureList(), cover_side)) {
+        return "the pictures";
+    }
     return "";
 }
 

@@ -11,13 +11,14 @@
 namespace tavelin {
 
 // Type, description, size and data of each picture, in order (compared as stored, not
-// rendered anew).
+// rendered anew); with cover_side, a copy's picture may be the source's made small for a
+// device (see IsSmallCoverOf), its size as the JPEG's.
 bool SamePictures(const TagLib::List<TagLib::FLAC::Picture*>& source,
-                  const TagLib::List<TagLib::FLAC::Picture*>& copy);
+                  const TagLib::List<TagLib::FLAC::Picture*>& copy, int cover_side = 0);
 
 // The vendor string, every field with its values (the source's romanized) and the pictures:
 // what differs, or "".
 std::string CompareXiph(TagLib::Ogg::XiphComment* source, TagLib::Ogg::XiphComment* copy,
-                        const Romanizer& romanizer);
+                        const Romanizer& romanizer, int cover_side = 0);
 
 }  // namespace tavelin

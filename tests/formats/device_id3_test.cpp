@@ -215,5 +215,129 @@ TEST_P(DeviceId3Test, CoversBecomeSmallBaselineJpegs) {
     }
 }
 
+// FLAC's picture blocks, as a car stereo gets them: a progressive cover made a small baseline
+// JPEG, its block's MIME type and size written anew, the texts romanized beside it.
+TEST(DeviceCovers, FlacPicturesToo) {
+    if (const auto missing = AudioToolsMissing()) GTEST_SKIP() << *missing;
+    TempDir dir;
+    WriteFile(dir / "tone.wav", WavFile(1));
+    const fs::path source = dir / "노래.flac";
+    ASSERT_TRUE(
+        RunTool({"/usr/bin/flac", "-s", "-o", source.string(), (dir / "tone.wav").string()}));
+    ASSERT_TRUE(
+        RunTool({"/usr/bin/ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                 "testsrc2=size=1500x1000", "-frames:v", "1", (dir / "cover.ppm").string()}));
+    ASSERT_TRUE(RunTool({"/usr/bin/cjpeg", "-progressive", "-outfile", (dir / "cover.jpg").string(),
+                         (dir / "cover.ppm").string()}));
+    ASSERT_TRUE(RunTool({"/usr/bin/python3", "-c", R"(
+import sys
+from mutagen.flac import FLAC, Picture
+f = FLAC(sys.argv[1])
+f['title'] = ['봄날']
+p = Picture()
+p.type, p.mime, p.desc, p.width, p.height, p.depth = 3, 'image/jpeg', 'cover', 1500, 1000, 24
+p.data = open(sys.argv[2], 'rb').read()
+f.add_picture(p)
+f.save()
+)",
+                         source.string(), (dir / "cover.jpg").string()}));
+    const CliResult run = RunCli({"convert", "--device", "car", "--style", "1", "--out",
+                                  (dir / "out").string(), source.string()});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("kept as they were")));
+    EXPECT_THAT(run.out, HasSubstr("flac picture: the cover, a 1500x1000 progressive JPEG, made a "
+                                   "baseline JPEG of 500x333"));
+    const CliResult read = RunCliAt("/usr/bin/python3", {"-c", R"(
+import sys
+from mutagen.flac import FLAC
+f = FLAC(sys.argv[1])
+p = f.pictures[0]
+print(f['title'][0], p.type, p.mime, p.desc, p.width, p.height, p.depth, p.data[:2].hex())
+)",
+                                                         (dir / "out" / "Norae.flac").string()});
+    EXPECT_EQ(read.out, "Bomnal 3 image/jpeg cover 500 333 24 ffd8\n") << read.err;
+    EXPECT_EQ(CoverAsFfprobeSees(dir / "out" / "Norae.flac"), "mjpeg,Baseline,500,333\n");
+}
+
+// Ogg's pictures, base64 in a comment: the same made small, its field base64 again.
+TEST(DeviceCovers, OggPicturesToo) {
+    if (const auto missing = AudioToolsMissing()) GTEST_SKIP() << *missing;
+    TempDir dir;
+    WriteFile(dir / "tone.wav", WavFile(1));
+    const fs::path source = dir / "노래.ogg";
+    ASSERT_TRUE(
+        RunTool({"/usr/bin/oggenc", "-Q", "-o", source.string(), (dir / "tone.wav").string()}));
+    ASSERT_TRUE(RunTool({"/usr/bin/ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                         "testsrc2=size=800x800", "-c:v", "png", "-frames:v", "1",
+                         (dir / "cover.png").string()}));
+    ASSERT_TRUE(RunTool({"/usr/bin/python3", "-c", R"(
+import sys, base64
+from mutagen.oggvorbis import OggVorbis
+from mutagen.flac import Picture
+f = OggVorbis(sys.argv[1])
+f['title'] = ['봄날']
+p = Picture()
+p.type, p.mime, p.desc, p.width, p.height, p.depth = 3, 'image/png', 'cover', 800, 800, 24
+p.data = open(sys.argv[2], 'rb').read()
+f['metadata_block_picture'] = [base64.b64encode(p.write()).decode('ascii')]
+f.save()
+)",
+                         source.string(), (dir / "cover.png").string()}));
+    const CliResult run = RunCli({"convert", "--device", "car", "--style", "1", "--out",
+                                  (dir / "out").string(), source.string()});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("kept as they were")));
+    EXPECT_THAT(run.out, HasSubstr("ogg picture: the cover, a 800x800 PNG, made a baseline JPEG "
+                                   "of 500x500"));
+    const CliResult read = RunCliAt("/usr/bin/python3", {"-c", R"(
+import sys, base64
+from mutagen.oggvorbis import OggVorbis
+from mutagen.flac import Picture
+f = OggVorbis(sys.argv[1])
+p = Picture(base64.b64decode(f['metadata_block_picture'][0]))
+print(f['title'][0], p.type, p.mime, p.desc, p.width, p.height, p.data[:2].hex())
+)",
+                                                         (dir / "out" / "Norae.ogg").string()});
+    EXPECT_EQ(read.out, "Bomnal 3 image/jpeg cover 500 500 ffd8\n") << read.err;
+}
+
+// M4A's covr: a PNG cover made a small JPEG data atom, the texts romanized beside it.
+TEST(DeviceCovers, M4aCoversToo) {
+    if (const auto missing = AudioToolsMissing()) GTEST_SKIP() << *missing;
+    TempDir dir;
+    WriteFile(dir / "tone.wav", WavFile(1));
+    const fs::path source = dir / "노래.m4a";
+    ASSERT_TRUE(RunTool({"/usr/bin/ffmpeg", "-loglevel", "error", "-i", (dir / "tone.wav").string(),
+                         "-c:a", "aac", source.string()}));
+    ASSERT_TRUE(RunTool({"/usr/bin/ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                         "testsrc2=size=600x900", "-c:v", "png", "-frames:v", "1",
+                         (dir / "cover.png").string()}));
+    ASSERT_TRUE(RunTool({"/usr/bin/python3", "-c", R"(
+import sys
+from mutagen.mp4 import MP4, MP4Cover
+f = MP4(sys.argv[1])
+f['\xa9nam'] = ['봄날']
+f['covr'] = [MP4Cover(open(sys.argv[2], 'rb').read(), imageformat=MP4Cover.FORMAT_PNG)]
+f.save()
+)",
+                         source.string(), (dir / "cover.png").string()}));
+    const CliResult run = RunCli({"convert", "--device", "car", "--style", "1", "--out",
+                                  (dir / "out").string(), source.string()});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("kept as they were")));
+    EXPECT_THAT(run.out, HasSubstr("m4a cover: the cover, a 600x900 PNG, made a baseline JPEG of "
+                                   "333x500"));
+    const CliResult read = RunCliAt("/usr/bin/python3", {"-c", R"(
+import sys
+from mutagen.mp4 import MP4, MP4Cover
+f = MP4(sys.argv[1])
+c = f['covr'][0]
+print(f['\xa9nam'][0], c.imageformat == MP4Cover.FORMAT_JPEG, bytes(c)[:2].hex())
+)",
+                                                         (dir / "out" / "Norae.m4a").string()});
+    EXPECT_EQ(read.out, "Bomnal True ffd8\n") << read.err;
+    EXPECT_EQ(CoverAsFfprobeSees(dir / "out" / "Norae.m4a"), "mjpeg,Baseline,333,500\n");
+}
+
 }  // namespace
 }  // namespace tavelin
