@@ -165,6 +165,19 @@ std::string CoverAsFfprobeSees(const fs::path& file) {
     return probe.out;
 }
 
+// A picture drawn by ffmpeg: a PNG, or a JPEG by cjpeg (progressive where asked).
+void DrawPicture(const fs::path& picture, const char* size, bool progressive = false) {
+    const bool png = picture.extension() == ".png";
+    const fs::path drawn = png ? picture : fs::path(picture.string() + ".ppm");
+    ASSERT_TRUE(RunTool({"/usr/bin/ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                         std::string("testsrc2=size=") + size, "-frames:v", "1", drawn.string()}));
+    if (png) return;
+    std::vector<std::string> encode = {"/usr/bin/cjpeg"};
+    if (progressive) encode.emplace_back("-progressive");
+    encode.insert(encode.end(), {"-outfile", picture.string(), drawn.string()});
+    ASSERT_TRUE(RunTool(encode));
+}
+
 // A cover too large, progressive, or PNG becomes a small baseline JPEG; one that fits stays.
 TEST_P(DeviceId3Test, CoversBecomeSmallBaselineJpegs) {
     struct Case {
@@ -182,18 +195,7 @@ TEST_P(DeviceId3Test, CoversBecomeSmallBaselineJpegs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const fs::path picture = dir_ / c.file;
-        const bool png = std::string_view(c.file).ends_with(".png");
-        const fs::path drawn = png ? picture : dir_ / (std::string(c.file) + ".ppm");
-        ASSERT_TRUE(
-            RunTool({"/usr/bin/ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                     std::string("testsrc2=size=") + c.size, "-frames:v", "1", drawn.string()}));
-        if (!png) {
-            std::vector<std::string> encode = {"/usr/bin/cjpeg", "-quality", "90"};
-            if (std::string_view(c.file).starts_with("progressive"))
-                encode.push_back("-progressive");
-            encode.insert(encode.end(), {"-outfile", picture.string(), drawn.string()});
-            ASSERT_TRUE(RunTool(encode));
-        }
+        DrawPicture(picture, c.size, std::string_view(c.file).starts_with("progressive"));
         const fs::path source = dir_ / (std::string(c.file) + ".mp3");
         fs::copy_file(source_, source, fs::copy_options::overwrite_existing);
         ASSERT_TRUE(RunTool(
@@ -215,21 +217,48 @@ TEST_P(DeviceId3Test, CoversBecomeSmallBaselineJpegs) {
     }
 }
 
-// FLAC's picture blocks, as a car stereo gets them: a progressive cover made a small baseline
-// JPEG, its block's MIME type and size written anew, the texts romanized beside it.
-TEST(DeviceCovers, FlacPicturesToo) {
-    if (const auto missing = AudioToolsMissing()) GTEST_SKIP() << *missing;
-    TempDir dir;
-    WriteFile(dir / "tone.wav", WavFile(1));
-    const fs::path source = dir / "노래.flac";
-    ASSERT_TRUE(
-        RunTool({"/usr/bin/flac", "-s", "-o", source.string(), (dir / "tone.wav").string()}));
-    ASSERT_TRUE(
-        RunTool({"/usr/bin/ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                 "testsrc2=size=1500x1000", "-frames:v", "1", (dir / "cover.ppm").string()}));
-    ASSERT_TRUE(RunTool({"/usr/bin/cjpeg", "-progressive", "-outfile", (dir / "cover.jpg").string(),
-                         (dir / "cover.ppm").string()}));
-    ASSERT_TRUE(RunTool({"/usr/bin/python3", "-c", R"(
+// A file of a family made from a second of tone by its encoder, then tagged by mutagen's
+// script (its arguments: the file, then the picture); a run for a car stereo over it, which
+// must keep every tag romanized; the line it says of the cover, and what mutagen reads back.
+class DeviceCoverTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (const auto missing = AudioToolsMissing()) GTEST_SKIP() << *missing;
+        WriteFile(dir_ / "tone.wav", WavFile(1));
+    }
+
+    void Make(const fs::path& source, std::vector<std::string> encode, const char* tagger,
+              const fs::path& picture) {
+        for (std::string& arg : encode) {
+            if (arg == "IN") arg = (dir_ / "tone.wav").string();
+            if (arg == "OUT") arg = source.string();
+        }
+        ASSERT_TRUE(RunTool(encode));
+        ASSERT_TRUE(RunTool({"/usr/bin/python3", "-c", tagger, source.string(), picture.string()}));
+    }
+
+    void ConvertForACar(const fs::path& source, const std::string& cover_line) {
+        const CliResult run = RunCli({"convert", "--device", "car", "--style", "1", "--out",
+                                      (dir_ / "out").string(), source.string()});
+        ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+        EXPECT_THAT(run.out, testing::Not(HasSubstr("kept as they were")));
+        EXPECT_THAT(run.out, HasSubstr(cover_line));
+    }
+
+    std::string ReadBack(const char* reader, const fs::path& copy) {
+        const CliResult read = RunCliAt("/usr/bin/python3", {"-c", reader, copy.string()});
+        EXPECT_EQ(read.exit_code, 0) << read.err;
+        return read.out;
+    }
+
+    TempDir dir_;
+};
+
+// FLAC's picture blocks: a progressive cover made a small baseline JPEG, its block's MIME
+// type and size written anew, the texts romanized beside it.
+TEST_F(DeviceCoverTest, FlacPicturesToo) {
+    DrawPicture(dir_ / "cover.jpg", "1500x1000", true);
+    Make(dir_ / "노래.flac", {"/usr/bin/flac", "-s", "-o", "OUT", "IN"}, R"(
 import sys
 from mutagen.flac import FLAC, Picture
 f = FLAC(sys.argv[1])
@@ -240,37 +269,26 @@ p.data = open(sys.argv[2], 'rb').read()
 f.add_picture(p)
 f.save()
 )",
-                         source.string(), (dir / "cover.jpg").string()}));
-    const CliResult run = RunCli({"convert", "--device", "car", "--style", "1", "--out",
-                                  (dir / "out").string(), source.string()});
-    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
-    EXPECT_THAT(run.out, testing::Not(HasSubstr("kept as they were")));
-    EXPECT_THAT(run.out, HasSubstr("flac picture: the cover, a 1500x1000 progressive JPEG, made a "
-                                   "baseline JPEG of 500x333"));
-    const CliResult read = RunCliAt("/usr/bin/python3", {"-c", R"(
+         dir_ / "cover.jpg");
+    ConvertForACar(dir_ / "노래.flac",
+                   "flac picture: the cover, a 1500x1000 progressive JPEG, made a baseline JPEG "
+                   "of 500x333");
+    EXPECT_EQ(ReadBack(R"(
 import sys
 from mutagen.flac import FLAC
 f = FLAC(sys.argv[1])
 p = f.pictures[0]
 print(f['title'][0], p.type, p.mime, p.desc, p.width, p.height, p.depth, p.data[:2].hex())
 )",
-                                                         (dir / "out" / "Norae.flac").string()});
-    EXPECT_EQ(read.out, "Bomnal 3 image/jpeg cover 500 333 24 ffd8\n") << read.err;
-    EXPECT_EQ(CoverAsFfprobeSees(dir / "out" / "Norae.flac"), "mjpeg,Baseline,500,333\n");
+                       dir_ / "out" / "Norae.flac"),
+              "Bomnal 3 image/jpeg cover 500 333 24 ffd8\n");
+    EXPECT_EQ(CoverAsFfprobeSees(dir_ / "out" / "Norae.flac"), "mjpeg,Baseline,500,333\n");
 }
 
 // Ogg's pictures, base64 in a comment: the same made small, its field base64 again.
-TEST(DeviceCovers, OggPicturesToo) {
-    if (const auto missing = AudioToolsMissing()) GTEST_SKIP() << *missing;
-    TempDir dir;
-    WriteFile(dir / "tone.wav", WavFile(1));
-    const fs::path source = dir / "노래.ogg";
-    ASSERT_TRUE(
-        RunTool({"/usr/bin/oggenc", "-Q", "-o", source.string(), (dir / "tone.wav").string()}));
-    ASSERT_TRUE(RunTool({"/usr/bin/ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                         "testsrc2=size=800x800", "-c:v", "png", "-frames:v", "1",
-                         (dir / "cover.png").string()}));
-    ASSERT_TRUE(RunTool({"/usr/bin/python3", "-c", R"(
+TEST_F(DeviceCoverTest, OggPicturesToo) {
+    DrawPicture(dir_ / "cover.png", "800x800");
+    Make(dir_ / "노래.ogg", {"/usr/bin/oggenc", "-Q", "-o", "OUT", "IN"}, R"(
 import sys, base64
 from mutagen.oggvorbis import OggVorbis
 from mutagen.flac import Picture
@@ -282,14 +300,10 @@ p.data = open(sys.argv[2], 'rb').read()
 f['metadata_block_picture'] = [base64.b64encode(p.write()).decode('ascii')]
 f.save()
 )",
-                         source.string(), (dir / "cover.png").string()}));
-    const CliResult run = RunCli({"convert", "--device", "car", "--style", "1", "--out",
-                                  (dir / "out").string(), source.string()});
-    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
-    EXPECT_THAT(run.out, testing::Not(HasSubstr("kept as they were")));
-    EXPECT_THAT(run.out, HasSubstr("ogg picture: the cover, a 800x800 PNG, made a baseline JPEG "
-                                   "of 500x500"));
-    const CliResult read = RunCliAt("/usr/bin/python3", {"-c", R"(
+         dir_ / "cover.png");
+    ConvertForACar(dir_ / "노래.ogg",
+                   "ogg picture: the cover, a 800x800 PNG, made a baseline JPEG of 500x500");
+    EXPECT_EQ(ReadBack(R"(
 import sys, base64
 from mutagen.oggvorbis import OggVorbis
 from mutagen.flac import Picture
@@ -297,22 +311,15 @@ f = OggVorbis(sys.argv[1])
 p = Picture(base64.b64decode(f['metadata_block_picture'][0]))
 print(f['title'][0], p.type, p.mime, p.desc, p.width, p.height, p.data[:2].hex())
 )",
-                                                         (dir / "out" / "Norae.ogg").string()});
-    EXPECT_EQ(read.out, "Bomnal 3 image/jpeg cover 500 500 ffd8\n") << read.err;
+                       dir_ / "out" / "Norae.ogg"),
+              "Bomnal 3 image/jpeg cover 500 500 ffd8\n");
 }
 
 // M4A's covr: a PNG cover made a small JPEG data atom, the texts romanized beside it.
-TEST(DeviceCovers, M4aCoversToo) {
-    if (const auto missing = AudioToolsMissing()) GTEST_SKIP() << *missing;
-    TempDir dir;
-    WriteFile(dir / "tone.wav", WavFile(1));
-    const fs::path source = dir / "노래.m4a";
-    ASSERT_TRUE(RunTool({"/usr/bin/ffmpeg", "-loglevel", "error", "-i", (dir / "tone.wav").string(),
-                         "-c:a", "aac", source.string()}));
-    ASSERT_TRUE(RunTool({"/usr/bin/ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                         "testsrc2=size=600x900", "-c:v", "png", "-frames:v", "1",
-                         (dir / "cover.png").string()}));
-    ASSERT_TRUE(RunTool({"/usr/bin/python3", "-c", R"(
+TEST_F(DeviceCoverTest, M4aCoversToo) {
+    DrawPicture(dir_ / "cover.png", "600x900");
+    Make(dir_ / "노래.m4a",
+         {"/usr/bin/ffmpeg", "-loglevel", "error", "-i", "IN", "-c:a", "aac", "OUT"}, R"(
 import sys
 from mutagen.mp4 import MP4, MP4Cover
 f = MP4(sys.argv[1])
@@ -320,23 +327,19 @@ f['\xa9nam'] = ['봄날']
 f['covr'] = [MP4Cover(open(sys.argv[2], 'rb').read(), imageformat=MP4Cover.FORMAT_PNG)]
 f.save()
 )",
-                         source.string(), (dir / "cover.png").string()}));
-    const CliResult run = RunCli({"convert", "--device", "car", "--style", "1", "--out",
-                                  (dir / "out").string(), source.string()});
-    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
-    EXPECT_THAT(run.out, testing::Not(HasSubstr("kept as they were")));
-    EXPECT_THAT(run.out, HasSubstr("m4a cover: the cover, a 600x900 PNG, made a baseline JPEG of "
-                                   "333x500"));
-    const CliResult read = RunCliAt("/usr/bin/python3", {"-c", R"(
+         dir_ / "cover.png");
+    ConvertForACar(dir_ / "노래.m4a",
+                   "m4a cover: the cover, a 600x900 PNG, made a baseline JPEG of 333x500");
+    EXPECT_EQ(ReadBack(R"(
 import sys
 from mutagen.mp4 import MP4, MP4Cover
 f = MP4(sys.argv[1])
 c = f['covr'][0]
 print(f['\xa9nam'][0], c.imageformat == MP4Cover.FORMAT_JPEG, bytes(c)[:2].hex())
 )",
-                                                         (dir / "out" / "Norae.m4a").string()});
-    EXPECT_EQ(read.out, "Bomnal True ffd8\n") << read.err;
-    EXPECT_EQ(CoverAsFfprobeSees(dir / "out" / "Norae.m4a"), "mjpeg,Baseline,333,500\n");
+                       dir_ / "out" / "Norae.m4a"),
+              "Bomnal True ffd8\n");
+    EXPECT_EQ(CoverAsFfprobeSees(dir_ / "out" / "Norae.m4a"), "mjpeg,Baseline,333,500\n");
 }
 
 }  // namespace
