@@ -71,7 +71,7 @@ std::string ShortName(std::string_view name, bool folder, bool& shortened) {
         return kept;
     };
     std::string base = part(name.substr(0, extension_at), kShortBase, shortened);
-    if (base.empty()) base = "_";
+    if (base.empty()) base.assign(1, '_');
     if (extension_at == name.size()) return base;
     bool extension_cut = false;
     const std::string extension =
@@ -108,7 +108,9 @@ std::string Numbered(const std::string& name, int n, std::size_t longest, bool s
                      bool folder) {
     if (short_names) {
         // NAME~2.EXT: the number within the eight of the name.
-        return WithSuffix(name, "~" + std::to_string(n),
+        std::string suffix(1, '~');
+        suffix += std::to_string(n);
+        return WithSuffix(name, suffix,
                           kShortBase + (ExtensionAt(name, folder) < name.size()
                                             ? name.size() - ExtensionAt(name, folder)
                                             : 0),

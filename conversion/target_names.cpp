@@ -186,7 +186,9 @@ std::string RomanizedName(const std::string& source, const std::string& name,
     const NameTags tags = TagsForName(source, *format);
     std::string prefix;
     if (numbered && tags.track > 0) {
-        prefix = (tags.track < 10 ? "0" : "") + std::to_string(tags.track) + " ";
+        if (tags.track < 10) prefix.assign(1, '0');
+        prefix += std::to_string(tags.track);
+        prefix += ' ';
     }
     // As the romanizer reads them: jamo composed (names from macOS come decomposed).
     const auto composed = [](std::string text) {

@@ -12,8 +12,6 @@
 namespace tavelin {
 namespace {
 
-using namespace std::string_literals;
-
 constexpr std::string_view kHeader23("ID3\x03\x00\x00", 6);
 // As mutagen's update_to_v23 leaves them out.
 constexpr std::array<std::string_view, 14> kWithout23 = {"ASPI", "EQU2", "RVA2", "SEEK", "SIGN",
@@ -117,7 +115,9 @@ class Converter {
             return part;
         };
         const auto add = [this](const char* frame_id, const std::u16string& value) {
-            frames_.push_back({frame_id, "\0"s + Encoded({value, false, false, false}, true)});
+            std::string written(1, static_cast<char>(TextEncoding::kLatin1));
+            written += Encoded({value, false, false, false}, true);
+            frames_.push_back({frame_id, std::move(written)});
         };
         const std::optional<std::u16string> year = digits(0, 4);
         if (!year) {
