@@ -88,7 +88,11 @@ CopyNames::Claim CopyNames::Name(TargetPlan& plan, const Source& source, bool wi
         if (id && held_id ? *id == *held_id : held_path == source.path) {
             return Claim::kListedAgain;
         }
-        if (source.folder && held->is_folder) return Claim::kNamed;
+        // Folders of one name merge, as they would on the file system; folders that a
+        // device's names only shortened alike are numbered.
+        if (source.folder && held->is_folder && !plan.shortened && !plan.short_names) {
+            return Claim::kNamed;
+        }
     }
 }
 

@@ -48,7 +48,6 @@ std::string Fitted(std::string base, std::size_t length) {
 }
 
 constexpr std::size_t kShortBase = 8;
-constexpr std::size_t kShortExtension = 3;
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
@@ -73,9 +72,10 @@ std::string ShortName(std::string_view name, bool folder, bool& shortened) {
     std::string base = part(name.substr(0, extension_at), kShortBase, shortened);
     if (base.empty()) base.assign(1, '_');
     if (extension_at == name.size()) return base;
+    // An extension longer than three (.flac, .opus) stays whole: players know files by it.
     bool extension_cut = false;
     const std::string extension =
-        part(name.substr(extension_at + 1), kShortExtension, extension_cut);
+        part(name.substr(extension_at + 1), std::string_view::npos, extension_cut);
     return extension.empty() ? base : base + "." + extension;
 }
 

@@ -230,7 +230,8 @@ FileOutcome FileConverter::Convert(const SourceFile& source, const TargetPlan& p
 FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& plan, Mode mode,
                                    const HeldFolder* folder) {
     // A format writes its tag data into any file it is given: only names of its own.
-    const TagFormat* format = settings_.convert_tags ? TagFormatFor(plan.target_name) : nullptr;
+    // By the source's name: a device's name may cut its extension.
+    const TagFormat* format = settings_.convert_tags ? TagFormatFor(plan.file_name) : nullptr;
     const bool flush = mode == Mode::kWrite && Flushes(plan.out_dir);
     const CopyOptions options{flush, FileSystemAt(plan.out_dir).reopen_to_read};
     const CopyAttempt attempt = MakeCopy(source, folder, plan.target_name, format, options, mode);

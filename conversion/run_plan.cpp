@@ -131,7 +131,7 @@ class Planner {
         }
         const std::vector<bool> folders = FoldersAmong(folder, entries);
         for (const std::size_t i : PlayingOrder(entries.size(), folders, [&](std::size_t i) {
-                 return std::string(entries.name(i));
+                 return folder + kPathSeparator + std::string(entries.name(i));
              })) {
             if (!add(i)) return;
         }
@@ -139,21 +139,26 @@ class Planner {
 
   public:
     // The order in which a device that plays entries as they were written plays names as
-    // their copies are named: by PlayingOrderLess, files before folders.
+    // their copies are named: by PlayingOrderLess, files before folders; names the device
+    // made alike by their names before it did. path(i): the source of entry i.
     std::vector<std::size_t> PlayingOrder(
         std::size_t count, const std::vector<bool>& folders,
-        const std::function<std::string(std::size_t)>& source_name) const {
-        std::vector<std::string> names(count);
+        const std::function<std::string(std::size_t)>& path) const {
+        std::vector<std::string> names(count), device_names(count);
         for (std::size_t i = 0; i < count; ++i) {
-            const std::string name = ReadableName(source_name(i));
+            const std::string source = path(i);
+            const std::string name = ReadableName(FileNamePart(source));
+            names[i] = convert_name_ ? RomanizedFileName(source, name, romanizer_, device_) : name;
             bool shortened = false;
-            names[i] = DeviceName(convert_name_ ? romanizer_.Cp949(name) : name, device_,
-                                  folders[i], shortened);
+            device_names[i] = DeviceName(names[i], device_, folders[i], shortened);
         }
         std::vector<std::size_t> order(count);
         for (std::size_t i = 0; i < count; ++i) order[i] = i;
         std::ranges::stable_sort(order, [&](std::size_t a, std::size_t b) {
             if (folders[a] != folders[b]) return !folders[a];
+            if (device_names[a] != device_names[b]) {
+                return PlayingOrderLess(device_names[a], device_names[b]);
+            }
             return PlayingOrderLess(names[a], names[b]);
         });
         return order;
@@ -234,7 +239,7 @@ void WalkRun(const std::vector<std::string>& entries, const std::string& out_dir
             folders[i] = LookAt(std::string(WithoutTrailingSeparators(entries[i]))).IsFolder();
         }
         order = planner.PlayingOrder(entries.size(), folders, [&](std::size_t i) {
-            return FileNamePart(std::string(WithoutTrailingSeparators(entries[i])));
+            return std::string(WithoutTrailingSeparators(entries[i]));
         });
     }
     for (const std::size_t i : order) {

@@ -174,8 +174,10 @@ NameTags TagsForName(const std::string& source, const TagFormat& format) {
 // A name "ARTIST - TITLE.ext" of a file whose own artist tag is ARTIST: with names as names,
 // that part is read as the artist's field is. Else the name as a text. Where the device asks
 // for it, the file's track number in front of a name that starts with none ("03 ").
-std::string RomanizedName(const std::string& source, const std::string& name,
-                          const Romanizer& romanizer, const DeviceProfile& device) {
+}  // namespace
+
+std::string RomanizedFileName(const std::string& source, const std::string& name,
+                              const Romanizer& romanizer, const DeviceProfile& device) {
     constexpr std::string_view kArtistDash = " - ";
     const std::size_t dash = name.find(kArtistDash);
     const TagFormat* format = TagFormatFor(name);
@@ -205,8 +207,6 @@ std::string RomanizedName(const std::string& source, const std::string& name,
            romanizer.Cp949(std::string_view(name).substr(dash + kArtistDash.size()));
 }
 
-}  // namespace
-
 TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
                       const Romanizer& romanizer, bool windows_names, const DeviceProfile& device) {
     TargetPlan plan;
@@ -216,7 +216,7 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
     plan.shown_name = ReadableName(plan.file_name);
     std::string name;
     if (convert_name) {
-        name = RomanizedName(source, plan.shown_name, romanizer, device);
+        name = RomanizedFileName(source, plan.shown_name, romanizer, device);
     } else {
         name = plan.file_name;
     }

@@ -53,6 +53,12 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
 TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
                       const Romanizer& romanizer);
 
+// The romanized name of a copy before the device's rules for names (see DeviceName): shown_name
+// (CP949, as read) romanized, an "ARTIST - TITLE" name's artist as names where the file's own
+// artist tag says so, the track number in front where the device wants it.
+std::string RomanizedFileName(const std::string& source, const std::string& shown_name,
+                              const Romanizer& romanizer, const DeviceProfile& device);
+
 // The plan under another name (" (2)" added, say), checked as PlanTarget checks names.
 void Rename(TargetPlan& plan, std::string name, bool windows_names);
 

@@ -13,8 +13,9 @@ namespace {
 
 constexpr int kQuality = 90;
 constexpr std::size_t kChannels = 3;  // RGB
-// A PNG is decoded whole: no larger than this (48 MB of pixels).
-constexpr long long kMostPngPixels = 16'000'000;
+// A PNG is decoded whole, and a progressive JPEG's coefficients are held whole: no larger
+// than this (some 48 MB).
+constexpr long long kMostWholePixels = 16'000'000;
 
 struct Pixels {
     ImageSize size;
@@ -113,9 +114,11 @@ std::optional<Pixels> DecodedJpeg(std::string_view jpeg, ImageSize size, ImageSi
     }
     Pixels pixels{scaled, std::vector<unsigned char>(RgbBytes(scaled))};
     const auto* bytes = reinterpret_cast<const unsigned char*>(jpeg.data());
+    // A warning (bytes out of place, a file cut short) leaves a picture that decoders show.
     if (tjDecompress2(decoder.handle, bytes, static_cast<unsigned long>(jpeg.size()),
                       pixels.rgb.data(), scaled.width, 0, scaled.height, TJPF_RGB,
-                      TJFLAG_LIMITSCANS) != 0) {
+                      TJFLAG_LIMITSCANS) != 0 &&
+        tjGetErrorCode(decoder.handle) != TJERR_WARNING) {
         return std::nullopt;
     }
     return pixels;
@@ -127,6 +130,8 @@ std::optional<Pixels> DecodedPng(std::string_view png) {
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return std::nullopt;
     image.format = PNG_FORMAT_RGB;
+    // 16-bit samples as the sRGB they mostly are, not as linear light.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     Pixels pixels{{static_cast<int>(image.width), static_cast<int>(image.height)},
                   std::vector<unsigned char>(PNG_IMAGE_SIZE(image))};
     const png_color white{255, 255, 255};
@@ -212,7 +217,7 @@ DeviceCover CoverForDevice(std::string_view picture, int side) {
     }
     if (jpeg && !IsProgressive(picture) && size->width <= side && size->height <= side) return {};
     const long long pixels = 1LL * size->width * size->height;
-    if (pixels > (jpeg ? kMostPixels : kMostPngPixels)) {
+    if (pixels > (jpeg && !IsProgressive(picture) ? kMostPixels : kMostWholePixels)) {
         return {std::nullopt,
                 "the cover, a " + SizeText(*size) + " " + kind + ", is too large to be read: kept"};
     }

@@ -38,7 +38,8 @@ bool IsSmallCoverOf(std::string_view source, std::string_view copy, int side);
 // The largest size within side × side in the proportions of size (size where it fits).
 ImageSize Fitted(ImageSize size, int side);
 
-// Pictures larger than this are not decoded (a 200-megapixel cover).
+// Pictures larger than this are not decoded (a 200-megapixel cover); PNG and progressive JPEG,
+// which are held whole, no larger than 16 megapixels.
 inline constexpr long long kMostPixels = 100'000'000;
 
 }  // namespace tavelin

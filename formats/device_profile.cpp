@@ -24,6 +24,7 @@ constexpr DeviceProfile kBasic = {
     .name = "basic",
     .every_tag_text = true,
     .id3v23_latin1 = true,
+    .cover_side = 500,
     .longest_name = 12,
     .plain_names = true,
     .playing_order = true,

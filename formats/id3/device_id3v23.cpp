@@ -14,9 +14,10 @@ namespace {
 
 constexpr std::string_view kHeader23("ID3\x03\x00\x00", 6);
 // As mutagen's update_to_v23 leaves them out.
-constexpr std::array<std::string_view, 14> kWithout23 = {"ASPI", "EQU2", "RVA2", "SEEK", "SIGN",
-                                                         "TDEN", "TDRL", "TDTG", "TMOO", "TPRO",
-                                                         "TSOA", "TSOP", "TSOT", "TSST"};
+// Chapters too, whose frames inside would keep 2.4's sizes and encodings.
+constexpr std::array<std::string_view, 16> kWithout23 = {
+    "CHAP", "CTOC", "ASPI", "EQU2", "RVA2", "SEEK", "SIGN", "TDEN",
+    "TDRL", "TDTG", "TMOO", "TPRO", "TSOA", "TSOP", "TSOT", "TSST"};
 
 bool FitsLatin1(std::u16string_view text) {
     return std::ranges::all_of(text, [](char16_t c) { return c <= 0xFF; });
@@ -79,6 +80,7 @@ class Converter {
 
     const std::vector<std::string>& left_out() const { return left_out_; }
     bool rewritten() const { return rewritten_; }
+    bool covers_made_small() const { return covers_made_small_; }
 
   private:
     // The 2.4 frames that 2.3 holds otherwise; false for the rest.
@@ -146,11 +148,7 @@ class Converter {
             return WithDeviceCover(std::move(*described));
         }
         if (id == "WXXX") return DescribedFrame(id, content);
-        const bool new_encoding =
-            !content.empty() && (content[0] == static_cast<char>(TextEncoding::kUtf16BigEndian) ||
-                                 content[0] == static_cast<char>(TextEncoding::kUtf8));
-        const bool has_encoding = id == "GEOB" || id == "SYLT" || id == "COMR" || id == "OWNE";
-        if (version_ == 4 && has_encoding && new_encoding) return std::nullopt;
+        if (version_ == 4 && Id3v24FrameIn23Lacks(id, content)) return std::nullopt;
         return std::string(content);
     }
 
@@ -222,6 +220,7 @@ class Converter {
         DeviceCover cover = CoverForDevice(std::string_view(content).substr(*data_at), cover_side_);
         if (!cover.what.empty()) lines_.push_back("mp3 ID3v2 tag APIC: " + cover.what);
         if (!cover.jpeg) return content;
+        covers_made_small_ = true;
         return content.substr(0, 1) + "image/jpeg" + content.substr(mime_end, *data_at - mime_end) +
                *cover.jpeg;
     }
@@ -234,9 +233,18 @@ class Converter {
     std::u16string people_;  // TIPL's and TMCL's values, role and name by turns
     std::size_t people_at_ = 0;
     bool rewritten_ = false;
+    bool covers_made_small_ = false;
 };
 
 }  // namespace
+
+bool Id3v24FrameIn23Lacks(std::string_view id, std::string_view content) {
+    const bool new_encoding =
+        !content.empty() && (content[0] == static_cast<char>(TextEncoding::kUtf16BigEndian) ||
+                             content[0] == static_cast<char>(TextEncoding::kUtf8));
+    const bool has_encoding = id == "GEOB" || id == "SYLT" || id == "COMR" || id == "OWNE";
+    return has_encoding && new_encoding;
+}
 
 bool Id3v24FrameWithout23(std::string_view id) {
     return std::ranges::find(kWithout23, id) != kWithout23.end();
@@ -256,7 +264,11 @@ std::string RenderDeviceId3v23(const RawTag& tag, std::vector<std::string>& line
         out.append(2, '\0');  // no flags
         out += frame.content;
     }
-    const std::size_t body = std::max(out.size(), tag.keep_length) - kId3v2HeaderSize;
+    // Padded to the source's length, which keeps the audio in place, unless covers were made
+    // small: a tag that large is what the device is spared.
+    const std::size_t length =
+        converter.covers_made_small() ? out.size() : std::max(out.size(), tag.keep_length);
+    const std::size_t body = length - kId3v2HeaderSize;
     out.resize(body + kId3v2HeaderSize, '\0');
     for (std::size_t i = 0; i < 4; ++i) {
         out[6 + i] = static_cast<char>((body >> (7 * (3 - i))) & 0x7F);

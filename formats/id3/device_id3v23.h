@@ -19,7 +19,10 @@ namespace tavelin {
 std::string RenderDeviceId3v23(const RawTag& tag, std::vector<std::string>& lines,
                                int cover_side = 0);
 
-// The 2.4 frames that a 2.3 tag has no place for, as taggers leave them out.
+// The 2.4 frames that a 2.3 tag has no place for, as taggers leave them out (chapters too).
 bool Id3v24FrameWithout23(std::string_view id);
+// A 2.4 frame whose text encoding 2.3 lacks, of a kind whose texts are not rewritten here
+// (GEOB, SYLT, COMR, OWNE): left out too. content: after the frame's header.
+bool Id3v24FrameIn23Lacks(std::string_view id, std::string_view content);
 
 }  // namespace tavelin

@@ -288,9 +288,10 @@ TagEdit EditMp3(SourceBytes& bytes, const TagSettings& settings) {
         ConvertId3v2(id3v2, source_id3v2.size(), settings, fields, lines, kept_unicode_korean);
 
     CopyLayout layout;
-    if (settings.id3v1_only) {
+    const bool v2_left_out = settings.id3v1_only && adds_id3v1;
+    if (v2_left_out) {
         // Its texts are the ID3v1 tag's, below; the device reads no other tag.
-        if (!source_id3v2.empty() || !built_id3v2.empty()) {
+        if (!source_id3v2.empty()) {
             lines.push_back("mp3 ID3v2 tag: left out for the device, which reads ID3v1 alone");
         }
     } else if (rendered) {
@@ -299,6 +300,9 @@ TagEdit EditMp3(SourceBytes& bytes, const TagSettings& settings) {
         layout.AddSource(0, source_id3v2.size());  // the tag as it was
     } else {
         layout.Add(built_id3v2);
+    }
+    if (settings.id3v1_only && !adds_id3v1 && starts_with_id3v2) {
+        lines.push_back("mp3 ID3v2 tag: kept for the device, as no ID3v1 tag can follow the audio");
     }
     layout.AddSource(source_id3v2.size(), size - id3v1.size());
     if (adds_id3v1) layout.Add(fields.Render(settings.id3v23_latin1));

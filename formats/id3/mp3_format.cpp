@@ -8,6 +8,7 @@
 #include <taglib/textidentificationframe.h>
 #include <taglib/unknownframe.h>
 #include <taglib/unsynchronizedlyricsframe.h>
+#include <taglib/urllinkframe.h>
 
 #include "formats/cover_image.h"
 #include "formats/id3/device_id3v23.h"
@@ -274,6 +275,14 @@ bool SmallCover(const Frame& source, const Frame& copy, int side) {
                           std::string_view(after.data(), after.size()), side);
 }
 
+// The 2.4 frames a device's 2.3 tag leaves out (see RenderDeviceId3v23).
+bool LeftOutOf23(const Frame& frame, const std::string& id) {
+    if (Id3v24FrameWithout23(id)) return true;
+    constexpr unsigned kFrameHeaderSize = 10;  // of 2.3 and 2.4
+    const TagLib::ByteVector content = frame.render().mid(kFrameHeaderSize);
+    return Id3v24FrameIn23Lacks(id, std::string_view(content.data(), content.size()));
+}
+
 // The same for a copy whose tag was made ID3v2.3 for a device (see RenderDeviceId3v23), as
 // TagLib reads it back as 2.4: each of the source's frames found in the copy, in their order
 // among the frames of their id, its texts romanized (in any encoding), but for the frames 2.3
@@ -305,7 +314,7 @@ Difference CompareDeviceId3v2(MpegFile& source_file, MpegFile& copy_file,
     std::string date;  // a 2.4 TDRC's, where it has a day and a time
     for (const Frame* frame : source_file.ID3v2Tag()->frameList()) {
         const std::string id = id_of(*frame);
-        if (version_24 && Id3v24FrameWithout23(id)) continue;
+        if (version_24 && LeftOutOf23(*frame, id)) continue;
         if (version_24 && (id == "TIPL" || id == "TMCL")) {
             if (const std::optional<FrameTexts> texts = TagLibTextsOf(*frame)) {
                 people.latin1 = people.latin1 && texts->latin1;
@@ -323,8 +332,12 @@ Difference CompareDeviceId3v2(MpegFile& source_file, MpegFile& copy_file,
         if (dynamic_cast<const TagLib::ID3v2::AttachedPictureFrame*>(frame) != nullptr) {
             same = SamePicture(*frame, *copy) ||
                    (settings.cover_side > 0 && SmallCover(*frame, *copy, settings.cover_side));
+        } else if (const auto* url = dynamic_cast<const TagLib::ID3v2::UserUrlLinkFrame*>(frame)) {
+            const auto* copied_url = dynamic_cast<const TagLib::ID3v2::UserUrlLinkFrame*>(copy);
+            same = copied_url != nullptr && url->description() == copied_url->description() &&
+                   url->url() == copied_url->url();
         } else if (version_24 && (id == "TDRC" || id == "TDOR") && before && after &&
-                   before->texts.size() == 1 && after->texts.size() == 1) {
+                   !before->texts.empty() && after->texts.size() == 1) {
             // 2.3 holds no seconds, nor time zones: the date as far as it goes.
             const std::string written = before->texts[0].to8Bit(true);
             const std::string kept = after->texts[0].to8Bit(true);
@@ -383,10 +396,13 @@ Result<Difference> Mp3Format::ReadBack(SourceBytes& source_bytes, SourceBytes& c
         [&](MpegFile& source, MpegFile& copy) {
             if (!SameStream(source, copy)) return Difference{"the audio", {}};
             if (source.hasID3v1Tag() && !copy.hasID3v1Tag()) return Difference{"the ID3v1 tag", {}};
-            if (settings.id3v1_only) {
-                return copy.hasID3v2Tag() ? Difference{"the ID3v2 tag", {}} : Difference{};
+            // An old player's copy has no ID3v2 tag where an ID3v1 tag can take its texts.
+            if (settings.id3v1_only && !copy.hasID3v2Tag()) {
+                return copy.hasID3v1Tag() ? Difference{} : Difference{"the ID3v1 tag", {}};
             }
-            if (settings.id3v23_latin1) return CompareDeviceId3v2(source, copy, settings);
+            if (settings.id3v23_latin1 && !settings.id3v1_only) {
+                return CompareDeviceId3v2(source, copy, settings);
+            }
             Result<Difference> frames = CompareId3v2(source, copy, source_bytes, settings);
             if (!frames) {
                 unread = frames.status();

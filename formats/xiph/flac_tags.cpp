@@ -57,6 +57,7 @@ TagEdit EditFlac(SourceBytes& bytes, const TagSettings& settings) {
     std::size_t comment_block = 0;
     // Blocks written anew (the comments, pictures made small for a device), by their places.
     std::vector<std::pair<std::size_t, std::string>> rewritten;
+    bool pictures_made_small = false;
     for (bool last = false; !last;) {
         const std::string_view header = bytes.At(pos, kBlockHeaderSize);
         if (header.size() < kBlockHeaderSize) return Damaged("the metadata is cut short");
@@ -85,6 +86,7 @@ TagEdit EditFlac(SourceBytes& bytes, const TagSettings& settings) {
             if (!what.empty()) lines.push_back("flac picture: " + what);
             if (picture && picture->size() <= kLargestBlock) {
                 rewritten.emplace_back(blocks.size(), std::move(*picture));
+                pictures_made_small = true;
             }
         }
         blocks.push_back({type, pos, length});
@@ -120,7 +122,9 @@ TagEdit EditFlac(SourceBytes& bytes, const TagSettings& settings) {
             layout.Add(BlockHeader(block.type, last, content->size()));
             layout.Add(*content);
         } else if (block.type == kPadding && !padding_taken && padding_left >= 0 &&
-                   padding_left <= static_cast<long>(kLargestBlock)) {
+                   padding_left <= static_cast<long>(kLargestBlock) &&
+                   !(pictures_made_small && change < 0)) {
+            // (The bytes of a picture made small are the device's, not padding's.)
             padding_taken = true;
             const auto length = static_cast<std::size_t>(padding_left);
             layout.Add(BlockHeader(block.type, last, length));

@@ -16,6 +16,7 @@
 #include "settings/options.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/fat_mount.h"
+#include "tests/support/mp3_builder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_text.h"
 
@@ -68,7 +69,7 @@ TEST(DeviceNames, ShortNamesForOldPlayers) {
     const DeviceProfile& basic = *DeviceProfileNamed("basic");
     const std::pair<const char*, const char*> cases[] = {
         {"03 Bomnal - Live.mp3", "03BOMNAL.MP3"},
-        {"Bom.flac", "BOM.FLA"},
+        {"Bom.flac", "BOM.FLAC"},  // an extension players know kept whole
         {"?.mp3", "_.MP3"},
         {"Noextension", "NOEXTENS"},
     };
@@ -169,6 +170,40 @@ TEST(DeviceNames, AStickListsTheCopiesInPlayingOrder) {
     fat.Unmount();
     EXPECT_THAT(RootFolderEntries(fat.image()),
                 ElementsAre("1.txt", "2.txt", "3.txt", "10.txt", "20.txt"));
+}
+
+// An old player's copies go in the order of their names with the track numbers in front.
+TEST(DeviceNames, TrackNumbersLeadTheOrder) {
+    TempDir dir;
+    std::vector<std::string> sources;
+    for (const auto& [name, track] :
+         {std::pair{"가을.mp3", "3"}, std::pair{"나무.mp3", "1"}, std::pair{"다리.mp3", "2/12"}}) {
+        const fs::path source = dir.path() / Utf8Path(name);
+        WriteFile(source, Id3v2Tag(3, {{"TRCK", Latin1Text(track)}}) + MpegAudio(1));
+        sources.push_back(Cp949Path(source));
+    }
+    std::vector<std::string> targets;
+    for (const RunStep& step : PlanRun(sources, Cp949Path(dir / "out"), true,
+                                       Styled(STYLE_WORD_CAP), {}, *DeviceProfileNamed("basic"))) {
+        targets.push_back(step.target.target_name);
+    }
+    EXPECT_THAT(targets, ElementsAre("01NAMU.MP3", "02DARI.MP3", "03GAEUL.MP3"));
+}
+
+// Folders that a device's names made alike are two folders, numbered.
+TEST(DeviceNames, FoldersMadeAlikeStayApart) {
+    TempDir dir;
+    for (const char* folder : {"봄날은 간다 폴더", "봄날은 간다 폴더2"}) {
+        fs::create_directories(dir / "src" / Utf8Path(folder));
+        WriteFile(dir / "src" / Utf8Path(folder) / "a.txt", folder);
+    }
+    const CliResult run =
+        RunCli({"convert", "--device", "basic", "--style", "1", "--out", (dir / "out").string(),
+                (dir / "src" / Utf8Path("봄날은 간다 폴더")).string(),
+                (dir / "src" / Utf8Path("봄날은 간다 폴더2")).string()});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(ReadFile(dir / "out" / "BOMNALEU" / "A.TXT"), "봄날은 간다 폴더");
+    EXPECT_EQ(ReadFile(dir / "out" / "BOMNAL~2" / "A.TXT"), "봄날은 간다 폴더2");
 }
 
 TEST(DeviceNames, TheOptionsKeepADeviceOnlyWhenItIsNotTheDefault) {

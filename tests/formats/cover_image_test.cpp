@@ -41,13 +41,18 @@ TEST(CoverImage, WhatCannotBeMadeSmallStaysAsItIs) {
     EXPECT_FALSE(cover.jpeg);
     EXPECT_THAT(cover.what, HasSubstr("20000x10000 JPEG, is too large to be read: kept"));
 
-    // Cut after its headers, larger than the device takes: cannot be decoded.
+    // Cut within its scan, larger than the device takes: decoded as decoders show it, with a
+    // warning, and made small.
     std::string cut = jpeg;
     cut.replace(frame + 5, 4, std::string("\x03\x00\x04\x00", 4));
     cut.resize(cut.find("\xFF\xDA") + 20);
     cover = CoverForDevice(cut, 500);
+    EXPECT_TRUE(cover.jpeg);
+    EXPECT_THAT(cover.what, HasSubstr("1024x768 JPEG, made a baseline JPEG of 500x375"));
+    // Cut before its frame header: no size to be read.
+    cover = CoverForDevice(jpeg.substr(0, frame + 2), 500);
     EXPECT_FALSE(cover.jpeg);
-    EXPECT_THAT(cover.what, HasSubstr("cannot be"));
+    EXPECT_THAT(cover.what, HasSubstr("cannot be read: kept"));
 
     // A GIF, or nothing a picture, stays without a word; a small baseline JPEG too.
     for (const std::string& kept :

@@ -144,6 +144,49 @@ TEST_P(DeviceId3Test, BasicCopiesHoldId3v1Alone) {
     EXPECT_TRUE(source.substr(Id3v2TagLength(source)) == bytes.substr(0, bytes.size() - 128));
 }
 
+// Frames a car's copy converts or leaves out with a line, read back as TagLib reads 2.3: a
+// user link, chapters, an object in a text encoding 2.3 lacks.
+TEST_P(DeviceId3Test, OtherFramesConvertOrAreLeftOutWithALine) {
+    ASSERT_TRUE(RunTool({"/usr/bin/python3", "-c", R"(
+import sys
+from mutagen.id3 import ID3, WXXX, CHAP, TIT2, GEOB
+t = ID3(sys.argv[1])
+e = 3 if sys.argv[2] == '4' else 1
+t.add(WXXX(encoding=e, desc='home', url='https://example.org/'))
+if sys.argv[2] == '4':
+    t.add(CHAP(element_id='c1', start_time=0, end_time=500, sub_frames=[TIT2(encoding=3, text=['하나'])]))
+    t.add(GEOB(encoding=3, mime='text/plain', filename='노트.txt', desc='메모', data=b'x'))
+t.save(sys.argv[1], v2_version=int(sys.argv[2]), v1=0)
+)",
+                         source_.string(), std::to_string(GetParam())}));
+    const CliResult run = RunCli({"convert", "--device", "car", "--style", "33", "--out",
+                                  (dir_ / "out").string(), source_.string()});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("kept as they were")));
+    EXPECT_THAT(MutagenFrames(dir_ / "out" / "Norae.mp3"),
+                testing::Contains("WXXX 0 https://example.org/"));
+    if (GetParam() == 4) {
+        EXPECT_THAT(run.out, HasSubstr("which has no place for them: TSOP, GEOB, CHAP"));
+    }
+}
+
+// An old player's copy keeps its ID3v2 tag where no ID3v1 tag can follow the audio (it ends
+// in a frame cut short), rather than lose every text.
+TEST_P(DeviceId3Test, BasicCopiesKeepTheirTextsWhereNoId3v1CanFollow) {
+    std::string cut = ReadFile(source_);
+    cut.resize(cut.size() - 100);
+    WriteFile(source_, cut);
+    const CliResult run = RunCli({"convert", "--device", "basic", "--style", "33", "--out",
+                                  (dir_ / "out").string(), source_.string()});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr("kept for the device, as no ID3v1 tag can follow the audio"));
+    EXPECT_THAT(run.out, testing::Not(HasSubstr("kept as they were")));
+    const std::string bytes = ReadFile(dir_ / "out" / "03NORAE.MP3");
+    EXPECT_TRUE(bytes.starts_with("ID3"));
+    EXPECT_THAT(MutagenFrames(dir_ / "out" / "03NORAE.MP3"),
+                testing::Contains("TPE1 0 Kim Gwangseok"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, DeviceId3Test, testing::Values(4, 3));
 
 // Gives the file a cover from a picture file, as taggers add one.
@@ -253,6 +296,29 @@ class DeviceCoverTest : public testing::Test {
 
     TempDir dir_;
 };
+
+// An old player's FLAC copy: its tags romanized though its name's extension is kept whole.
+TEST_F(DeviceCoverTest, BasicFlacIsStillFlac) {
+    DrawPicture(dir_ / "cover.png", "100x100");
+    Make(dir_ / "노래.flac", {"/usr/bin/flac", "-s", "-o", "OUT", "IN"}, R"(
+import sys
+from mutagen.flac import FLAC
+f = FLAC(sys.argv[1])
+f['title'] = ['봄날']
+f.save()
+)",
+         dir_ / "cover.png");
+    const CliResult run = RunCli({"convert", "--device", "basic", "--style", "1", "--out",
+                                  (dir_ / "out").string(), (dir_ / "노래.flac").string()});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(ReadBack(R"(
+import sys
+from mutagen.flac import FLAC
+print(FLAC(sys.argv[1])['title'][0])
+)",
+                       dir_ / "out" / "NORAE.FLAC"),
+              "Bomnal\n");
+}
 
 // FLAC's picture blocks: a progressive cover made a small baseline JPEG, its block's MIME
 // type and size written anew, the texts romanized beside it.
