@@ -17,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const tavelin::TagFormat* step = tavelin::TagFormatFor(kNames[data[0] % 3]);
     tavelin::fuzz::FailRead(data[0] / 3);
     tavelin::fuzz::CheckEdit(*step, bytes, {tavelin::Romanizer().WithStyle(3), false, {}});
+    // Covers made small for a car stereo.
+    tavelin::fuzz::CheckEdit(*step, bytes,
+                             {tavelin::Romanizer().WithStyle(35), true, {}, true, 500});
     tavelin::fuzz::FailRead(0);
     return 0;
 }

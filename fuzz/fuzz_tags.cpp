@@ -1,5 +1,5 @@
-// libFuzzer: the MP3 tag step on any bytes, with and without Unicode tags, and the second
-// reading of the copy it makes.
+// libFuzzer: the MP3 tag step on any bytes, with and without Unicode tags and for devices,
+// and the second reading of the copy it makes.
 #include <cstdint>
 #include <string>
 
@@ -12,5 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const bool unicode_tags : {false, true}) {
         tavelin::fuzz::CheckEdit(*step, bytes, {tavelin::Romanizer().WithStyle(3), unicode_tags, {}});
     }
+    // As a car stereo's copy (ID3v2.3, covers made small) and an old player's (ID3v1 alone).
+    const tavelin::Romanizer names = tavelin::Romanizer().WithStyle(35);
+    tavelin::fuzz::CheckEdit(*step, bytes, {names, true, {}, true, 500, false});
+    tavelin::fuzz::CheckEdit(*step, bytes, {names, true, {}, true, 500, true});
     return 0;
 }
