@@ -25,6 +25,21 @@ struct ReadPage {
     std::uint64_t size = 0;
 };
 
+// The page's data added to the packet that runs on into it; each packet the page ends goes to
+// done, and the packet is empty again.
+template <typename Done>
+void AddPackets(const ReadPage& page, std::string& packet, Done&& done) {
+    std::size_t at = 0;
+    for (const char value : page.lacing) {
+        const auto length = static_cast<unsigned char>(value);
+        packet.append(page.data, at, length);
+        at += length;
+        if (length == 255) continue;
+        done(std::move(packet));
+        packet.clear();
+    }
+}
+
 std::optional<ReadPage> PageFrom(SourceBytes& bytes, std::uint64_t pos) {
     std::string page(bytes.At(pos, kFixedHeader));
     if (page.size() < kFixedHeader || !page.starts_with("OggS")) return std::nullopt;
@@ -77,21 +92,14 @@ std::optional<std::vector<OggStreamPackets>> ReadOggStreams(SourceBytes& bytes) 
             open[page->serial].clear();
         }
         OggStreamPackets& stream = streams[current[page->serial]];
-        std::string& packet = open[page->serial];
-        std::size_t at = 0;
-        for (const char value : page->lacing) {
-            const auto length = static_cast<unsigned char>(value);
-            packet.append(page->data, at, length);
-            at += length;
-            if (length == 255) continue;
+        AddPackets(*page, open[page->serial], [&stream](std::string&& packet) {
             if (stream.headers.size() < kHeaderPackets) {
                 stream.headers.push_back(std::move(packet));
             } else {
                 ++stream.later;
                 stream.digest = Digest(stream.digest, packet);
             }
-            packet.clear();
-        }
+        });
     }
     return streams;
 }
@@ -106,15 +114,8 @@ std::optional<OggHead> ReadOggHead(SourceBytes& bytes) {
         if (!page || !page->right || page->serial != serial.value_or(page->serial)) return head;
         serial = page->serial;
         pos += page->size;
-        std::size_t at = 0;
-        for (const char value : page->lacing) {
-            const auto length = static_cast<unsigned char>(value);
-            packet.append(page->data, at, length);
-            at += length;
-            if (length == 255) continue;
-            head.headers.push_back(std::move(packet));
-            packet.clear();
-        }
+        AddPackets(*page, packet,
+                   [&head](std::string&& done) { head.headers.push_back(std::move(done)); });
         head.end = pos;
     }
     // The last page lies in the file's last bytes that a page can take.

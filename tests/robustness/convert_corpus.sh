@@ -4,6 +4,7 @@
 # there, and reports each file whose conversion crashed, whose copy decodes to other samples
 # than its source (ffmpeg), or whose run gave no summary:
 #   tests/robustness/convert_corpus.sh DIR...
+# TAVELIN_CONVERT_ARGS: more options for every run (say "--device car --style 33").
 # The files are read only; copies go to a temporary folder that is removed afterwards.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -17,7 +18,8 @@ while IFS= read -r -d '' file; do
     files=$((files + 1))
     out="$work/out"
     rm -rf "$out"
-    log="$("$cli" convert --out "$out" "$file" 2>&1 </dev/null)"
+    # shellcheck disable=SC2086  # options, split as words
+    log="$("$cli" convert ${TAVELIN_CONVERT_ARGS:-} --out "$out" "$file" 2>&1 </dev/null)"
     status=$?
     if [ $status -gt 1 ] || ! grep -qE '^[0-9]+ copied' <<<"$log"; then
         echo "PROBLEM (exit $status): $file"

@@ -7,6 +7,7 @@
 # file behind. Prints the counts; exits 1 on a run that breaks these.
 #   tests/robustness/inject_faults.sh [MAX_CALLS_PER_SYSCALL]   (default 120, past every read
 #   of the largest file)
+# TAVELIN_CONVERT_ARGS: more options for every run (say "--device car --style 33").
 set -uo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 max="${1:-120}"
@@ -49,10 +50,10 @@ run() {  # run OUT [strace arguments...]: the run's exit status; its output in O
     shift
     rm -rf "$out"
     if [ $# -gt 0 ]; then
-        strace -f -qq -o /dev/null "$@" "$cli" convert --sync --out "$out" "$src"/* \
+        strace -f -qq -o /dev/null "$@" "$cli" convert ${TAVELIN_CONVERT_ARGS:-} --sync --out "$out" "$src"/* \
             >"$out.log" 2>&1 </dev/null
     else
-        "$cli" convert --sync --out "$out" "$src"/* >"$out.log" 2>&1 </dev/null
+        "$cli" convert ${TAVELIN_CONVERT_ARGS:-} --sync --out "$out" "$src"/* >"$out.log" 2>&1 </dev/null
     fi
 }
 
