@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "romanize/hangul_syllables.h"
 #include "romanize/hanja_readings.h"
 #include "text/ascii_run.h"
 #include "text/cp949.h"
@@ -30,11 +31,7 @@ struct WordGroup {
 #pragma GCC diagnostic pop
 
 constexpr std::uint16_t kNone = 0xFFFF;
-constexpr char16_t kFirstSyllable = 0xAC00;
-constexpr char16_t kLastSyllable = 0xD7A3;
 constexpr unsigned kVowelCount = 21;
-constexpr unsigned kFinalsPerVowel = 28;
-constexpr unsigned kSyllablesPerInitial = kVowelCount * kFinalsPerVowel;
 constexpr unsigned kInitialN = 2;        // ㄴ
 constexpr unsigned kInitialR = 5;        // ㄹ
 constexpr unsigned kInitialSilent = 11;  // ㅇ
@@ -224,6 +221,12 @@ class RunReader {
 
 }  // namespace
 
+char16_t AtAWordsStart(char16_t syllable) {
+    if (!IsHangulSyllable(syllable)) return syllable;
+    return static_cast<char16_t>(
+        kFirstSyllable + AtWordStart(static_cast<std::uint16_t>(syllable - kFirstSyllable)));
+}
+
 void ReadHanjaWords(std::string& text) {
     const Cp949Table& cp949 = Cp949Table::Instance();
     std::string out;
@@ -268,7 +271,7 @@ void ReadHanjaWords(std::string& text) {
             run.push_back({pos, pos + length, id, code_reading});
         } else {
             end_run();
-            after_word_character = code >= kFirstSyllable && code <= kLastSyllable;
+            after_word_character = IsHangulSyllable(code);
         }
         pos += length;
     }

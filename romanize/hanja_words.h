@@ -14,4 +14,8 @@ namespace tavelin {
 // may get shorter, never longer.
 void ReadHanjaWords(std::string& text);
 
+// A Hangul syllable as it is written at a word's start under that law: 리 -> 이, 라 -> 나,
+// 녀 -> 여; any other character as it is.
+char16_t AtAWordsStart(char16_t syllable);
+
 }  // namespace tavelin

@@ -1,5 +1,7 @@
 #include "romanize/jamo_composition.h"
 
+#include "romanize/hangul_syllables.h"
+
 #include <cstring>
 #include <string_view>
 
@@ -12,7 +14,6 @@ namespace {
 constexpr char32_t kFirstLeading = 0x1100, kLastLeading = 0x1112;
 constexpr char32_t kFirstVowel = 0x1161, kLastVowel = 0x1175;
 constexpr char32_t kBeforeTrailing = 0x11A7, kLastTrailing = 0x11C2;
-constexpr char32_t kFirstSyllable = 0xAC00, kLastSyllable = 0xD7A3;
 constexpr char32_t kVowelCount = 21, kTrailingCount = 28;
 
 bool InRange(char32_t c, char32_t first, char32_t last) { return c >= first && c <= last; }

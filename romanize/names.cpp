@@ -4,14 +4,14 @@
 #include <array>
 #include <cstdint>
 
+#include "romanize/hangul_syllables.h"
+#include "romanize/hanja_words.h"
 #include "text/cp949.h"
 #include "text/utf8.h"
 
 namespace tavelin {
 namespace {
 
-constexpr char16_t kFirstSyllable = 0xAC00;
-constexpr char16_t kLastSyllable = 0xD7A3;
 constexpr std::size_t kSyllableBytes = 2;  // a Hangul syllable in CP949
 
 bool IsIdeograph(char32_t c) {
@@ -28,8 +28,7 @@ char32_t CharacterAt(std::string_view text, std::size_t pos) {
 }
 
 bool IsSyllableAt(std::string_view text, std::size_t pos) {
-    const char32_t c = pos < text.size() ? CharacterAt(text, pos) : 0;
-    return c >= kFirstSyllable && c <= kLastSyllable;
+    return pos < text.size() && IsHangulSyllable(CharacterAt(text, pos));
 }
 
 // The number of syllables text is made of, or 0 where it holds anything else.
@@ -61,25 +60,13 @@ std::size_t SeparatorAt(std::string_view text, std::size_t pos) {
     return 0;
 }
 
-// A syllable (CP949) at the start of a word as South Korea writes it (두음법칙): an initial ㄹ
-// before ㅣ ㅑ ㅕ ㅛ ㅠ ㅖ silent and before the other vowels ㄴ, an initial ㄴ before those six
-// silent, as surnames read in Hanja are (李 리 is 이, 羅 라 is 나). Nothing where it stays.
-std::optional<std::string> AtAWordsStart(std::string_view syllable) {
-    constexpr unsigned kSyllablesPerInitial = 588, kFinalsPerVowel = 28;
-    constexpr unsigned kN = 2, kR = 5, kSilent = 11;
-    constexpr std::array<unsigned, 6> kIotized = {20, 2, 6, 12, 17, 7};  // ㅣ ㅑ ㅕ ㅛ ㅠ ㅖ
+// A syllable (CP949) at a word's start as South Korea writes it (두음법칙), as surnames read
+// in Hanja are (李 리 is 이, 羅 라 is 나); nothing where it stays.
+std::optional<std::string> WrittenAtAWordsStart(std::string_view syllable) {
     const char32_t c = CharacterAt(syllable, 0);
-    if (c < kFirstSyllable || c > kLastSyllable) return std::nullopt;
-    const unsigned index = static_cast<unsigned>(c - kFirstSyllable);
-    const unsigned initial = index / kSyllablesPerInitial;
-    const unsigned vowel = index % kSyllablesPerInitial / kFinalsPerVowel;
-    const bool iotized = std::ranges::find(kIotized, vowel) != kIotized.end();
-    unsigned now = initial;
-    if (initial == kR) now = iotized ? kSilent : kN;
-    if (initial == kN && iotized) now = kSilent;
-    if (now == initial) return std::nullopt;
-    const auto written =
-        static_cast<char16_t>(c - initial * kSyllablesPerInitial + now * kSyllablesPerInitial);
+    if (!IsHangulSyllable(c)) return std::nullopt;
+    const char16_t written = AtAWordsStart(static_cast<char16_t>(c));
+    if (written == c) return std::nullopt;
     const std::uint16_t pair = Cp949Table::Instance().Encode(written);
     if (pair == 0) return std::nullopt;
     return std::string{static_cast<char>(pair >> 8), static_cast<char>(pair & 0xFF)};
@@ -143,7 +130,7 @@ std::vector<NamePart> SplitNames(std::string_view text) {
 
 bool IsWordCharacterAt(std::string_view text, std::size_t pos) {
     const char32_t c = CharacterAt(text, pos);
-    return (c >= kFirstSyllable && c <= kLastSyllable) || IsIdeograph(c);
+    return IsHangulSyllable(c) || IsIdeograph(c);
 }
 
 NameRules::NameRules(const FixedSpellings& surnames, const FixedSpellings& dictionary,
@@ -201,7 +188,7 @@ std::optional<PersonName> NameRules::PersonNameOf(std::string_view text) const {
     const auto surname = [this](std::string_view key) -> const std::string* {
         auto found = surnames_.find(std::string(key));
         if (found == surnames_.end() && key.size() == kSyllableBytes) {
-            if (const std::optional<std::string> written = AtAWordsStart(key)) {
+            if (const std::optional<std::string> written = WrittenAtAWordsStart(key)) {
                 found = surnames_.find(*written);
             }
         }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "romanize/hangul_syllables.h"
 #include "romanize/hanja_readings.h"
 #include "romanize/hanja_words.h"
 #include "romanize/jamo_composition.h"
@@ -20,10 +21,6 @@
 namespace tavelin {
 namespace {
 
-constexpr char16_t kFirstSyllable = 0xAC00;
-constexpr char16_t kLastSyllable = 0xD7A3;
-constexpr unsigned kSyllablesPerInitial = 588;  // 21 vowels x 28 finals
-constexpr unsigned kFinalsPerVowel = 28;
 // Bytes of output per byte of input that the default tables never exceed (8 per syllable).
 constexpr std::size_t kUsualGrowth = 4;
 // The final ㄹ, whose letter an initial ㄹ after it takes (신라 -> Silla).
@@ -65,7 +62,7 @@ char* PutPacked(char* out, const PackedSpelling& entry, bool capital) {
     return out + entry.size;
 }
 
-bool IsSyllable(char32_t c) { return c >= kFirstSyllable && c <= kLastSyllable; }
+bool IsSyllable(char32_t c) { return IsHangulSyllable(c); }
 
 // A character as the romanizer's loop reads it: a Hanja as the syllable of its reading; code 0
 // where no character starts (a byte alone), one that is neither syllable nor Hanja as itself.
