@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
+#include "text/ascii.h"
 #include "text/cp949.h"
 
 namespace tavelin {
 namespace {
 
 bool IsPlain(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+    return IsAsciiLetter(c) || IsAsciiDigit(c) ||
            std::string_view(" _-.()&").find(c) != std::string_view::npos;
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 // Where the extension starts (at its dot), or the name's end.
 std::size_t ExtensionAt(std::string_view name, bool folder) {
@@ -49,8 +46,6 @@ std::string Fitted(std::string base, std::size_t length) {
 
 constexpr std::size_t kShortBase = 8;
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
 // A plain name in 8.3 form: capitals, digits, _ and - alone (spaces and the rest left out),
 // eight of them and three of an extension.
 std::string ShortName(std::string_view name, bool folder, bool& shortened) {
@@ -58,9 +53,8 @@ std::string ShortName(std::string_view name, bool folder, bool& shortened) {
     const auto part = [](std::string_view text, std::size_t most, bool& cut) {
         std::string kept;
         for (const char c : text) {
-            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                c == '_' || c == '-') {
-                kept += Upper(c);
+            if (IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_' || c == '-') {
+                kept += AsciiUpper(c);
             }
         }
         if (kept.size() > most) {
@@ -135,11 +129,11 @@ bool PlayingOrderLess(std::string_view a, std::string_view b) {
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
-        if (IsDigit(a[i]) && IsDigit(b[j])) {
+        if (IsAsciiDigit(a[i]) && IsAsciiDigit(b[j])) {
             // Numbers by their value: leading zeros aside, the longer is the larger.
             std::size_t a_end = i, b_end = j;
-            while (a_end < a.size() && IsDigit(a[a_end])) ++a_end;
-            while (b_end < b.size() && IsDigit(b[b_end])) ++b_end;
+            while (a_end < a.size() && IsAsciiDigit(a[a_end])) ++a_end;
+            while (b_end < b.size() && IsAsciiDigit(b[b_end])) ++b_end;
             std::size_t a_start = i, b_start = j;
             while (a_start + 1 < a_end && a[a_start] == '0') ++a_start;
             while (b_start + 1 < b_end && b[b_start] == '0') ++b_start;
@@ -151,9 +145,9 @@ bool PlayingOrderLess(std::string_view a, std::string_view b) {
             j = b_end;
             continue;
         }
-        if (Lower(a[i]) != Lower(b[j])) {
-            return static_cast<unsigned char>(Lower(a[i])) <
-                   static_cast<unsigned char>(Lower(b[j]));
+        if (AsciiLower(a[i]) != AsciiLower(b[j])) {
+            return static_cast<unsigned char>(AsciiLower(a[i])) <
+                   static_cast<unsigned char>(AsciiLower(b[j]));
         }
         ++i;
         ++j;

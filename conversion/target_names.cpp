@@ -12,6 +12,7 @@
 #include "os/result.h"
 #include "romanize/jamo_composition.h"
 #include "romanize/romanizer.h"
+#include "text/ascii.h"
 #include "text/cp949.h"
 #include "text/paths.h"
 #include "text/utf8.h"
@@ -160,8 +161,6 @@ void Rename(TargetPlan& plan, std::string name, bool windows_names) {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The tags a name takes from, read where the name asks for them: an artist's part, or a track
 // number where the device wants one in front of the name.
 NameTags TagsForName(const std::string& source, const TagFormat& format) {
@@ -183,7 +182,7 @@ std::string RomanizedFileName(const std::string& source, const std::string& name
     const TagFormat* format = TagFormatFor(name);
     const bool artist_part =
         (romanizer.style() & STYLE_NAMES) && dash != std::string::npos && dash != 0;
-    const bool numbered = device.track_numbers && !name.empty() && !IsDigit(name.front());
+    const bool numbered = device.track_numbers && !name.empty() && !IsAsciiDigit(name.front());
     if (format == nullptr || (!artist_part && !numbered)) return romanizer.Cp949(name);
     const NameTags tags = TagsForName(source, *format);
     std::string prefix;

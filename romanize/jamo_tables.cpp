@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/ascii.h"
 #include "text/cp949.h"
 
 namespace tavelin {
@@ -31,7 +32,7 @@ template <std::size_t N>
 void Pack(const std::array<std::string, N>& spellings, std::array<PackedSpelling, N>& out) {
     for (std::size_t i = 0; i < N; ++i) {
         std::string capital = spellings[i];
-        if (!capital.empty() && capital[0] >= 'a' && capital[0] <= 'z') capital[0] -= 'a' - 'A';
+        if (!capital.empty()) capital[0] = AsciiUpper(capital[0]);
         std::memcpy(&out[i].bytes, spellings[i].data(), spellings[i].size());
         std::memcpy(&out[i].capital, capital.data(), capital.size());
         out[i].size = static_cast<std::uint8_t>(spellings[i].size());

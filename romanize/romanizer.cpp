@@ -12,6 +12,7 @@
 #include "romanize/jamo_composition.h"
 #include "romanize/jamo_tables.h"
 #include "romanize/sound_changes.h"
+#include "text/ascii.h"
 #include "text/ascii_run.h"
 #include "text/cp949.h"
 #include "text/reused_buffer.h"
@@ -32,9 +33,7 @@ char* PutEntry(char* out, const std::string& entry, bool capital) {
     const std::size_t size = entry.size();
     const char* bytes = entry.data();
     for (std::size_t i = 0; i < size; ++i) out[i] = bytes[i];
-    if (capital && size > 0 && bytes[0] >= 'a' && bytes[0] <= 'z') {
-        out[0] = static_cast<char>(bytes[0] - 'a' + 'A');
-    }
+    if (capital && size > 0) out[0] = AsciiUpper(bytes[0]);
     return out + size;
 }
 
@@ -367,9 +366,7 @@ class Respelling {
         }
         const std::size_t surname_at = out.size();
         out += person->surname;
-        if (out.size() > surname_at && out[surname_at] >= 'a' && out[surname_at] <= 'z') {
-            out[surname_at] = static_cast<char>(out[surname_at] - 'a' + 'A');
-        }
+        if (out.size() > surname_at) out[surname_at] = AsciiUpper(out[surname_at]);
         out += ' ';
         // As written, with a capital, and a hyphen where either switch puts one.
         const bool hyphens = style_ & (STYLE_SYLLABLE_STRIP | STYLE_NAME_HYPHENS);

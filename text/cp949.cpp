@@ -1,5 +1,7 @@
 #include "text/cp949.h"
 
+#include "text/ascii.h"
+
 #include "text/cp949_pairs.h"
 #include "text/reused_buffer.h"
 #include "text/utf16.h"
@@ -91,14 +93,14 @@ std::string CarrierOf(char32_t code) {
 std::string Cp949AsciiLower(std::string_view text) {
     std::string lower(text);
     for (std::size_t pos = 0; pos < lower.size(); pos += Cp949CharLength(lower, pos)) {
-        if (lower[pos] >= 'A' && lower[pos] <= 'Z') lower[pos] = static_cast<char>(lower[pos] + 32);
+        lower[pos] = AsciiLower(lower[pos]);
     }
     return lower;
 }
 
 bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view ascii) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return std::ranges::equal(text, ascii, [&](char x, char y) { return lower(x) == lower(y); });
+    return std::ranges::equal(text, ascii,
+                              [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 char* PutUnmapped(char* out, char32_t code, std::string_view default_char) {

@@ -1,11 +1,10 @@
 #include "text/korean_or_western.h"
 
+#include "text/ascii.h"
 #include "text/cp949.h"
 
 namespace tavelin {
 namespace {
-
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // KS X 1001 places its 2,350 Hangul syllables at lead bytes B0-C8, trail bytes A1-FE.
 bool IsKsX1001Syllable(unsigned char lead, unsigned char trail) {
@@ -13,8 +12,6 @@ bool IsKsX1001Syllable(unsigned char lead, unsigned char trail) {
 }
 
 bool IsHigh(char c) { return static_cast<unsigned char>(c) >= 0x80; }
-
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "formats/id3/id3v1_tag_builder.h"
 #include "romanize/romanizer.h"
+#include "text/ascii.h"
 #include "text/cp949.h"
 #include "text/utf8.h"
 
@@ -30,12 +31,12 @@ bool IsWesternUtf8(std::string_view text) {
     bool valid = false;
     Utf8ToUtf16(text, &valid);
     if (!valid) return false;
-    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
         if (static_cast<unsigned char>(text[pos]) < 0x80) continue;
         std::size_t end = pos + 1;
         while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-        if ((pos > 0 && letter(text[pos - 1])) || (end < text.size() && letter(text[end]))) {
+        if ((pos > 0 && IsAsciiLetter(text[pos - 1])) ||
+            (end < text.size() && IsAsciiLetter(text[end]))) {
             return true;
         }
         pos = end - 1;

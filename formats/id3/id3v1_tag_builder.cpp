@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 
+#include "text/ascii.h"
 #include "text/cp949.h"
 #include "text/whole_number.h"
 
@@ -116,8 +117,7 @@ std::optional<int> Id3v1GenreNumber(std::string_view tcon) {
 }
 
 std::optional<std::string> FourDigitYear(std::string_view text) {
-    if (text.size() < 4 ||
-        !std::all_of(text.begin(), text.begin() + 4, [](char c) { return c >= '0' && c <= '9'; })) {
+    if (text.size() < 4 || !std::all_of(text.begin(), text.begin() + 4, IsAsciiDigit)) {
         return std::nullopt;
     }
     return std::string(text.substr(0, 4));
