@@ -68,6 +68,12 @@ class ReadOnlyFdStream : public TagLib::IOStream {
     int error_ = 0;
 };
 
+// A TagLib byte vector's bytes, valid while it lives (not of a temporary).
+inline std::string_view BytesOf(const TagLib::ByteVector& bytes) {
+    return std::string_view(bytes.data(), bytes.size());
+}
+std::string_view BytesOf(TagLib::ByteVector&&) = delete;
+
 TagLib::String Romanized(const TagLib::String& text, const Romanizer& romanizer);
 TagLib::StringList Romanized(const TagLib::StringList& texts, const Romanizer& romanizer);
 

@@ -101,7 +101,7 @@ std::optional<FrameTexts> TagLibTextsOf(const Frame& frame) {
         const TagLib::ByteVector& data = unknown->data();
         const TagLib::ByteVector frame_id = frame.frameID();
         const std::string_view id(frame_id.data(), frame_id.size());
-        return OwnTextsOf(id, std::string_view(data.data(), data.size()), id.size() == 3 ? 2 : 4);
+        return OwnTextsOf(id, BytesOf(data), id.size() == 3 ? 2 : 4);
     }
     return std::nullopt;
 }
@@ -150,8 +150,7 @@ bool RomanizedText(const Frame& source, const Frame& copy, const std::optional<F
     if (!after) return false;
     const std::optional<FrameTexts> before = TagLibTextsOf(source);
     const TagLib::ByteVector id = source.frameID();
-    const Romanizer romanizer =
-        FieldRomanizer(settings.romanizer, std::string_view(id.data(), id.size()));
+    const Romanizer romanizer = FieldRomanizer(settings.romanizer, BytesOf(id));
     return (before && SameTextsRomanized(*before, *after, settings.unicode_tags, romanizer)) ||
            (own && SameTextsRomanized(*own, *after, settings.unicode_tags, romanizer));
 }
@@ -271,8 +270,7 @@ bool SmallCover(const Frame& source, const Frame& copy, int side) {
     }
     const TagLib::ByteVector before = a->picture();
     const TagLib::ByteVector after = b->picture();
-    return IsSmallCoverOf(std::string_view(before.data(), before.size()),
-                          std::string_view(after.data(), after.size()), side);
+    return IsSmallCoverOf(BytesOf(before), BytesOf(after), side);
 }
 
 // The 2.4 frames a device's 2.3 tag leaves out (see RenderDeviceId3v23).
@@ -280,7 +278,7 @@ bool LeftOutOf23(const Frame& frame, const std::string& id) {
     if (Id3v24FrameWithout23(id)) return true;
     constexpr unsigned kFrameHeaderSize = 10;  // of 2.3 and 2.4
     const TagLib::ByteVector content = frame.render().mid(kFrameHeaderSize);
-    return Id3v24FrameIn23Lacks(id, std::string_view(content.data(), content.size()));
+    return Id3v24FrameIn23Lacks(id, BytesOf(content));
 }
 
 // The same for a copy whose tag was made ID3v2.3 for a device (see RenderDeviceId3v23), as

@@ -377,8 +377,7 @@ bool SameItem(const TagLib::MP4::Item& source, const TagLib::MP4::Item& copy,
         const TagLib::ByteVector before = i->data();
         const TagLib::ByteVector after = j->data();
         if (cover_side == 0 || j->format() != TagLib::MP4::CoverArt::JPEG ||
-            !IsSmallCoverOf(std::string_view(before.data(), before.size()),
-                            std::string_view(after.data(), after.size()), cover_side)) {
+            !IsSmallCoverOf(BytesOf(before), BytesOf(after), cover_side)) {
             return false;
         }
         made_small = true;

@@ -10,9 +10,6 @@ namespace tavelin {
 bool SamePictures(const TagLib::List<TagLib::FLAC::Picture*>& source,
                   const TagLib::List<TagLib::FLAC::Picture*>& copy, int cover_side) {
     if (source.size() != copy.size()) return false;
-    const auto view = [](const TagLib::ByteVector& bytes) {
-        return std::string_view(bytes.data(), bytes.size());
-    };
     for (auto i = source.begin(), j = copy.begin(); i != source.end(); ++i, ++j) {
         const TagLib::FLAC::Picture& a = **i;
         const TagLib::FLAC::Picture& b = **j;
@@ -21,11 +18,12 @@ bool SamePictures(const TagLib::List<TagLib::FLAC::Picture*>& source,
                           a.height() == b.height() && a.colorDepth() == b.colorDepth() &&
                           a.numColors() == b.numColors() && a.data() == b.data();
         if (same) continue;
+        const TagLib::ByteVector source_data = a.data();
         const TagLib::ByteVector copied = b.data();
-        const std::optional<ImageSize> size = BaselineJpegSize(view(copied));
+        const std::optional<ImageSize> size = BaselineJpegSize(BytesOf(copied));
         if (cover_side == 0 || b.mimeType() != "image/jpeg" || !size || b.width() != size->width ||
             b.height() != size->height ||
-            !IsSmallCoverOf(view(a.data()), view(copied), cover_side)) {
+            !IsSmallCoverOf(BytesOf(source_data), BytesOf(copied), cover_side)) {
             return false;
         }
     }
