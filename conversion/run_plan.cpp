@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "conversion/copy_names.h"
@@ -64,8 +65,12 @@ class Planner {
                   const EntryFacts& facts, bool in_unusable_folder) {
         RunStep step = Plain(kind, source, out_dir);
         const bool windows_names = WindowsNames(out_dir);
-        step.target =
-            PlanTarget(source, out_dir, convert_name_, romanizer_, windows_names, device_);
+        // The name the playing order found already, its tags read once.
+        const auto known = romanized_.find(source);
+        const std::string* romanized = known != romanized_.end() ? &known->second : nullptr;
+        step.target = PlanTarget(source, out_dir, convert_name_, romanizer_, windows_names, device_,
+                                 romanized);
+        if (romanized != nullptr) romanized_.erase(known);
         if (in_unusable_folder) step.target.name_error = kErrorUnusableFolderName;
         if (!step.target.usable()) return step;
         const CopyNames::Source who{source, facts.id, kind == RunStep::Kind::kFolder};
@@ -140,15 +145,16 @@ class Planner {
   public:
     // The order in which a device that plays entries as they were written plays names as
     // their copies are named: by PlayingOrderLess, files before folders; names the device
-    // made alike by their names before it did. path(i): the source of entry i.
-    std::vector<std::size_t> PlayingOrder(
-        std::size_t count, const std::vector<bool>& folders,
-        const std::function<std::string(std::size_t)>& path) const {
+    // made alike by their names before it did. path(i): the source of entry i. The names are
+    // kept for the entries' plans.
+    std::vector<std::size_t> PlayingOrder(std::size_t count, const std::vector<bool>& folders,
+                                          const std::function<std::string(std::size_t)>& path) {
         std::vector<std::string> names(count), device_names(count);
         for (std::size_t i = 0; i < count; ++i) {
             const std::string source = path(i);
             const std::string name = ReadableName(FileNamePart(source));
             names[i] = convert_name_ ? RomanizedFileName(source, name, romanizer_, device_) : name;
+            if (convert_name_) romanized_[source] = names[i];
             bool shortened = false;
             device_names[i] = DeviceName(names[i], device_, folders[i], shortened);
         }
@@ -222,6 +228,8 @@ class Planner {
     const Cancelled& cancelled_;
     CopyNames names_;
     std::map<std::string, bool> windows_names_;  // by output folder
+    // Names the playing order gave entries of the folder in hand, by source, till planned.
+    std::unordered_map<std::string, std::string> romanized_;
     std::size_t entry_ = 0;
 };
 

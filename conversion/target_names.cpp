@@ -207,7 +207,8 @@ std::string RomanizedFileName(const std::string& source, const std::string& name
 }
 
 TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
-                      const Romanizer& romanizer, bool windows_names, const DeviceProfile& device) {
+                      const Romanizer& romanizer, bool windows_names, const DeviceProfile& device,
+                      const std::string* romanized) {
     TargetPlan plan;
     plan.source = source;
     plan.out_dir = out_dir;
@@ -215,7 +216,8 @@ TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, boo
     plan.shown_name = ReadableName(plan.file_name);
     std::string name;
     if (convert_name) {
-        name = RomanizedFileName(source, plan.shown_name, romanizer, device);
+        name = romanized != nullptr ? *romanized
+                                    : RomanizedFileName(source, plan.shown_name, romanizer, device);
     } else {
         name = plan.file_name;
     }

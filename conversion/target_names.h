@@ -45,10 +45,12 @@ struct TargetPlan {
 };
 
 // windows_names: the output folder lies on FAT, exFAT or NTFS (see HasWindowsNameRules). The
-// name as device takes names (see DeviceName).
+// name as device takes names (see DeviceName). romanized: the name RomanizedFileName gives,
+// where the caller has it already (it may have read the file's tags for it).
 TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
                       const Romanizer& romanizer, bool windows_names,
-                      const DeviceProfile& device = DefaultDeviceProfile());
+                      const DeviceProfile& device = DefaultDeviceProfile(),
+                      const std::string* romanized = nullptr);
 // The same, asking the file system about out_dir.
 TargetPlan PlanTarget(const std::string& source, const std::string& out_dir, bool convert_name,
                       const Romanizer& romanizer);
