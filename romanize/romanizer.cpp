@@ -353,6 +353,25 @@ class Respelling {
         }
     }
 
+    // Roles and names by turns, between zero bytes; as readers (TagLib) take such a list, an
+    // empty value is none and takes no turn.
+    void AddRolesAndNames(std::string_view text, std::string& out) {
+        std::size_t value = 0;
+        for (std::size_t start = 0; start <= text.size();) {
+            const std::size_t end = std::min(text.find('\0', start), text.size());
+            const std::string_view part = text.substr(start, end - start);
+            if (!part.empty()) {
+                if (value++ % 2 == 1) {
+                    AddNames(part, out);
+                } else {
+                    AddText(part, out);
+                }
+            }
+            if (end < text.size()) out += '\0';
+            start = end + 1;
+        }
+    }
+
   private:
     void AddName(std::string_view name, std::string& out) {
         if (const std::string* entry = names_.Entry(name, hanja_words_)) {
@@ -452,23 +471,7 @@ std::string_view Romanizer::Respelled(Room& room) const {
     } else if (field_ == Field::kNames) {
         respelling.AddNames(room.read, room.respelled);
     } else {
-        // Roles and names by turns, between zero bytes; as readers (TagLib) take such a list,
-        // an empty value is none.
-        const std::string_view text = room.read;
-        std::size_t value = 0;
-        for (std::size_t start = 0; start <= text.size();) {
-            const std::size_t end = std::min(text.find('\0', start), text.size());
-            const std::string_view part = text.substr(start, end - start);
-            if (part.empty()) {
-                // nothing to romanize, and no turn taken
-            } else if (value++ % 2 == 1) {
-                respelling.AddNames(part, room.respelled);
-            } else {
-                respelling.AddText(part, room.respelled);
-            }
-            if (end < text.size()) room.respelled += '\0';
-            start = end + 1;
-        }
+        respelling.AddRolesAndNames(room.read, room.respelled);
     }
     room.out.swap(room.respelled);
     return room.out;

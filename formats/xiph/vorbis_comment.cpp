@@ -1,18 +1,17 @@
 #include "formats/xiph/vorbis_comment.h"
 
-#include "formats/name_fields.h"
+#include <taglib/tbytevector.h>
 
 #include <algorithm>
 #include <cstdint>
 
 #include "formats/byte_order.h"
 #include "formats/cover_image.h"
+#include "formats/name_fields.h"
 #include "formats/tag_text.h"
 #include "formats/xiph/flac_picture.h"
 #include "text/cp949.h"
 #include "text/utf8.h"
-
-#include <taglib/tbytevector.h>
 
 namespace tavelin {
 namespace {
@@ -32,9 +31,29 @@ bool IsPictureField(std::string_view name) {
     });
 }
 
-// Whether a copy's picture field holds the source's picture made small for a device: its block
-// of the source's type and description, a baseline JPEG of its proportions.
-bool SmallPictureOf(std::string_view source, std::string_view copy, std::size_t equals, int side);
+// A comment block's fields as they stand, or nothing for a block cut short.
+struct CommentFields {
+    std::string_view vendor;
+    std::vector<std::string_view> fields;  // "FIELD=value"
+    std::size_t end = 0;                   // where the list ends in the block
+};
+std::optional<CommentFields> FieldsOf(std::string_view block) {
+    const auto vendor_length = LittleEndian32(block, 0);
+    if (!vendor_length || *vendor_length > block.size() - 4) return std::nullopt;
+    CommentFields read{block.substr(4, *vendor_length), {}};
+    std::size_t pos = 4 + *vendor_length;
+    const auto count = LittleEndian32(block, pos);
+    if (!count) return std::nullopt;
+    pos += 4;
+    for (std::uint32_t i = 0; i < *count; ++i) {
+        const auto length = LittleEndian32(block, pos);
+        if (!length || *length > block.size() - pos - 4) return std::nullopt;
+        read.fields.push_back(block.substr(pos + 4, *length));
+        pos += 4 + *length;
+    }
+    read.end = pos;
+    return read;
+}
 
 // A METADATA_BLOCK_PICTURE field's picture block, decoded from its base64; nothing for any
 // other field.
@@ -47,6 +66,8 @@ std::optional<std::string> PictureBlockOf(std::string_view field, std::size_t eq
     return std::string(block.data(), block.size());
 }
 
+// Whether a copy's picture field holds the source's picture made small for a device: its block
+// of the source's type and description, a baseline JPEG of its proportions.
 bool SmallPictureOf(std::string_view source, std::string_view copy, std::size_t equals, int side) {
     if (copy.substr(0, equals + 1) != source.substr(0, equals + 1)) return false;
     const std::optional<std::string> before = PictureBlockOf(source, equals);
@@ -79,18 +100,11 @@ std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::st
                                                  const Romanizer& romanizer,
                                                  std::vector<std::string>& lines, CommentEnd end,
                                                  int cover_side) {
-    const auto vendor_length = LittleEndian32(block, 0);
-    if (!vendor_length || *vendor_length > block.size() - 4) return std::nullopt;
-    std::size_t pos = 4 + *vendor_length;
-    const auto count = LittleEndian32(block, pos);
-    if (!count) return std::nullopt;
-    pos += 4;
-    std::string out(block.substr(0, pos));
-    for (std::uint32_t i = 0; i < *count; ++i) {
-        const auto length = LittleEndian32(block, pos);
-        if (!length || *length > block.size() - pos - 4) return std::nullopt;
-        const std::string_view comment = block.substr(pos + 4, *length);
-        pos += 4 + *length;
+    const std::optional<CommentFields> read = FieldsOf(block);
+    if (!read) return std::nullopt;
+    // The vendor string with its length, and the count of the fields.
+    std::string out(block.substr(0, 4 + read->vendor.size() + 4));
+    for (const std::string_view comment : read->fields) {
         const std::size_t equals = comment.find('=');
         if (equals == std::string_view::npos || IsPictureField(comment.substr(0, equals))) {
             std::optional<std::string> small;
@@ -112,7 +126,7 @@ std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::st
         out += '=';
         out += value;
     }
-    std::string_view after = block.substr(pos);
+    std::string_view after = block.substr(read->end);
     bool padding = end != CommentEnd::kKept;
     if (end == CommentEnd::kFramingThenPadding) {
         // Without its framing bit, whatever follows is not known to be padding.
@@ -130,32 +144,6 @@ std::optional<std::string> RomanizeVorbisComment(std::string_view block, std::st
     }
     return out;
 }
-
-namespace {
-
-// A comment block's fields as they stand, or nothing for a block cut short.
-struct CommentFields {
-    std::string_view vendor;
-    std::vector<std::string_view> fields;  // "FIELD=value"
-};
-std::optional<CommentFields> FieldsOf(std::string_view block) {
-    const auto vendor_length = LittleEndian32(block, 0);
-    if (!vendor_length || *vendor_length > block.size() - 4) return std::nullopt;
-    CommentFields read{block.substr(4, *vendor_length), {}};
-    std::size_t pos = 4 + *vendor_length;
-    const auto count = LittleEndian32(block, pos);
-    if (!count) return std::nullopt;
-    pos += 4;
-    for (std::uint32_t i = 0; i < *count; ++i) {
-        const auto length = LittleEndian32(block, pos);
-        if (!length || *length > block.size() - pos - 4) return std::nullopt;
-        read.fields.push_back(block.substr(pos + 4, *length));
-        pos += 4 + *length;
-    }
-    return read;
-}
-
-}  // namespace
 
 std::string CompareVorbisComments(std::string_view source, std::string_view copy,
                                   const Romanizer& romanizer, int cover_side) {
