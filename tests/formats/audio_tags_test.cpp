@@ -11,10 +11,11 @@
 
 #include "conversion/file_conversion.h"
 #include "romanize/romanizer.h"
-#include "tests/support/convert_file.h"
 #include "tests/support/audio_files.h"
 #include "tests/support/captured_log.h"
 #include "tests/support/cli_runner.h"
+#include "tests/support/convert_file.h"
+#include "tests/support/encoded_files_test.h"
 #include "tests/support/source_files.h"
 #include "tests/support/test_text.h"
 
@@ -35,24 +36,8 @@ std::vector<std::string> Values(const TagLib::StringList& list) {
     return values;
 }
 
-class AudioTagsTest : public testing::Test {
+class AudioTagsTest : public EncodedFilesTest {
   protected:
-    void SetUp() override {
-        if (const auto missing = AudioToolsMissing()) {
-            GTEST_SKIP() << *missing;
-        }
-        WriteFile(dir_ / "tone.wav", WavFile());
-        std::filesystem::create_directory(dir_ / "out");
-    }
-    void TearDown() override {
-        if (!IsSkipped()) {
-            EXPECT_TRUE(sources_.Untouched());
-        }
-    }
-
-    std::filesystem::path Made(const std::string& name) const { return dir_ / "made" / name; }
-    std::string Wav() const { return (dir_ / "tone.wav").string(); }
-
     // Lists a file that an encoder made as a source, with its Korean name.
     std::string AddSource(const std::string& made, const std::string& name) {
         return sources_.Add(name, ReadFile(Made(made)));
@@ -65,10 +50,6 @@ class AudioTagsTest : public testing::Test {
         std::vector<std::string> lines(captured_.lines.begin() + 1, captured_.lines.end());
         return lines;
     }
-
-    TempDir dir_;
-    SourceFiles sources_{dir_};
-    CapturedLog captured_;
 };
 
 // flac writes a seek table, the comments, a picture and 8 KB of padding.

@@ -22,6 +22,7 @@
 #include "tests/support/captured_log.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/convert_file.h"
+#include "tests/support/encoded_files_test.h"
 #include "tests/support/ogg_pages.h"
 #include "tests/support/read_back.h"
 #include "tests/support/source_files.h"
@@ -73,22 +74,8 @@ testing::AssertionResult SamePacketsButComments(const std::string& source, const
     return testing::AssertionSuccess();
 }
 
-class OggLayoutsTest : public testing::Test {
+class OggLayoutsTest : public EncodedFilesTest {
   protected:
-    void SetUp() override {
-        if (const auto missing = AudioToolsMissing()) GTEST_SKIP() << *missing;
-        WriteFile(dir_ / "tone.wav", WavFile());
-        std::filesystem::create_directories(dir_ / "made");
-        std::filesystem::create_directory(dir_ / "out");
-    }
-    void TearDown() override {
-        if (!IsSkipped()) {
-            EXPECT_TRUE(sources_.Untouched());
-        }
-    }
-
-    std::filesystem::path Made(const std::string& name) const { return dir_ / "made" / name; }
-    std::string Wav() const { return (dir_ / "tone.wav").string(); }
     std::string Cover() {
         WriteFile(dir_ / "cover.png", LargePng(300'000));
         return (dir_ / "cover.png").string();
@@ -123,10 +110,6 @@ f.save()
                    {"/usr/bin/oggenc", "-Q", "-t", "봄날", "-o", Made(vorbis).string(), Wav()}) &&
                RunTool({"/usr/bin/python3", "-c", kAddPicture, Made(vorbis).string(), cover});
     }
-
-    TempDir dir_;
-    SourceFiles sources_{dir_};
-    CapturedLog captured_;
 };
 
 // A picture larger than the 64 KiB the tag step reads ahead: its views into what it read must
