@@ -27,12 +27,27 @@ std::atomic<bool> g_stop{false};
 
 // Shows what a run would do and touches nothing: no folder, no copy. Each step logs what
 // the run would log, followed by the path of its target.
+// What a file's preview outcome says of its copy, after its path.
+const char* MarkOf(const FileOutcome& outcome) {
+    switch (outcome.kind) {
+        case FileOutcome::Kind::kCopied:
+            return "";
+        case FileOutcome::Kind::kUpdated:
+            return N_("  (changed, made again)");
+        case FileOutcome::Kind::kAlreadyThere:
+            return outcome.failure.error.code == kErrorCopyChangedSince
+                       ? N_("  (exists, changed since it was copied: kept)")
+                       : N_("  (exists, not copied)");
+        case FileOutcome::Kind::kFailed:
+            break;
+    }
+    return "";
+}
+
 int DryRun(const std::vector<std::string>& entries, const COptions& options) {
     ConversionLog log;
-    FileConverter converter(SettingsOf(options), log);
     std::size_t unusable = 0;
-    WalkRun(entries, options, [&](RunStep&& step) {
-        PreviewStep(step, converter, log);
+    PreviewRun(entries, options, log, [&](const RunStep& step, const FileOutcome* outcome) {
         const bool file = step.kind == RunStep::Kind::kFile;
         if (!file && step.kind != RunStep::Kind::kFolder) return;  // its line says it all
         const TargetPlan& target = step.target;
@@ -40,13 +55,12 @@ int DryRun(const std::vector<std::string>& entries, const COptions& options) {
             ++unusable;
             return;
         }
-        const bool exists = PathExists(target.target_path);
         const std::string folder_mark(file ? 0 : 1, kPathSeparator);
-        const std::string mark =
-            exists ? Utf8ToCp949(file ? Tr("  (exists, not copied)") : Tr("  (exists, used)"),
-                                 kCarried)
-                   : std::string();
-        log.LogLine("    %s%s%s", target.target_path.c_str(), folder_mark.c_str(), mark.c_str());
+        const char* mark = outcome != nullptr               ? MarkOf(*outcome)
+                           : PathExists(target.target_path) ? N_("  (exists, used)")
+                                                            : "";
+        const std::string shown = *mark != '\0' ? Utf8ToCp949(Tr(mark), kCarried) : std::string();
+        log.LogLine("    %s%s%s", target.target_path.c_str(), folder_mark.c_str(), shown.c_str());
     });
     return unusable == 0 ? kExitOk : kExitFailed;
 }
@@ -68,6 +82,7 @@ int RunConvert(int argc, char** argv) {
     bool dry_run = false;
     bool unicode_tags = false;
     bool sync_copies = false;
+    bool prune = false;
     std::optional<unsigned> style;
     std::optional<std::string> dictionary;
     std::optional<std::string> device;
@@ -109,6 +124,11 @@ int RunConvert(int argc, char** argv) {
              sync_copies = true;
              return std::nullopt;
          }},
+        {"prune", "",
+         [&](std::string_view) -> std::optional<std::string> {
+             prune = true;
+             return std::nullopt;
+         }},
     };
     const std::optional<int> first_file = ParseOptions(argc, argv, known_options);
     if (!first_file) return kExitUsage;
@@ -143,7 +163,7 @@ int RunConvert(int argc, char** argv) {
             [&progress](std::size_t, std::uint64_t file_size, bool) {
                 progress.FileDone(file_size);
             },
-            &g_stop, size ? std::optional(size->files) : std::nullopt);
+            &g_stop, size ? std::optional(size->files) : std::nullopt, prune);
         write_error = progress.write_error();
     }
     for (const LogEntry& entry : SummaryLines(summary, UserLanguage())) PrintLocaleLine(entry.line);

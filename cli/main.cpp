@@ -36,7 +36,8 @@ Commands:
       is read as an artist's name.
 
   convert [--options PATH] [--style N] [--dictionary FILE] [--out DIR]
-          [--dry-run] [--unicode-tags] [--sync] [--device NAME] FILE|FOLDER...
+          [--dry-run] [--prune] [--unicode-tags] [--sync] [--device NAME]
+          FILE|FOLDER...
       Copy each FILE into the output folder under its romanized name, in
       order, never overwriting a file; copies of files with tags,
         %s,
@@ -47,10 +48,19 @@ Commands:
       and tag conversion, style and output folder come from the options
       file. Ctrl+C ends the run after the file in hand (a second Ctrl+C at
       once); no incomplete copy is ever left.
+      The output folder's record (.tavelin-copies) says what each copy was
+      made of: a rerun makes a copy again, in its place, when its source or
+      the options changed since, unless the copy was changed since it was
+      made; it then lists the copies whose source is gone or that have
+      another name now.
         --out DIR   the output folder for this run (the options file keeps
                     its own)
         --dry-run   print each name line and target path, marking targets
-                    that exist already; touch nothing
+                    that exist already or would be made again, and the
+                    copies --prune would delete; touch nothing
+        --prune     after the run, delete the copies that no longer match a
+                    source, and the folders left empty; only copies the
+                    record lists, as they were made
         --unicode-tags  also romanize tag texts in UTF-16 and UTF-8 and
                     ID3v2.4 tags, for this run (the options file's switch
                     "unicode_tags" does it for every run)
@@ -61,9 +71,9 @@ Commands:
                     ID3v2.3 with ISO-8859-1 texts, names of at most 64 plain
                     bytes, copies in the order of their names) or basic (as
                     car, with ID3v1 alone and 8.3 names led by track numbers)
-      The summary line counts the copies made, the files whose copy was
-      there already (from an earlier run) and the failures; each failure is
-      then listed with its path and reason.
+      The summary line counts the copies made, those made again, the files
+      whose copy was there already (from an earlier run) and the failures;
+      each failure is then listed with its path and reason.
       Exit status 0 when no file failed (copies that were there already do
       not count as failures), 1 otherwise or when the run was stopped.
 

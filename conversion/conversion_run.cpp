@@ -2,14 +2,16 @@
 
 #include <cerrno>
 
+#include "conversion/copy_record.h"
 #include "conversion/file_conversion.h"
-#include "text/cp949.h"
+#include "conversion/tidy.h"
+#include "copy/copy.h"
+#include "copy/new_file.h"
+#include "i18n/messages.h"
 #include "os/files.h"
 #include "os/folder_entries.h"
-#include "i18n/messages.h"
-#include "copy/new_file.h"
+#include "text/cp949.h"
 #include "text/utf8.h"
-#include "copy/copy.h"
 
 namespace tavelin {
 namespace {
@@ -81,7 +83,8 @@ void OtherStep(const RunStep& step, FileConverter& converter, ConversionLog& log
 void Count(const FileOutcome& outcome, RunSummary& summary) {
     switch (outcome.kind) {
         case FileOutcome::Kind::kCopied:
-            ++summary.copied;
+        case FileOutcome::Kind::kUpdated:
+            ++(outcome.kind == FileOutcome::Kind::kCopied ? summary.copied : summary.updated);
             summary.kept_unicode_korean += outcome.kept_unicode_korean;
             break;
         case FileOutcome::Kind::kAlreadyThere:
@@ -92,6 +95,78 @@ void Count(const FileOutcome& outcome, RunSummary& summary) {
             break;
     }
 }
+
+// A run's side of the output folder's record: where each source was listed, what the run
+// planned, and what it leaves unmatched at its end.
+class RecordKeeping {
+  public:
+    explicit RecordKeeping(const std::vector<std::string>& entries) : entries_(entries) {
+        listed_.reserve(entries.size());
+        for (const std::string& entry : entries) listed_.push_back(WholePath(entry));
+    }
+
+    // Reads the record of the folder (none: a run that judges copies by their names alone, as
+    // it says) and has converter use it.
+    void Open(std::shared_ptr<const HeldFolder> folder, FileConverter& converter,
+              ConversionLog& log) {
+        converter_ = &converter;
+        if (folder == nullptr) return;
+        Result<CopyRecord> record = CopyRecord::Read(std::move(folder));
+        if (!record) {
+            LogFailure(log, "ReadRecord()", record.error());
+            return;
+        }
+        record_.emplace(std::move(*record));
+        converter.UseRecord(*record_);
+    }
+
+    CopyRecord* record() { return record_ ? &*record_ : nullptr; }
+
+    CopyOrigin OriginOf(const RunStep& step) const {
+        const std::string& entry = entries_.at(step.entry);
+        std::string relative =
+            step.source.size() > entry.size() ? step.source.substr(entry.size()) : std::string();
+        while (!relative.empty() && IsPathSeparator(relative.front())) relative.erase(0, 1);
+        for (char& c : relative) {
+            if (IsPathSeparator(c)) c = '/';
+        }
+        return {listed_.at(step.entry), std::move(relative)};
+    }
+
+    void Met(const FileConverter& converter, const RunStep& step, const CopyOrigin& origin) {
+        if (!record_ || !step.target.usable()) return;
+        record_->Met(converter.RecordKey(step.target),
+                     SourcePathOf(origin.listed, origin.relative));
+    }
+
+    // Lists the unmatched copies and, with tidy, deletes them; then saves the record.
+    void Finish(bool complete, bool tidy, ConversionLog& log, RunSummary& summary) {
+        if (!record_) return;
+        if (complete) {
+            const std::vector<CopyEntry> unmatched = UnmatchedCopies(*record_);
+            summary.unmatched = unmatched.size();
+            LogUnmatched(unmatched, *record_, log);
+            if (tidy) {
+                TidyCount tidied = DeleteCopies(unmatched, *record_, log);
+                summary.deleted = tidied.deleted;
+                summary.kept = tidied.kept;
+                for (Failure& failure : tidied.failures) CountFailure(failure, summary);
+            }
+        }
+        if (const Status saved = record_->Save(converter_->FlushesAt(record_->folder().path()));
+            !saved) {
+            Failed("SaveRecord()",
+                   {record_->folder().PathOf(std::string(kRecordName)), saved.error()}, log,
+                   summary);
+        }
+    }
+
+  private:
+    const std::vector<std::string>& entries_;
+    std::vector<std::string> listed_;  // each entry as a whole path
+    std::optional<CopyRecord> record_;
+    FileConverter* converter_ = nullptr;
+};
 
 }  // namespace
 
@@ -138,7 +213,8 @@ RunSize SizeOfRun(const std::vector<std::string>& entries, const COptions& optio
 
 RunSummary RunConversion(const std::vector<std::string>& entries, const COptions& options,
                          ConversionLog& log, const FileDone& file_done,
-                         const std::atomic<bool>* stop, std::optional<std::size_t> files) {
+                         const std::atomic<bool>* stop, std::optional<std::size_t> files,
+                         bool tidy) {
     // An existing folder is simply used; one that cannot be made fails every copy too.
     const std::string out_dir = OutputFolder(options);
     RunSummary summary;
@@ -146,6 +222,8 @@ RunSummary RunConversion(const std::vector<std::string>& entries, const COptions
     if (const Status held = converter.HoldFolder(out_dir); !held) {
         Failed("CreateDirectory()", {out_dir, held.error()}, log, summary);
     }
+    RecordKeeping keeping(entries);
+    keeping.Open(converter.HeldAt(out_dir), converter, log);
     std::size_t done = 0;
     const auto stopped = [&] {
         if (summary.stopped) return true;
@@ -162,15 +240,18 @@ RunSummary RunConversion(const std::vector<std::string>& entries, const COptions
                 OtherStep(step, converter, log, Mode::kWrite, summary);
                 return;
             }
-            const FileOutcome outcome = !step.unread
-                                            ? converter.Unreadable(step.target, step.unread.error())
-                                            : converter.Convert(step.target, step.follow_link);
+            const CopyOrigin origin = keeping.OriginOf(step);
+            const FileOutcome outcome =
+                !step.unread ? converter.Unreadable(step.target, step.unread.error())
+                             : converter.Convert(step.target, step.follow_link, origin);
+            keeping.Met(converter, step, origin);
             Count(outcome, summary);
             if (file_done) file_done(done, outcome.size, outcome.copied());
             ++done;
         },
         [&] { return summary.stopped; });
     stopped();  // during the last file: the run was still stopped
+    keeping.Finish(!summary.stopped, tidy, log, summary);
     // The run ends when what it wrote is where the user will take it from; a device that
     // could not be written to the end fails the run.
     for (const Failure& failure : converter.Flush()) {
@@ -179,17 +260,51 @@ RunSummary RunConversion(const std::vector<std::string>& entries, const COptions
     return summary;
 }
 
-bool PreviewStep(const RunStep& step, FileConverter& converter, ConversionLog& log) {
+std::optional<FileOutcome> PreviewStep(const RunStep& step, FileConverter& converter,
+                                       ConversionLog& log, const CopyOrigin* origin) {
     if (step.kind == RunStep::Kind::kFile && !step.unread) {
-        converter.Unreadable(step.target, step.unread.error());
-        return false;
+        return converter.Unreadable(step.target, step.unread.error());
     }
-    if (step.kind == RunStep::Kind::kFile) {
-        return converter.Preview(step.target).kept_unicode_korean;
-    }
+    if (step.kind == RunStep::Kind::kFile) return converter.Preview(step.target, origin);
     RunSummary ignored;
     OtherStep(step, converter, log, Mode::kPreview, ignored);
-    return false;
+    return std::nullopt;
+}
+
+void PreviewRun(const std::vector<std::string>& entries, const COptions& options,
+                ConversionLog& log, const StepPreviewed& previewed) {
+    const std::string out_dir = OutputFolder(options);
+    FileConverter converter(SettingsOf(options), log);
+    RecordKeeping keeping(entries);
+    // Only looked at: a folder that is not there has no record and is not made.
+    if (Result<std::shared_ptr<const HeldFolder>> folder = HeldFolder::Open(out_dir, false)) {
+        keeping.Open(*folder, converter, log);
+    }
+    WalkRun(entries, options, [&](RunStep&& step) {
+        const CopyOrigin origin = keeping.OriginOf(step);
+        const std::optional<FileOutcome> outcome = PreviewStep(step, converter, log, &origin);
+        if (step.kind == RunStep::Kind::kFile) keeping.Met(converter, step, origin);
+        previewed(step, outcome ? &*outcome : nullptr);
+    });
+    if (CopyRecord* record = keeping.record()) LogUnmatched(UnmatchedCopies(*record), *record, log);
+}
+
+RunSummary TidyCopies(const std::vector<std::string>& entries, const COptions& options,
+                      ConversionLog& log) {
+    RunSummary summary;
+    const std::string out_dir = OutputFolder(options);
+    FileConverter converter(SettingsOf(options), log);
+    RecordKeeping keeping(entries);
+    Result<std::shared_ptr<const HeldFolder>> folder = HeldFolder::Open(out_dir, false);
+    if (!folder) return summary;  // no folder, nothing to tidy
+    keeping.Open(*folder, converter, log);
+    bool complete = true;
+    WalkRun(entries, options, [&](RunStep&& step) {
+        if (step.kind == RunStep::Kind::kUnreadable) complete = false;
+        if (step.kind == RunStep::Kind::kFile) keeping.Met(converter, step, keeping.OriginOf(step));
+    });
+    keeping.Finish(complete, true, log, summary);
+    return summary;
 }
 
 std::vector<EntryPreview> PreviewEntries(const std::vector<std::string>& listed,
@@ -246,17 +361,54 @@ const DeviceProfile& DeviceOf(const COptions& options) {
 
 ConversionSettings SettingsOf(const COptions& options) {
     const DeviceProfile& device = DeviceOf(options);
-    return {options.file_name,    options.id3,
-            RomanizerOf(options), options.unicode_tags || device.every_tag_text,
-            options.sync_copies,  device};
+    return {options.file_name,          options.id3,
+            RomanizerOf(options),       options.unicode_tags || device.every_tag_text,
+            options.sync_copies,        device,
+            OptionsFingerprint(options)};
+}
+
+std::uint64_t OptionsFingerprint(const COptions& options) {
+    // Each value after its length, so that no two lists of values run together.
+    std::uint64_t hash = Fnv1a({});
+    const auto add = [&hash](std::string_view bytes) {
+        hash = Fnv1a(bytes, Fnv1a(std::to_string(bytes.size()) + ':', hash));
+    };
+    const auto add_text = [&add](const std::u16string& text) { add(Utf16ToUtf8(text)); };
+    const DeviceProfile& device = DeviceOf(options);
+    add(options.id3 ? "tags" : "no tags");
+    add(options.unicode_tags || device.every_tag_text ? "unicode" : "8-bit");
+    add(std::to_string(options.GetStyleFlags()));
+    add(device.name);
+    for (const auto& text : options.sound_1) add_text(text);
+    for (const auto& text : options.sound_2) add_text(text);
+    for (const auto& text : options.sound_3) add_text(text);
+    for (const FixedSpellings* spellings : {&options.surnames, &options.dictionary}) {
+        add(std::to_string(spellings->size()));
+        for (const FixedSpelling& spelling : *spellings) {
+            add(spelling.korean);
+            add(spelling.roman);
+        }
+    }
+    // Never the fingerprint of a whole copy, nor of a copy whose bytes the caller made.
+    return hash & ~std::uint64_t{3};
 }
 
 std::string SummaryLine(const RunSummary& summary, Language language) {
-    const std::string line =
-        summary.already_there > 0
-            ? Formatted(Tr("%zu copied, %zu already there, %zu failed", language), summary.copied,
-                        summary.already_there, summary.failed)
-            : Formatted(Tr("%zu copied, %zu failed", language), summary.copied, summary.failed);
+    const std::size_t copied = summary.copied, updated = summary.updated,
+                      there = summary.already_there, failed = summary.failed;
+    std::string line;
+    if (updated > 0 && there > 0) {
+        line = Formatted(Tr("%zu copied, %zu updated, %zu already there, %zu failed", language),
+                         copied, updated, there, failed);
+    } else if (updated > 0) {
+        line =
+            Formatted(Tr("%zu copied, %zu updated, %zu failed", language), copied, updated, failed);
+    } else if (there > 0) {
+        line = Formatted(Tr("%zu copied, %zu already there, %zu failed", language), copied, there,
+                         failed);
+    } else {
+        line = Formatted(Tr("%zu copied, %zu failed", language), copied, failed);
+    }
     return Utf8ToCp949(line, kCarried);
 }
 
@@ -264,6 +416,23 @@ std::vector<LogEntry> SummaryLines(const RunSummary& summary, Language language)
     std::vector<LogEntry> lines{{SummaryLine(summary, language)}};
     if (summary.kept_unicode_korean > 0) {
         lines.push_back({KeptUnicodeKoreanLine(summary.kept_unicode_korean, language)});
+    }
+    if (summary.deleted > 0 || summary.kept > 0) {
+        lines.push_back(
+            {Utf8ToCp949(Formatted(Tr("Tidied: %zu deleted, %zu changed since they were "
+                                      "copied and kept",
+                                      language),
+                                   summary.deleted, summary.kept),
+                         kCarried)});
+    } else if (summary.unmatched > 0) {
+        lines.push_back(
+            {Utf8ToCp949(Formatted(TrPlural("%zu copy no longer matches a source (listed above); "
+                                            "\"Tidy\" (tavelin-cli: --prune) deletes it",
+                                            "%zu copies no longer match a source (listed above); "
+                                            "\"Tidy\" (tavelin-cli: --prune) deletes them",
+                                            summary.unmatched, language),
+                                   summary.unmatched),
+                         kCarried)});
     }
     for (const Failure& failure : summary.failures) {
         lines.push_back({FailureLine(failure, language), LineKind::kFailure});

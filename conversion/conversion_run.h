@@ -19,12 +19,18 @@ namespace tavelin {
 
 struct RunSummary {
     std::size_t copied = 0;
+    std::size_t updated = 0;        // copies the record lists, made again of changed sources
     std::size_t already_there = 0;  // files whose target existed: copies of an earlier run
     std::size_t failed = 0;         // files not copied, and folders that could not be read
     std::vector<Failure> failures;  // each of those, in the run's order
     // Copies that kept UTF-16 or UTF-8 tag texts in Korean, for want of the Unicode-tags switch.
     std::size_t kept_unicode_korean = 0;
     bool stopped = false;
+    // Copies the record lists that no longer match a source (see UnmatchedCopies), and of
+    // those, when the run tidied, how many it deleted and kept.
+    std::size_t unmatched = 0;
+    std::size_t deleted = 0;
+    std::size_t kept = 0;
 };
 
 // Told after each file: its number among the run's files (from 0), its size (as its copy
@@ -52,14 +58,33 @@ RunSize SizeOfRun(const std::vector<std::string>& entries, const COptions& optio
 // file never stops the run; no line marks its start. When *stop turns true, the run ends
 // before the next step, with a line saying so and how many files the run has (files, where
 // the caller knows it). The output folder, where a listed folder holds it, is not walked.
+// The output folder's record (see CopyRecord) is read first: a copy it lists is made again
+// where its source or the options changed, and each copy made goes into it. At the end, unless
+// the run was stopped, the copies that no longer match a source are listed and, with tidy,
+// deleted (see DeleteCopies).
 RunSummary RunConversion(const std::vector<std::string>& entries, const COptions& options,
                          ConversionLog& log, const FileDone& file_done = {},
                          const std::atomic<bool>* stop = nullptr,
-                         std::optional<std::size_t> files = std::nullopt);
+                         std::optional<std::size_t> files = std::nullopt, bool tidy = false);
+
+// Plans the entries and deletes the copies of the output folder's record that no longer match
+// a source, as a run with tidy would, without converting anything.
+RunSummary TidyCopies(const std::vector<std::string>& entries, const COptions& options,
+                      ConversionLog& log);
+
+// What a preview made of a step: a file's outcome as a run would have it (kCopied for a new
+// copy, kUpdated, kAlreadyThere, kFailed where it can tell beforehand).
+using StepPreviewed = std::function<void(const RunStep& step, const FileOutcome* outcome)>;
+
+// Logs every line a run would log and writes nothing; then the copies a run would find no
+// longer matching a source.
+void PreviewRun(const std::vector<std::string>& entries, const COptions& options,
+                ConversionLog& log, const StepPreviewed& previewed);
 
 // Logs every line carrying out the step would log, and writes nothing (no folder, no copy).
-// True where the copy would keep Korean in Unicode tag texts (see KeptUnicodeKoreanLine).
-bool PreviewStep(const RunStep& step, FileConverter& converter, ConversionLog& log);
+// The file's outcome (see StepPreviewed); nothing for another step.
+std::optional<FileOutcome> PreviewStep(const RunStep& step, FileConverter& converter,
+                                       ConversionLog& log, const CopyOrigin* origin = nullptr);
 
 // Says that copies keep Korean in UTF-16 or UTF-8 tag texts, and how to have it romanized.
 std::string KeptUnicodeKoreanLine(std::size_t copies, Language language);
@@ -85,6 +110,11 @@ std::vector<EntryPreview> PreviewEntries(const std::vector<std::string>& entries
 
 // The settings of a run with these options.
 ConversionSettings SettingsOf(const COptions& options);
+
+// What of the options shapes a copy of a tag format's file: the switches, the style, the
+// tables, surnames, dictionary and device (not the names' own switches, which give another
+// name, nor where copies go).
+std::uint64_t OptionsFingerprint(const COptions& options);
 
 // The device the options name; the default for a name no profile has.
 const DeviceProfile& DeviceOf(const COptions& options);

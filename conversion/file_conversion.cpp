@@ -25,8 +25,10 @@ FileOutcome Outcome(FileOutcome::Kind kind) {
 }
 
 FileOutcome Failed(const TargetPlan& plan, Error error) {
-    FileOutcome outcome = Outcome(error.code == EEXIST ? FileOutcome::Kind::kAlreadyThere
-                                                       : FileOutcome::Kind::kFailed);
+    // A copy that someone changed since this program made it stays, as one already there.
+    const bool there = error.code == EEXIST || error.code == kErrorCopyChangedSince;
+    FileOutcome outcome =
+        Outcome(there ? FileOutcome::Kind::kAlreadyThere : FileOutcome::Kind::kFailed);
     outcome.failure = Failure{plan.source, std::move(error)};
     return outcome;
 }
@@ -89,17 +91,50 @@ TargetPlan FileConverter::Plan(const std::string& source, const std::string& out
                       FileSystemAt(out_dir).windows_names, settings_.device);
 }
 
+void FileConverter::UseRecord(CopyRecord& record) {
+    record_ = &record;
+    record_root_ = record.folder().path();
+}
+
+std::shared_ptr<const HeldFolder> FileConverter::HeldAt(const std::string& path) const {
+    const auto held = folders_.find(path);
+    return held == folders_.end() ? nullptr : held->second.folder;
+}
+
+std::string FileConverter::RecordKey(const TargetPlan& plan) const {
+    if (record_ == nullptr) return {};
+    const std::string& path = plan.target_path;
+    std::size_t start = record_root_.size();
+    if (!path.starts_with(record_root_)) return {};
+    if (start < path.size() && IsPathSeparator(path[start]) &&
+        (record_root_.empty() || !IsPathSeparator(record_root_.back()))) {
+        ++start;
+    } else if (record_root_.empty() || !IsPathSeparator(record_root_.back())) {
+        return {};
+    }
+    std::string key = path.substr(start);
+    for (char& c : key) {
+        if (IsPathSeparator(c)) c = '/';
+    }
+    return key;
+}
+
 FileOutcome FileConverter::Convert(const std::string& source, const std::string& out_dir,
                                    bool follow_link) {
-    return Guarded(Plan(source, out_dir), Mode::kWrite, follow_link);
+    return Guarded(Plan(source, out_dir), {Mode::kWrite, follow_link});
 }
 
 FileOutcome FileConverter::Convert(const TargetPlan& plan, bool follow_link) {
-    return Guarded(plan, Mode::kWrite, follow_link);
+    return Guarded(plan, {Mode::kWrite, follow_link});
 }
 
-FileOutcome FileConverter::Preview(const TargetPlan& plan) {
-    return Guarded(plan, Mode::kPreview, true);
+FileOutcome FileConverter::Convert(const TargetPlan& plan, bool follow_link,
+                                   const CopyOrigin& origin, const std::string* content) {
+    return Guarded(plan, {Mode::kWrite, follow_link, &origin, content});
+}
+
+FileOutcome FileConverter::Preview(const TargetPlan& plan, const CopyOrigin* origin) {
+    return Guarded(plan, {Mode::kPreview, true, origin});
 }
 
 FileOutcome FileConverter::Unreadable(const TargetPlan& plan, const Error& error) {
@@ -112,10 +147,10 @@ FileOutcome FileConverter::Logged(FileOutcome outcome) {
     return outcome;
 }
 
-FileOutcome FileConverter::Guarded(const TargetPlan& plan, Mode mode, bool follow_link) {
+FileOutcome FileConverter::Guarded(const TargetPlan& plan, Job job) {
     FileOutcome outcome;
     try {
-        return Logged(Process(plan, mode, follow_link));
+        return Logged(Process(plan, job));
     } catch (const std::bad_alloc&) {
         outcome = Failed(plan, Error{ENOMEM, Error::Stage::kSource, {}});
     } catch (const std::exception& fault) {
@@ -126,13 +161,13 @@ FileOutcome FileConverter::Guarded(const TargetPlan& plan, Mode mode, bool follo
     return Logged(std::move(outcome));
 }
 
-FileOutcome FileConverter::Process(const TargetPlan& plan, Mode mode, bool follow_link) {
+FileOutcome FileConverter::Process(const TargetPlan& plan, Job& job) {
     LogNameLine(plan, settings_.convert_name, log_);
     if (!plan.usable()) return Failed(plan, NameError(plan, false));
     // The folder, and what is there already, first, so that a file already converted costs
     // nothing; a preview only looks.
     const HeldFolder* folder = nullptr;
-    if (mode == Mode::kWrite) {
+    if (job.mode == Mode::kWrite) {
         const Held& held = FolderAt(plan.out_dir);
         if (held.folder == nullptr) return Failed(plan, held.error);
         folder = held.folder.get();
@@ -140,16 +175,101 @@ FileOutcome FileConverter::Process(const TargetPlan& plan, Mode mode, bool follo
     // In a folder the run made, only the run names things, each once.
     const bool exists = folder != nullptr ? !folder->made() && folder->Holds(plan.target_name)
                                           : PathExists(plan.target_path);
+    const TagFormat* format = settings_.convert_tags ? TagFormatFor(plan.file_name) : nullptr;
     if (exists) {
-        return Failed(plan, Error{EEXIST, Error::Stage::kCopy, {}});
+        if (std::optional<FileOutcome> outcome = Rerun(plan, job, folder, format)) {
+            return *outcome;
+        }
     }
     SourceFile file;
-    if (Status opened = file.Open(plan.source, follow_link); !opened) {
+    if (Status opened = file.Open(plan.source, job.follow_link); !opened) {
         Error error = opened.error();
-        if (!follow_link && error.code == ELOOP) error.code = kErrorSourceBecameLink;
+        if (!job.follow_link && error.code == ELOOP) error.code = kErrorSourceBecameLink;
         return Failed(plan, std::move(error));
     }
-    return Process(file, plan, mode, folder);
+    return Process(file, plan, job, folder);
+}
+
+std::uint64_t FileConverter::FingerprintOf(const TagFormat* format, const Job& job) const {
+    if (job.content != nullptr) return (Fnv1a(*job.content) & ~std::uint64_t{3}) | 2;
+    return format != nullptr ? settings_.fingerprint : kWholeCopyFingerprint;
+}
+
+std::optional<FileOutcome> FileConverter::Rerun(const TargetPlan& plan, Job& job,
+                                                const HeldFolder* folder, const TagFormat* format) {
+    const FileOutcome there = Failed(plan, Error{EEXIST, Error::Stage::kCopy, {}});
+    if (record_ == nullptr || job.origin == nullptr) return there;
+    const std::string key = RecordKey(plan);
+    if (key.empty() || key == kRecordName) return there;
+    const CopyEntry* entry = record_->Find(key);
+    const std::optional<FileStamp> copy =
+        folder != nullptr ? folder->StampOf(plan.target_name) : StampAt(plan.target_path);
+    const std::optional<FileStamp> source = StampAt(plan.source);
+    const std::string source_path = SourcePathOf(job.origin->listed, job.origin->relative);
+    switch (JudgeCopy(entry, true, copy, source, source_path, FingerprintOf(format, job))) {
+        case CopyState::kNew:
+        case CopyState::kUnchanged:
+            return there;
+        case CopyState::kUnrecorded:
+            if (folder != nullptr && copy && source) Adopt(plan, job, format, *copy);
+            return there;
+        case CopyState::kChangedSince:
+            return Failed(plan, Error{kErrorCopyChangedSince, Error::Stage::kCopy, {}});
+        case CopyState::kChanged:
+            job.replacing = entry->stamp;
+            return std::nullopt;
+    }
+    return there;
+}
+
+void FileConverter::Adopt(const TargetPlan& plan, const Job& job, const TagFormat* format,
+                          const FileStamp& copy) {
+    SourceFile source;
+    if (!source.Open(plan.source, job.follow_link)) return;
+    const FileStamp stamp = source.stamp();
+    // A copy keeps its source's time: another time is another version, or another file.
+    if (job.content != nullptr || !SameStamp({0, copy.modified_ns}, {0, stamp.modified_ns})) {
+        return;
+    }
+    bool same = copy.size == stamp.size && format == nullptr;
+    if (!same) {
+        // What the options make of the source now, against what is there, byte for byte.
+        CopyLayout layout = CopyLayout::WholeSource();
+        if (format != nullptr) {
+            const TagSettings tag_settings{settings_.romanizer,
+                                           settings_.unicode_tags,
+                                           {},
+                                           settings_.device.id3v23_latin1,
+                                           settings_.device.cover_side,
+                                           settings_.device.id3v1_only};
+            SourceBytes source_bytes(source, source_room_);
+            const Result<TagEdit> edit = format->Edit(source_bytes, tag_settings);
+            if (!edit) return;
+            if (edit->kind == TagEdit::Kind::kChanged) layout = edit->layout;
+        }
+        SourceFile there;
+        if (!there.Open(plan.target_path, false)) return;
+        const Result<bool> equal = LayoutEquals(source, layout, there);
+        same = equal && *equal;
+    }
+    if (!same) return;
+    record_
+        ->Add({RecordKey(plan), job.origin->listed, job.origin->relative, stamp,
+               FingerprintOf(format, job), copy})
+        .ok();
+}
+
+void FileConverter::Record(const TargetPlan& plan, const Job& job, const SourceFile& source,
+                           const HeldFolder& folder, std::uint64_t fingerprint) {
+    if (record_ == nullptr || job.origin == nullptr) return;
+    const std::string key = RecordKey(plan);
+    const std::optional<FileStamp> copy = folder.StampOf(plan.target_name);
+    if (key.empty() || !copy) return;
+    if (const Status added = record_->Add(
+            {key, job.origin->listed, job.origin->relative, source.stamp(), fingerprint, *copy});
+        !added) {
+        LogFailure(log_, "RecordCopy()", added.error());
+    }
 }
 
 // Writes the copy: for a file of a tag format with its tags romanized, else byte for byte. Tag
@@ -158,11 +278,18 @@ FileOutcome FileConverter::Process(const TargetPlan& plan, Mode mode, bool follo
 FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
                                                    const HeldFolder* folder,
                                                    const std::string& name, const TagFormat* format,
-                                                   const CopyOptions& options, Mode mode) {
+                                                   const CopyOptions& options, const Job& job) {
+    const Mode mode = job.mode;
     const auto whole_copy = [&]() -> CopyAttempt {
         if (mode == Mode::kPreview) return {};
         return {WriteCopy(source, *folder, name, CopyLayout::WholeSource(), options)};
     };
+    if (job.content != nullptr) {
+        if (mode == Mode::kPreview) return {};
+        CopyLayout layout;
+        layout.Add(*job.content);
+        return {WriteCopy(source, *folder, name, layout, options)};
+    }
     if (format == nullptr) return whole_copy();
     TagSettings tag_settings{
         settings_.romanizer,         settings_.unicode_tags,     {}, settings_.device.id3v23_latin1,
@@ -224,21 +351,27 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
 FileOutcome FileConverter::Convert(const SourceFile& source, const TargetPlan& plan) {
     const Held& held = FolderAt(plan.out_dir);
     if (held.folder == nullptr) return Logged(Failed(plan, held.error));
-    return Logged(Process(source, plan, Mode::kWrite, held.folder.get()));
+    return Logged(Process(source, plan, {}, held.folder.get()));
 }
 
-FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& plan, Mode mode,
+FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& plan, const Job& job,
                                    const HeldFolder* folder) {
     // A format writes its tag data into any file it is given: only names of its own.
     // By the source's name: a device's name may cut its extension.
     const TagFormat* format = settings_.convert_tags ? TagFormatFor(plan.file_name) : nullptr;
-    const bool flush = mode == Mode::kWrite && Flushes(plan.out_dir);
-    const CopyOptions options{flush, FileSystemAt(plan.out_dir).reopen_to_read};
-    const CopyAttempt attempt = MakeCopy(source, folder, plan.target_name, format, options, mode);
-    FileOutcome outcome =
-        attempt.status ? Outcome(FileOutcome::Kind::kCopied) : Failed(plan, attempt.status.error());
+    const bool flush = job.mode == Mode::kWrite && Flushes(plan.out_dir);
+    const CopyOptions options{flush, FileSystemAt(plan.out_dir).reopen_to_read, job.replacing};
+    const CopyAttempt attempt = MakeCopy(source, folder, plan.target_name, format, options, job);
+    const FileOutcome::Kind made =
+        job.replacing ? FileOutcome::Kind::kUpdated : FileOutcome::Kind::kCopied;
+    FileOutcome outcome = attempt.status ? Outcome(made) : Failed(plan, attempt.status.error());
     outcome.size = source.size();
     if (!outcome.copied()) return outcome;
+    if (folder != nullptr) Record(plan, job, source, *folder, FingerprintOf(format, job));
+    if (job.replacing && job.mode == Mode::kWrite) {
+        log_.LogText(LineKind::kStep,
+                     "The copy was made again: its source or the options changed since");
+    }
     if (flush) written_flushed_.insert(plan.out_dir);
     outcome.kept_unicode_korean = attempt.kept_unicode_korean;
     return outcome;

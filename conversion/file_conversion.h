@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "conversion/conversion_log.h"
+#include "conversion/copy_record.h"
 #include "conversion/failure.h"
 #include "conversion/target_names.h"
 #include "copy/copy.h"
@@ -29,21 +30,37 @@ struct ConversionSettings {
     bool sync_copies = false;   // each copy on its device before it gets its name; on FAT,
                                 // exFAT and NTFS always
     DeviceProfile device = DefaultDeviceProfile();  // what plays the copies
+    // What shapes a copy of a tag format's file (see OptionsFingerprint), kept in the record.
+    std::uint64_t fingerprint = 0;
+};
+
+// The fingerprint of a copy that is its source's bytes, whatever the options.
+inline constexpr std::uint64_t kWholeCopyFingerprint = 1;
+
+// Where a copy's source was found: the entry the run listed (a whole path), and the source's
+// path under it ("/" between names; "" for the listed file itself).
+struct CopyOrigin {
+    std::string listed;
+    std::string relative;
 };
 
 struct FileOutcome {
     enum class Kind {
         kCopied,
         kAlreadyThere,  // the target name was taken: a copy from an earlier run, most likely
+        kUpdated,       // a copy the record lists, made again of its changed source
         kFailed,
     };
     Kind kind = Kind::kFailed;
-    Failure failure;  // kFailed, kAlreadyThere: why (EEXIST for the latter)
+    // kFailed, kAlreadyThere: why (for the latter EEXIST, or kErrorCopyChangedSince for a copy
+    // that was to be updated)
+    Failure failure;
     // Without the Unicode-tags switch, the copy kept UTF-16 or UTF-8 tag texts in Korean.
     bool kept_unicode_korean = false;
     std::uint64_t size = 0;  // of the source as it was opened; 0 when it could not be
 
-    bool copied() const { return kind == Kind::kCopied; }
+    // A copy was made (or, in a preview, would be).
+    bool copied() const { return kind == Kind::kCopied || kind == Kind::kUpdated; }
 };
 
 // Converts files one after another under one set of switches, keeping what is worth keeping
@@ -61,6 +78,11 @@ class FileConverter {
     // copy planned into it fails the same way.
     Status MakeFolder(const TargetPlan& plan);
 
+    // The record of the held output folder: from now on each copy of the folder is judged
+    // against it (see JudgeCopy), one that changed made again in its place, and each copy
+    // made is added to it. It must outlive the conversions.
+    void UseRecord(CopyRecord& record);
+
     // Where source's copy goes in out_dir, whatever other copies a run makes there (see
     // PlanRun, which gives each its own name).
     TargetPlan Plan(const std::string& source, const std::string& out_dir);
@@ -75,6 +97,10 @@ class FileConverter {
                         bool follow_link = true);
     // The same for a copy planned already.
     FileOutcome Convert(const TargetPlan& plan, bool follow_link = true);
+    // The same for a run that keeps a record: origin goes into it. content: the copy's bytes,
+    // made by the caller (a playlist's), instead of the source's.
+    FileOutcome Convert(const TargetPlan& plan, bool follow_link, const CopyOrigin& origin,
+                        const std::string* content = nullptr);
 
     // The same for a source opened already.
     FileOutcome Convert(const SourceFile& source, const TargetPlan& plan);
@@ -85,13 +111,20 @@ class FileConverter {
 
     // Logs every line Convert would log (name line, a failure it can tell beforehand, tag
     // lines) and writes nothing; tells what Convert would make of the file.
-    FileOutcome Preview(const TargetPlan& plan);
+    FileOutcome Preview(const TargetPlan& plan, const CopyOrigin* origin = nullptr);
 
     // Puts what the conversions wrote into folders that are flushed on their devices. The
     // folders whose device reported an error, each with it.
     std::vector<Failure> Flush();
 
     const ConversionSettings& settings() const { return settings_; }
+    // Whether what is written into the folder goes to its device before the run ends.
+    bool FlushesAt(const std::string& folder) { return Flushes(folder); }
+    // The folder held at path, or none.
+    std::shared_ptr<const HeldFolder> HeldAt(const std::string& path) const;
+    // The copy's path under the record's folder, "/" between names; "" outside it or without
+    // a record.
+    std::string RecordKey(const TargetPlan& plan) const;
 
   private:
     enum class Mode { kWrite, kPreview };
@@ -104,17 +137,39 @@ class FileConverter {
         std::shared_ptr<const HeldFolder> folder;  // none when it could not be held
         Error error;                               // why not
     };
+    // What one file's conversion is given beyond its plan.
+    struct Job {
+        Job() = default;
+        Job(Mode job_mode, bool follow, const CopyOrigin* from = nullptr,
+            const std::string* bytes = nullptr)
+            : mode(job_mode), follow_link(follow), origin(from), content(bytes) {}
+        Mode mode = Mode::kWrite;
+        bool follow_link = true;
+        const CopyOrigin* origin = nullptr;    // for the record
+        const std::string* content = nullptr;  // the copy's bytes, where the caller made them
+        std::optional<FileStamp> replacing;    // an update: the recorded copy it replaces
+    };
     // Whatever one file meets fails that file alone; the outcome's line is logged here.
-    FileOutcome Guarded(const TargetPlan& plan, Mode mode, bool follow_link);
-    FileOutcome Process(const TargetPlan& plan, Mode mode, bool follow_link);
+    FileOutcome Guarded(const TargetPlan& plan, Job job);
+    FileOutcome Process(const TargetPlan& plan, Job& job);
     // folder: where the copy goes, held; none for a preview.
-    FileOutcome Process(const SourceFile& source, const TargetPlan& plan, Mode mode,
+    FileOutcome Process(const SourceFile& source, const TargetPlan& plan, const Job& job,
                         const HeldFolder* folder);
+    // What the record makes of a copy whose name is taken: an outcome when nothing is to be
+    // written, else none (job.replacing set for an update).
+    std::optional<FileOutcome> Rerun(const TargetPlan& plan, Job& job, const HeldFolder* folder,
+                                     const TagFormat* format);
+    // A copy there without a record that is what this run would make of the source: recorded.
+    void Adopt(const TargetPlan& plan, const Job& job, const TagFormat* format,
+               const FileStamp& copy);
+    void Record(const TargetPlan& plan, const Job& job, const SourceFile& source,
+                const HeldFolder& folder, std::uint64_t fingerprint);
+    std::uint64_t FingerprintOf(const TagFormat* format, const Job& job) const;
     // Logs the line of an outcome that is no copy.
     FileOutcome Logged(FileOutcome outcome);
     CopyAttempt MakeCopy(const SourceFile& source, const HeldFolder* folder,
                          const std::string& name, const TagFormat* format,
-                         const CopyOptions& options, Mode mode);
+                         const CopyOptions& options, const Job& job);
     const FolderFileSystem& FileSystemAt(const std::string& folder);
     bool Flushes(const std::string& folder);
     Status Keep(const std::string& path, Result<std::shared_ptr<const HeldFolder>> folder);
@@ -130,6 +185,8 @@ class FileConverter {
     // Room for a file's tags and its copy's, kept from file to file (see SourceBytes).
     std::string source_room_;
     std::string copy_room_;
+    CopyRecord* record_ = nullptr;
+    std::string record_root_;  // the path of the record's folder
 };
 
 }  // namespace tavelin

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "os/file_stamps.h"
 #include "os/files.h"
 #include "os/result.h"
 
@@ -47,6 +49,9 @@ struct CopyOptions {
     bool flush = false;  // the copy is on the device before it gets its name
     // The check reads the copy through a descriptor opened anew (see FolderFileSystem).
     bool reopen_to_check = true;
+    // The file of the copy's name that the copy takes the place of, as it must still be when
+    // the copy is published (see WriteCopy); none: an existing file is never replaced.
+    std::optional<FileStamp> replacing;
 };
 
 // Looks at a finished copy of size bytes, through a descriptor open for reading, before it
@@ -61,10 +66,18 @@ using CopyCheck = std::function<Status(int fd, std::uint64_t size)>;
 // hold them. A copy that check turns down is dropped with the check's error. Every failure is one
 // of making the copy (stage kCopy); the program's own are kErrorSourceChanged (its size or times
 // changed meanwhile, or fewer bytes arrived than planned) and kErrorFolderReplaced (the folder's
-// path came to name another folder during the run).
+// path came to name another folder during the run). With options.replacing, the copy takes
+// the place of the file of its name in one step (old or new, never neither, whenever the
+// process ends), and only while that is a regular file of that stamp: else
+// kErrorCopyChangedSince.
 Status WriteCopy(const SourceFile& source, const HeldFolder& folder, const std::string& name,
                  const CopyLayout& layout = CopyLayout::WholeSource(),
                  const CopyOptions& options = {}, const CopyCheck& check = {});
+
+// Whether copy holds exactly the bytes the layout makes of source, read from both (a copy
+// made earlier, to be told apart from one made otherwise).
+Result<bool> LayoutEquals(const SourceFile& source, const CopyLayout& layout,
+                          const SourceFile& copy);
 
 // The mode a copy of a file with this mode gets: its permission bits and owner write, less
 // the process's umask.

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "os/file_stamps.h"
 #include "os/result.h"
 #include "text/paths.h"
 
@@ -40,6 +42,9 @@ class HeldFolder {
 
     // Whether anything (a file, a folder, a dangling link) has this name in the folder.
     bool Holds(const std::string& name) const;
+    // The stamp of the regular file of this name in the folder (a link is none); nothing for
+    // anything else, or when nothing has the name.
+    std::optional<FileStamp> StampOf(const std::string& name) const;
 
     // The path of a name in the folder (CP949), for messages and for what must go by path.
     std::string PathOf(const std::string& name) const {

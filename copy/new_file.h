@@ -45,8 +45,8 @@ class NewFile {
     void KeepModeAndTimesOf(const SourceFile& source);
 
     // name: CP949, in the folder the file was made in. EEXIST when the name is taken; the
-    // file is then discarded.
-    bool Publish(const std::string& name);
+    // file is then discarded. replace: the file of that name is replaced, in one step.
+    bool Publish(const std::string& name, bool replace = false);
 
   private:
     void Discard();

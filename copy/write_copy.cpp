@@ -160,7 +160,44 @@ bool WritePieces(const SourceFile& source, int fd, const CopyLayout& layout, boo
     return writer.Flush();
 }
 
+// Whether copy's bytes from at are those of bytes.
+Result<bool> BytesAt(const SourceFile& copy, std::uint64_t at, std::string_view bytes,
+                     std::string& buffer) {
+    const std::optional<std::string_view> read = copy.Read(at, bytes.size(), buffer);
+    if (!read) return SystemError(Error::Stage::kCopy);
+    return *read == bytes;
+}
+
 }  // namespace
+
+Result<bool> LayoutEquals(const SourceFile& source, const CopyLayout& layout,
+                          const SourceFile& copy) {
+    const Placement placement = PlacementOf(layout, source.size());
+    if (placement.size != copy.size()) return false;
+    std::string source_buffer, copy_buffer;
+    std::uint64_t at = 0;
+    std::size_t own_at = 0;
+    for (const CopyLayout::Piece& piece : layout.pieces()) {
+        const std::string_view own = std::string_view(layout.own_bytes()).substr(own_at, piece.own);
+        own_at += piece.own;
+        const Result<bool> same_own = BytesAt(copy, at, own, copy_buffer);
+        if (!same_own || !*same_own) return same_own;
+        at += piece.own;
+        const std::uint64_t to = piece.to == kToTheEnd ? source.size() : piece.to;
+        for (std::uint64_t from = piece.from; from < to;) {
+            const std::size_t chunk =
+                static_cast<std::size_t>(std::min<std::uint64_t>(to - from, kWriteBatch));
+            const std::optional<std::string_view> bytes = source.Read(from, chunk, source_buffer);
+            if (!bytes) return SystemError(Error::Stage::kSource);
+            if (bytes->size() < chunk) return false;
+            const Result<bool> same = BytesAt(copy, at, *bytes, copy_buffer);
+            if (!same || !*same) return same;
+            from += chunk;
+            at += chunk;
+        }
+    }
+    return true;
+}
 
 CopyLayout CopyLayout::WholeSource() {
     CopyLayout layout;
@@ -219,7 +256,13 @@ Status WriteCopy(const SourceFile& source, const HeldFolder& folder, const std::
     // Last: the name goes into the folder that was opened, and only if its path still leads
     // there, so that no copy lands in a folder put in its place.
     if (!folder.InPlace()) return Error{kErrorFolderReplaced, Error::Stage::kCopy, {}};
-    return copy.Publish(name) ? Status() : Status(failed());
+    if (options.replacing) {
+        const std::optional<FileStamp> there = folder.StampOf(name);
+        if (!there || !SameStamp(*there, *options.replacing)) {
+            return Error{kErrorCopyChangedSince, Error::Stage::kCopy, {}};
+        }
+    }
+    return copy.Publish(name, options.replacing.has_value()) ? Status() : Status(failed());
 }
 
 }  // namespace tavelin

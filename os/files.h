@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "os/file_stamps.h"
 #include "os/result.h"
 
 namespace tavelin {
@@ -42,6 +43,8 @@ class SourceFile {
     int fd() const { return fd_; }
     const FileStatus& status() const { return status_; }
     std::uint64_t size() const { return static_cast<std::uint64_t>(status_.st_size); }
+    // Its size and modification time as it was opened.
+    FileStamp stamp() const;
 
     // Whether the file is still as it was opened: its size, modification and status-change
     // times (on Windows its size and last-write time); kErrorSourceChanged when not.
@@ -78,5 +81,13 @@ bool PathExists(const std::string& path);
 
 // Creates the last level of path (mode 0777 under the umask).
 bool CreateFolder(const std::string& path);
+
+// path (CP949) as a whole path: a relative one from the current folder.
+std::string WholePath(const std::string& path);
+// Deletes the file at path (a link itself, not what it leads to); false on an error (errno
+// set).
+bool RemoveFile(const std::string& path);
+// Deletes the folder at path if it is empty; false when it is not, or on an error (errno set).
+bool RemoveEmptyFolder(const std::string& path);
 
 }  // namespace tavelin

@@ -23,6 +23,8 @@ inline constexpr int kErrorUnexpected = -6;        // the program met what it ca
 inline constexpr int kErrorUnusableFolderName =
     -7;                                       // the folder a copy goes into has no usable name
 inline constexpr int kErrorCopyDiffers = -8;  // a finished copy read back is not as planned
+// A copy to be made again is not as this program left it: someone changed or replaced it.
+inline constexpr int kErrorCopyChangedSince = -9;
 
 // Whether an error is one of the above rather than the system's.
 constexpr bool IsOwnError(int error) { return error < 0; }

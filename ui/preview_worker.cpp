@@ -104,7 +104,8 @@ std::vector<LogEntry> PreviewWorker::Lines(const Request& request, unsigned mine
         request.entries, request.options,
         [&](RunStep&& step) {
             if (step.entry == selected && !cancelled()) {
-                kept_unicode_korean += PreviewStep(step, converter, log) ? 1 : 0;
+                const std::optional<FileOutcome> outcome = PreviewStep(step, converter, log);
+                kept_unicode_korean += outcome && outcome->kept_unicode_korean ? 1 : 0;
             }
         },
         cancelled);

@@ -136,9 +136,19 @@ void NewFile::KeepModeAndTimesOf(const SourceFile& source) {
     errno = saved;
 }
 
-bool NewFile::Publish(const std::string& name) {
+bool NewFile::Publish(const std::string& name, bool replace) {
     const std::string system_name = Cp949ToSystemName(name);
     const int folder = folder_->fd();
+    // A link cannot replace: a nameless file takes a temporary name first, to be renamed.
+    if (replace && temp_name_.empty()) {
+        std::string temp_name = TempNameIn(folder);
+        if (!LinkNameless(fd_, folder, temp_name)) {
+            Discard();
+            return false;
+        }
+        temp_name_ = std::move(temp_name);
+        RememberTempName(folder, temp_name_);
+    }
     bool published;
     if (temp_name_.empty()) {
         published = LinkNameless(fd_, folder, system_name);
@@ -151,7 +161,9 @@ bool NewFile::Publish(const std::string& name) {
         errno = saved;
     } else {
         published =
-            close(std::exchange(fd_, -1)) == 0 && RenameNoReplace(folder, temp_name_, system_name);
+            close(std::exchange(fd_, -1)) == 0 &&
+            (replace ? renameat(folder, temp_name_.c_str(), folder, system_name.c_str()) == 0
+                     : RenameNoReplace(folder, temp_name_, system_name));
         // fusefat gives a renamed file the time of the rename: set it once more.
         if (published && times_) utimensat(folder, system_name.c_str(), times_->data(), 0);
     }

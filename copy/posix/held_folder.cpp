@@ -74,6 +74,17 @@ bool HeldFolder::InPlace() const {
     return stat(FolderSystemName(path_).c_str(), &st) == 0 && SameFolder(st, device_, file_);
 }
 
+std::optional<FileStamp> HeldFolder::StampOf(const std::string& name) const {
+    struct stat st {};
+    if (fstatat(fd_, Cp949ToSystemName(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode)) {
+        return std::nullopt;
+    }
+    return FileStamp{
+        static_cast<std::uint64_t>(st.st_size),
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
 bool HeldFolder::Holds(const std::string& name) const {
     struct stat st {};
     return fstatat(fd_, Cp949ToSystemName(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;

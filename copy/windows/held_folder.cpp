@@ -83,6 +83,10 @@ bool HeldFolder::InPlace() const {
            (parent_ == nullptr || parent_->InPlace());
 }
 
+std::optional<FileStamp> HeldFolder::StampOf(const std::string& name) const {
+    return StampAt(PathOf(name));
+}
+
 bool HeldFolder::Holds(const std::string& name) const { return PathExists(PathOf(name)); }
 
 }  // namespace tavelin

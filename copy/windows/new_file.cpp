@@ -93,7 +93,7 @@ void NewFile::KeepModeAndTimesOf(const SourceFile& source) {
     errno = saved;
 }
 
-bool NewFile::Publish(const std::string& name) {
+bool NewFile::Publish(const std::string& name, bool replace) {
     // A late write error shows at close: the file is then not to be trusted. Not replacing
     // what has the name already.
     const std::wstring target = WideName(folder_->PathOf(name));
@@ -104,7 +104,8 @@ bool NewFile::Publish(const std::string& name) {
         (SetFileInformationByHandle(HandleOf(fd_), FileBasicInfo, &shown, sizeof shown) ||
          FailWithLastError()) &&
         _close(std::exchange(fd_, -1)) == 0 &&
-        (MoveFileExW(WideName(temp_name_).c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) ||
+        (MoveFileExW(WideName(temp_name_).c_str(), target.c_str(),
+                     MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0)) ||
          FailWithLastError());
     if (!published) {
         Discard();

@@ -12,7 +12,7 @@
 
 namespace tavelin {
 
-bool ReplaceFile(const std::string& path, std::string_view content) {
+bool ReplaceFile(const std::string& path, std::string_view content, bool flush) {
     const std::string target = Cp949ToSystemName(path);
     std::string temp_name = target + ".XXXXXX";
     UniqueFd temp(mkostemp(temp_name.data(), O_CLOEXEC));
@@ -25,14 +25,31 @@ bool ReplaceFile(const std::string& path, std::string_view content) {
     } else {
         mode = 0666 & ~ProcessUmask();
     }
-    const bool written = WriteAll(temp.get(), content) && fchmod(temp.get(), mode) == 0 &&
-                         fsync(temp.get()) == 0 && temp.Close();
+    // A file system without permission bits (FAT through FUSE) has none to give.
+    const bool moded =
+        fchmod(temp.get(), mode) == 0 || errno == ENOSYS || errno == EPERM || errno == EOPNOTSUPP;
+    const bool written = WriteAll(temp.get(), content) && moded &&
+                         (!flush || fsync(temp.get()) == 0) && temp.Close();
     if (!written || rename(temp_name.c_str(), target.c_str()) != 0) {
         unlink(temp_name.c_str());
         return false;
     }
     return true;
 }
+
+AppendingFile::~AppendingFile() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool AppendingFile::Open(const std::string& path) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = open(Cp949ToSystemName(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    return fd_ >= 0;
+}
+
+bool AppendingFile::Append(std::string_view bytes) { return WriteAll(fd_, bytes); }
+
+void HideFile(const std::string&) {}
 
 bool CreateParentFolders(const std::string& path) {
     const std::string name = Cp949ToSystemName(path);

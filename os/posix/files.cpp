@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fstream>
 #include <vector>
 
@@ -13,10 +14,6 @@
 #include "text/utf8.h"
 
 namespace tavelin {
-namespace {
-
-}  // namespace
-
 SourceFile::~SourceFile() {
     if (fd_ >= 0) close(fd_);
 }
@@ -30,6 +27,27 @@ Status SourceFile::Open(const std::string& path, bool follow_link) {
     // A pipe, socket or device: nothing to copy, and a read could wait or go on for ever.
     if (!S_ISREG(status_.st_mode)) return Error{ENODEV, Error::Stage::kSource, {}};
     return {};
+}
+
+namespace {
+
+FileStamp StampOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+FileStamp SourceFile::stamp() const { return StampOf(status_); }
+
+std::optional<FileStamp> StampAt(const std::string& path) {
+    struct stat st {};
+    if (stat(Cp949ToSystemName(path).c_str(), &st) != 0) return std::nullopt;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+        return std::nullopt;
+    }
+    return StampOf(st);
 }
 
 Status SourceFile::Unchanged() const {
@@ -101,6 +119,25 @@ bool PathExists(const std::string& path) {
 
 bool CreateFolder(const std::string& path) {
     return mkdir(Cp949ToSystemName(path).c_str(), 0777) == 0;
+}
+
+std::string WholePath(const std::string& path) {
+    if (path.starts_with('/')) return path;
+    std::string folder(PATH_MAX, '\0');
+    if (getcwd(folder.data(), folder.size()) == nullptr) return path;
+    folder.resize(std::char_traits<char>::length(folder.c_str()));
+    std::string rest = path;
+    while (rest.starts_with("./")) rest.erase(0, 2);
+    if (rest == ".") rest.clear();
+    const std::string whole = SystemNameToCp949(folder);
+    if (rest.empty()) return whole;
+    return whole.ends_with('/') ? whole + rest : whole + '/' + rest;
+}
+
+bool RemoveFile(const std::string& path) { return unlink(Cp949ToSystemName(path).c_str()) == 0; }
+
+bool RemoveEmptyFolder(const std::string& path) {
+    return rmdir(Cp949ToSystemName(path).c_str()) == 0;
 }
 
 }  // namespace tavelin

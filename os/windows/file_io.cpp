@@ -4,6 +4,7 @@
 #include <io.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "os/files.h"
 #include "os/unique_fd.h"
@@ -20,7 +21,7 @@ constexpr std::string_view kSavingSuffix = ".part";
 
 }  // namespace
 
-bool ReplaceFile(const std::string& path, std::string_view content) {
+bool ReplaceFile(const std::string& path, std::string_view content, bool flush) {
     const std::wstring target = WideName(path);
     const std::wstring temp_name = WideName(path + std::string(kSavingSuffix));
     const HANDLE file = CreateFileW(temp_name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -28,7 +29,7 @@ bool ReplaceFile(const std::string& path, std::string_view content) {
     if (file == INVALID_HANDLE_VALUE) return FailWithLastError();
     UniqueFd temp(DescriptorOf(file, _O_WRONLY | _O_BINARY));
     if (temp.get() < 0) return false;
-    bool written = WriteAll(temp.get(), content) && FlushFile(temp.get());
+    bool written = WriteAll(temp.get(), content) && (!flush || FlushFile(temp.get()));
     // Closed before any delete: a file still open for writing is not deleted.
     const int write_error = errno;
     const bool closed = temp.Close();
@@ -65,6 +66,30 @@ bool CreateParentFolders(const std::string& path) {
         }
     }
     return true;
+}
+
+AppendingFile::~AppendingFile() {
+    if (fd_ >= 0) _close(fd_);
+}
+
+bool AppendingFile::Open(const std::string& path) {
+    if (fd_ >= 0) _close(std::exchange(fd_, -1));
+    const HANDLE file = CreateFileW(WideName(path).c_str(), FILE_APPEND_DATA,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return FailWithLastError();
+    fd_ = DescriptorOf(file, _O_WRONLY | _O_APPEND | _O_BINARY);
+    return fd_ >= 0;
+}
+
+bool AppendingFile::Append(std::string_view bytes) { return WriteAll(fd_, bytes); }
+
+void HideFile(const std::string& path) {
+    const std::wstring name = WideName(path);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        SetFileAttributesW(name.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
+    }
 }
 
 }  // namespace tavelin

@@ -23,6 +23,13 @@ std::uint64_t TimeOf(const FILETIME& time) {
     return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
 }
 
+// FILETIME counts 100 ns from 1601.
+constexpr std::int64_t kFileTimeOf1970 = 116'444'736'000'000'000;
+
+std::int64_t NsSince1970(std::uint64_t file_time) {
+    return (static_cast<std::int64_t>(file_time) - kFileTimeOf1970) * 100;
+}
+
 }  // namespace
 
 SourceFile::~SourceFile() {
@@ -57,6 +64,25 @@ Status SourceFile::Open(const std::string& path, bool /*follow_link*/) {
     status_.st_size = static_cast<__int64>(SizeOf(info));
     last_write_ = TimeOf(info.ftLastWriteTime);
     return {};
+}
+
+FileStamp SourceFile::stamp() const {
+    return {static_cast<std::uint64_t>(status_.st_size), NsSince1970(last_write_)};
+}
+
+std::optional<FileStamp> StampAt(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (!GetFileAttributesExW(WideName(path).c_str(), GetFileExInfoStandard, &info)) {
+        FailWithLastError();
+        return std::nullopt;
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        errno = EISDIR;
+        return std::nullopt;
+    }
+    const std::uint64_t size =
+        (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    return FileStamp{size, NsSince1970(TimeOf(info.ftLastWriteTime))};
 }
 
 Status SourceFile::Unchanged() const {
@@ -129,6 +155,28 @@ bool PathExists(const std::string& path) {
 
 bool CreateFolder(const std::string& path) {
     return CreateDirectoryW(WideName(path).c_str(), nullptr) || FailWithLastError();
+}
+
+std::string WholePath(const std::string& path) {
+    const bool whole = path.starts_with("\\\\") || path.starts_with("//") ||
+                       (path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/'));
+    if (whole) return path;
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(size, L'\0');
+    const DWORD length = GetCurrentDirectoryW(size, folder.data());
+    if (length == 0 || length >= size) return path;
+    folder.resize(length);
+    std::string base = NameFromWide(folder);
+    if (!base.ends_with('\\')) base += '\\';
+    return base + path;
+}
+
+bool RemoveFile(const std::string& path) {
+    return DeleteFileW(WideName(path).c_str()) || FailWithLastError();
+}
+
+bool RemoveEmptyFolder(const std::string& path) {
+    return RemoveDirectoryW(WideName(path).c_str()) || FailWithLastError();
 }
 
 }  // namespace tavelin

@@ -109,7 +109,7 @@ TEST(CopyNames, TheSameSourceListedTwiceIsCopiedOnce) {
     EXPECT_THAT(result.out, Not(HasSubstr("NoRae (2)")));
     EXPECT_EQ(ReadFile(out / "NoRae.txt"), "song");
     EXPECT_EQ(ReadFile(out / "GaYo" / "Bom.txt"), "spring");
-    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 2);
+    EXPECT_EQ(CopiesIn(out).size(), 2u);
 }
 
 // Tables that spell a folder's name as ".." or with a "/" (the options window refuses them;

@@ -168,8 +168,9 @@ TEST(DeviceNames, AStickListsTheCopiesInPlayingOrder) {
     const CliResult run = RunCli(args);
     ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
     fat.Unmount();
+    // The record of copies lies between them, after the first: no player plays it.
     EXPECT_THAT(RootFolderEntries(fat.image()),
-                ElementsAre("1.txt", "2.txt", "3.txt", "10.txt", "20.txt"));
+                ElementsAre("1.txt", ".tavelin-copies", "2.txt", "3.txt", "10.txt", "20.txt"));
 }
 
 // An old player's copies go in the order of their names with the track numbers in front.

@@ -24,13 +24,7 @@ constexpr const char* kCopyName = "Keun NoRae.wav";
 constexpr std::size_t kSourceSize = 1 << 20;
 constexpr const char* kCopyDelay = "TAVELIN_TEST_COPY_DELAY_MS=1500";
 
-std::vector<std::string> EntriesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
-}
+std::vector<std::string> EntriesIn(const std::filesystem::path& folder) { return CopiesIn(folder); }
 
 class InterruptedRunTest : public testing::TestWithParam<int> {
   protected:

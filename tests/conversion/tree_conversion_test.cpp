@@ -181,7 +181,7 @@ TEST(TreeConversion, OutputFolderInsideTheTreeIsNotCopiedIntoItself) {
     }
     std::size_t files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(out))
-        files += entry.is_regular_file();
+        files += entry.is_regular_file() && entry.path().filename() != ".tavelin-copies";
     EXPECT_EQ(files, 1u);
     EXPECT_TRUE(fs::exists(out / "EumAk" / "Ga.txt"));
 }

@@ -259,9 +259,10 @@ TEST(FlushedCopies, OnAFatStickEachCopyIsOnTheDeviceBeforeItHasItsName) {
         sources.Add("봄.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text(Cp949("봄"))}}) + MpegAudio(2));
     const std::vector<std::string> calls =
         TracedCalls({"convert", "--out", fat.path().string(), Utf8(song)});
-    // fusefat has neither nameless files nor links: the hidden file is renamed.
+    // fusefat has neither nameless files nor links: the hidden file is renamed. The record of
+    // copies is written anew (its own fsync) before the folder and the device are flushed.
     EXPECT_THAT(calls, ElementsAre("fsync", "renameat2 Bom.mp3 failed", "linkat Bom.mp3 failed",
-                                   "renameat Bom.mp3", "fsync", "syncfs"));
+                                   "renameat Bom.mp3", "fsync", "fsync", "syncfs"));
     EXPECT_TRUE(std::filesystem::exists(fat.path() / "Bom.mp3"));
 }
 
@@ -274,7 +275,7 @@ TEST(FlushedCopies, ElsewhereOnlyWhenAsked) {
     EXPECT_THAT(TracedCalls({"convert", "--out", out, text}), ElementsAre("linkat Ga.txt"));
     std::filesystem::remove(dir / "out" / "Ga.txt");
     EXPECT_THAT(TracedCalls({"convert", "--sync", "--out", out, text}),
-                ElementsAre("fsync", "linkat Ga.txt", "fsync", "syncfs"));
+                ElementsAre("fsync", "linkat Ga.txt", "fsync", "fsync", "syncfs"));
 }
 
 }  // namespace

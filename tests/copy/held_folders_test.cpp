@@ -20,14 +20,7 @@ namespace fs = std::filesystem;
 constexpr std::size_t kHeldSize = 100'000;  // the copy of a source this large is held
 constexpr const char* kFolderReplaced = "its output folder was replaced during the run";
 
-std::vector<std::string> EntriesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+std::vector<std::string> EntriesIn(const fs::path& folder) { return CopiesIn(folder); }
 
 std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t count = 0;

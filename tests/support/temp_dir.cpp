@@ -1,4 +1,5 @@
 #include "tests/support/temp_dir.h"
+#include <algorithm>
 
 #include <fstream>
 #include <random>
@@ -63,6 +64,16 @@ std::string Cp949Path(const std::filesystem::path& path) {
 #else
     return SystemNameToCp949(path.string());
 #endif
+}
+
+std::vector<std::string> CopiesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != ".tavelin-copies") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace tavelin::test

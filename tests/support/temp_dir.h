@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavelin::test {
 
@@ -23,6 +24,8 @@ class TempDir {
 };
 
 void WriteFile(const std::filesystem::path& path, std::string_view content);
+// The names in a folder, sorted, but the record of copies a run keeps there.
+std::vector<std::string> CopiesIn(const std::filesystem::path& folder);
 std::string ReadFile(const std::filesystem::path& path);
 
 // A path from UTF-8 text. (Windows reads a path's narrow text in the ANSI code page.)

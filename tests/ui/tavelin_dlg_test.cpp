@@ -12,13 +12,14 @@
 #include <functional>
 #include <set>
 
-#include "romanize/jamo_tables.h"
 #include "os/system_error.h"
-#include "text/utf8.h"
 #include "res/templates.h"
-#include "tests/support/mp3_builder.h"
+#include "romanize/jamo_tables.h"
+#include "tests/support//mp3_builder.h"
 #include "tests/support/source_files.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/test_text.h"
+#include "text/utf8.h"
 #include "ui/option_dlg.h"
 #include "ui/wx_text.h"
 
@@ -340,10 +341,7 @@ TEST_F(TavelinDlgTest, StopButtonEndsTheRunAndTheWindowGoesOn) {
     wxArrayString names;
     for (int i = 0; i < kFiles; ++i) names.Add(Add(std::to_string(i) + ".mp3", song));
     window_->OnDropFiles(names);
-    const auto copies = [&] {
-        return static_cast<int>(
-            std::distance(std::filesystem::directory_iterator(dir_ / "out"), {}));
-    };
+    const auto copies = [&] { return static_cast<int>(CopiesIn(dir_ / "out").size()); };
     int asked = 0;
     window_->m_confirmStop = [&](wxWindow*) {
         ++asked;
