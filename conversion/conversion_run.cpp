@@ -427,9 +427,9 @@ std::vector<LogEntry> SummaryLines(const RunSummary& summary, Language language)
     } else if (summary.unmatched > 0) {
         lines.push_back(
             {Utf8ToCp949(Formatted(TrPlural("%zu copy no longer matches a source (listed above); "
-                                            "\"Tidy\" (tavelin-cli: --prune) deletes it",
+                                            "tavelin-cli convert --prune deletes it",
                                             "%zu copies no longer match a source (listed above); "
-                                            "\"Tidy\" (tavelin-cli: --prune) deletes them",
+                                            "tavelin-cli convert --prune deletes them",
                                             summary.unmatched, language),
                                    summary.unmatched),
                          kCarried)});

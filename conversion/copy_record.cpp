@@ -204,8 +204,10 @@ void CopyRecord::Met(const std::string& copy, const std::string& source_path) {
     met_.insert_or_assign(copy, false);
     // A name that differs in case alone is the same file on FAT, exFAT and NTFS.
     met_folded_.insert_or_assign(Cp949AsciiLower(copy), copy);
-    const auto other = by_source_.find(source_path);
-    if (other != by_source_.end() && other->second != copy) met_.try_emplace(other->second, true);
+    const auto [first, last] = by_source_.equal_range(source_path);
+    for (auto other = first; other != last; ++other) {
+        if (other->second != copy) met_.try_emplace(other->second, true);
+    }
 }
 
 std::vector<CopyRecord::Unmet> CopyRecord::UnmetEntries() const {

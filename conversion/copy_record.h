@@ -110,7 +110,7 @@ class CopyRecord {
     // record as it was read, by their sources.
     std::unordered_map<std::string, bool> met_;  // true: superseded
     std::unordered_map<std::string, std::string> met_folded_;
-    std::unordered_map<std::string, std::string> by_source_;
+    std::unordered_multimap<std::string, std::string> by_source_;
 };
 
 }  // namespace tavelin

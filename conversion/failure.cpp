@@ -123,6 +123,12 @@ void LogFailure(ConversionLog& log, const char* what, const Error& error) {
             log.LogMarkedLine(LineKind::kFailure,
                               "%s not done: the output folder was replaced during the run", what);
             return;
+        case kErrorCopyChangedSince:
+            log.LogMarkedLine(LineKind::kAlreadyThere,
+                              "%s not done: a copy to be made again was changed since it was "
+                              "made: left as it is",
+                              what);
+            return;
         case kErrorSourceBecameLink:
             log.ReportError(what, ELOOP);  // as the system refused to follow it
             return;

@@ -2,12 +2,14 @@
 // into a FAT file system, where copies are written under a hidden temporary name. (A pipe
 // listed as a source is refused now, so the copy is held by a preloaded library.)
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "tests/support/cli_runner.h"
@@ -80,6 +82,27 @@ TEST_P(InterruptedRunTest, LeavesNothingInAnOrdinaryFolder) {
     InterruptCopy(out, GetParam());
     EXPECT_TRUE(EntriesIn(out).empty());
     RunAgain(out);
+}
+
+// A copy made again for a source that changed takes its place in one step: a run ended in the
+// middle leaves the old copy whole, and the next one makes the new.
+TEST_P(InterruptedRunTest, AnUpdateEndedMidCopyLeavesTheOldCopyWhole) {
+    const auto out = dir_ / "out";
+    const std::string old_content(kSourceSize, 'z');
+    WriteFile(dir_ / kSourceName, old_content);
+    std::filesystem::last_write_time(
+        dir_ / kSourceName,
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(100));
+    ASSERT_EQ(RunCli({"convert", "--out", out.string(), (dir_ / kSourceName).string()}).exit_code,
+              0);
+    InterruptCopy(out, GetParam());  // the source rewritten: the same size, now
+    EXPECT_EQ(ReadFile(out / kCopyName), old_content);
+    EXPECT_EQ(EntriesIn(out), std::vector<std::string>{kCopyName});
+    const CliResult again =
+        RunCli({"convert", "--out", out.string(), (dir_ / kSourceName).string()});
+    EXPECT_THAT(again.out, testing::HasSubstr("0 copied, 1 updated, 0 failed"));
+    EXPECT_EQ(ReadFile(out / kCopyName), std::string(kSourceSize, 'a'));
+    EXPECT_EQ(EntriesIn(out), std::vector<std::string>{kCopyName});
 }
 
 TEST_P(InterruptedRunTest, OnFatLeavesNothingButAfterSigkillWhatTheNextRunRemoves) {
