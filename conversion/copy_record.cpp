@@ -195,8 +195,9 @@ CopyState JudgeCopy(const CopyEntry* entry, bool exists, const std::optional<Fil
     if (!exists) return CopyState::kNew;
     if (entry == nullptr || !copy) return CopyState::kUnrecorded;
     if (!SameStamp(*copy, entry->stamp)) return CopyState::kChangedSince;
-    const bool same = source && SameStamp(*source, entry->source) &&
-                      SourcePathOf(*entry) == source_path && options == entry->options;
+    // Another source's copy (another run's list took the name) is never replaced.
+    if (SourcePathOf(*entry) != source_path) return CopyState::kTaken;
+    const bool same = source && SameStamp(*source, entry->source) && options == entry->options;
     return same ? CopyState::kUnchanged : CopyState::kChanged;
 }
 

@@ -49,7 +49,8 @@ std::optional<CopyEntry> ParseRecordLine(std::string_view line);
 enum class CopyState {
     kNew,           // nothing has its name yet
     kUnchanged,     // the record's, of the same source as it is now, under the same options
-    kChanged,       // the record's, of a source that changed, or another, or other options
+    kChanged,       // the record's, of a source that changed, or under other options
+    kTaken,         // the record's, of another source
     kChangedSince,  // the record's, but the copy is no longer as this program left it
     kUnrecorded,    // something has its name that the record does not list
 };

@@ -209,6 +209,7 @@ std::optional<FileOutcome> FileConverter::Rerun(const TargetPlan& plan, Job& job
     switch (JudgeCopy(entry, true, copy, source, source_path, FingerprintOf(format, job))) {
         case CopyState::kNew:
         case CopyState::kUnchanged:
+        case CopyState::kTaken:
             return there;
         case CopyState::kUnrecorded:
             if (folder != nullptr && copy && source) Adopt(plan, job, format, *copy);
