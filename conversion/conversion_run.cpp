@@ -1,9 +1,11 @@
 #include "conversion/conversion_run.h"
 
 #include <cerrno>
+#include <map>
 
 #include "conversion/copy_record.h"
 #include "conversion/file_conversion.h"
+#include "conversion/playlists.h"
 #include "conversion/tidy.h"
 #include "copy/copy.h"
 #include "copy/new_file.h"
@@ -168,6 +170,62 @@ class RecordKeeping {
     FileConverter* converter_ = nullptr;
 };
 
+// Copies the playlists the walk put aside, each entry that names a file of the run written as
+// the path of that file's copy: their copies are made last, once every name is known.
+class PlaylistCopies {
+  public:
+    // Whether step is a playlist's, put aside.
+    bool PutAside(RunStep& step) {
+        if (!step.unread || !step.target.usable() || !IsPlaylist(step.target.file_name)) {
+            return false;
+        }
+        steps_.push_back(std::move(step));
+        return true;
+    }
+
+    template <typename Convert>
+    void ConvertAll(const std::vector<std::string>& entries, const COptions& options,
+                    ConversionLog& log, const Convert& convert) {
+        if (steps_.empty()) return;
+        std::vector<std::optional<Playlist>> playlists;
+        std::map<std::string, std::string> copies;  // the sources they name, and their copies
+        for (const RunStep& step : steps_) {
+            Result<Playlist> playlist = Playlist::Read(step.source);
+            playlists.push_back(playlist ? std::optional(std::move(*playlist)) : std::nullopt);
+            if (!playlists.back()) continue;
+            for (const std::string& named : playlists.back()->Named()) copies.emplace(named, "");
+        }
+        // The run's plan once more, for the copies of the files they name.
+        if (!copies.empty()) {
+            WalkRun(entries, options, [&](RunStep&& step) {
+                if (step.kind != RunStep::Kind::kFile || !step.target.usable()) return;
+                const auto named = copies.find(PlainPath(step.source));
+                if (named != copies.end()) named->second = PlainPath(step.target.target_path);
+            });
+            std::erase_if(copies, [](const auto& copy) { return copy.second.empty(); });
+        }
+        for (std::size_t i = 0; i < steps_.size(); ++i) {
+            const RunStep& step = steps_[i];
+            if (!playlists[i]) {
+                convert(step, nullptr);  // fails as any file that cannot be read
+                continue;
+            }
+            std::size_t outside = 0;
+            const std::string content =
+                playlists[i]->Rewritten(copies, PlainPath(step.target.out_dir), outside);
+            convert(step, &content);
+            if (outside > 0) {
+                log.LogText(LineKind::kStep,
+                            "%s: entries that name no file of the run, kept as they were: %zu",
+                            step.target.shown_name.c_str(), outside);
+            }
+        }
+    }
+
+  private:
+    std::vector<RunStep> steps_;
+};
+
 }  // namespace
 
 std::string KeptUnicodeKoreanLine(std::size_t copies, Language language) {
@@ -232,6 +290,17 @@ RunSummary RunConversion(const std::vector<std::string>& entries, const COptions
         log.LogText(LineKind::kStep, "Stopped: %zu of %zu files done", done, total);
         return summary.stopped = true;
     };
+    const auto convert = [&](const RunStep& step, const std::string* content) {
+        const CopyOrigin origin = keeping.OriginOf(step);
+        const FileOutcome outcome =
+            !step.unread ? converter.Unreadable(step.target, step.unread.error())
+                         : converter.Convert(step.target, step.follow_link, origin, content);
+        keeping.Met(converter, step, origin);
+        Count(outcome, summary);
+        if (file_done) file_done(done, outcome.size, outcome.copied());
+        ++done;
+    };
+    PlaylistCopies playlists;
     WalkRun(
         entries, options,
         [&](RunStep&& step) {
@@ -240,16 +309,10 @@ RunSummary RunConversion(const std::vector<std::string>& entries, const COptions
                 OtherStep(step, converter, log, Mode::kWrite, summary);
                 return;
             }
-            const CopyOrigin origin = keeping.OriginOf(step);
-            const FileOutcome outcome =
-                !step.unread ? converter.Unreadable(step.target, step.unread.error())
-                             : converter.Convert(step.target, step.follow_link, origin);
-            keeping.Met(converter, step, origin);
-            Count(outcome, summary);
-            if (file_done) file_done(done, outcome.size, outcome.copied());
-            ++done;
+            if (!playlists.PutAside(step)) convert(step, nullptr);
         },
         [&] { return summary.stopped; });
+    if (!stopped()) playlists.ConvertAll(entries, options, log, convert);
     stopped();  // during the last file: the run was still stopped
     keeping.Finish(!summary.stopped, tidy, log, summary);
     // The run ends when what it wrote is where the user will take it from; a device that
@@ -272,7 +335,8 @@ std::optional<FileOutcome> PreviewStep(const RunStep& step, FileConverter& conve
 }
 
 void PreviewRun(const std::vector<std::string>& entries, const COptions& options,
-                ConversionLog& log, const StepPreviewed& previewed) {
+                ConversionLog& log, const StepPreviewed& previewed, const Cancelled& cancelled,
+                std::optional<std::size_t> only) {
     const std::string out_dir = OutputFolder(options);
     FileConverter converter(SettingsOf(options), log);
     RecordKeeping keeping(entries);
@@ -280,18 +344,25 @@ void PreviewRun(const std::vector<std::string>& entries, const COptions& options
     if (Result<std::shared_ptr<const HeldFolder>> folder = HeldFolder::Open(out_dir, false)) {
         keeping.Open(*folder, converter, log);
     }
-    WalkRun(entries, options, [&](RunStep&& step) {
-        const CopyOrigin origin = keeping.OriginOf(step);
-        const std::optional<FileOutcome> outcome = PreviewStep(step, converter, log, &origin);
-        if (step.kind == RunStep::Kind::kFile) keeping.Met(converter, step, origin);
-        previewed(step, outcome ? &*outcome : nullptr);
-    });
+    WalkRun(
+        entries, options,
+        [&](RunStep&& step) {
+            if (only && step.entry != *only) return;
+            if (cancelled && cancelled()) return;
+            const CopyOrigin origin = keeping.OriginOf(step);
+            const std::optional<FileOutcome> outcome = PreviewStep(step, converter, log, &origin);
+            if (step.kind == RunStep::Kind::kFile) keeping.Met(converter, step, origin);
+            previewed(step, outcome ? &*outcome : nullptr);
+        },
+        cancelled);
+    if (only || (cancelled && cancelled())) return;
     if (CopyRecord* record = keeping.record()) LogUnmatched(UnmatchedCopies(*record), *record, log);
 }
 
 RunSummary TidyCopies(const std::vector<std::string>& entries, const COptions& options,
                       ConversionLog& log) {
     RunSummary summary;
+    summary.tidy_only = true;
     const std::string out_dir = OutputFolder(options);
     FileConverter converter(SettingsOf(options), log);
     RecordKeeping keeping(entries);
@@ -312,12 +383,27 @@ std::vector<EntryPreview> PreviewEntries(const std::vector<std::string>& listed,
     const std::size_t entries = listed.size();
     std::vector<EntryPreview> previews(entries);
     std::vector<bool> seen(entries, false);
+    // What the output folder's record says of the copies that are there; nothing is logged.
+    GatheredLines unlogged;
+    ConversionLog log;
+    log.SetSink(&unlogged);
+    FileConverter converter(SettingsOf(options), log);
+    RecordKeeping keeping(listed);
+    if (Result<std::shared_ptr<const HeldFolder>> folder =
+            HeldFolder::Open(OutputFolder(options), false)) {
+        keeping.Open(*folder, converter, log);
+    }
     WalkRun(
         listed, options,
         [&](RunStep&& step) {
             if (step.entry >= entries) return;
             EntryPreview& preview = previews[step.entry];
             const bool exists = step.target.usable() && PathExists(step.target.target_path);
+            if (exists && step.kind == RunStep::Kind::kFile &&
+                converter.StateOfTaken(step.target, keeping.OriginOf(step)) ==
+                    CopyState::kChanged) {
+                ++preview.updating;
+            }
             if (!seen[step.entry]) {
                 // The entry's own step.
                 seen[step.entry] = true;
@@ -413,11 +499,12 @@ std::string SummaryLine(const RunSummary& summary, Language language) {
 }
 
 std::vector<LogEntry> SummaryLines(const RunSummary& summary, Language language) {
-    std::vector<LogEntry> lines{{SummaryLine(summary, language)}};
+    std::vector<LogEntry> lines;
+    if (!summary.tidy_only) lines.push_back({SummaryLine(summary, language)});
     if (summary.kept_unicode_korean > 0) {
         lines.push_back({KeptUnicodeKoreanLine(summary.kept_unicode_korean, language)});
     }
-    if (summary.deleted > 0 || summary.kept > 0) {
+    if (summary.tidy_only || summary.deleted > 0 || summary.kept > 0) {
         lines.push_back(
             {Utf8ToCp949(Formatted(Tr("Tidied: %zu deleted, %zu changed since they were "
                                       "copied and kept",
@@ -427,9 +514,9 @@ std::vector<LogEntry> SummaryLines(const RunSummary& summary, Language language)
     } else if (summary.unmatched > 0) {
         lines.push_back(
             {Utf8ToCp949(Formatted(TrPlural("%zu copy no longer matches a source (listed above); "
-                                            "tavelin-cli convert --prune deletes it",
+                                            "\"Tidy\" (tavelin-cli: --prune) deletes it",
                                             "%zu copies no longer match a source (listed above); "
-                                            "tavelin-cli convert --prune deletes them",
+                                            "\"Tidy\" (tavelin-cli: --prune) deletes them",
                                             summary.unmatched, language),
                                    summary.unmatched),
                          kCarried)});

@@ -31,6 +31,7 @@ struct RunSummary {
     std::size_t unmatched = 0;
     std::size_t deleted = 0;
     std::size_t kept = 0;
+    bool tidy_only = false;  // no conversion: the output folder tidied alone (see TidyCopies)
 };
 
 // Told after each file: its number among the run's files (from 0), its size (as its copy
@@ -77,9 +78,11 @@ RunSummary TidyCopies(const std::vector<std::string>& entries, const COptions& o
 using StepPreviewed = std::function<void(const RunStep& step, const FileOutcome* outcome)>;
 
 // Logs every line a run would log and writes nothing; then the copies a run would find no
-// longer matching a source.
+// longer matching a source. only: the steps of that listed entry alone are previewed (the
+// others planned all the same, as they may take its copies' names), and nothing more.
 void PreviewRun(const std::vector<std::string>& entries, const COptions& options,
-                ConversionLog& log, const StepPreviewed& previewed);
+                ConversionLog& log, const StepPreviewed& previewed, const Cancelled& cancelled = {},
+                std::optional<std::size_t> only = std::nullopt);
 
 // Logs every line carrying out the step would log, and writes nothing (no folder, no copy).
 // The file's outcome (see StepPreviewed); nothing for another step.
@@ -101,6 +104,9 @@ struct EntryPreview {
     bool listed_again = false;  // an earlier entry is the same source: one copy is made
     std::size_t files = 0;     // a folder: the files of its tree
     std::size_t existing = 0;  // a folder: the files whose copies are there already
+    // The files whose copies are there but will be made again (see JudgeCopy): of a file, 0
+    // or 1.
+    std::size_t updating = 0;
     std::size_t unusable = 0;  // a folder: the files whose names are unusable
     int source_error = 0;      // why the entry cannot be read (an errno value), 0 when it can
 };

@@ -76,7 +76,7 @@ class CopyRecord {
     std::size_t size() const { return entries_.size(); }
 
     // Keeps the entry, and appends its line to the file at once, so that a run that is killed
-    // loses none.
+    // loses none. An entry whose line could not be appended is kept all the same (see Save).
     Status Add(CopyEntry entry);
     void Remove(std::string_view copy);
 

@@ -6,14 +6,15 @@
 #include <string_view>
 #include <utility>
 
-#include "romanize/romanizer.h"
-#include "text/cp949.h"
+#include "conversion/playlists.h"
+#include "copy/copy.h"
+#include "copy/new_file.h"
 #include "os/file_systems.h"
 #include "os/files.h"
+#include "romanize/romanizer.h"
+#include "text/cp949.h"
 #include "text/paths.h"
-#include "copy/new_file.h"
 #include "text/utf8.h"
-#include "copy/copy.h"
 
 namespace tavelin {
 namespace {
@@ -190,34 +191,65 @@ FileOutcome FileConverter::Process(const TargetPlan& plan, Job& job) {
     return Process(file, plan, job, folder);
 }
 
+TagSettings FileConverter::TagSettingsOf() const {
+    return {
+        settings_.romanizer,         settings_.unicode_tags,     {}, settings_.device.id3v23_latin1,
+        settings_.device.cover_side, settings_.device.id3v1_only};
+}
+
 std::uint64_t FileConverter::FingerprintOf(const TagFormat* format, const Job& job) const {
     if (job.content != nullptr) return (Fnv1a(*job.content) & ~std::uint64_t{3}) | 2;
     return format != nullptr ? settings_.fingerprint : kWholeCopyFingerprint;
 }
 
+std::optional<FileConverter::Judgement> FileConverter::JudgeTaken(const TargetPlan& plan,
+                                                                  const Job& job,
+                                                                  const HeldFolder* folder,
+                                                                  const TagFormat* format) const {
+    if (record_ == nullptr || job.origin == nullptr) return std::nullopt;
+    const std::string key = RecordKey(plan);
+    if (key.empty() || key == kRecordName) return std::nullopt;
+    Judgement judged;
+    judged.entry = record_->Find(key);
+    judged.copy = folder != nullptr ? folder->StampOf(plan.target_name) : StampAt(plan.target_path);
+    judged.source = StampAt(plan.source);
+    // A preview has no playlist's bytes to tell its fingerprint by: its source alone tells.
+    const bool bytes_unknown = job.content == nullptr && IsPlaylist(plan.file_name);
+    const std::uint64_t fingerprint = bytes_unknown && judged.entry != nullptr
+                                          ? judged.entry->options
+                                          : FingerprintOf(format, job);
+    judged.state = JudgeCopy(judged.entry, true, judged.copy, judged.source,
+                             SourcePathOf(job.origin->listed, job.origin->relative), fingerprint);
+    return judged;
+}
+
+std::optional<CopyState> FileConverter::StateOfTaken(const TargetPlan& plan,
+                                                     const CopyOrigin& origin) const {
+    const TagFormat* format = settings_.convert_tags ? TagFormatFor(plan.file_name) : nullptr;
+    const std::optional<Judgement> judged =
+        JudgeTaken(plan, Job(Mode::kPreview, true, &origin), nullptr, format);
+    return judged ? std::optional(judged->state) : std::nullopt;
+}
+
 std::optional<FileOutcome> FileConverter::Rerun(const TargetPlan& plan, Job& job,
                                                 const HeldFolder* folder, const TagFormat* format) {
     const FileOutcome there = Failed(plan, Error{EEXIST, Error::Stage::kCopy, {}});
-    if (record_ == nullptr || job.origin == nullptr) return there;
-    const std::string key = RecordKey(plan);
-    if (key.empty() || key == kRecordName) return there;
-    const CopyEntry* entry = record_->Find(key);
-    const std::optional<FileStamp> copy =
-        folder != nullptr ? folder->StampOf(plan.target_name) : StampAt(plan.target_path);
-    const std::optional<FileStamp> source = StampAt(plan.source);
-    const std::string source_path = SourcePathOf(job.origin->listed, job.origin->relative);
-    switch (JudgeCopy(entry, true, copy, source, source_path, FingerprintOf(format, job))) {
+    const std::optional<Judgement> judged = JudgeTaken(plan, job, folder, format);
+    if (!judged) return there;
+    switch (judged->state) {
         case CopyState::kNew:
         case CopyState::kUnchanged:
         case CopyState::kTaken:
             return there;
         case CopyState::kUnrecorded:
-            if (folder != nullptr && copy && source) Adopt(plan, job, format, *copy);
+            if (folder != nullptr && judged->copy && judged->source) {
+                Adopt(plan, job, format, *judged->copy);
+            }
             return there;
         case CopyState::kChangedSince:
             return Failed(plan, Error{kErrorCopyChangedSince, Error::Stage::kCopy, {}});
         case CopyState::kChanged:
-            job.replacing = entry->stamp;
+            job.replacing = judged->entry->stamp;
             return std::nullopt;
     }
     return there;
@@ -232,28 +264,19 @@ void FileConverter::Adopt(const TargetPlan& plan, const Job& job, const TagForma
     if (job.content != nullptr || !SameStamp({0, copy.modified_ns}, {0, stamp.modified_ns})) {
         return;
     }
-    bool same = copy.size == stamp.size && format == nullptr;
-    if (!same) {
-        // What the options make of the source now, against what is there, byte for byte.
-        CopyLayout layout = CopyLayout::WholeSource();
-        if (format != nullptr) {
-            const TagSettings tag_settings{settings_.romanizer,
-                                           settings_.unicode_tags,
-                                           {},
-                                           settings_.device.id3v23_latin1,
-                                           settings_.device.cover_side,
-                                           settings_.device.id3v1_only};
-            SourceBytes source_bytes(source, source_room_);
-            const Result<TagEdit> edit = format->Edit(source_bytes, tag_settings);
-            if (!edit) return;
-            if (edit->kind == TagEdit::Kind::kChanged) layout = edit->layout;
-        }
-        SourceFile there;
-        if (!there.Open(plan.target_path, false)) return;
-        const Result<bool> equal = LayoutEquals(source, layout, there);
-        same = equal && *equal;
+    // What the options make of the source now, against what is there, byte for byte: a size
+    // and a time may be another source's too (two runs at once, files made together).
+    CopyLayout layout = CopyLayout::WholeSource();
+    if (format != nullptr) {
+        SourceBytes source_bytes(source, source_room_);
+        const Result<TagEdit> edit = format->Edit(source_bytes, TagSettingsOf());
+        if (!edit) return;
+        if (edit->kind == TagEdit::Kind::kChanged) layout = edit->layout;
     }
-    if (!same) return;
+    SourceFile there;
+    if (!there.Open(plan.target_path, false)) return;
+    const Result<bool> same = LayoutEquals(source, layout, there);
+    if (!same || !*same) return;
     record_
         ->Add({RecordKey(plan), job.origin->listed, job.origin->relative, stamp,
                FingerprintOf(format, job), copy})
@@ -266,10 +289,14 @@ void FileConverter::Record(const TargetPlan& plan, const Job& job, const SourceF
     const std::string key = RecordKey(plan);
     const std::optional<FileStamp> copy = folder.StampOf(plan.target_name);
     if (key.empty() || !copy) return;
-    if (const Status added = record_->Add(
-            {key, job.origin->listed, job.origin->relative, source.stamp(), fingerprint, *copy});
-        !added) {
+    const Status added = record_->Add(
+        {key, job.origin->listed, job.origin->relative, source.stamp(), fingerprint, *copy});
+    // The entry is kept all the same, and written with the whole record at the run's end.
+    if (!added && !record_append_failed_) {
+        record_append_failed_ = true;
         LogFailure(log_, "RecordCopy()", added.error());
+        log_.LogText(LineKind::kStep,
+                     "The record of copies is written whole at the end of the run");
     }
 }
 
@@ -292,9 +319,7 @@ FileConverter::CopyAttempt FileConverter::MakeCopy(const SourceFile& source,
         return {WriteCopy(source, *folder, name, layout, options)};
     }
     if (format == nullptr) return whole_copy();
-    TagSettings tag_settings{
-        settings_.romanizer,         settings_.unicode_tags,     {}, settings_.device.id3v23_latin1,
-        settings_.device.cover_side, settings_.device.id3v1_only};
+    TagSettings tag_settings = TagSettingsOf();
     // One window over the source for its edits and its second reading.
     SourceBytes source_bytes(source, source_room_);
     Result<TagEdit> edit = format->Edit(source_bytes, tag_settings);
@@ -372,6 +397,9 @@ FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& p
     if (job.replacing && job.mode == Mode::kWrite) {
         log_.LogText(LineKind::kStep,
                      "The copy was made again: its source or the options changed since");
+    } else if (job.replacing) {
+        log_.LogText(LineKind::kStep,
+                     "The copy will be made again: its source or the options changed since");
     }
     if (flush) written_flushed_.insert(plan.out_dir);
     outcome.kept_unicode_korean = attempt.kept_unicode_korean;

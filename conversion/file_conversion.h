@@ -120,6 +120,9 @@ class FileConverter {
     const ConversionSettings& settings() const { return settings_; }
     // Whether what is written into the folder goes to its device before the run ends.
     bool FlushesAt(const std::string& folder) { return Flushes(folder); }
+    // What the record makes of a planned copy whose name is taken (see JudgeCopy); none
+    // without a record.
+    std::optional<CopyState> StateOfTaken(const TargetPlan& plan, const CopyOrigin& origin) const;
     // The folder held at path, or none.
     std::shared_ptr<const HeldFolder> HeldAt(const std::string& path) const;
     // The copy's path under the record's folder, "/" between names; "" outside it or without
@@ -155,6 +158,14 @@ class FileConverter {
     // folder: where the copy goes, held; none for a preview.
     FileOutcome Process(const SourceFile& source, const TargetPlan& plan, const Job& job,
                         const HeldFolder* folder);
+    struct Judgement {
+        CopyState state = CopyState::kUnrecorded;
+        const CopyEntry* entry = nullptr;
+        std::optional<FileStamp> copy;    // of what has the copy's name
+        std::optional<FileStamp> source;  // as it is now
+    };
+    std::optional<Judgement> JudgeTaken(const TargetPlan& plan, const Job& job,
+                                        const HeldFolder* folder, const TagFormat* format) const;
     // What the record makes of a copy whose name is taken: an outcome when nothing is to be
     // written, else none (job.replacing set for an update).
     std::optional<FileOutcome> Rerun(const TargetPlan& plan, Job& job, const HeldFolder* folder,
@@ -165,6 +176,7 @@ class FileConverter {
     void Record(const TargetPlan& plan, const Job& job, const SourceFile& source,
                 const HeldFolder& folder, std::uint64_t fingerprint);
     std::uint64_t FingerprintOf(const TagFormat* format, const Job& job) const;
+    TagSettings TagSettingsOf() const;
     // Logs the line of an outcome that is no copy.
     FileOutcome Logged(FileOutcome outcome);
     CopyAttempt MakeCopy(const SourceFile& source, const HeldFolder* folder,
@@ -187,6 +199,7 @@ class FileConverter {
     std::string copy_room_;
     CopyRecord* record_ = nullptr;
     std::string record_root_;  // the path of the record's folder
+    bool record_append_failed_ = false;  // said once a run
 };
 
 }  // namespace tavelin

@@ -30,6 +30,7 @@ inline constexpr int IDC_LIST_PREVIEW = 1012;
 inline constexpr int IDC_DEFAULTS = 1013;
 inline constexpr int IDC_RR_SURNAMES = 1014;
 inline constexpr int IDC_DICTIONARY = 1015;
+inline constexpr int IDC_TIDY = 1016;
 
 // The preview pane stands between the hint and the start button: everything below the hint
 // lies kPreviewHeight lower than the first layout placed it.
@@ -53,6 +54,7 @@ inline constexpr ControlTemplate kMainControls[] = {
     {K::kCustom, IDC_LIST_PREVIEW, "", 6, 144, 408, kPreviewHeight + 10},
     {K::kButton, IDC_START, N_("Start conversion"), 6, 162 + kPreviewHeight, 174, 14},
     {K::kButton, IDC_SETTINGS, N_("Settings"), 198, 162 + kPreviewHeight, 50, 14},
+    {K::kButton, IDC_TIDY, N_("Tidy"), 254, 162 + kPreviewHeight, 50, 14},
     {K::kDefaultButton, IDOK, N_("Quit"), 336, 162 + kPreviewHeight, 78, 16},
     {K::kStatic, -1, N_("Log"), 6, 178 + kPreviewHeight, 200, 8},
     {K::kCustom, IDC_LIST_LOG, "", 6, 188 + kPreviewHeight, 408, 64},

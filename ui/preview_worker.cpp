@@ -95,20 +95,16 @@ std::vector<LogEntry> PreviewWorker::Lines(const Request& request, unsigned mine
     GatheredLines gathered;
     ConversionLog log;
     log.SetSink(&gathered);
-    FileConverter converter(SettingsOf(request.options), log);
     const Cancelled cancelled = [&] { return lines_generation_.load() != mine; };
     // The entries before the selected one are planned too: they may take its copies' names.
     const std::size_t selected = request.entries.size() - 1;
     std::size_t kept_unicode_korean = 0;
-    WalkRun(
-        request.entries, request.options,
-        [&](RunStep&& step) {
-            if (step.entry == selected && !cancelled()) {
-                const std::optional<FileOutcome> outcome = PreviewStep(step, converter, log);
-                kept_unicode_korean += outcome && outcome->kept_unicode_korean ? 1 : 0;
-            }
+    PreviewRun(
+        request.entries, request.options, log,
+        [&](const RunStep&, const FileOutcome* outcome) {
+            kept_unicode_korean += outcome != nullptr && outcome->kept_unicode_korean ? 1 : 0;
         },
-        cancelled);
+        cancelled, selected);
     // What the run's end would say of Unicode tag texts, said where the user looks first.
     if (kept_unicode_korean > 0) {
         log.LogLine("%s", KeptUnicodeKoreanLine(kept_unicode_korean, UserLanguage()).c_str());

@@ -9,13 +9,24 @@ RunThread::~RunThread() {
     if (thread_.joinable()) thread_.join();
 }
 
-void RunThread::Start(std::vector<std::string> entries, COptions options) {
+void RunThread::Start(std::vector<std::string> entries, COptions options, Work work) {
     if (thread_.joinable()) thread_.join();
     stop_.store(false);
     running_ = true;
-    thread_ = std::thread([this, entries = std::move(entries), options = std::move(options)] {
-        Run(entries, options);
+    thread_ = std::thread([this, work, entries = std::move(entries), options = std::move(options)] {
+        if (work == Work::kTidy) {
+            Tidy(entries, options);
+        } else {
+            Run(entries, options);
+        }
     });
+}
+
+void RunThread::Tidy(const std::vector<std::string>& entries, const COptions& options) {
+    ConversionLog log;
+    log.SetSink(this);
+    const RunSummary summary = TidyCopies(entries, options, log);
+    Report([&](Pending& pending) { pending.finished = summary; });
 }
 
 void RunThread::Run(const std::vector<std::string>& entries, const COptions& options) {

@@ -42,8 +42,12 @@ class RunThread : private LogSink {
     RunThread(const RunThread&) = delete;
     RunThread& operator=(const RunThread&) = delete;
 
+    enum class Work {
+        kConvert,  // a conversion run (see RunConversion)
+        kTidy,     // the output folder tidied (see TidyCopies)
+    };
     // From the report `finished` on, a new run may start.
-    void Start(std::vector<std::string> entries, COptions options);
+    void Start(std::vector<std::string> entries, COptions options, Work work = Work::kConvert);
     bool Running() const { return running_; }
     // The run ends after the file in hand.
     void Stop() { stop_.store(true); }
@@ -59,6 +63,7 @@ class RunThread : private LogSink {
     void AddLine(std::string_view line) override;
     void AddMarkedLine(std::string_view line, LineKind kind) override;
     void Run(const std::vector<std::string>& entries, const COptions& options);
+    void Tidy(const std::vector<std::string>& entries, const COptions& options);
     template <typename Change>
     void Report(Change change);
     void Deliver();

@@ -82,8 +82,8 @@ void TellUser(wxWindow* owner, const wxString& message) {
 
 // Controls that would change the list, the options or the output folder. The start button
 // stops a run in hand.
-constexpr int kEditingControls[] = {res::IDC_ADD, res::IDC_ADD_FOLDER, res::IDC_REMOVE,
-                                    res::IDC_OUTPUT_FOLDER, res::IDC_SETTINGS};
+constexpr int kEditingControls[] = {res::IDC_ADD,           res::IDC_ADD_FOLDER, res::IDC_REMOVE,
+                                    res::IDC_OUTPUT_FOLDER, res::IDC_SETTINGS,   res::IDC_TIDY};
 const char* const kStopLabel = wxTRANSLATE("Stop");
 
 // The number that picks a plural form: wxWidgets takes an unsigned int, a count of files
@@ -118,7 +118,15 @@ wxString TargetText(const EntryPreview& target) {
                                target.files);
         }
     }
-    if (target.exists) text += "  " + _("(already there)");
+    if (target.folder && target.updating > 0) {
+        text += "  " + wxString::Format(wxPLURAL("(%zu to be made again)", "(%zu to be made again)",
+                                                 PluralNumber(target.updating)),
+                                        target.updating);
+    } else if (!target.folder && target.updating > 0) {
+        text += "  " + _("(changed: to be made again)");
+    } else if (target.exists) {
+        text += "  " + _("(already there)");
+    }
     return text;
 }
 
@@ -126,8 +134,10 @@ CFileList::Mark MarkOf(const EntryPreview& target) {
     if (target.source_error != 0 || !target.usable || target.unusable > 0) {
         return CFileList::Mark::kFails;
     }
-    return target.exists || target.listed_again ? CFileList::Mark::kAlreadyThere
-                                                : CFileList::Mark::kNone;
+    // A copy to be made again is work of the run's, as a new one is.
+    return (target.exists && target.updating == 0) || target.listed_again
+               ? CFileList::Mark::kAlreadyThere
+               : CFileList::Mark::kNone;
 }
 
 constexpr int kProgressRange = 1000;
@@ -259,6 +269,7 @@ CTavelinDlg::CTavelinDlg()
         {res::IDC_START, &CTavelinDlg::OnStartConversion},
         {res::IDC_SETTINGS, &CTavelinDlg::OnSettings},
         {res::IDC_OPEN_FOLDER, &CTavelinDlg::OnOpenFolder},
+        {res::IDC_TIDY, &CTavelinDlg::OnTidy},
     };
     for (const auto& [id, handler] : buttons) {
         Bind(
@@ -466,10 +477,23 @@ void CTavelinDlg::OnStartConversion() {
     start->SetLabel(Translated(kStopLabel));
     if (m_listLog->GetCount() > 0) m_listLog->Append(LogEntry{RunSeparator(), LineKind::kStep});
     m_runStarted = std::chrono::steady_clock::now();
-    m_run.Start(ListedEntries(), m_options);
+    m_run.Start(ListedEntries(), m_options, RunThread::Work::kConvert);
     m_textProgress->SetLabel(wxString());
     m_gaugeProgress->SetValue(0);
     PlaceLogAndProgress();
+}
+
+void CTavelinDlg::OnTidy() {
+    if (IsRunning()) return;
+    if (m_listFiles->GetCount() == 0) {
+        LogLine("%s", EmptyListLine().c_str());
+        return;
+    }
+    EnableEditing(false);
+    FindWindow(res::IDC_START)->Disable();
+    if (m_listLog->GetCount() > 0) m_listLog->Append(LogEntry{RunSeparator(), LineKind::kStep});
+    m_runStarted = std::chrono::steady_clock::now();
+    m_run.Start(ListedEntries(), m_options, RunThread::Work::kTidy);
 }
 
 void CTavelinDlg::StopRun() {
@@ -503,7 +527,7 @@ void CTavelinDlg::OnRunFinished(const RunSummary& summary) {
     SetTitle(m_strTitle);
     EnableEditing(true);
     wxWindow* start = FindWindow(res::IDC_START);
-    start->SetLabel(m_strStartLabel);
+    if (!m_strStartLabel.empty()) start->SetLabel(std::exchange(m_strStartLabel, wxString()));
     start->Enable();
     RefreshPreview();  // the copies made are there now
     if (m_nEndAfterRun) EndModal(*std::exchange(m_nEndAfterRun, std::nullopt));

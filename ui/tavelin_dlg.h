@@ -38,6 +38,9 @@ class CTavelinDlg : public wxDialog, private LogSink {
     void OnOutputFolder();
     void OnOpenFolder();
     void OnSettings();
+    // Deletes the copies of the output folder's record that no longer match a source of the
+    // list (see TidyCopies), on the run's thread.
+    void OnTidy();
     // Starts a run; during one, stops it after the file in hand (the button reads 멈춤 then).
     void OnStartConversion();
 

@@ -127,7 +127,8 @@ TEST_P(RerunTest, NewNamesListTheOldCopiesAndPruneDeletesOnlyThose) {
     EXPECT_THAT(renamed.out, HasSubstr("Copies that no longer match a source (3):"));
     EXPECT_THAT(
         renamed.out,
-        HasSubstr("3 copies no longer match a source (listed above); tavelin-cli convert --prune"));
+        HasSubstr(
+            "3 copies no longer match a source (listed above); \"Tidy\" (tavelin-cli: --prune)"));
     EXPECT_TRUE(fs::exists(old_folder / "Bom.mp3"));  // listed only
 
     const CliResult dry = Convert({"--style", "4", "--dry-run"});

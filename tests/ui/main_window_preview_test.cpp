@@ -150,7 +150,7 @@ TEST_F(MainWindowPreviewTest, TabFollowsTheLayout) {
     std::vector<int> order;
     window_->CallAfter([&] {
         window_->m_listFiles->SetFocus();
-        for (int i = 0; i < 13; ++i) {
+        for (int i = 0; i < 14; ++i) {
             wxWindow* focus = wxWindow::FindFocus();
             while (focus != nullptr && focus->GetParent() != window_) focus = focus->GetParent();
             order.push_back(focus != nullptr ? focus->GetId() : 0);
@@ -163,7 +163,8 @@ TEST_F(MainWindowPreviewTest, TabFollowsTheLayout) {
     EXPECT_THAT(order,
                 ElementsAre(res::IDC_LIST_FILES, res::IDC_ADD, res::IDC_ADD_FOLDER, res::IDC_REMOVE,
                             res::IDC_OUTPUT_FOLDER, res::IDC_EDIT_OUTDIR, res::IDC_OPEN_FOLDER,
-                            res::IDC_LIST_PREVIEW, res::IDC_START, res::IDC_SETTINGS, wxID_OK,
+                            res::IDC_LIST_PREVIEW, res::IDC_START, res::IDC_SETTINGS,
+                            res::IDC_TIDY, wxID_OK,
                             res::IDC_LIST_LOG, res::IDC_LIST_FILES));
 }
 

@@ -9,13 +9,14 @@
 #include <wx/timer.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <set>
 
 #include "os/system_error.h"
 #include "res/templates.h"
 #include "romanize/jamo_tables.h"
-#include "tests/support//mp3_builder.h"
+#include "tests/support/mp3_builder.h"
 #include "tests/support/source_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_text.h"
@@ -27,7 +28,9 @@ namespace tavelin {
 namespace {
 
 using namespace test;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 // An MP3 whose long lyrics take their time to romanize, so that a run of a few hundred lasts
 // long enough for the window to act during it, however fast the copies are.
@@ -199,6 +202,53 @@ TEST_F(TavelinDlgTest, RunOfThreeFilesWhoseSecondWasConvertedLogsInOrder) {
                             "셋.txt --> Ses.txt", "복사 2개, 이미 있음 1개, 실패 0개"));
     EXPECT_EQ(window_->m_listFiles->GetCount(), 3u);  // the list stays as it was
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "Ses.txt"));
+}
+
+// A rerun makes again the copy of a source that changed and lists the one whose source is
+// gone; 정리 deletes that one alone.
+TEST_F(TavelinDlgTest, ARerunUpdatesAndTidyDeletesWhatNoLongerMatches) {
+    const auto library = dir_ / "library";
+    std::filesystem::create_directories(library);
+    for (const char* name : {"봄.txt", "여름.txt"}) {
+        WriteFile(library / Utf8Path(name), name);
+        std::filesystem::last_write_time(
+            library / Utf8Path(name),
+            std::filesystem::file_time_type::clock::now() - std::chrono::hours(100));
+    }
+    window_->OnDropFiles(wxArrayString(1, wxString::FromUTF8(library.string())));
+    RunToTheEnd();
+    WriteFile(library / Utf8Path("봄.txt"), "spring, fixed");
+    window_->RefreshMarks();
+    WaitForThePreview();
+    EXPECT_EQ(window_->m_listFiles->GetTarget(0).utf8_string(),
+              "library/  (파일 2개)  (1개 다시 만듦)");
+    EXPECT_EQ(window_->m_listFiles->GetMark(0), CFileList::Mark::kNone);
+    window_->m_listFiles->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    WaitForThePreview();
+    EXPECT_THAT(window_->m_listPreview->GetStrings(),
+                Contains(wxString::FromUTF8(
+                    "복사본을 다시 만듭니다: 그 뒤로 원본이나 옵션이 바뀌었습니다")));
+    std::filesystem::remove(library / Utf8Path("여름.txt"));
+    RunToTheEnd();
+    const auto copies = dir_ / "out" / "library";
+    EXPECT_THAT(Log(), Contains("복사 0개, 갱신 1개, 실패 0개"));
+    EXPECT_THAT(Log(), Contains(HasSubstr("복사본 1개가 더 이상 원본과 맞지 않습니다")));
+    EXPECT_EQ(ReadFile(copies / "Bom.txt"), "spring, fixed");
+    ASSERT_TRUE(std::filesystem::exists(copies / "YeoReum.txt"));
+
+    window_->OnTidy();
+    while (window_->IsRunning()) {
+        wxYield();
+        wxMilliSleep(1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(copies / "YeoReum.txt"));
+    EXPECT_THAT(Log(), Contains("지움: " + (copies / "YeoReum.txt").string()));
+    EXPECT_EQ(Log().back(), "정리: 1개 지움, 복사 뒤에 바뀐 0개는 그대로 둠");
+    // The window is ready for the next run.
+    EXPECT_EQ(window_->FindWindow(res::IDC_START)->GetLabel().utf8_string(), "변환 시작");
+    EXPECT_TRUE(window_->FindWindow(res::IDC_START)->IsEnabled());
+    EXPECT_TRUE(window_->FindWindow(res::IDC_ADD)->IsEnabled());
+    EXPECT_EQ(ReadFile(copies / "Bom.txt"), "spring, fixed");
 }
 
 TEST_F(TavelinDlgTest, RootFolderAsOutputFolderGivesWorkingTargets) {
