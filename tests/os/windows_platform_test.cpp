@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "conversion/conversion_run.h"
@@ -137,6 +139,44 @@ TEST(WindowsNames, EveryEntryOfATreeIsCopiedAsNamed) {
     // (under Wine) the console.
     for (const auto& [name, content] : files) DeleteFileW((source + L"\\" + name).c_str());
     RemoveDirectoryW((source + L"\\\uC568\uBC94.").c_str());
+}
+
+// A rerun: a changed source's copy takes the old one's place (replacing, as Windows moves
+// files), a gone source's copy is tidied away, and the record of copies is hidden.
+TEST(Reruns, AChangedCopyIsMadeAgainAndAGoneOneTidied) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const fs::path source = dir / "src";
+    fs::create_directories(source);
+    const fs::path spring = source / fs::path(L"\uBD04.txt");        // 봄.txt
+    const fs::path summer = source / fs::path(L"\uC5EC\uB984.txt");  // 여름.txt
+    for (const fs::path& file : {spring, summer}) {
+        test::WriteFile(file, "first");
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(100));
+    }
+    COptions options;
+    options.OutDir = Cp949ToUtf16(test::Cp949Path(dir / "out"));
+    test::CapturedLog captured;
+    const std::vector<std::string> entries = {test::Cp949Path(source)};
+    EXPECT_EQ(RunConversion(entries, options, captured.log).copied, 2u);
+    EXPECT_EQ(RunConversion(entries, options, captured.log).already_there, 2u);
+
+    test::WriteFile(spring, "spring, fixed");
+    fs::remove(summer);
+    const RunSummary rerun =
+        RunConversion(entries, options, captured.log, {}, nullptr, std::nullopt, true);
+    EXPECT_EQ(rerun.updated, 1u);
+    EXPECT_EQ(rerun.deleted, 1u);
+    EXPECT_EQ(rerun.failed, 0u) << (rerun.failures.empty() ? "" : rerun.failures[0].source);
+    const std::wstring out = WideName(test::Cp949Path(dir / "out"));
+    EXPECT_EQ(ReadWide(out + L"\\src\\Bom.txt"), "spring, fixed");
+    EXPECT_EQ(GetFileAttributesW((out + L"\\src\\YeoReum.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+    const DWORD record = GetFileAttributesW((out + L"\\.tavelin-copies").c_str());
+    EXPECT_NE(record, INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(record & FILE_ATTRIBUTE_HIDDEN);
+    // The hidden record is written anew by the next run all the same.
+    EXPECT_EQ(RunConversion(entries, options, captured.log).already_there, 1u);
+    EXPECT_EQ(RunConversion(entries, options, captured.log).failed, 0u);
 }
 
 // Windows drops a name's trailing dots and spaces and compares names without their case:
