@@ -28,7 +28,7 @@ while IFS= read -r -d '' file; do
         continue
     fi
     grep -q "kept as they were" <<<"$log" && kept=$((kept + 1))
-    copy="$(find "$out" -type f | head -n 1)"
+    copy="$(find "$out" -type f ! -name .tavelin-copies | head -n 1)"
     if [ -z "$copy" ]; then
         refused=$((refused + 1))
         echo "no copy: $file: $(grep -m1 'not done\|failed' <<<"$log")"

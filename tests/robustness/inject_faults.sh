@@ -77,7 +77,7 @@ check() {  # check SYSCALL ERROR WHEN STATUS
         broken=$((broken + 1))
         return
     fi
-    if find "$out" -name '.tavelin-*' 2>/dev/null | grep -q .; then
+    if find "$out" -name '.tavelin-*' ! -name '.tavelin-copies' 2>/dev/null | grep -q .; then
         echo "BROKEN ($1 $2 at call $3): a temporary file was left"
         broken=$((broken + 1))
     fi
