@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <map>
+#include <set>
 
 #include "conversion/copy_record.h"
 #include "conversion/file_conversion.h"
@@ -135,17 +136,34 @@ class RecordKeeping {
         return {listed_.at(step.entry), std::move(relative)};
     }
 
-    void Met(const FileConverter& converter, const RunStep& step, const CopyOrigin& origin) {
-        if (!record_ || !step.target.usable()) return;
-        record_->Met(converter.RecordKey(step.target),
-                     SourcePathOf(origin.listed, origin.relative));
+    // The run planned the step: a file's copy, there after it (copy_there) or not, or a folder
+    // it could not read (whose entry is then not walked whole).
+    void Met(const FileConverter& converter, const RunStep& step, bool copy_there) {
+        if (step.kind == RunStep::Kind::kUnreadable) unwalked_.insert(step.entry);
+        if (!record_ || step.kind != RunStep::Kind::kFile) return;
+        if (step.target.usable()) record_->Met(converter.RecordKey(step.target));
+        if (!step.target.usable() || !copy_there) {
+            const CopyOrigin origin = OriginOf(step);
+            uncopied_.insert(SourcePathOf(origin.listed, origin.relative));
+        }
+    }
+
+    // Where sources stand now: the listed entries walked whole (as whole paths), and the
+    // sources that have no copy under the names the run gives.
+    SourcesSeen Seen() const {
+        SourcesSeen seen;
+        for (std::size_t i = 0; i < listed_.size(); ++i) {
+            if (unwalked_.count(i) == 0) seen.walked.insert(listed_[i]);
+        }
+        seen.uncopied = uncopied_;
+        return seen;
     }
 
     // Lists the unmatched copies and, with tidy, deletes them; then saves the record.
     void Finish(bool complete, bool tidy, ConversionLog& log, RunSummary& summary) {
         if (!record_) return;
         if (complete) {
-            const std::vector<CopyEntry> unmatched = UnmatchedCopies(*record_);
+            const std::vector<CopyEntry> unmatched = UnmatchedCopies(*record_, Seen());
             summary.unmatched = unmatched.size();
             LogUnmatched(unmatched, *record_, log);
             if (tidy) {
@@ -168,6 +186,8 @@ class RecordKeeping {
     std::vector<std::string> listed_;  // each entry as a whole path
     std::optional<CopyRecord> record_;
     FileConverter* converter_ = nullptr;
+    std::set<std::size_t> unwalked_;  // entries with a folder that could not be read
+    std::set<std::string> uncopied_;  // sources whose copies the run has not (see Met)
 };
 
 // Copies the playlists the walk put aside, each entry that names a file of the run written as
@@ -295,7 +315,7 @@ RunSummary RunConversion(const std::vector<std::string>& entries, const COptions
         const FileOutcome outcome =
             !step.unread ? converter.Unreadable(step.target, step.unread.error())
                          : converter.Convert(step.target, step.follow_link, origin, content);
-        keeping.Met(converter, step, origin);
+        keeping.Met(converter, step, outcome.kind != FileOutcome::Kind::kFailed);
         Count(outcome, summary);
         if (file_done) file_done(done, outcome.size, outcome.copied());
         ++done;
@@ -351,12 +371,14 @@ void PreviewRun(const std::vector<std::string>& entries, const COptions& options
             if (cancelled && cancelled()) return;
             const CopyOrigin origin = keeping.OriginOf(step);
             const std::optional<FileOutcome> outcome = PreviewStep(step, converter, log, &origin);
-            if (step.kind == RunStep::Kind::kFile) keeping.Met(converter, step, origin);
+            keeping.Met(converter, step, outcome && outcome->kind != FileOutcome::Kind::kFailed);
             previewed(step, outcome ? &*outcome : nullptr);
         },
         cancelled);
     if (only || (cancelled && cancelled())) return;
-    if (CopyRecord* record = keeping.record()) LogUnmatched(UnmatchedCopies(*record), *record, log);
+    if (CopyRecord* record = keeping.record()) {
+        LogUnmatched(UnmatchedCopies(*record, keeping.Seen()), *record, log);
+    }
 }
 
 RunSummary TidyCopies(const std::vector<std::string>& entries, const COptions& options,
@@ -369,12 +391,11 @@ RunSummary TidyCopies(const std::vector<std::string>& entries, const COptions& o
     Result<std::shared_ptr<const HeldFolder>> folder = HeldFolder::Open(out_dir, false);
     if (!folder) return summary;  // no folder, nothing to tidy
     keeping.Open(*folder, converter, log);
-    bool complete = true;
+    // Nothing is copied here: a copy under the name a run would give now must be there already.
     WalkRun(entries, options, [&](RunStep&& step) {
-        if (step.kind == RunStep::Kind::kUnreadable) complete = false;
-        if (step.kind == RunStep::Kind::kFile) keeping.Met(converter, step, keeping.OriginOf(step));
+        keeping.Met(converter, step, step.target.usable() && PathExists(step.target.target_path));
     });
-    keeping.Finish(complete, true, log, summary);
+    keeping.Finish(true, true, log, summary);
     return summary;
 }
 

@@ -149,46 +149,6 @@ std::optional<CopyEntry> ParseRecordLine(std::string_view line) {
                      *options,  {*copy_size, *copy_time}};
 }
 
-Result<CopyRecord> CopyRecord::Read(std::shared_ptr<const HeldFolder> folder) {
-    CopyRecord record(std::move(folder));
-    Result<std::string> text =
-        ReadWholeFile(record.folder_->PathOf(std::string(kRecordName)), kLargestRecord);
-    if (!text && text.error().code != ENOENT) return text.error();
-    if (text) record.entries_ = EntriesOf(*text);
-    if (text) record.file_size_ = text->size();
-    for (const auto& [key, entry] : record.entries_) {
-        record.by_source_.emplace(SourcePathOf(entry), key);
-    }
-    return record;
-}
-
-std::unordered_map<std::string, CopyEntry> CopyRecord::EntriesOf(std::string_view text) {
-    std::unordered_map<std::string, CopyEntry> entries;
-    if (!text.starts_with(kHeader)) return entries;
-    for (std::size_t start = kHeader.size(); start < text.size();) {
-        const std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) break;  // cut short
-        if (std::optional<CopyEntry> entry = ParseRecordLine(text.substr(start, end - start))) {
-            std::string key = entry->copy;
-            entries.insert_or_assign(std::move(key), std::move(*entry));
-        }
-        start = end + 1;
-    }
-    return entries;
-}
-
-const CopyEntry* CopyRecord::Find(std::string_view copy) const {
-    const auto found = entries_.find(std::string(copy));
-    return found == entries_.end() ? nullptr : &found->second;
-}
-
-std::vector<const CopyEntry*> CopyRecord::Entries() const {
-    std::vector<const CopyEntry*> all;
-    all.reserve(entries_.size());
-    for (const auto& [copy, entry] : entries_) all.push_back(&entry);
-    return all;
-}
-
 CopyState JudgeCopy(const CopyEntry* entry, bool exists, const std::optional<FileStamp>& copy,
                     const std::optional<FileStamp>& source, const std::string& source_path,
                     std::uint64_t options) {
@@ -201,37 +161,94 @@ CopyState JudgeCopy(const CopyEntry* entry, bool exists, const std::optional<Fil
     return same ? CopyState::kUnchanged : CopyState::kChanged;
 }
 
-void CopyRecord::Met(const std::string& copy, const std::string& source_path) {
-    met_.insert_or_assign(copy, false);
-    // A name that differs in case alone is the same file on FAT, exFAT and NTFS.
-    met_folded_.insert_or_assign(Cp949AsciiLower(copy), copy);
-    const auto [first, last] = by_source_.equal_range(source_path);
-    for (auto other = first; other != last; ++other) {
-        if (other->second != copy) met_.try_emplace(other->second, true);
+Result<CopyRecord> CopyRecord::Read(std::shared_ptr<const HeldFolder> folder) {
+    CopyRecord record(std::move(folder));
+    Result<std::string> text = ReadWholeFile(record.Path(), kLargestRecord);
+    if (!text && text.error().code != ENOENT) return text.error();
+    if (text) {
+        record.read_size_ = text->size();
+        record.Take(*text);
+        *text = std::string();  // before the entries are sorted, which takes room of its own
+        record.Sort();
+    }
+    return record;
+}
+
+void CopyRecord::Take(std::string_view text) {
+    if (!text.starts_with(kHeader)) return;
+    // Room for them all at once, rather than grown twice over.
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    entries_.reserve(lines);
+    names_.reserve(text.size() / 2);
+    for (std::size_t start = kHeader.size(); start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) break;  // cut short
+        if (std::optional<CopyEntry> entry = ParseRecordLine(text.substr(start, end - start))) {
+            Kept kept;
+            kept.copy_at = static_cast<std::uint32_t>(names_.size());
+            kept.copy_size = static_cast<std::uint32_t>(entry->copy.size());
+            names_ += entry->copy;
+            kept.relative_at = static_cast<std::uint32_t>(names_.size());
+            kept.relative_size = static_cast<std::uint32_t>(entry->relative.size());
+            names_ += entry->relative;
+            const auto listed = std::find(listed_.begin(), listed_.end(), entry->listed);
+            kept.listed = static_cast<std::uint32_t>(listed - listed_.begin());
+            if (listed == listed_.end()) listed_.push_back(std::move(entry->listed));
+            kept.source = entry->source;
+            kept.options = entry->options;
+            kept.stamp = entry->stamp;
+            kept.line = static_cast<std::uint32_t>(entries_.size());
+            entries_.push_back(kept);
+        }
+        start = end + 1;
     }
 }
 
-std::vector<CopyRecord::Unmet> CopyRecord::UnmetEntries() const {
-    std::vector<Unmet> unmet;
-    for (const auto& [copy, entry] : entries_) {
-        const auto met = met_.find(copy);
-        if (met != met_.end() && !met->second) continue;
-        const auto folded = met_folded_.find(Cp949AsciiLower(copy));
-        unmet.push_back({&entry, met != met_.end(),
-                         folded != met_folded_.end() ? folded->second : std::string()});
+void CopyRecord::Sort() {
+    // By copy, the last line of each standing.
+    std::sort(entries_.begin(), entries_.end(), [this](const Kept& a, const Kept& b) {
+        const std::string_view one = CopyOf(a), other = CopyOf(b);
+        return one != other ? one < other : a.line < b.line;
+    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (i + 1 < entries_.size() && CopyOf(entries_[i + 1]) == CopyOf(entries_[i])) continue;
+        entries_[kept++] = entries_[i];
     }
-    std::sort(unmet.begin(), unmet.end(),
-              [](const Unmet& a, const Unmet& b) { return a.entry->copy < b.entry->copy; });
-    return unmet;
+    entries_.resize(kept);
+    entries_.shrink_to_fit();
+}
+
+CopyEntry CopyRecord::EntryOf(const Kept& kept) const {
+    return {std::string(CopyOf(kept)),
+            listed_[kept.listed],
+            names_.substr(kept.relative_at, kept.relative_size),
+            kept.source,
+            kept.options,
+            kept.stamp};
+}
+
+const CopyRecord::Kept* CopyRecord::Lookup(std::string_view copy) const {
+    const auto found = std::lower_bound(
+        entries_.begin(), entries_.end(), copy,
+        [this](const Kept& kept, std::string_view name) { return CopyOf(kept) < name; });
+    if (found == entries_.end() || CopyOf(*found) != copy || found->removed) return nullptr;
+    return &*found;
+}
+
+CopyRecord::Kept* CopyRecord::Lookup(std::string_view copy) {
+    return const_cast<Kept*>(std::as_const(*this).Lookup(copy));
+}
+
+std::optional<CopyEntry> CopyRecord::Find(std::string_view copy) const {
+    const Kept* kept = Lookup(copy);
+    if (kept == nullptr) return std::nullopt;
+    return EntryOf(*kept);
 }
 
 std::string CopyRecord::Path() const { return folder_->PathOf(std::string(kRecordName)); }
 
-Status CopyRecord::Add(CopyEntry entry) {
-    const std::string line = RecordLine(entry);
-    std::erase(removed_, entry.copy);
-    std::string key = entry.copy;
-    entries_.insert_or_assign(std::move(key), std::move(entry));
+Status CopyRecord::Append(const std::string& line) {
     if (appending_ == nullptr) {
         // By its path, once, while that leads to the folder the run holds.
         if (!folder_->InPlace()) return Error{kErrorFolderReplaced, Error::Stage::kCopy, {}};
@@ -241,49 +258,108 @@ Status CopyRecord::Add(CopyEntry entry) {
         if (!file->Open(path) || (fresh && !file->Append(kHeader))) {
             return SystemError(Error::Stage::kCopy);
         }
-        if (fresh) file_size_ = kHeader.size();
         appending_ = std::move(file);
     }
     if (!appending_->Append(line)) return SystemError(Error::Stage::kCopy);
-    file_size_ += line.size();
     return {};
 }
 
+Status CopyRecord::Add(const CopyEntry& entry) {
+    // The entry of a copy the record has is changed in place, where it is of the same source.
+    if (Kept* kept = Lookup(entry.copy);
+        kept != nullptr && listed_[kept->listed] == entry.listed &&
+        std::string_view(names_).substr(kept->relative_at, kept->relative_size) == entry.relative) {
+        kept->source = entry.source;
+        kept->options = entry.options;
+        kept->stamp = entry.stamp;
+        kept->changed = true;
+        changed_ = true;
+    }
+    return Append(RecordLine(entry));
+}
+
 void CopyRecord::Remove(std::string_view copy) {
-    if (entries_.erase(std::string(copy)) > 0) removed_.emplace_back(copy);
+    if (Kept* kept = Lookup(copy)) {
+        kept->removed = true;
+        changed_ = true;
+    }
+}
+
+void CopyRecord::Met(std::string_view copy) {
+    if (Kept* kept = Lookup(copy)) {
+        kept->met = true;
+    } else if (!entries_.empty()) {
+        met_folded_.insert_or_assign(Cp949AsciiLower(copy), std::string(copy));
+    }
+}
+
+std::vector<CopyRecord::Unmet> CopyRecord::UnmetEntries() const {
+    std::vector<Unmet> unmet;
+    for (const Kept& kept : entries_) {
+        if (kept.met || kept.removed) continue;
+        const auto twin = met_folded_.find(Cp949AsciiLower(CopyOf(kept)));
+        unmet.push_back({EntryOf(kept), twin != met_folded_.end() ? twin->second : std::string()});
+    }
+    return unmet;
 }
 
 Status CopyRecord::Save(bool flush) {
-    const std::string path = Path();
+    if (!changed_) return {};  // the file holds every line already, each copy's last standing
     // The run's failures say that the folder was replaced; what it appended stands.
     if (!folder_->InPlace()) return {};
-    // What other runs appended since this one read the record stays: the file is read again
-    // when it grew by more than this run appended.
-    const std::optional<FileStamp> there = StampAt(path);
-    if (!there && errno != ENOENT) return SystemError(Error::Stage::kCopy);
-    std::unordered_map<std::string, CopyEntry> saved;
-    if (there && there->size != file_size_) {
-        Result<std::string> text = ReadWholeFile(path, kLargestRecord);
-        if (!text) return text.error();
-        saved = EntriesOf(*text);
+    const std::string path = Path();
+    Result<std::string> text = ReadWholeFile(path, kLargestRecord);
+    if (!text && text.error().code != ENOENT) return text.error();
+    // What was appended since the record was read, this run's lines and other runs': all of
+    // it where another run wrote the file whole meanwhile.
+    std::string_view appended;
+    if (text) {
+        const bool grown = text->size() >= read_size_ && read_size_ >= kHeader.size() &&
+                           text->starts_with(kHeader);
+        appended = std::string_view(*text).substr(grown ? read_size_ : kHeader.size());
+        if (!text->starts_with(kHeader)) appended = {};
     }
-    for (const auto& [copy, entry] : entries_) saved.insert_or_assign(copy, entry);
-    for (const std::string& copy : removed_) saved.erase(copy);
-    if (saved.empty() && !there) return {};  // no record was there, none is needed
-    // In the copies' order, for a reader.
-    std::vector<const CopyEntry*> ordered;
-    ordered.reserve(saved.size());
-    for (const auto& [copy, entry] : saved) ordered.push_back(&entry);
-    std::sort(ordered.begin(), ordered.end(),
-              [](const CopyEntry* a, const CopyEntry* b) { return a->copy < b->copy; });
+    // The last appended line of each copy.
+    std::unordered_map<std::string_view, std::string_view> last_appended;
+    std::vector<std::string_view> appended_order;
+    for (std::size_t start = 0; start < appended.size();) {
+        const std::size_t end = appended.find('\n', start);
+        if (end == std::string_view::npos) break;
+        const std::string_view line = appended.substr(start, end + 1 - start);
+        if (const std::optional<CopyEntry> entry =
+                ParseRecordLine(line.substr(0, line.size() - 1))) {
+            const std::string_view copy = line.substr(0, line.find('\t'));
+            if (last_appended.insert_or_assign(copy, line).second) appended_order.push_back(copy);
+        }
+        start = end + 1;
+    }
     std::string content(kHeader);
-    for (const CopyEntry* entry : ordered) content += RecordLine(*entry);
+    std::string copy_field;
+    for (const Kept& kept : entries_) {
+        copy_field.clear();
+        PutPath(CopyOf(kept), copy_field);
+        const auto later = last_appended.find(copy_field);
+        if (kept.removed) {
+            if (later != last_appended.end()) last_appended.erase(later);
+            continue;
+        }
+        // Another run's later line stands over one this run did not change.
+        if (later != last_appended.end() && !kept.changed) {
+            content += later->second;
+        } else {
+            content += RecordLine(EntryOf(kept));
+        }
+        if (later != last_appended.end()) last_appended.erase(later);
+    }
+    for (const std::string_view copy : appended_order) {
+        const auto line = last_appended.find(copy);
+        if (line != last_appended.end()) content += line->second;
+    }
     appending_.reset();  // on Windows an open file is not replaced
     if (!ReplaceFile(path, content, flush)) return SystemError(Error::Stage::kCopy);
     HideFile(path);
-    entries_ = std::move(saved);
-    removed_.clear();
-    file_size_ = content.size();
+    read_size_ = content.size();
+    changed_ = false;
     return {};
 }
 

@@ -65,53 +65,73 @@ CopyState JudgeCopy(const CopyEntry* entry, bool exists, const std::optional<Fil
 class CopyRecord {
   public:
     // The record of the output folder held at folder, as its file has it: the entries of the
-    // last run that saved it, then those appended since, each copy's last line standing. No
-    // file: an empty record.
+    // last run that wrote it whole, then those appended since, each copy's last line standing.
+    // No file: an empty record.
     static Result<CopyRecord> Read(std::shared_ptr<const HeldFolder> folder);
 
     const HeldFolder& folder() const { return *folder_; }
-    const CopyEntry* Find(std::string_view copy) const;
-    // Every entry, in no particular order.
-    std::vector<const CopyEntry*> Entries() const;
-    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    // The entry of the copy at copy, as the record was read (and updated by Add since).
+    std::optional<CopyEntry> Find(std::string_view copy) const;
 
-    // Keeps the entry, and appends its line to the file at once, so that a run that is killed
-    // loses none. An entry whose line could not be appended is kept all the same (see Save).
-    Status Add(CopyEntry entry);
+    // Appends the entry's line to the file at once, so that a run that is killed loses none;
+    // an entry of a copy the record was read with is changed in it too, and the file is
+    // written whole at Save. (A new copy's entry stays in the file alone: a run over a
+    // hundred thousand files holds none of theirs.)
+    Status Add(const CopyEntry& entry);
     void Remove(std::string_view copy);
 
-    // The run planned the copy at copy, of the source at source_path: an entry of another
-    // copy of that source is superseded (its name changed).
-    void Met(const std::string& copy, const std::string& source_path);
-    // The entries the run did not plan, and whether another copy of their source took their
-    // place.
+    // The run planned the copy at copy.
+    void Met(std::string_view copy);
+    // The entries of the record the run did not plan, each with a copy that the run planned
+    // whose name differs from its own in the case of its letters alone, where there is one.
     struct Unmet {
-        const CopyEntry* entry;
-        bool superseded;
-        std::string case_twin;  // a copy the run planned whose name differs in case alone
+        CopyEntry entry;
+        std::string case_twin;
     };
     std::vector<Unmet> UnmetEntries() const;
 
-    // Writes the record anew in one step (the old file or the new one, whenever the process
-    // ends), with what other runs appended meanwhile, less what this one removed. flush: on
-    // the device before it takes the old one's place.
+    // Where entries were changed or removed, writes the record anew in one step (the old
+    // file or the new one, whenever the process ends), with the lines other runs appended
+    // meanwhile. flush: on the device before it takes the old one's place.
     Status Save(bool flush);
 
   private:
+    // An entry as read, its names in names_.
+    struct Kept {
+        std::uint32_t copy_at = 0, copy_size = 0, relative_at = 0, relative_size = 0;
+        std::uint32_t listed = 0;  // in listed_
+        std::uint32_t line = 0;    // its place among the file's lines
+        FileStamp source;
+        std::uint64_t options = 0;
+        FileStamp stamp;
+        bool met = false;
+        bool changed = false;  // by this run: its line here stands over the file's
+        bool removed = false;
+    };
+
     explicit CopyRecord(std::shared_ptr<const HeldFolder> folder) : folder_(std::move(folder)) {}
-    static std::unordered_map<std::string, CopyEntry> EntriesOf(std::string_view text);
     std::string Path() const;
+    std::string_view CopyOf(const Kept& kept) const {
+        return {names_.data() + kept.copy_at, kept.copy_size};
+    }
+    CopyEntry EntryOf(const Kept& kept) const;
+    Kept* Lookup(std::string_view copy);
+    const Kept* Lookup(std::string_view copy) const;
+    void Take(std::string_view text);
+    void Sort();
+    Status Append(const std::string& line);
 
     std::shared_ptr<const HeldFolder> folder_;
-    std::unordered_map<std::string, CopyEntry> entries_;  // by copy
-    std::vector<std::string> removed_;                    // since the record was read
-    std::unique_ptr<AppendingFile> appending_;            // opened at the first Add
-    std::uint64_t file_size_ = 0;  // of the file, as read and appended to by this run
-    // What the run met, by copy (also with ASCII letters lowered); and the copies of the
-    // record as it was read, by their sources.
-    std::unordered_map<std::string, bool> met_;  // true: superseded
+    std::string names_;                         // each entry's copy and relative paths
+    std::vector<std::string> listed_;           // each listed entry once
+    std::vector<Kept> entries_;                 // by copy
+    std::uint64_t read_size_ = 0;               // of the file, as read
+    bool changed_ = false;                      // an entry changed or removed: to be written whole
+    std::unique_ptr<AppendingFile> appending_;  // opened at the first Add
+    // Copies the run planned that the record lacks, by their names with ASCII letters lowered:
+    // kept only where the record has entries, to tell a case twin.
     std::unordered_map<std::string, std::string> met_folded_;
-    std::unordered_multimap<std::string, std::string> by_source_;
 };
 
 }  // namespace tavelin

@@ -215,11 +215,11 @@ std::optional<FileConverter::Judgement> FileConverter::JudgeTaken(const TargetPl
     judged.source = StampAt(plan.source);
     // A preview has no playlist's bytes to tell its fingerprint by: its source alone tells.
     const bool bytes_unknown = job.content == nullptr && IsPlaylist(plan.file_name);
-    const std::uint64_t fingerprint = bytes_unknown && judged.entry != nullptr
-                                          ? judged.entry->options
-                                          : FingerprintOf(format, job);
-    judged.state = JudgeCopy(judged.entry, true, judged.copy, judged.source,
-                             SourcePathOf(job.origin->listed, job.origin->relative), fingerprint);
+    const std::uint64_t fingerprint =
+        bytes_unknown && judged.entry ? judged.entry->options : FingerprintOf(format, job);
+    judged.state =
+        JudgeCopy(judged.entry ? &*judged.entry : nullptr, true, judged.copy, judged.source,
+                  SourcePathOf(job.origin->listed, job.origin->relative), fingerprint);
     return judged;
 }
 

@@ -160,7 +160,7 @@ class FileConverter {
                         const HeldFolder* folder);
     struct Judgement {
         CopyState state = CopyState::kUnrecorded;
-        const CopyEntry* entry = nullptr;
+        std::optional<CopyEntry> entry;
         std::optional<FileStamp> copy;    // of what has the copy's name
         std::optional<FileStamp> source;  // as it is now
     };

@@ -26,10 +26,14 @@ std::string ParentOf(const std::string& path) {
     return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
 }
 
-// Where a source can be told gone: the folder it was listed in, or the folder that holds a
-// listed file, is there. (A library on a disk that is not plugged in is not gone.)
-bool SourceGone(const CopyEntry& entry) {
-    if (StampAt(SourcePathOf(entry))) return false;
+// Whether the entry's copy no longer matches its source: the source is gone, where that can
+// be told (the folder it was listed from, or the folder that holds a listed file, is there: a
+// library on a disk that is not plugged in is not gone); or it is there and was walked, so
+// that its copy now has another name, and that copy is there.
+bool Unmatched(const CopyEntry& entry, const SourcesSeen& seen) {
+    const std::string source = SourcePathOf(entry);
+    if (StampAt(source))
+        return seen.walked.count(entry.listed) > 0 && seen.uncopied.count(source) == 0;
     if (errno != ENOENT && errno != ENOTDIR) return false;
     const std::string root = entry.relative.empty() ? ParentOf(entry.listed) : entry.listed;
     return PathExists(root);
@@ -45,18 +49,18 @@ bool SameFile(const std::string& one, const std::string& other) {
 
 }  // namespace
 
-std::vector<CopyEntry> UnmatchedCopies(CopyRecord& record) {
+std::vector<CopyEntry> UnmatchedCopies(CopyRecord& record, const SourcesSeen& seen) {
     std::vector<CopyEntry> unmatched;
     std::vector<std::string> gone;
-    for (const CopyRecord::Unmet& unmet : record.UnmetEntries()) {
-        const std::string path = CopyPathOf(record, unmet.entry->copy);
+    for (CopyRecord::Unmet& unmet : record.UnmetEntries()) {
+        const std::string path = CopyPathOf(record, unmet.entry.copy);
         if (!PathExists(path)) {
-            gone.push_back(unmet.entry->copy);
+            gone.push_back(unmet.entry.copy);
         } else if (!unmet.case_twin.empty() &&
                    SameFile(path, CopyPathOf(record, unmet.case_twin))) {
-            gone.push_back(unmet.entry->copy);  // the run's copy now, under its new name
-        } else if (unmet.superseded || SourceGone(*unmet.entry)) {
-            unmatched.push_back(*unmet.entry);
+            gone.push_back(unmet.entry.copy);  // the run's copy now, under its new name
+        } else if (Unmatched(unmet.entry, seen)) {
+            unmatched.push_back(std::move(unmet.entry));
         }
     }
     for (const std::string& copy : gone) record.Remove(copy);

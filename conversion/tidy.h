@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,19 @@
 
 namespace tavelin {
 
+// What a run found of the sources: the listed entries it walked whole (whole paths), and the
+// sources it found that have no copy under the names it gives now (a copy that failed, a
+// name that cannot be).
+struct SourcesSeen {
+    std::set<std::string> walked;
+    std::set<std::string> uncopied;
+};
+
 // The entries of record that the run did not plan (see CopyRecord::Met) and whose sources
-// are gone (their listed folder is there, the source not) or have another copy now. Entries
-// of copies that are no longer there leave the record.
-std::vector<CopyEntry> UnmatchedCopies(CopyRecord& record);
+// are gone (their listed folder is there, the source not) or have another copy now (they are
+// there, in an entry the run walked, and not uncopied). Entries of copies that are no longer
+// there leave the record.
+std::vector<CopyEntry> UnmatchedCopies(CopyRecord& record, const SourcesSeen& seen);
 
 // "Copies that no longer match a source (N):" and a line for each.
 void LogUnmatched(const std::vector<CopyEntry>& copies, const CopyRecord& record,

@@ -234,25 +234,5 @@ TEST(Rerun, ACopyUnlikeWhatTheRunMakesGetsNoRecord) {
     EXPECT_FALSE(fs::exists(out / kRecordName));
 }
 
-TEST(CopyRecordLines, EveryNameComesBackAndACutLineIsNone) {
-    const CopyEntry entries[] = {
-        {"GaSu/Bom.mp3",
-         Cp949("/음악"),
-         Cp949("가수/봄.mp3"),
-         {10, 1'000'000'000'123},
-         0x7c05,
-         {12, -5}},
-        {"a\tb\\c\nd", "/x", "", {0, 0}, 1, {0, 0}},
-    };
-    for (const CopyEntry& entry : entries) {
-        const std::string line = RecordLine(entry);
-        ASSERT_TRUE(line.ends_with("\t.\n"));
-        EXPECT_EQ(line.find('\n'), line.size() - 1);
-        EXPECT_EQ(ParseRecordLine(line.substr(0, line.size() - 1)), entry);
-        EXPECT_EQ(ParseRecordLine(line.substr(0, line.size() - 3)), std::nullopt);
-    }
-    EXPECT_EQ(ParseRecordLine("# tavelin copies 1"), std::nullopt);
-}
-
 }  // namespace
 }  // namespace tavelin

@@ -260,9 +260,9 @@ TEST(FlushedCopies, OnAFatStickEachCopyIsOnTheDeviceBeforeItHasItsName) {
     const std::vector<std::string> calls =
         TracedCalls({"convert", "--out", fat.path().string(), Utf8(song)});
     // fusefat has neither nameless files nor links: the hidden file is renamed. The record of
-    // copies is written anew (its own fsync) before the folder and the device are flushed.
+    // copies gets the copy's line appended, flushed with the device.
     EXPECT_THAT(calls, ElementsAre("fsync", "renameat2 Bom.mp3 failed", "linkat Bom.mp3 failed",
-                                   "renameat Bom.mp3", "fsync", "fsync", "syncfs"));
+                                   "renameat Bom.mp3", "fsync", "syncfs"));
     EXPECT_TRUE(std::filesystem::exists(fat.path() / "Bom.mp3"));
 }
 
@@ -275,6 +275,7 @@ TEST(FlushedCopies, ElsewhereOnlyWhenAsked) {
     EXPECT_THAT(TracedCalls({"convert", "--out", out, text}), ElementsAre("linkat Ga.txt"));
     std::filesystem::remove(dir / "out" / "Ga.txt");
     EXPECT_THAT(TracedCalls({"convert", "--sync", "--out", out, text}),
+                // The copy the record listed is made anew: the record is written whole.
                 ElementsAre("fsync", "linkat Ga.txt", "fsync", "fsync", "syncfs"));
 }
 

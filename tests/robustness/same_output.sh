@@ -80,9 +80,10 @@ for style in $(seq 0 31); do
             diff "$work/old.log" "$work/new.log" | head -n 10
             failed=$((failed + 1))
         fi
-        if ! diff -r -q "$work/out-old" "$work/out-new" >/dev/null; then
+        # The record of copies is the newer build's own; the copies themselves must not differ.
+        if ! diff -r -q -x .tavelin-copies "$work/out-old" "$work/out-new" >/dev/null; then
             echo "style $style $unicode: the copies differ"
-            diff -r -q "$work/out-old" "$work/out-new" | head -n 10
+            diff -r -q -x .tavelin-copies "$work/out-old" "$work/out-new" | head -n 10
             failed=$((failed + 1))
         fi
     done
