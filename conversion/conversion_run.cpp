@@ -173,6 +173,11 @@ class RecordKeeping {
                 for (Failure& failure : tidied.failures) CountFailure(failure, summary);
             }
         }
+        if (record_->shared()) {
+            log.LogText(LineKind::kStep,
+                        "Another run is copying into this folder: its end is awaited, then the "
+                        "record of copies is written");
+        }
         if (const Status saved = record_->Save(converter_->FlushesAt(record_->folder().path()));
             !saved) {
             Failed("SaveRecord()",

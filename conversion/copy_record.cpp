@@ -260,8 +260,23 @@ Status CopyRecord::Append(const std::string& line) {
         }
         appending_ = std::move(file);
     }
+    // Another run into this folder appends to it: the line waits for Save.
+    if (!appending_->alone()) {
+        unappended_ += line;
+        changed_ = true;
+        return {};
+    }
     if (!appending_->Append(line)) return SystemError(Error::Stage::kCopy);
     return {};
+}
+
+Status CopyRecord::AppendOrKeep(const std::string& line) {
+    Status appended = Append(line);
+    if (!appended) {
+        unappended_ += line;
+        changed_ = true;
+    }
+    return appended;
 }
 
 Status CopyRecord::Add(const CopyEntry& entry) {
@@ -275,7 +290,7 @@ Status CopyRecord::Add(const CopyEntry& entry) {
         kept->changed = true;
         changed_ = true;
     }
-    return Append(RecordLine(entry));
+    return AppendOrKeep(RecordLine(entry));
 }
 
 void CopyRecord::Remove(std::string_view copy) {
@@ -308,6 +323,12 @@ Status CopyRecord::Save(bool flush) {
     // The run's failures say that the folder was replaced; what it appended stands.
     if (!folder_->InPlace()) return {};
     const std::string path = Path();
+    // Had alone while it is read and replaced, so that no other run's line goes meanwhile.
+    std::unique_ptr<AppendingFile> held = std::move(appending_);
+    if (held == nullptr || !held->alone()) {
+        held = std::make_unique<AppendingFile>();
+        if (!held->OpenAlone(path)) return SystemError(Error::Stage::kCopy);
+    }
     Result<std::string> text = ReadWholeFile(path, kLargestRecord);
     if (!text && text.error().code != ENOENT) return text.error();
     // What was appended since the record was read, this run's lines and other runs': all of
@@ -355,10 +376,12 @@ Status CopyRecord::Save(bool flush) {
         const auto line = last_appended.find(copy);
         if (line != last_appended.end()) content += line->second;
     }
-    appending_.reset();  // on Windows an open file is not replaced
+    content += unappended_;  // last: the newest line of a copy stands
+    held->BeforeReplace();
     if (!ReplaceFile(path, content, flush)) return SystemError(Error::Stage::kCopy);
     HideFile(path);
     read_size_ = content.size();
+    unappended_.clear();
     changed_ = false;
     return {};
 }

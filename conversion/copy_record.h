@@ -71,13 +71,16 @@ class CopyRecord {
 
     const HeldFolder& folder() const { return *folder_; }
     bool empty() const { return entries_.empty(); }
+    // Another run appends to the record's file: Save waits until it is done.
+    bool shared() const { return appending_ != nullptr && !appending_->alone(); }
     // The entry of the copy at copy, as the record was read (and updated by Add since).
     std::optional<CopyEntry> Find(std::string_view copy) const;
 
     // Appends the entry's line to the file at once, so that a run that is killed loses none;
     // an entry of a copy the record was read with is changed in it too, and the file is
     // written whole at Save. (A new copy's entry stays in the file alone: a run over a
-    // hundred thousand files holds none of theirs.)
+    // hundred thousand files holds none of theirs.) A line that cannot be appended is kept
+    // for Save.
     Status Add(const CopyEntry& entry);
     void Remove(std::string_view copy);
 
@@ -121,6 +124,7 @@ class CopyRecord {
     void Take(std::string_view text);
     void Sort();
     Status Append(const std::string& line);
+    Status AppendOrKeep(const std::string& line);
 
     std::shared_ptr<const HeldFolder> folder_;
     std::string names_;                         // each entry's copy and relative paths
@@ -128,6 +132,7 @@ class CopyRecord {
     std::vector<Kept> entries_;                 // by copy
     std::uint64_t read_size_ = 0;               // of the file, as read
     bool changed_ = false;                      // an entry changed or removed: to be written whole
+    std::string unappended_;                    // lines Add could not append
     std::unique_ptr<AppendingFile> appending_;  // opened at the first Add
     // Copies the run planned that the record lacks, by their names with ASCII letters lowered:
     // kept only where the record has entries, to tell a case twin.

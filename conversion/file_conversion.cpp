@@ -103,17 +103,14 @@ std::shared_ptr<const HeldFolder> FileConverter::HeldAt(const std::string& path)
 }
 
 std::string FileConverter::RecordKey(const TargetPlan& plan) const {
-    if (record_ == nullptr) return {};
-    const std::string& path = plan.target_path;
-    std::size_t start = record_root_.size();
-    if (!path.starts_with(record_root_)) return {};
-    if (start < path.size() && IsPathSeparator(path[start]) &&
-        (record_root_.empty() || !IsPathSeparator(record_root_.back()))) {
-        ++start;
-    } else if (record_root_.empty() || !IsPathSeparator(record_root_.back())) {
-        return {};
+    std::string_view rest = plan.target_path;
+    if (record_ == nullptr || !rest.starts_with(record_root_)) return {};
+    rest.remove_prefix(record_root_.size());
+    if (record_root_.empty() || !IsPathSeparator(record_root_.back())) {
+        if (rest.empty() || !IsPathSeparator(rest.front())) return {};  // a sibling's name
+        rest.remove_prefix(1);
     }
-    std::string key = path.substr(start);
+    std::string key(rest);
     for (char& c : key) {
         if (IsPathSeparator(c)) c = '/';
     }
@@ -261,9 +258,7 @@ void FileConverter::Adopt(const TargetPlan& plan, const Job& job, const TagForma
     if (!source.Open(plan.source, job.follow_link)) return;
     const FileStamp stamp = source.stamp();
     // A copy keeps its source's time: another time is another version, or another file.
-    if (job.content != nullptr || !SameStamp({0, copy.modified_ns}, {0, stamp.modified_ns})) {
-        return;
-    }
+    if (job.content != nullptr || !SameTime(copy.modified_ns, stamp.modified_ns)) return;
     // What the options make of the source now, against what is there, byte for byte: a size
     // and a time may be another source's too (two runs at once, files made together).
     CopyLayout layout = CopyLayout::WholeSource();
@@ -277,10 +272,8 @@ void FileConverter::Adopt(const TargetPlan& plan, const Job& job, const TagForma
     if (!there.Open(plan.target_path, false)) return;
     const Result<bool> same = LayoutEquals(source, layout, there);
     if (!same || !*same) return;
-    record_
-        ->Add({RecordKey(plan), job.origin->listed, job.origin->relative, stamp,
-               FingerprintOf(format, job), copy})
-        .ok();
+    AddToRecord({RecordKey(plan), job.origin->listed, job.origin->relative, stamp,
+                 FingerprintOf(format, job), copy});
 }
 
 void FileConverter::Record(const TargetPlan& plan, const Job& job, const SourceFile& source,
@@ -289,9 +282,14 @@ void FileConverter::Record(const TargetPlan& plan, const Job& job, const SourceF
     const std::string key = RecordKey(plan);
     const std::optional<FileStamp> copy = folder.StampOf(plan.target_name);
     if (key.empty() || !copy) return;
-    const Status added = record_->Add(
+    AddToRecord(
         {key, job.origin->listed, job.origin->relative, source.stamp(), fingerprint, *copy});
-    // The entry is kept all the same, and written with the whole record at the run's end.
+}
+
+void FileConverter::AddToRecord(const CopyEntry& entry) {
+    const Status added = record_->Add(entry);
+    // The entry is kept all the same, and written with the whole record at the run's end;
+    // said once a run.
     if (!added && !record_append_failed_) {
         record_append_failed_ = true;
         LogFailure(log_, "RecordCopy()", added.error());

@@ -175,6 +175,7 @@ class FileConverter {
                const FileStamp& copy);
     void Record(const TargetPlan& plan, const Job& job, const SourceFile& source,
                 const HeldFolder& folder, std::uint64_t fingerprint);
+    void AddToRecord(const CopyEntry& entry);
     std::uint64_t FingerprintOf(const TagFormat* format, const Job& job) const;
     TagSettings TagSettingsOf() const;
     // Logs the line of an outcome that is no copy.

@@ -22,7 +22,9 @@ Result<std::string> ReadWholeFile(const std::string& path,
 bool ReplaceFile(const std::string& path, std::string_view content, bool flush = true);
 
 // A file that lines are added to at its end, each in one write, so that a process that is
-// killed leaves every line it wrote whole but perhaps the last.
+// killed leaves every line it wrote whole but perhaps the last. Two processes that append to
+// one file at once overwrite each other's lines on some file systems (fusefat): a process
+// that has it alone (see alone()) is the one that appends.
 class AppendingFile {
   public:
     AppendingFile() = default;
@@ -30,14 +32,22 @@ class AppendingFile {
     AppendingFile(const AppendingFile&) = delete;
     AppendingFile& operator=(const AppendingFile&) = delete;
 
-    // The file at path (CP949), made when missing (hidden, on Windows); false on an error
-    // (errno set).
+    // The file at path (CP949), made when missing (hidden, on Windows), had alone where no
+    // other process has it; false on an error (errno set).
     bool Open(const std::string& path);
-    bool is_open() const { return fd_ >= 0; }
+    // The same, waiting until no other process has it: the file at path once it is had, the
+    // one that replaced it meanwhile, if one did.
+    bool OpenAlone(const std::string& path);
+    // No other process appends to it while this one has it open.
+    bool alone() const { return alone_; }
     bool Append(std::string_view bytes);
+    // To be called before the file at its path is replaced (see ReplaceFile): on Windows an
+    // open file is not replaced, and it is closed; elsewhere it is kept, and had, until then.
+    void BeforeReplace();
 
   private:
     int fd_ = -1;
+    bool alone_ = false;
 };
 
 // Hides the file at path from a folder's usual view where a name's leading "." does not

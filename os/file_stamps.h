@@ -17,11 +17,14 @@ struct FileStamp {
 // FAT keeps modification times to two seconds; some drivers round, others cut.
 inline constexpr std::int64_t kStampWindowNs = 2'000'000'000;
 
-// The same size, and times no further apart than a FAT stick can make them.
+// Times no further apart than a FAT stick can make them.
+inline bool SameTime(std::int64_t a_ns, std::int64_t b_ns) {
+    return (a_ns > b_ns ? a_ns - b_ns : b_ns - a_ns) <= kStampWindowNs;
+}
+
+// The same size, and the same time.
 inline bool SameStamp(const FileStamp& a, const FileStamp& b) {
-    const std::int64_t apart = a.modified_ns > b.modified_ns ? a.modified_ns - b.modified_ns
-                                                             : b.modified_ns - a.modified_ns;
-    return a.size == b.size && apart <= kStampWindowNs;
+    return a.size == b.size && SameTime(a.modified_ns, b.modified_ns);
 }
 
 // The stamp of the regular file at path (CP949), a link followed; nothing for anything else

@@ -1,6 +1,7 @@
 #include "os/file_io.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,10 +45,35 @@ AppendingFile::~AppendingFile() {
 bool AppendingFile::Open(const std::string& path) {
     if (fd_ >= 0) close(fd_);
     fd_ = open(Cp949ToSystemName(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    alone_ = fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) == 0;
     return fd_ >= 0;
 }
 
+bool AppendingFile::OpenAlone(const std::string& path) {
+    const std::string name = Cp949ToSystemName(path);
+    for (;;) {
+        if (!Open(path)) return false;
+        while (!alone_) {
+            if (flock(fd_, LOCK_EX) == 0) {
+                alone_ = true;
+            } else if (errno != EINTR) {
+                return false;
+            }
+        }
+        // The process it waited for may have put another file in its place.
+        struct stat held {
+        }, named{};
+        if (fstat(fd_, &held) != 0) return false;
+        if (stat(name.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino) {
+            return true;
+        }
+    }
+}
+
 bool AppendingFile::Append(std::string_view bytes) { return WriteAll(fd_, bytes); }
+
+void AppendingFile::BeforeReplace() {}
 
 void HideFile(const std::string&) {}
 

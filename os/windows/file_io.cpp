@@ -79,10 +79,18 @@ bool AppendingFile::Open(const std::string& path) {
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (file == INVALID_HANDLE_VALUE) return FailWithLastError();
     fd_ = DescriptorOf(file, _O_WRONLY | _O_APPEND | _O_BINARY);
+    // Windows appends each write whole at the end, whoever else appends.
+    alone_ = fd_ >= 0;
     return fd_ >= 0;
 }
 
+bool AppendingFile::OpenAlone(const std::string& path) { return Open(path); }
+
 bool AppendingFile::Append(std::string_view bytes) { return WriteAll(fd_, bytes); }
+
+void AppendingFile::BeforeReplace() {
+    if (fd_ >= 0) _close(std::exchange(fd_, -1));
+}
 
 void HideFile(const std::string& path) {
     const std::wstring name = WideName(path);

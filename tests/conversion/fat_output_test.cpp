@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <set>
 #include <thread>
 
 #include "conversion/file_conversion.h"
@@ -96,6 +97,20 @@ TEST(FatOutput, TwoRunsAtOnceNeverReplaceEachOthersCopies) {
         EXPECT_THAT(outputs[run], testing::HasSubstr(std::to_string(contents[run]) + " copied, " +
                                                      already + "0 failed"));
     }
+    // The record has every copy, of the run that made it, whichever run's lines could be
+    // appended (fusefat refuses a second writer's).
+    const std::string record = ReadFile(fat.path() / ".tavelin-copies");
+    std::set<std::string> recorded;
+    for (std::size_t start = record.find('\n') + 1; start < record.size();) {
+        const std::size_t end = record.find('\n', start);
+        const std::string line = record.substr(start, end - start);
+        recorded.insert(line.substr(0, line.find('\t')));
+        const std::size_t run = line.find("run1") != std::string::npos ? 1 : 0;
+        const std::string name = line.substr(0, line.find('\t'));
+        EXPECT_EQ(ReadFile(fat.path() / name)[0], static_cast<char>('A' + run)) << line;
+        start = end + 1;
+    }
+    EXPECT_EQ(recorded.size(), static_cast<std::size_t>(kFiles));
 }
 
 }  // namespace
