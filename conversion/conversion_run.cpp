@@ -124,6 +124,8 @@ class RecordKeeping {
     }
 
     CopyRecord* record() { return record_ ? &*record_ : nullptr; }
+    // The listed entry as a whole path.
+    const std::string& ListedAt(std::size_t entry) const { return listed_.at(entry); }
 
     CopyOrigin OriginOf(const RunStep& step) const {
         const std::string& entry = entries_.at(step.entry);
@@ -380,10 +382,15 @@ void PreviewRun(const std::vector<std::string>& entries, const COptions& options
             previewed(step, outcome ? &*outcome : nullptr);
         },
         cancelled);
-    if (only || (cancelled && cancelled())) return;
-    if (CopyRecord* record = keeping.record()) {
-        LogUnmatched(UnmatchedCopies(*record, keeping.Seen()), *record, log);
+    CopyRecord* record = keeping.record();
+    if (record == nullptr || (cancelled && cancelled())) return;
+    std::vector<CopyEntry> unmatched = UnmatchedCopies(*record, keeping.Seen());
+    if (only) {
+        std::erase_if(unmatched, [&](const CopyEntry& entry) {
+            return entry.listed != keeping.ListedAt(*only);
+        });
     }
+    LogUnmatched(unmatched, *record, log);
 }
 
 RunSummary TidyCopies(const std::vector<std::string>& entries, const COptions& options,

@@ -79,7 +79,8 @@ using StepPreviewed = std::function<void(const RunStep& step, const FileOutcome*
 
 // Logs every line a run would log and writes nothing; then the copies a run would find no
 // longer matching a source. only: the steps of that listed entry alone are previewed (the
-// others planned all the same, as they may take its copies' names), and nothing more.
+// others planned all the same, as they may take its copies' names), and of the copies, those
+// it was listed for.
 void PreviewRun(const std::vector<std::string>& entries, const COptions& options,
                 ConversionLog& log, const StepPreviewed& previewed, const Cancelled& cancelled = {},
                 std::optional<std::size_t> only = std::nullopt);

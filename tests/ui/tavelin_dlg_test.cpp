@@ -233,6 +233,11 @@ TEST_F(TavelinDlgTest, ARerunUpdatesAndTidyDeletesWhatNoLongerMatches) {
     const auto copies = dir_ / "out" / "library";
     EXPECT_THAT(Log(), Contains("복사 0개, 갱신 1개, 실패 0개"));
     EXPECT_THAT(Log(), Contains(HasSubstr("복사본 1개가 더 이상 원본과 맞지 않습니다")));
+    // The pane says it too, of the entry the copy was made for.
+    window_->RefreshMarks();
+    WaitForThePreview();
+    EXPECT_THAT(window_->m_listPreview->GetStrings(),
+                Contains(wxString::FromUTF8("더 이상 원본과 맞지 않는 복사본 (1개):")));
     EXPECT_EQ(ReadFile(copies / "Bom.txt"), "spring, fixed");
     ASSERT_TRUE(std::filesystem::exists(copies / "YeoReum.txt"));
 
