@@ -82,6 +82,24 @@ std::optional<T> NumberOf(std::string_view field, int base = 10) {
 
 }  // namespace
 
+std::string RecordKeyOf(std::string_view relative_path) {
+    std::string key;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= relative_path.size(); ++i) {
+        if (i < relative_path.size() && !IsPathSeparator(relative_path[i]) &&
+            relative_path[i] != '/') {
+            continue;
+        }
+        const std::string_view name = relative_path.substr(start, i - start);
+        if (!name.empty() && name != ".") {
+            if (!key.empty()) key += '/';
+            key += name;
+        }
+        start = i + 1;
+    }
+    return key;
+}
+
 std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash) {
     for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     return hash;
@@ -140,13 +158,12 @@ std::optional<CopyEntry> ParseRecordLine(std::string_view line) {
     const auto options = NumberOf<std::uint64_t>(fields[5], 16);
     const auto copy_size = NumberOf<std::uint64_t>(fields[6]);
     const auto copy_time = NumberOf<std::int64_t>(fields[7]);
-    if (!copy || copy->empty() || !listed || !relative || !source_size || !source_time ||
-        !options || !copy_size || !copy_time) {
+    if (!copy || RecordKeyOf(*copy).empty() || !listed || !relative || !source_size ||
+        !source_time || !options || !copy_size || !copy_time) {
         return std::nullopt;
     }
-    return CopyEntry{*copy,     *listed,
-                     *relative, {*source_size, *source_time},
-                     *options,  {*copy_size, *copy_time}};
+    return CopyEntry{RecordKeyOf(*copy),           *listed,  *relative,
+                     {*source_size, *source_time}, *options, {*copy_size, *copy_time}};
 }
 
 CopyState JudgeCopy(const CopyEntry* entry, bool exists, const std::optional<FileStamp>& copy,

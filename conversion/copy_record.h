@@ -33,6 +33,10 @@ struct CopyEntry {
     bool operator==(const CopyEntry&) const = default;
 };
 
+// A path under the output folder as the record names it: its names with "/" between, none
+// empty or ".", so that one copy has one key however the folder was given ("out/", "out").
+std::string RecordKeyOf(std::string_view relative_path);
+
 // FNV-1a of bytes, going on from hash: a fingerprint that is the same on every system.
 std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull);
 

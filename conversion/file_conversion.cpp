@@ -106,15 +106,11 @@ std::string FileConverter::RecordKey(const TargetPlan& plan) const {
     std::string_view rest = plan.target_path;
     if (record_ == nullptr || !rest.starts_with(record_root_)) return {};
     rest.remove_prefix(record_root_.size());
-    if (record_root_.empty() || !IsPathSeparator(record_root_.back())) {
-        if (rest.empty() || !IsPathSeparator(rest.front())) return {};  // a sibling's name
-        rest.remove_prefix(1);
+    if (!record_root_.empty() && !IsPathSeparator(record_root_.back()) &&
+        (rest.empty() || !IsPathSeparator(rest.front()))) {
+        return {};  // a sibling's name
     }
-    std::string key(rest);
-    for (char& c : key) {
-        if (IsPathSeparator(c)) c = '/';
-    }
-    return key;
+    return RecordKeyOf(rest);
 }
 
 FileOutcome FileConverter::Convert(const std::string& source, const std::string& out_dir,

@@ -179,6 +179,19 @@ TEST_P(RerunTest, CopiesOfAnUnpluggedLibraryAreNotGone) {
     EXPECT_TRUE(fs::exists(stick() / "library" / "NoRae.txt"));
 }
 
+// The output folder given another way ("stick/", "stick/./") is the same folder: its copies
+// are the same copies, never taken for others to be tidied away.
+TEST_P(RerunTest, TheFolderGivenAnotherWayHoldsTheSameCopies) {
+    Write("가수/봄.txt", "spring");
+    ASSERT_THAT(Convert().out, HasSubstr("1 copied, 0 failed"));
+    for (const std::string& out : {stick().string() + "/", stick().string() + "//./"}) {
+        const CliResult again = RunCli({"convert", "--prune", "--out", out, library().string()});
+        EXPECT_THAT(again.out, HasSubstr("0 copied, 1 already there, 0 failed")) << out;
+        EXPECT_THAT(again.out, Not(HasSubstr("no longer match"))) << out;
+    }
+    EXPECT_EQ(ReadFile(stick() / "library" / "GaSu" / "Bom.txt"), "spring");
+}
+
 INSTANTIATE_TEST_SUITE_P(Sticks, RerunTest, testing::Values(false, true),
                          [](const auto& param_info) {
                              return param_info.param ? "Fat" : "Folder";

@@ -52,6 +52,9 @@ TEST_F(CopyRecordTest, EveryNameComesBackAndACutLineIsNone) {
         EXPECT_EQ(ParseRecordLine(line.substr(0, line.size() - 3)), std::nullopt);
     }
     EXPECT_EQ(ParseRecordLine("# tavelin copies 1"), std::nullopt);
+    // However the output folder was given, one copy has one key.
+    EXPECT_EQ(ParseRecordLine("/a//./b.txt\t/m\t\t1\t2\t3\t4\t5\t.")->copy, "a/b.txt");
+    EXPECT_EQ(RecordKeyOf("/GaSu//Bom.mp3"), "GaSu/Bom.mp3");
 }
 
 // A killed run leaves its last line cut short; each copy's last whole line stands.
