@@ -105,7 +105,7 @@ class RecordKeeping {
   public:
     explicit RecordKeeping(const std::vector<std::string>& entries) : entries_(entries) {
         listed_.reserve(entries.size());
-        for (const std::string& entry : entries) listed_.push_back(WholePath(entry));
+        for (const std::string& entry : entries) listed_.push_back(ListedPathOf(entry));
     }
 
     // Reads the record of the folder (none: a run that judges copies by their names alone, as

@@ -100,6 +100,28 @@ std::string RecordKeyOf(std::string_view relative_path) {
     return key;
 }
 
+std::string ListedPathOf(const std::string& entry) {
+    const std::string whole = WholePath(entry);
+    std::size_t lead = 0;
+    while (lead < whole.size() && IsPathSeparator(whole[lead])) ++lead;
+    // The root: "/", or a Windows server's "\\".
+    std::string path = whole.substr(0, std::min<std::size_t>(lead, kPathSeparator == '\\' ? 2 : 1));
+    bool first = true;
+    std::size_t start = lead;
+    for (std::size_t i = lead; i <= whole.size(); ++i) {
+        if (i < whole.size() && !IsPathSeparator(whole[i])) continue;
+        const std::string_view name = std::string_view(whole).substr(start, i - start);
+        if (!name.empty() && name != ".") {
+            if (!first) path += kPathSeparator;
+            path += name;
+            first = false;
+        }
+        start = i + 1;
+    }
+    if (path.ends_with(':')) path += kPathSeparator;  // a drive's root, not its current folder
+    return path;
+}
+
 std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash) {
     for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     return hash;

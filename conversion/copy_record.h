@@ -37,6 +37,11 @@ struct CopyEntry {
 // empty or ".", so that one copy has one key however the folder was given ("out/", "out").
 std::string RecordKeyOf(std::string_view relative_path);
 
+// A listed entry as the record keeps it: a whole path, without repeated separators, "." names
+// or a separator at its end, so that "lib", "./lib/" and "lib//" are one entry. (".." stays:
+// through a link it leads elsewhere than the path's text says.)
+std::string ListedPathOf(const std::string& entry);
+
 // FNV-1a of bytes, going on from hash: a fingerprint that is the same on every system.
 std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash = 14695981039346656037ull);
 

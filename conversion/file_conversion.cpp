@@ -273,10 +273,13 @@ void FileConverter::Adopt(const TargetPlan& plan, const Job& job, const TagForma
 }
 
 void FileConverter::Record(const TargetPlan& plan, const Job& job, const SourceFile& source,
-                           const HeldFolder& folder, std::uint64_t fingerprint) {
+                           const HeldFolder& folder, std::uint64_t fingerprint,
+                           const FileStamp& made) {
     if (record_ == nullptr || job.origin == nullptr) return;
     const std::string key = RecordKey(plan);
-    const std::optional<FileStamp> copy = folder.StampOf(plan.target_name);
+    const std::optional<FileStamp> copy = FileSystemAt(plan.out_dir).keeps_given_times
+                                              ? std::optional(made)
+                                              : folder.StampOf(plan.target_name);
     if (key.empty() || !copy) return;
     AddToRecord(
         {key, job.origin->listed, job.origin->relative, source.stamp(), fingerprint, *copy});
@@ -380,14 +383,18 @@ FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& p
     // By the source's name: a device's name may cut its extension.
     const TagFormat* format = settings_.convert_tags ? TagFormatFor(plan.file_name) : nullptr;
     const bool flush = job.mode == Mode::kWrite && Flushes(plan.out_dir);
-    const CopyOptions options{flush, FileSystemAt(plan.out_dir).reopen_to_read, job.replacing};
+    FileStamp published;
+    const CopyOptions options{flush, FileSystemAt(plan.out_dir).reopen_to_read, job.replacing,
+                              &published};
     const CopyAttempt attempt = MakeCopy(source, folder, plan.target_name, format, options, job);
     const FileOutcome::Kind made =
         job.replacing ? FileOutcome::Kind::kUpdated : FileOutcome::Kind::kCopied;
     FileOutcome outcome = attempt.status ? Outcome(made) : Failed(plan, attempt.status.error());
     outcome.size = source.size();
     if (!outcome.copied()) return outcome;
-    if (folder != nullptr) Record(plan, job, source, *folder, FingerprintOf(format, job));
+    if (folder != nullptr) {
+        Record(plan, job, source, *folder, FingerprintOf(format, job), published);
+    }
     if (job.replacing && job.mode == Mode::kWrite) {
         log_.LogText(LineKind::kStep,
                      "The copy was made again: its source or the options changed since");

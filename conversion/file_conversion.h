@@ -173,8 +173,9 @@ class FileConverter {
     // A copy there without a record that is what this run would make of the source: recorded.
     void Adopt(const TargetPlan& plan, const Job& job, const TagFormat* format,
                const FileStamp& copy);
+    // made: the copy's stamp as WriteCopy gave it.
     void Record(const TargetPlan& plan, const Job& job, const SourceFile& source,
-                const HeldFolder& folder, std::uint64_t fingerprint);
+                const HeldFolder& folder, std::uint64_t fingerprint, const FileStamp& made);
     void AddToRecord(const CopyEntry& entry);
     std::uint64_t FingerprintOf(const TagFormat* format, const Job& job) const;
     TagSettings TagSettingsOf() const;

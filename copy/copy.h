@@ -52,6 +52,9 @@ struct CopyOptions {
     // The file of the copy's name that the copy takes the place of, as it must still be when
     // the copy is published (see WriteCopy); none: an existing file is never replaced.
     std::optional<FileStamp> replacing;
+    // Where given, set to the stamp the copy was published with: its size, and the source's
+    // modification time it keeps (to the file system's own precision: FAT's two seconds).
+    FileStamp* made = nullptr;
 };
 
 // Looks at a finished copy of size bytes, through a descriptor open for reading, before it

@@ -262,7 +262,9 @@ Status WriteCopy(const SourceFile& source, const HeldFolder& folder, const std::
             return Error{kErrorCopyChangedSince, Error::Stage::kCopy, {}};
         }
     }
-    return copy.Publish(name, options.replacing.has_value()) ? Status() : Status(failed());
+    if (!copy.Publish(name, options.replacing.has_value())) return failed();
+    if (options.made != nullptr) *options.made = {placement.size, source.stamp().modified_ns};
+    return {};
 }
 
 }  // namespace tavelin

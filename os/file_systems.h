@@ -21,6 +21,10 @@ struct FolderFileSystem {
     // it: some file systems (fusefat) show the writing descriptor what the file held before.
     // Not on the local disks' file systems, which show every descriptor the same bytes.
     bool reopen_to_read = true;
+    // A file keeps the modification time it was given, to the file system's precision (so
+    // that a copy's stamp is known without asking): the local disks' file systems and
+    // Windows'; not fusefat, which gives a renamed file the time of its rename.
+    bool keeps_given_times = false;
 };
 FolderFileSystem FileSystemOf(const std::string& folder);
 

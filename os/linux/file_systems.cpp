@@ -102,7 +102,7 @@ FolderFileSystem FileSystemOf(const std::string& folder) {
     const bool stick = HasWindowsNameRules(fs, name);
     const bool local = std::ranges::find(kLocalDiskMagics, static_cast<long>(fs.f_type)) !=
                        std::end(kLocalDiskMagics);
-    return {stick, stick, !local};
+    return {stick, stick, !local, local};
 }
 
 }  // namespace tavelin

@@ -17,7 +17,7 @@ FolderFileSystem FileSystemOf(const std::string& folder) {
     wchar_t volume[MAX_PATH + 1] = {};
     // A copy is read back through a duplicate of its writing descriptor (see NewFile).
     if (!GetVolumePathNameW(WideName(folder).c_str(), volume, MAX_PATH)) {
-        return {true, false, false};
+        return {true, false, false, true};
     }
     // GetDriveTypeW takes a long root ("\\?\E:\") for a fixed drive's: ask by its plain root.
     std::wstring root = volume;
@@ -26,7 +26,7 @@ FolderFileSystem FileSystemOf(const std::string& folder) {
     } else if (root.starts_with(LR"(\\?\)")) {
         root = root.substr(4);
     }
-    return {true, GetDriveTypeW(root.c_str()) == DRIVE_REMOVABLE, false};
+    return {true, GetDriveTypeW(root.c_str()) == DRIVE_REMOVABLE, false, true};
 }
 
 }  // namespace tavelin

@@ -57,6 +57,18 @@ TEST_F(CopyRecordTest, EveryNameComesBackAndACutLineIsNone) {
     EXPECT_EQ(RecordKeyOf("/GaSu//Bom.mp3"), "GaSu/Bom.mp3");
 }
 
+TEST_F(CopyRecordTest, AListedEntryIsOneWhateverItsSeparators) {
+    const std::string lib = Cp949Path(dir_ / "lib");
+    for (const std::string& entry : {lib, lib + "/", lib + "//", lib + "/./", lib + "/."}) {
+        EXPECT_EQ(ListedPathOf(entry), lib) << entry;
+    }
+    EXPECT_EQ(ListedPathOf(lib + "/../lib"), lib + "/../lib");  // through a link it is another
+#ifndef _WIN32
+    EXPECT_EQ(ListedPathOf("/"), "/");
+    EXPECT_EQ(ListedPathOf("//music"), "/music");
+#endif
+}
+
 // A killed run leaves its last line cut short; each copy's last whole line stands.
 TEST_F(CopyRecordTest, TheLastWholeLineOfACopyStands) {
     const std::string cut = RecordLine(Entry("c.txt", 9));
