@@ -45,7 +45,8 @@ AppendingFile::~AppendingFile() {
 bool AppendingFile::Open(const std::string& path) {
     if (fd_ >= 0) close(fd_);
     fd_ = open(Cp949ToSystemName(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    alone_ = fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    // A file system that has no locks (a server's, say) has it alone as far as can be known.
+    alone_ = fd_ >= 0 && (flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK);
     return fd_ >= 0;
 }
 
@@ -54,11 +55,7 @@ bool AppendingFile::OpenAlone(const std::string& path) {
     for (;;) {
         if (!Open(path)) return false;
         while (!alone_) {
-            if (flock(fd_, LOCK_EX) == 0) {
-                alone_ = true;
-            } else if (errno != EINTR) {
-                return false;
-            }
+            alone_ = flock(fd_, LOCK_EX) == 0 || errno != EINTR;
         }
         // The process it waited for may have put another file in its place.
         struct stat held {
