@@ -38,8 +38,8 @@ LC_ALL=ko_KR.UTF-8 "$root/usr/bin/tavelin-cli" --help | head -1 | grep -q '^사�
     fail "under a Korean locale the installed tavelin-cli speaks no Korean"
 echo "tavelin-cli: converts, speaks Korean under a Korean locale"
 
-# The window: open the options window (the control before the focused exit button, in the
-# layout's order), confirm it with Return, close the window with Escape.
+# The window: open the options window (two controls before the focused exit button, in the
+# layout's order, 정리 between them), confirm it with Return, close the window with Escape.
 display=:$((90 + RANDOM % 9))
 Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
 xvfb=$!
@@ -52,7 +52,7 @@ confirm_options() {
     window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tavelin$' | head -1)
     sleep 1  # until the window has put the focus on its exit button
     xdotool windowfocus --sync "$window"
-    xdotool key shift+Tab space
+    xdotool key shift+Tab shift+Tab space
     sleep 1.5
     xdotool key Return
     sleep 1
