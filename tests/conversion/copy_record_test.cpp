@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "copy/held_folder.h"
+#include "text/paths.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_text.h"
 
@@ -42,7 +43,7 @@ TEST_F(CopyRecordTest, EveryNameComesBackAndACutLineIsNone) {
          {10, 1'000'000'000'123},
          0x7c05,
          {12, -5}},
-        {"a\tb\\c\nd", "/x", "", {0, 0}, 1, {0, 0}},
+        {"a\tb c\nd", "/x\\y", "", {0, 0}, 1, {0, 0}},
     };
     for (const CopyEntry& entry : entries) {
         const std::string line = RecordLine(entry);
@@ -62,7 +63,9 @@ TEST_F(CopyRecordTest, AListedEntryIsOneWhateverItsSeparators) {
     for (const std::string& entry : {lib, lib + "/", lib + "//", lib + "/./", lib + "/."}) {
         EXPECT_EQ(ListedPathOf(entry), lib) << entry;
     }
-    EXPECT_EQ(ListedPathOf(lib + "/../lib"), lib + "/../lib");  // through a link it is another
+    // Through a link, ".." leads elsewhere than the path's text says: it stays.
+    const std::string sep(1, kPathSeparator);
+    EXPECT_EQ(ListedPathOf(lib + "/../lib"), lib + sep + ".." + sep + "lib");
 #ifndef _WIN32
     EXPECT_EQ(ListedPathOf("/"), "/");
     EXPECT_EQ(ListedPathOf("//music"), "/music");
