@@ -11,6 +11,7 @@
 #include "copy/copy.h"
 #include "copy/new_file.h"
 #include "i18n/messages.h"
+#include "os/file_systems.h"
 #include "os/files.h"
 #include "os/folder_entries.h"
 #include "text/cp949.h"
@@ -121,6 +122,7 @@ class RecordKeeping {
         }
         record_.emplace(std::move(*record));
         converter.UseRecord(*record_);
+        fold_ = HasWindowsNameRules(record_->folder().path());
     }
 
     CopyRecord* record() { return record_ ? &*record_ : nullptr; }
@@ -128,9 +130,12 @@ class RecordKeeping {
     const std::string& ListedAt(std::size_t entry) const { return listed_.at(entry); }
 
     CopyOrigin OriginOf(const RunStep& step) const {
-        const std::string& entry = entries_.at(step.entry);
-        std::string relative =
-            step.source.size() > entry.size() ? step.source.substr(entry.size()) : std::string();
+        // The walk names a tree's files after the entry, less its separators at the end.
+        std::string_view entry = entries_.at(step.entry);
+        while (entry.size() > 1 && IsPathSeparator(entry.back())) entry.remove_suffix(1);
+        std::string relative = step.source.starts_with(entry) && step.source.size() > entry.size()
+                                   ? step.source.substr(entry.size())
+                                   : std::string();
         while (!relative.empty() && IsPathSeparator(relative.front())) relative.erase(0, 1);
         for (char& c : relative) {
             if (IsPathSeparator(c)) c = '/';
@@ -138,26 +143,28 @@ class RecordKeeping {
         return {listed_.at(step.entry), std::move(relative)};
     }
 
-    // The run planned the step: a file's copy, there after it (copy_there) or not, or a folder
-    // it could not read (whose entry is then not walked whole).
-    void Met(const FileConverter& converter, const RunStep& step, bool copy_there) {
+    // The run planned the step: a file's copy, its own copy there after it (own, see
+    // FileOutcome) or not, or a folder it could not read (whose entry is then not walked whole).
+    void Met(const FileConverter& converter, const RunStep& step, bool own) {
         if (step.kind == RunStep::Kind::kUnreadable) unwalked_.insert(step.entry);
-        if (!record_ || step.kind != RunStep::Kind::kFile) return;
-        if (step.target.usable()) record_->Met(converter.RecordKey(step.target));
-        if (!step.target.usable() || !copy_there) {
+        if (!record_ || step.kind != RunStep::Kind::kFile || !step.target.usable()) return;
+        record_->Met(converter.RecordKey(step.target), fold_);
+        // Only a record that lists copies has any that another copy may take the place of.
+        if (own && !record_->empty()) {
             const CopyOrigin origin = OriginOf(step);
-            uncopied_.insert(SourcePathOf(origin.listed, origin.relative));
+            own_.push_back(Fnv1a(SourcePathOf(origin.listed, origin.relative)));
         }
     }
 
-    // Where sources stand now: the listed entries walked whole (as whole paths), and the
-    // sources that have no copy under the names the run gives.
+    // Where sources stand now (see SourcesSeen).
     SourcesSeen Seen() const {
         SourcesSeen seen;
         for (std::size_t i = 0; i < listed_.size(); ++i) {
             if (unwalked_.count(i) == 0) seen.walked.insert(listed_[i]);
         }
-        seen.uncopied = uncopied_;
+        seen.listed = listed_;
+        seen.own = own_;
+        std::sort(seen.own.begin(), seen.own.end());
         return seen;
     }
 
@@ -168,8 +175,14 @@ class RecordKeeping {
             const std::vector<CopyEntry> unmatched = UnmatchedCopies(*record_, Seen());
             summary.unmatched = unmatched.size();
             LogUnmatched(unmatched, *record_, log);
-            if (tidy) {
-                TidyCount tidied = DeleteCopies(unmatched, *record_, log);
+            if (tidy && !unmatched.empty()) {
+                // What took their places is on the device before they go.
+                if (const Status flushed = FlushFolder(record_->folder()); !flushed) {
+                    Failed("FlushFolder()", {record_->folder().path(), flushed.error()}, log,
+                           summary);
+                    return;
+                }
+                TidyCount tidied = DeleteCopies(unmatched, *record_, Seen(), log);
                 summary.deleted = tidied.deleted;
                 summary.kept = tidied.kept;
                 for (Failure& failure : tidied.failures) CountFailure(failure, summary);
@@ -194,7 +207,8 @@ class RecordKeeping {
     std::optional<CopyRecord> record_;
     FileConverter* converter_ = nullptr;
     std::set<std::size_t> unwalked_;  // entries with a folder that could not be read
-    std::set<std::string> uncopied_;  // sources whose copies the run has not (see Met)
+    std::vector<std::uint64_t> own_;  // the sources whose own copies stand (see Met), hashed
+    bool fold_ = false;               // the folder's names are one whatever their case
 };
 
 // Copies the playlists the walk put aside, each entry that names a file of the run written as
@@ -322,7 +336,7 @@ RunSummary RunConversion(const std::vector<std::string>& entries, const COptions
         const FileOutcome outcome =
             !step.unread ? converter.Unreadable(step.target, step.unread.error())
                          : converter.Convert(step.target, step.follow_link, origin, content);
-        keeping.Met(converter, step, outcome.kind != FileOutcome::Kind::kFailed);
+        keeping.Met(converter, step, outcome.own);
         Count(outcome, summary);
         if (file_done) file_done(done, outcome.size, outcome.copied());
         ++done;
@@ -378,7 +392,7 @@ void PreviewRun(const std::vector<std::string>& entries, const COptions& options
             if (cancelled && cancelled()) return;
             const CopyOrigin origin = keeping.OriginOf(step);
             const std::optional<FileOutcome> outcome = PreviewStep(step, converter, log, &origin);
-            keeping.Met(converter, step, outcome && outcome->kind != FileOutcome::Kind::kFailed);
+            keeping.Met(converter, step, outcome && outcome->own);
             previewed(step, outcome ? &*outcome : nullptr);
         },
         cancelled);
@@ -403,9 +417,16 @@ RunSummary TidyCopies(const std::vector<std::string>& entries, const COptions& o
     Result<std::shared_ptr<const HeldFolder>> folder = HeldFolder::Open(out_dir, false);
     if (!folder) return summary;  // no folder, nothing to tidy
     keeping.Open(*folder, converter, log);
-    // Nothing is copied here: a copy under the name a run would give now must be there already.
+    // Nothing is copied here: a source's own copy under the name a run would give now must be
+    // there already, as the record says.
     WalkRun(entries, options, [&](RunStep&& step) {
-        keeping.Met(converter, step, step.target.usable() && PathExists(step.target.target_path));
+        const bool own = step.kind == RunStep::Kind::kFile && step.target.usable() &&
+                         PathExists(step.target.target_path) && [&] {
+                             const std::optional<CopyState> state =
+                                 converter.StateOfTaken(step.target, keeping.OriginOf(step));
+                             return state == CopyState::kUnchanged || state == CopyState::kChanged;
+                         }();
+        keeping.Met(converter, step, own);
     });
     keeping.Finish(true, true, log, summary);
     return summary;

@@ -91,6 +91,7 @@ std::string RecordKeyOf(std::string_view relative_path) {
             continue;
         }
         const std::string_view name = relative_path.substr(start, i - start);
+        if (name == "..") return {};  // outside the folder: no copy of its
         if (!name.empty() && name != ".") {
             if (!key.empty()) key += '/';
             key += name;
@@ -204,8 +205,12 @@ Result<CopyRecord> CopyRecord::Read(std::shared_ptr<const HeldFolder> folder) {
     CopyRecord record(std::move(folder));
     Result<std::string> text = ReadWholeFile(record.Path(), kLargestRecord);
     if (!text && text.error().code != ENOENT) return text.error();
+    if (text && !text->empty() && !text->starts_with(kHeader)) {
+        return Error{kErrorUnknownRecord, Error::Stage::kCopy, {}};
+    }
     if (text) {
         record.read_size_ = text->size();
+        record.read_hash_ = Fnv1a(*text);
         record.Take(*text);
         *text = std::string();  // before the entries are sorted, which takes room of its own
         record.Sort();
@@ -309,16 +314,15 @@ Status CopyRecord::Append(const std::string& line) {
     return {};
 }
 
-Status CopyRecord::AppendOrKeep(const std::string& line) {
-    Status appended = Append(line);
-    if (!appended) {
+void CopyRecord::AppendOrKeep(const std::string& line) {
+    // fusefat lets no file be written to once it was closed: the lines wait for Save there.
+    if (!Append(line)) {
         unappended_ += line;
         changed_ = true;
     }
-    return appended;
 }
 
-Status CopyRecord::Add(const CopyEntry& entry) {
+void CopyRecord::Add(const CopyEntry& entry) {
     // The entry of a copy the record has is changed in place, where it is of the same source.
     if (Kept* kept = Lookup(entry.copy);
         kept != nullptr && listed_[kept->listed] == entry.listed &&
@@ -329,7 +333,7 @@ Status CopyRecord::Add(const CopyEntry& entry) {
         kept->changed = true;
         changed_ = true;
     }
-    return AppendOrKeep(RecordLine(entry));
+    AppendOrKeep(RecordLine(entry));
 }
 
 void CopyRecord::Remove(std::string_view copy) {
@@ -339,10 +343,9 @@ void CopyRecord::Remove(std::string_view copy) {
     }
 }
 
-void CopyRecord::Met(std::string_view copy) {
-    if (Kept* kept = Lookup(copy)) {
-        kept->met = true;
-    } else if (!entries_.empty()) {
+void CopyRecord::Met(std::string_view copy, bool fold) {
+    if (Kept* kept = Lookup(copy)) kept->met = true;
+    if (fold && !entries_.empty()) {
         met_folded_.insert_or_assign(Cp949AsciiLower(copy), std::string(copy));
     }
 }
@@ -352,6 +355,7 @@ std::vector<CopyRecord::Unmet> CopyRecord::UnmetEntries() const {
     for (const Kept& kept : entries_) {
         if (kept.met || kept.removed) continue;
         const auto twin = met_folded_.find(Cp949AsciiLower(CopyOf(kept)));
+        // A twin is another name: a copy the run met under this very name is met.
         unmet.push_back({EntryOf(kept), twin != met_folded_.end() ? twin->second : std::string()});
     }
     return unmet;
@@ -370,14 +374,16 @@ Status CopyRecord::Save(bool flush) {
     }
     Result<std::string> text = ReadWholeFile(path, kLargestRecord);
     if (!text && text.error().code != ENOENT) return text.error();
-    // What was appended since the record was read, this run's lines and other runs': all of
-    // it where another run wrote the file whole meanwhile.
+    // What was appended since the record was read, this run's lines and other runs'; where
+    // another run wrote the file whole meanwhile (it no longer starts with what was read),
+    // all of it, and of this run's entries only those it changed.
     std::string_view appended;
-    if (text) {
-        const bool grown = text->size() >= read_size_ && read_size_ >= kHeader.size() &&
-                           text->starts_with(kHeader);
-        appended = std::string_view(*text).substr(grown ? read_size_ : kHeader.size());
-        if (!text->starts_with(kHeader)) appended = {};
+    bool rewritten = false;
+    if (text && text->starts_with(kHeader)) {
+        rewritten = text->size() < read_size_ ||
+                    Fnv1a(std::string_view(*text).substr(0, read_size_)) != read_hash_ ||
+                    read_size_ < kHeader.size();
+        appended = std::string_view(*text).substr(rewritten ? kHeader.size() : read_size_);
     }
     // The last appended line of each copy.
     std::unordered_map<std::string_view, std::string_view> last_appended;
@@ -403,6 +409,8 @@ Status CopyRecord::Save(bool flush) {
             if (later != last_appended.end()) last_appended.erase(later);
             continue;
         }
+        // Gone from a file written whole by another run: it was that run's to drop.
+        if (rewritten && !kept.changed && later == last_appended.end()) continue;
         // Another run's later line stands over one this run did not change.
         if (later != last_appended.end() && !kept.changed) {
             content += later->second;

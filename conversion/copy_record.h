@@ -34,7 +34,8 @@ struct CopyEntry {
 };
 
 // A path under the output folder as the record names it: its names with "/" between, none
-// empty or ".", so that one copy has one key however the folder was given ("out/", "out").
+// empty or ".", so that one copy has one key however the folder was given ("out/", "out");
+// "" for a path that leaves the folder ("..").
 std::string RecordKeyOf(std::string_view relative_path);
 
 // A listed entry as the record keeps it: a whole path, without repeated separators, "." names
@@ -89,12 +90,13 @@ class CopyRecord {
     // an entry of a copy the record was read with is changed in it too, and the file is
     // written whole at Save. (A new copy's entry stays in the file alone: a run over a
     // hundred thousand files holds none of theirs.) A line that cannot be appended is kept
-    // for Save.
-    Status Add(const CopyEntry& entry);
+    // for Save, which writes it.
+    void Add(const CopyEntry& entry);
     void Remove(std::string_view copy);
 
-    // The run planned the copy at copy.
-    void Met(std::string_view copy);
+    // The run planned the copy at copy. fold: the folder's file system takes names that
+    // differ in case alone for one (FAT, exFAT, NTFS).
+    void Met(std::string_view copy, bool fold);
     // The entries of the record the run did not plan, each with a copy that the run planned
     // whose name differs from its own in the case of its letters alone, where there is one.
     struct Unmet {
@@ -133,13 +135,14 @@ class CopyRecord {
     void Take(std::string_view text);
     void Sort();
     Status Append(const std::string& line);
-    Status AppendOrKeep(const std::string& line);
+    void AppendOrKeep(const std::string& line);
 
     std::shared_ptr<const HeldFolder> folder_;
     std::string names_;                         // each entry's copy and relative paths
     std::vector<std::string> listed_;           // each listed entry once
     std::vector<Kept> entries_;                 // by copy
     std::uint64_t read_size_ = 0;               // of the file, as read
+    std::uint64_t read_hash_ = 0;               // of its bytes, as read (see Fnv1a)
     bool changed_ = false;                      // an entry changed or removed: to be written whole
     std::string unappended_;                    // lines Add could not append
     std::unique_ptr<AppendingFile> appending_;  // opened at the first Add

@@ -129,6 +129,12 @@ void LogFailure(ConversionLog& log, const char* what, const Error& error) {
                               "made: left as it is",
                               what);
             return;
+        case kErrorUnknownRecord:
+            log.LogMarkedLine(LineKind::kStep,
+                              "%s not done: the record of copies is not one this version reads; "
+                              "copies are judged by their names alone, and it is left as it is",
+                              what);
+            return;
         case kErrorSourceBecameLink:
             log.ReportError(what, ELOOP);  // as the system refused to follow it
             return;

@@ -226,20 +226,29 @@ std::optional<CopyState> FileConverter::StateOfTaken(const TargetPlan& plan,
 
 std::optional<FileOutcome> FileConverter::Rerun(const TargetPlan& plan, Job& job,
                                                 const HeldFolder* folder, const TagFormat* format) {
-    const FileOutcome there = Failed(plan, Error{EEXIST, Error::Stage::kCopy, {}});
+    FileOutcome there = Failed(plan, Error{EEXIST, Error::Stage::kCopy, {}});
     const std::optional<Judgement> judged = JudgeTaken(plan, job, folder, format);
     if (!judged) return there;
+    const auto adopted = [&] {
+        return folder != nullptr && judged->copy && judged->source &&
+               Adopt(plan, job, format, *judged->copy);
+    };
     switch (judged->state) {
         case CopyState::kNew:
-        case CopyState::kUnchanged:
         case CopyState::kTaken:
             return there;
+        case CopyState::kUnchanged:
+            there.own = true;
+            return there;
         case CopyState::kUnrecorded:
-            if (folder != nullptr && judged->copy && judged->source) {
-                Adopt(plan, job, format, *judged->copy);
-            }
+            there.own = adopted();
             return there;
         case CopyState::kChangedSince:
+            // As this run would make it (a run killed before its record was written): its own.
+            if (adopted()) {
+                there.own = true;
+                return there;
+            }
             return Failed(plan, Error{kErrorCopyChangedSince, Error::Stage::kCopy, {}});
         case CopyState::kChanged:
             job.replacing = judged->entry->stamp;
@@ -248,28 +257,30 @@ std::optional<FileOutcome> FileConverter::Rerun(const TargetPlan& plan, Job& job
     return there;
 }
 
-void FileConverter::Adopt(const TargetPlan& plan, const Job& job, const TagFormat* format,
+bool FileConverter::Adopt(const TargetPlan& plan, const Job& job, const TagFormat* format,
                           const FileStamp& copy) {
     SourceFile source;
-    if (!source.Open(plan.source, job.follow_link)) return;
+    if (!source.Open(plan.source, job.follow_link)) return false;
     const FileStamp stamp = source.stamp();
     // A copy keeps its source's time: another time is another version, or another file.
-    if (job.content != nullptr || !SameTime(copy.modified_ns, stamp.modified_ns)) return;
+    if (job.content != nullptr || !SameTime(copy.modified_ns, stamp.modified_ns)) return false;
     // What the options make of the source now, against what is there, byte for byte: a size
     // and a time may be another source's too (two runs at once, files made together).
     CopyLayout layout = CopyLayout::WholeSource();
     if (format != nullptr) {
         SourceBytes source_bytes(source, source_room_);
         const Result<TagEdit> edit = format->Edit(source_bytes, TagSettingsOf());
-        if (!edit) return;
+        if (!edit) return false;
         if (edit->kind == TagEdit::Kind::kChanged) layout = edit->layout;
     }
     SourceFile there;
-    if (!there.Open(plan.target_path, false)) return;
+    // The source itself, where the output folder lies in the listed tree, is no copy of it.
+    if (!there.Open(plan.target_path, false) || there.IsSameFileAs(source)) return false;
     const Result<bool> same = LayoutEquals(source, layout, there);
-    if (!same || !*same) return;
-    AddToRecord({RecordKey(plan), job.origin->listed, job.origin->relative, stamp,
-                 FingerprintOf(format, job), copy});
+    if (!same || !*same) return false;
+    record_->Add({RecordKey(plan), job.origin->listed, job.origin->relative, stamp,
+                  FingerprintOf(format, job), copy});
+    return true;
 }
 
 void FileConverter::Record(const TargetPlan& plan, const Job& job, const SourceFile& source,
@@ -281,20 +292,8 @@ void FileConverter::Record(const TargetPlan& plan, const Job& job, const SourceF
                                               ? std::optional(made)
                                               : folder.StampOf(plan.target_name);
     if (key.empty() || !copy) return;
-    AddToRecord(
+    record_->Add(
         {key, job.origin->listed, job.origin->relative, source.stamp(), fingerprint, *copy});
-}
-
-void FileConverter::AddToRecord(const CopyEntry& entry) {
-    const Status added = record_->Add(entry);
-    // The entry is kept all the same, and written with the whole record at the run's end;
-    // said once a run.
-    if (!added && !record_append_failed_) {
-        record_append_failed_ = true;
-        LogFailure(log_, "RecordCopy()", added.error());
-        log_.LogText(LineKind::kStep,
-                     "The record of copies is written whole at the end of the run");
-    }
 }
 
 // Writes the copy: for a file of a tag format with its tags romanized, else byte for byte. Tag
@@ -392,6 +391,7 @@ FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& p
     FileOutcome outcome = attempt.status ? Outcome(made) : Failed(plan, attempt.status.error());
     outcome.size = source.size();
     if (!outcome.copied()) return outcome;
+    outcome.own = true;
     if (folder != nullptr) {
         Record(plan, job, source, *folder, FingerprintOf(format, job), published);
     }

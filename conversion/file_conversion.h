@@ -58,6 +58,9 @@ struct FileOutcome {
     // Without the Unicode-tags switch, the copy kept UTF-16 or UTF-8 tag texts in Korean.
     bool kept_unicode_korean = false;
     std::uint64_t size = 0;  // of the source as it was opened; 0 when it could not be
+    // The copy of the source stands under the planned name: made now, or made before of
+    // this source as the record says (not a copy of another source or someone's file there).
+    bool own = false;
 
     // A copy was made (or, in a preview, would be).
     bool copied() const { return kind == Kind::kCopied || kind == Kind::kUpdated; }
@@ -170,13 +173,14 @@ class FileConverter {
     // written, else none (job.replacing set for an update).
     std::optional<FileOutcome> Rerun(const TargetPlan& plan, Job& job, const HeldFolder* folder,
                                      const TagFormat* format);
-    // A copy there without a record that is what this run would make of the source: recorded.
-    void Adopt(const TargetPlan& plan, const Job& job, const TagFormat* format,
+    // A copy there that is what this run would make of the source (and not the source
+    // itself): recorded; true when it was.
+    bool Adopt(const TargetPlan& plan, const Job& job, const TagFormat* format,
                const FileStamp& copy);
     // made: the copy's stamp as WriteCopy gave it.
     void Record(const TargetPlan& plan, const Job& job, const SourceFile& source,
                 const HeldFolder& folder, std::uint64_t fingerprint, const FileStamp& made);
-    void AddToRecord(const CopyEntry& entry);
+
     std::uint64_t FingerprintOf(const TagFormat* format, const Job& job) const;
     TagSettings TagSettingsOf() const;
     // Logs the line of an outcome that is no copy.
@@ -201,7 +205,6 @@ class FileConverter {
     std::string copy_room_;
     CopyRecord* record_ = nullptr;
     std::string record_root_;  // the path of the record's folder
-    bool record_append_failed_ = false;  // said once a run
 };
 
 }  // namespace tavelin

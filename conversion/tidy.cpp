@@ -26,25 +26,44 @@ std::string ParentOf(const std::string& path) {
     return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
 }
 
-// Whether the entry's copy no longer matches its source: the source is gone, where that can
-// be told (the folder it was listed from, or the folder that holds a listed file, is there: a
-// library on a disk that is not plugged in is not gone); or it is there and was walked, so
-// that its copy now has another name, and that copy is there.
-bool Unmatched(const CopyEntry& entry, const SourcesSeen& seen) {
-    const std::string source = SourcePathOf(entry);
-    if (StampAt(source))
-        return seen.walked.count(entry.listed) > 0 && seen.uncopied.count(source) == 0;
-    if (errno != ENOENT && errno != ENOTDIR) return false;
-    const std::string root = entry.relative.empty() ? ParentOf(entry.listed) : entry.listed;
-    return PathExists(root);
+// A folder that is there and holds something: an empty one may be where a disk that is
+// not plugged in is mounted.
+bool HoldsEntries(const std::string& folder) {
+    FolderListing listing;
+    return FolderEntries(folder, listing) && listing.size() > 0;
 }
 
-// Whether two paths name one file, as names that differ in case alone do on FAT, exFAT and
-// NTFS; where the system cannot tell, they are taken to.
-bool SameFile(const std::string& one, const std::string& other) {
-    const EntryFacts a = LookAt(one), b = LookAt(other);
-    if (b.kind == EntryFacts::Kind::kMissing) return false;
-    return !a.id || !b.id || *a.id == *b.id;
+// Whether the entry's copy no longer matches its source (see UnmatchedCopies).
+bool Unmatched(const CopyEntry& entry, const SourcesSeen& seen) {
+    const std::string source = SourcePathOf(entry);
+    const EntryFacts facts = LookAt(source);
+    if (facts.kind == EntryFacts::Kind::kFile) {
+        return seen.walked.count(entry.listed) > 0 &&
+               std::binary_search(seen.own.begin(), seen.own.end(), Fnv1a(source));
+    }
+    // A link whose target cannot be found leads to a disk that is not plugged in.
+    if (facts.kind != EntryFacts::Kind::kMissing ||
+        (facts.error != ENOENT && facts.error != ENOTDIR)) {
+        return false;
+    }
+    return HoldsEntries(entry.relative.empty() ? ParentOf(entry.listed) : entry.listed);
+}
+
+// Whether path lies inside a listed entry, or a link leads to it from the record's folder.
+bool Untouchable(const std::string& path, const std::string& root, const SourcesSeen& seen) {
+    for (const std::string& listed : seen.listed) {
+        if (path.starts_with(listed) && path.size() > listed.size() &&
+            IsPathSeparator(path[listed.size()])) {
+            return true;
+        }
+    }
+    for (std::size_t at = path.find_first_of(kPathSeparator == '/' ? "/" : "\\/", root.size() + 1);
+         at != std::string::npos;
+         at = path.find_first_of(kPathSeparator == '/' ? "/" : "\\/", at + 1)) {
+        const EntryFacts facts = LookAt(path.substr(0, at));
+        if (facts.link || facts.kind != EntryFacts::Kind::kFolder) return true;
+    }
+    return LookAt(path).link;
 }
 
 }  // namespace
@@ -56,8 +75,7 @@ std::vector<CopyEntry> UnmatchedCopies(CopyRecord& record, const SourcesSeen& se
         const std::string path = CopyPathOf(record, unmet.entry.copy);
         if (!PathExists(path)) {
             gone.push_back(unmet.entry.copy);
-        } else if (!unmet.case_twin.empty() &&
-                   SameFile(path, CopyPathOf(record, unmet.case_twin))) {
+        } else if (!unmet.case_twin.empty()) {
             gone.push_back(unmet.entry.copy);  // the run's copy now, under its new name
         } else if (Unmatched(unmet.entry, seen)) {
             unmatched.push_back(std::move(unmet.entry));
@@ -77,13 +95,24 @@ void LogUnmatched(const std::vector<CopyEntry>& copies, const CopyRecord& record
 }
 
 TidyCount DeleteCopies(const std::vector<CopyEntry>& copies, CopyRecord& record,
-                       ConversionLog& log) {
+                       const SourcesSeen& seen, ConversionLog& log) {
     TidyCount count;
     const std::string root = record.folder().path();
     for (const CopyEntry& entry : copies) {
         const std::string path = CopyPathOf(record, entry.copy);
         const std::string shown = ReadablePath(path);
         const std::optional<FileStamp> there = StampAt(path);
+        if (!there && errno == ENOENT) {
+            record.Remove(entry.copy);  // gone meanwhile
+            continue;
+        }
+        if (there && Untouchable(path, root, seen)) {
+            log.LogText(LineKind::kAlreadyThere,
+                        "%s lies in a listed folder or is reached through a link: not deleted",
+                        shown.c_str());
+            ++count.kept;
+            continue;
+        }
         if (!there || !SameStamp(*there, entry.stamp)) {
             log.LogText(LineKind::kAlreadyThere, "%s changed since it was copied: not deleted",
                         shown.c_str());

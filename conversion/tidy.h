@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,18 +14,20 @@
 
 namespace tavelin {
 
-// What a run found of the sources: the listed entries it walked whole (whole paths), and the
-// sources it found that have no copy under the names it gives now (a copy that failed, a
-// name that cannot be).
+// What a run found of the sources: the listed entries (whole paths, see ListedPathOf), those
+// it walked whole, and the sources whose own copies stand under the names it gives now
+// (see FileOutcome::own), as the sorted Fnv1a of their paths.
 struct SourcesSeen {
+    std::vector<std::string> listed;
     std::set<std::string> walked;
-    std::set<std::string> uncopied;
+    std::vector<std::uint64_t> own;
 };
 
 // The entries of record that the run did not plan (see CopyRecord::Met) and whose sources
-// are gone (their listed folder is there, the source not) or have another copy now (they are
-// there, in an entry the run walked, and not uncopied). Entries of copies that are no longer
-// there leave the record.
+// are gone (nothing has the source's name, and the folder it was listed from is there and
+// not empty: a library on a disk that is not plugged in is not gone), or have their own copy
+// under another name now (see SourcesSeen). Entries of copies that are no longer there, or
+// whose names differ in case alone from a copy the run planned, leave the record.
 std::vector<CopyEntry> UnmatchedCopies(CopyRecord& record, const SourcesSeen& seen);
 
 // "Copies that no longer match a source (N):" and a line for each.
@@ -39,8 +42,8 @@ struct TidyCount {
 
 // Deletes each copy that is still as the record says it was left, and each folder that its
 // deletion leaves empty (but the record's own), with a line each; each deleted leaves the
-// record.
+// record. Never one inside a listed entry (a source), nor one reached through a link.
 TidyCount DeleteCopies(const std::vector<CopyEntry>& copies, CopyRecord& record,
-                       ConversionLog& log);
+                       const SourcesSeen& seen, ConversionLog& log);
 
 }  // namespace tavelin

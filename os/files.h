@@ -45,6 +45,8 @@ class SourceFile {
     std::uint64_t size() const { return static_cast<std::uint64_t>(status_.st_size); }
     // Its size and modification time as it was opened.
     FileStamp stamp() const;
+    // Whether other, open too, is this very file (a link to it, or the same path).
+    bool IsSameFileAs(const SourceFile& other) const;
 
     // Whether the file is still as it was opened: its size, modification and status-change
     // times (on Windows its size and last-write time); kErrorSourceChanged when not.

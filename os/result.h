@@ -25,6 +25,8 @@ inline constexpr int kErrorUnusableFolderName =
 inline constexpr int kErrorCopyDiffers = -8;  // a finished copy read back is not as planned
 // A copy to be made again is not as this program left it: someone changed or replaced it.
 inline constexpr int kErrorCopyChangedSince = -9;
+// An output folder's record of copies that this version does not read (another version's).
+inline constexpr int kErrorUnknownRecord = -10;
 
 // Whether an error is one of the above rather than the system's.
 constexpr bool IsOwnError(int error) { return error < 0; }

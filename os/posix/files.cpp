@@ -40,6 +40,10 @@ FileStamp StampOf(const struct stat& st) {
 
 FileStamp SourceFile::stamp() const { return StampOf(status_); }
 
+bool SourceFile::IsSameFileAs(const SourceFile& other) const {
+    return status_.st_dev == other.status_.st_dev && status_.st_ino == other.status_.st_ino;
+}
+
 std::optional<FileStamp> StampAt(const std::string& path) {
     struct stat st {};
     if (stat(Cp949ToSystemName(path).c_str(), &st) != 0) return std::nullopt;

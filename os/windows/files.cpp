@@ -66,6 +66,15 @@ Status SourceFile::Open(const std::string& path, bool /*follow_link*/) {
     return {};
 }
 
+bool SourceFile::IsSameFileAs(const SourceFile& other) const {
+    BY_HANDLE_FILE_INFORMATION mine{}, theirs{};
+    return GetFileInformationByHandle(HandleOf(fd_), &mine) &&
+           GetFileInformationByHandle(HandleOf(other.fd_), &theirs) &&
+           mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
+           mine.nFileIndexHigh == theirs.nFileIndexHigh &&
+           mine.nFileIndexLow == theirs.nFileIndexLow;
+}
+
 FileStamp SourceFile::stamp() const {
     return {static_cast<std::uint64_t>(status_.st_size), NsSince1970(last_write_)};
 }

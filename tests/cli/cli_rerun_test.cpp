@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "conversion/copy_record.h"
@@ -192,10 +195,135 @@ TEST_P(RerunTest, TheFolderGivenAnotherWayHoldsTheSameCopies) {
     EXPECT_EQ(ReadFile(stick() / "library" / "GaSu" / "Bom.txt"), "spring");
 }
 
+// --prune deletes a copy only where its source's own copy stands under the new name: not
+// where another source's copy has that name, nor (on a file system that tells case apart) a
+// file of the user's.
+TEST_P(RerunTest, PruneNeverTakesASourcesOnlyCopy) {
+    Write("신라.txt", "A");
+    Write("Silla.txt", "B");
+    Write("겨울.txt", "winter");
+    const auto convert = [&](const char* style) {
+        return RunCli({"convert", "--style", style, "--prune", "--out", stick().string(),
+                       Source("신라.txt").string(), Source("Silla.txt").string(),
+                       Source("겨울.txt").string()});
+    };
+    ASSERT_THAT(convert("2").out, HasSubstr("3 copied, 0 failed"));  // SinRa, Silla, GyeoUl
+    if (!GetParam()) WriteFile(stick() / "Gyeoul.txt", "my own notes");
+    // 신라 is Silla as pronounced: the name is Silla.txt's copy's, and 신라 has none of its own.
+    const CliResult pruned = convert("9");
+    EXPECT_THAT(pruned.out, Not(HasSubstr("Deleted"))) << pruned.out;
+    EXPECT_EQ(ReadFile(stick() / "SinRa.txt"), "A");
+    EXPECT_EQ(ReadFile(stick() / "Silla.txt"), "B");
+    EXPECT_EQ(ReadFile(stick() / "GyeoUl.txt"), "winter");
+    if (!GetParam()) {
+        EXPECT_EQ(ReadFile(stick() / "Gyeoul.txt"), "my own notes");
+    }
+}
+
+// A source that is there but was not walked (its folder became a link), and one behind a link
+// to a disk that is not plugged in, keep their copies.
+TEST_P(RerunTest, SourcesNotWalkedOrUnpluggedKeepTheirCopies) {
+    const fs::path elsewhere = dir_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    Write("가수/봄.txt", "spring");
+    WriteFile(elsewhere / Utf8Path("겨울.txt"), "winter");
+    fs::create_symlink(elsewhere / Utf8Path("겨울.txt"), Source("겨울.txt"));
+    ASSERT_THAT(Convert({"--style", "2"}).out, HasSubstr("2 copied, 0 failed"));
+    fs::rename(Source("가수"), elsewhere / "moved");
+    fs::create_directory_symlink(elsewhere / "moved", Source("가수"));
+    fs::rename(elsewhere / Utf8Path("겨울.txt"), elsewhere / "unplugged.txt");
+    const CliResult pruned = Convert({"--style", "1", "--prune"});
+    EXPECT_THAT(pruned.out, Not(HasSubstr("Deleted")));
+    EXPECT_EQ(ReadFile(stick() / "library" / "GaSu" / "Bom.txt"), "spring");
+    EXPECT_EQ(ReadFile(stick() / "library" / "GyeoUl.txt"), "winter");
+}
+
+// A record that names what lies outside the output folder (edited by hand, or hostile) has no
+// copies there: nothing outside is deleted.
+TEST_P(RerunTest, ARecordNamingWhatLiesOutsideDeletesNothingThere) {
+    Write("노래.txt", "song");
+    ASSERT_THAT(Convert().out, HasSubstr("1 copied, 0 failed"));
+    const fs::path precious = dir_ / "precious.txt";
+    WriteFile(precious, "thesis");
+    const auto stamp = [&](const fs::path& file) {
+        struct stat st {};
+        stat(file.c_str(), &st);
+        return std::to_string(st.st_size) + "\t" +
+               std::to_string(st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec);
+    };
+    std::ofstream(stick() / ".tavelin-copies", std::ios::app)
+        << "../precious.txt\t" << library().string() << "\tgone.txt\t" << stamp(precious) << "\t1\t"
+        << stamp(precious) << "\t.\n";
+    EXPECT_THAT(Convert({"--prune"}).out, Not(HasSubstr("Deleted")));
+    EXPECT_EQ(ReadFile(precious), "thesis");
+}
+
 INSTANTIATE_TEST_SUITE_P(Sticks, RerunTest, testing::Values(false, true),
                          [](const auto& param_info) {
                              return param_info.param ? "Fat" : "Folder";
                          });
+
+// On FAT a style that changes the case of names alone gives the same files: none is taken for
+// one that no longer matches, none deleted.
+TEST(Rerun, OnFatNamesOfAnotherCaseAreTheSameCopies) {
+    if (const auto reason = FatMount::Unavailable()) GTEST_SKIP() << *reason;
+    TempDir dir;
+    FatMount fat(dir);
+    if (!fat.mounted()) GTEST_SKIP() << "a FAT image cannot be mounted through FUSE here";
+    fs::create_directories(dir / "src");
+    WriteFile(dir / "src" / Utf8Path("겨울.txt"), "winter");
+    const std::string out = (fat.path() / "o").string(), src = (dir / "src").string();
+    ASSERT_THAT(RunCli({"convert", "--style", "2", "--out", out, src}).out,
+                HasSubstr("1 copied, 0 failed"));
+    for (int run = 0; run < 2; ++run) {
+        const CliResult pruned = RunCli({"convert", "--style", "1", "--prune", "--out", out, src});
+        EXPECT_THAT(pruned.out, HasSubstr("0 copied, 1 already there, 0 failed")) << run;
+        EXPECT_THAT(pruned.out, Not(HasSubstr("no longer match"))) << run;
+    }
+    EXPECT_EQ(ReadFile(fat.path() / "o" / "src" / "GyeoUl.txt"), "winter");
+}
+
+// An output folder inside the listed tree holds the sources themselves: none is taken for a
+// copy, none deleted.
+TEST(Rerun, AnOutputFolderInTheTreeNeverTakesASourceForACopy) {
+    TempDir dir;
+    const fs::path music = dir.path() / "lib" / "music";
+    fs::create_directories(music);
+    WriteFile(music / "song.txt", "precious");
+    WriteFile(music / Utf8Path("봄.txt"), "spring");
+    const std::string out = (dir.path() / "lib").string();
+    ASSERT_EQ(RunCli({"convert", "--out", out, music.string()}).exit_code, 0);
+    const CliResult pruned =
+        RunCli({"convert", "--out", out, "--device", "basic", "--prune", music.string()});
+    EXPECT_THAT(pruned.out, Not(HasSubstr("Deleted " + (music / "song.txt").string())));
+    EXPECT_EQ(ReadFile(music / "song.txt"), "precious");
+}
+
+// A record of another version is neither used nor written into: a line says so.
+TEST(Rerun, ARecordOfAnotherVersionIsLeftAsItIs) {
+    TempDir dir;
+    const fs::path source = dir.path() / Utf8Path("봄.txt");
+    WriteFile(source, "spring");
+    const fs::path out = dir.path() / "out";
+    ASSERT_EQ(RunCli({"convert", "--out", out.string(), source.string()}).exit_code, 0);
+    WriteFile(out / ".tavelin-copies", "# tavelin copies 2\nsomething else\n");
+    const CliResult rerun = RunCli({"convert", "--out", out.string(), source.string()});
+    EXPECT_THAT(rerun.out, HasSubstr("the record of copies is not one this version reads"));
+    EXPECT_EQ(ReadFile(out / ".tavelin-copies"), "# tavelin copies 2\nsomething else\n");
+}
+
+// A listed folder given with separators at its end is the same folder.
+TEST(Rerun, AFolderListedWithSeparatorsAtItsEndIsTheSame) {
+    TempDir dir;
+    fs::create_directories(dir.path() / "src");
+    WriteFile(dir.path() / "src" / Utf8Path("가을.txt"), "autumn");
+    const std::string out = (dir.path() / "out").string();
+    ASSERT_EQ(RunCli({"convert", "--out", out, (dir.path() / "src").string() + "//"}).exit_code, 0);
+    EXPECT_THAT(ReadFile(dir.path() / "out" / ".tavelin-copies"), HasSubstr("\t가을.txt\t"));
+    WriteFile(dir.path() / "src" / Utf8Path("가을.txt"), "autumn, fixed");
+    EXPECT_THAT(RunCli({"convert", "--out", out, (dir.path() / "src").string()}).out,
+                HasSubstr("0 copied, 1 updated, 0 failed"));
+}
 
 // The Unicode-tags switch, turned on after the window's hint, redoes the copies that kept
 // Korean.

@@ -90,8 +90,8 @@ TEST_F(CopyRecordTest, TheLastWholeLineOfACopyStands) {
 TEST_F(CopyRecordTest, AnotherRunsLinesSurviveTheRewrite) {
     {
         CopyRecord first = Read();
-        ASSERT_TRUE(first.Add(Entry("a.txt", 1)));
-        ASSERT_TRUE(first.Add(Entry("b.txt", 2)));
+        first.Add(Entry("a.txt", 1));
+        first.Add(Entry("b.txt", 2));
         ASSERT_TRUE(first.Save(false));
     }
     const std::string appended = File();
@@ -101,10 +101,10 @@ TEST_F(CopyRecordTest, AnotherRunsLinesSurviveTheRewrite) {
     CopyRecord mine = Read();
     {
         CopyRecord other = Read();  // at once, into the same folder
-        ASSERT_TRUE(other.Add(Entry("c.txt", 3)));
-        ASSERT_TRUE(other.Add(Entry("b.txt", 20)));
+        other.Add(Entry("c.txt", 3));
+        other.Add(Entry("b.txt", 20));
     }
-    ASSERT_TRUE(mine.Add(Entry("a.txt", 10)));  // an update: written whole
+    mine.Add(Entry("a.txt", 10));               // an update: written whole
     mine.Remove("zzz.txt");                     // not there: nothing
     ASSERT_TRUE(mine.Save(false));
     const CopyRecord after = Read();
@@ -117,8 +117,8 @@ TEST_F(CopyRecordTest, AnotherRunsLinesSurviveTheRewrite) {
 TEST_F(CopyRecordTest, ARemovedEntryLeavesTheFile) {
     {
         CopyRecord first = Read();
-        ASSERT_TRUE(first.Add(Entry("a.txt", 1)));
-        ASSERT_TRUE(first.Add(Entry("b.txt", 2)));
+        first.Add(Entry("a.txt", 1));
+        first.Add(Entry("b.txt", 2));
     }
     CopyRecord record = Read();
     record.Remove("a.txt");
