@@ -365,11 +365,12 @@ RunSummary RunConversion(const std::vector<std::string>& entries, const COptions
 }
 
 std::optional<FileOutcome> PreviewStep(const RunStep& step, FileConverter& converter,
-                                       ConversionLog& log, const CopyOrigin* origin) {
+                                       ConversionLog& log, const CopyOrigin* origin,
+                                       const std::string* content) {
     if (step.kind == RunStep::Kind::kFile && !step.unread) {
         return converter.Unreadable(step.target, step.unread.error());
     }
-    if (step.kind == RunStep::Kind::kFile) return converter.Preview(step.target, origin);
+    if (step.kind == RunStep::Kind::kFile) return converter.Preview(step.target, origin, content);
     RunSummary ignored;
     OtherStep(step, converter, log, Mode::kPreview, ignored);
     return std::nullopt;
@@ -385,17 +386,25 @@ void PreviewRun(const std::vector<std::string>& entries, const COptions& options
     if (Result<std::shared_ptr<const HeldFolder>> folder = HeldFolder::Open(out_dir, false)) {
         keeping.Open(*folder, converter, log);
     }
+    const auto preview = [&](const RunStep& step, const std::string* content) {
+        const CopyOrigin origin = keeping.OriginOf(step);
+        const std::optional<FileOutcome> outcome =
+            PreviewStep(step, converter, log, &origin, content);
+        keeping.Met(converter, step, outcome && outcome->own);
+        previewed(step, outcome ? &*outcome : nullptr);
+    };
+    // Playlists last, with the bytes the run would give them, as the run has it.
+    PlaylistCopies playlists;
     WalkRun(
         entries, options,
         [&](RunStep&& step) {
             if (only && step.entry != *only) return;
             if (cancelled && cancelled()) return;
-            const CopyOrigin origin = keeping.OriginOf(step);
-            const std::optional<FileOutcome> outcome = PreviewStep(step, converter, log, &origin);
-            keeping.Met(converter, step, outcome && outcome->own);
-            previewed(step, outcome ? &*outcome : nullptr);
+            if (step.kind != RunStep::Kind::kFile || !playlists.PutAside(step))
+                preview(step, nullptr);
         },
         cancelled);
+    if (!(cancelled && cancelled())) playlists.ConvertAll(entries, options, log, preview);
     CopyRecord* record = keeping.record();
     if (record == nullptr || (cancelled && cancelled())) return;
     std::vector<CopyEntry> unmatched = UnmatchedCopies(*record, keeping.Seen());

@@ -87,8 +87,10 @@ void PreviewRun(const std::vector<std::string>& entries, const COptions& options
 
 // Logs every line carrying out the step would log, and writes nothing (no folder, no copy).
 // The file's outcome (see StepPreviewed); nothing for another step.
+// content: a playlist's bytes as the run would make them (see RunConversion).
 std::optional<FileOutcome> PreviewStep(const RunStep& step, FileConverter& converter,
-                                       ConversionLog& log, const CopyOrigin* origin = nullptr);
+                                       ConversionLog& log, const CopyOrigin* origin = nullptr,
+                                       const std::string* content = nullptr);
 
 // Says that copies keep Korean in UTF-16 or UTF-8 tag texts, and how to have it romanized.
 std::string KeptUnicodeKoreanLine(std::size_t copies, Language language);

@@ -127,8 +127,9 @@ FileOutcome FileConverter::Convert(const TargetPlan& plan, bool follow_link,
     return Guarded(plan, {Mode::kWrite, follow_link, &origin, content});
 }
 
-FileOutcome FileConverter::Preview(const TargetPlan& plan, const CopyOrigin* origin) {
-    return Guarded(plan, {Mode::kPreview, true, origin});
+FileOutcome FileConverter::Preview(const TargetPlan& plan, const CopyOrigin* origin,
+                                   const std::string* content) {
+    return Guarded(plan, {Mode::kPreview, true, origin, content});
 }
 
 FileOutcome FileConverter::Unreadable(const TargetPlan& plan, const Error& error) {

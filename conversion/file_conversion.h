@@ -114,7 +114,8 @@ class FileConverter {
 
     // Logs every line Convert would log (name line, a failure it can tell beforehand, tag
     // lines) and writes nothing; tells what Convert would make of the file.
-    FileOutcome Preview(const TargetPlan& plan, const CopyOrigin* origin = nullptr);
+    FileOutcome Preview(const TargetPlan& plan, const CopyOrigin* origin = nullptr,
+                        const std::string* content = nullptr);
 
     // Puts what the conversions wrote into folders that are flushed on their devices. The
     // folders whose device reported an error, each with it.

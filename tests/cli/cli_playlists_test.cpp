@@ -78,6 +78,9 @@ TEST_F(PlaylistTest, FollowsTheCopiesOnARerun) {
     WriteFile(library() / "list.m3u", "가수/봄.mp3\n");
     ASSERT_THAT(Convert().out, HasSubstr("2 copied, 0 failed"));
     EXPECT_THAT(Convert().out, HasSubstr("0 copied, 2 already there, 0 failed"));
+    const CliResult dry = Convert({"--style", "0", "--dry-run"});
+    EXPECT_THAT(dry.out,
+                HasSubstr((out() / "library" / "list.m3u").string() + "  (changed, made again)"));
     const CliResult renamed = Convert({"--style", "0"});
     EXPECT_THAT(renamed.out, HasSubstr("1 copied, 1 updated, 0 failed"));
     EXPECT_EQ(ReadFile(out() / "library" / "list.m3u"), "gasu/bom.mp3\n");
