@@ -16,9 +16,8 @@
 source "$(dirname "$0")/../scripts/common.sh"
 ensure_packages "${TAVELIN_PACKAGES[@]}" python3 python3-mutagen ffmpeg flac vorbis-tools \
     opus-tools fusefat dosfstools libbenchmark-dev rsync time
-BUILD="$TAVELIN_ROOT/build-bench"
-TAVELIN_BUILD="$BUILD" build_tavelin -DCMAKE_BUILD_TYPE=Release -DTAVELIN_BUILD_BENCH=ON \
-    -DTAVELIN_BUILD_TESTS=OFF -DTAVELIN_BUILD_UI=OFF >/dev/null
+BUILD="$TAVELIN_BENCH_BUILD"
+build_tavelin_bench
 cli="$BUILD/bin/tavelin-cli"
 count="${1:-1000}"
 # The sets of files against cp and rsync: files listed, then trees.

@@ -6,9 +6,8 @@
 #   bench/rerun.sh [ROUNDS]     (default 7)
 source "$(dirname "$0")/../scripts/common.sh"
 ensure_packages "${TAVELIN_PACKAGES[@]}" python3 rsync >&2
-BUILD="$TAVELIN_ROOT/build-bench"
-TAVELIN_BUILD="$BUILD" build_tavelin -DCMAKE_BUILD_TYPE=Release -DTAVELIN_BUILD_BENCH=ON \
-    -DTAVELIN_BUILD_TESTS=OFF -DTAVELIN_BUILD_UI=OFF >/dev/null
+BUILD="$TAVELIN_BENCH_BUILD"
+build_tavelin_bench
 cli="$BUILD/bin/tavelin-cli"
 rounds="${1:-7}"
 work="$(mktemp -d)"

@@ -12,9 +12,8 @@
 source "$(dirname "$0")/../scripts/common.sh"
 ensure_packages "${TAVELIN_PACKAGES[@]}" util-linux icu-devtools python3 python3-unidecode hunspell-ko \
     libbenchmark-dev time
-BUILD="$TAVELIN_ROOT/build-bench"
-TAVELIN_BUILD="$BUILD" build_tavelin -DCMAKE_BUILD_TYPE=Release -DTAVELIN_BUILD_BENCH=ON \
-    -DTAVELIN_BUILD_TESTS=OFF -DTAVELIN_BUILD_UI=OFF >/dev/null
+BUILD="$TAVELIN_BENCH_BUILD"
+build_tavelin_bench
 
 size_mb="${1:-22}"
 rounds="${2:-5}"

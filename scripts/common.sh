@@ -50,6 +50,13 @@ ensure_korean_locale() {
     as_root localedef -i ko_KR -f UTF-8 ko_KR.UTF-8
 }
 
+# The Release tree the benchmarks time, built like the others once.
+TAVELIN_BENCH_BUILD="$TAVELIN_ROOT/build-bench"
+build_tavelin_bench() {
+    TAVELIN_BUILD="$TAVELIN_BENCH_BUILD" build_tavelin -DCMAKE_BUILD_TYPE=Release \
+        -DTAVELIN_BUILD_BENCH=ON -DTAVELIN_BUILD_TESTS=OFF -DTAVELIN_BUILD_UI=OFF >/dev/null
+}
+
 build_tavelin() {
     cmake -S "$TAVELIN_ROOT" -B "$TAVELIN_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$TAVELIN_BUILD" -j "$(nproc)"
