@@ -6,9 +6,8 @@
 #   bench/copy_layouts.sh [COUNT] [ROUNDS]     (default 100 and 5)
 source "$(dirname "$0")/../scripts/common.sh"
 ensure_packages "${TAVELIN_PACKAGES[@]}" python3 libbenchmark-dev time
-BUILD="$TAVELIN_ROOT/build-bench"
-TAVELIN_BUILD="$BUILD" build_tavelin -DCMAKE_BUILD_TYPE=Release -DTAVELIN_BUILD_BENCH=ON \
-    -DTAVELIN_BUILD_TESTS=OFF -DTAVELIN_BUILD_UI=OFF >/dev/null
+BUILD="$TAVELIN_BENCH_BUILD"
+build_tavelin_bench
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 python3 "$TAVELIN_ROOT/bench/make_mp3s.py" "$work/library" "${1:-100}" library
