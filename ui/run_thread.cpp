@@ -37,9 +37,10 @@ void RunThread::Run(const std::vector<std::string>& entries, const COptions& opt
     Report([&](Pending& pending) { pending.progress = progress; });
     const RunSummary summary = RunConversion(
         entries, options, log,
-        [&](std::size_t file, std::uint64_t file_size, bool) {
+        [&](std::size_t file, std::uint64_t file_size, bool copied) {
             progress.files_done = file + 1;
             progress.bytes_done += file_size;
+            if (copied) progress.bytes_copied += file_size;
             Report([&](Pending& pending) { pending.progress = progress; });
         },
         // A count that a stop cut short is no count: the run counts again when it stops.

@@ -26,6 +26,9 @@ struct RunProgress {
     std::size_t files = 0;
     std::uint64_t bytes_done = 0;
     std::uint64_t bytes = 0;
+    // Of the files done, the bytes of those copied (or made again): the work the speed of the
+    // run is told from, as a copy there already costs next to nothing.
+    std::uint64_t bytes_copied = 0;
 };
 
 class RunThread : private LogSink {

@@ -29,6 +29,7 @@
 #include "text/utf8.h"
 #include "ui/dialog_builder.h"
 #include "ui/option_dlg.h"
+#include "ui/progress_text.h"
 #include "ui/wx_text.h"
 
 namespace tavelin {
@@ -143,29 +144,11 @@ CFileList::Mark MarkOf(const EntryPreview& target) {
 constexpr int kProgressRange = 1000;
 constexpr int kProgressHeight = 12;     // dialog units, under the log during a run
 constexpr int kProgressTextShare = 60;  // percent of the width
-constexpr double kEstimateAfterSeconds = 2;
+// How long after a run ends the start button takes no click: one aimed at 멈춤 comes late.
+constexpr std::chrono::milliseconds kLateClick{500};
 
 // The line that starts a run in a log that holds an earlier one.
 std::string RunSeparator() { return Utf8ToCp949(std::string(40, '-'), kCarried); }
-
-// "Files 120/3400 · 1.2 GB/4.5 GB · about 2 min left": the time left once the run has gone on
-// long enough to tell.
-wxString ProgressText(const RunProgress& progress, double share, double seconds) {
-    const auto size = [](std::uint64_t bytes) {
-        return wxFileName::GetHumanReadableSize(wxULongLong(bytes), "0 B", 1, wxSIZE_CONV_SI);
-    };
-    wxString text =
-        wxString::Format(_("Files %zu/%zu · %s/%s"), progress.files_done,
-                         progress.files, size(progress.bytes_done), size(progress.bytes));
-    if (seconds < kEstimateAfterSeconds || share <= 0 || share >= 1) return text;
-    const double left = seconds * (1 - share) / share;
-    if (left < 60) {
-        return text + wxString::Format(_(" · about %d s left"),
-                                       static_cast<int>(left) + 1);
-    }
-    return text + wxString::Format(_(" · about %d min left"),
-                                   static_cast<int>(left / 60) + 1);
-}
 
 std::string EmptyListLine() {
     return WxToCp949(_("The list is empty: add files with \"Add\", folders with \"Add folder\", "
@@ -266,7 +249,7 @@ CTavelinDlg::CTavelinDlg()
         {res::IDC_ADD_FOLDER, &CTavelinDlg::OnAddFolders},
         {res::IDC_REMOVE, &CTavelinDlg::OnRemoveFile},
         {res::IDC_OUTPUT_FOLDER, &CTavelinDlg::OnOutputFolder},
-        {res::IDC_START, &CTavelinDlg::OnStartConversion},
+        {res::IDC_START, &CTavelinDlg::OnStartClicked},
         {res::IDC_SETTINGS, &CTavelinDlg::OnSettings},
         {res::IDC_OPEN_FOLDER, &CTavelinDlg::OnOpenFolder},
         {res::IDC_TIDY, &CTavelinDlg::OnTidy},
@@ -496,6 +479,12 @@ void CTavelinDlg::OnTidy() {
     m_run.Start(ListedEntries(), m_options, RunThread::Work::kTidy);
 }
 
+void CTavelinDlg::OnStartClicked() {
+    // A click meant for 멈춤 that lands as the run ends starts nothing.
+    if (!IsRunning() && std::chrono::steady_clock::now() - m_runEnded < kLateClick) return;
+    OnStartConversion();
+}
+
 void CTavelinDlg::StopRun() {
     m_run.Stop();
     // The button about to be disabled would keep the focus, and Escape with it.
@@ -514,7 +503,7 @@ void CTavelinDlg::OnRunProgress(const RunProgress& progress) {
             : 0.0;
     m_gaugeProgress->SetValue(static_cast<int>(share * kProgressRange));
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - m_runStarted;
-    m_textProgress->SetLabel(ProgressText(progress, share, elapsed.count()));
+    m_textProgress->SetLabel(ProgressText(progress, elapsed.count()));
 }
 
 void CTavelinDlg::OnRunFinished(const RunSummary& summary) {
@@ -526,6 +515,7 @@ void CTavelinDlg::OnRunFinished(const RunSummary& summary) {
     PlaceLogAndProgress();
     SetTitle(m_strTitle);
     EnableEditing(true);
+    m_runEnded = std::chrono::steady_clock::now();
     wxWindow* start = FindWindow(res::IDC_START);
     if (!m_strStartLabel.empty()) start->SetLabel(std::exchange(m_strStartLabel, wxString()));
     start->Enable();

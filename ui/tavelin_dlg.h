@@ -43,6 +43,9 @@ class CTavelinDlg : public wxDialog, private LogSink {
     void OnTidy();
     // Starts a run; during one, stops it after the file in hand (the button reads 멈춤 then).
     void OnStartConversion();
+    // The start button's click: within half a second of a run's end it does nothing, as it
+    // was meant for 멈춤.
+    void OnStartClicked();
 
     // Entries to the end of the list, in order: from the command line, dropped or chosen.
     void AddEntries(const wxArrayString& entries);
@@ -133,6 +136,7 @@ class CTavelinDlg : public wxDialog, private LogSink {
     std::map<wxWindow*, wxRect> m_rectsInitial;
     wxRect m_rectLog;  // the log's place, which a run's progress shares
     std::chrono::steady_clock::time_point m_runStarted;
+    std::chrono::steady_clock::time_point m_runEnded;  // of the last run
 };
 
 // Starts the desktop's file manager on a folder (a file-system name), without a shell and

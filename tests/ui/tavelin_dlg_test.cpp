@@ -256,6 +256,30 @@ TEST_F(TavelinDlgTest, ARerunUpdatesAndTidyDeletesWhatNoLongerMatches) {
     EXPECT_EQ(ReadFile(copies / "Bom.txt"), "spring, fixed");
 }
 
+// A click aimed at 멈춤 that lands just as the run ends, on 변환 시작, starts no new run; one
+// half a second later does.
+TEST_F(TavelinDlgTest, AClickAsTheRunEndsStartsNoNewRun) {
+    window_->OnDropFiles(wxArrayString(1, Add("둘.txt", "2")));
+    RunToTheEnd();
+    const std::size_t lines = Log().size();
+    const auto click = [&] {
+        wxCommandEvent event(wxEVT_BUTTON, res::IDC_START);
+        event.SetEventObject(window_->FindWindow(res::IDC_START));
+        window_->FindWindow(res::IDC_START)->GetEventHandler()->ProcessEvent(event);
+    };
+    click();
+    EXPECT_FALSE(window_->IsRunning());
+    EXPECT_EQ(Log().size(), lines);
+    wxMilliSleep(550);
+    click();
+    EXPECT_TRUE(window_->IsRunning());
+    while (window_->IsRunning()) {
+        wxYield();
+        wxMilliSleep(1);
+    }
+    EXPECT_GT(Log().size(), lines);
+}
+
 TEST_F(TavelinDlgTest, RootFolderAsOutputFolderGivesWorkingTargets) {
     window_->m_chooseFolder = [](wxWindow*, const wxString&) {
         return std::optional<wxString>("/");
