@@ -361,6 +361,27 @@ TEST(Rerun, AnOldFolderWithoutARecordKeepsWorking) {
     EXPECT_EQ(ReadFile(out / "HandMade.txt"), "by hand");
 }
 
+// A record that says a copy was left otherwise than it is (a run killed before it wrote its
+// lines, on a stick that takes none appended) is mended where the copy is what the run makes.
+TEST(Rerun, ACopyAsTheRunMakesItIsItsOwnWhateverTheRecordSays) {
+    TempDir dir;
+    const fs::path source = dir.path() / Utf8Path("봄.mp3");
+    WriteFile(source, Song("봄"));
+    const fs::path out = dir.path() / "out";
+    ASSERT_EQ(RunCli({"convert", "--out", out.string(), source.string()}).exit_code, 0);
+    std::string record = ReadFile(out / ".tavelin-copies");
+    const std::size_t line = record.find("Bom.mp3\t");
+    ASSERT_NE(line, std::string::npos);
+    // The copy's size, the seventh field, as another version of it had it.
+    std::size_t field = line;
+    for (int i = 0; i < 6; ++i) field = record.find('\t', field) + 1;
+    record.replace(field, record.find('\t', field) - field, "1");
+    WriteFile(out / ".tavelin-copies", record);
+    const CliResult rerun = RunCli({"convert", "--out", out.string(), source.string()});
+    EXPECT_THAT(rerun.out, HasSubstr("0 copied, 1 already there, 0 failed"));
+    EXPECT_THAT(rerun.out, Not(HasSubstr("changed since it was made")));
+}
+
 // A copy made otherwise than this run would make it is not taken for one of its own.
 TEST(Rerun, ACopyUnlikeWhatTheRunMakesGetsNoRecord) {
     TempDir dir;

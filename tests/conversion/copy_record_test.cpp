@@ -114,6 +114,29 @@ TEST_F(CopyRecordTest, AnotherRunsLinesSurviveTheRewrite) {
     EXPECT_THAT(File(), Not(HasSubstr(RecordLine(Entry("a.txt", 1)))));
 }
 
+// Another run wrote the file whole meanwhile: its entries stand, with this run's changes over
+// them.
+TEST_F(CopyRecordTest, ARecordWrittenWholeByAnotherRunKeepsItsEntries) {
+    {
+        CopyRecord first = Read();
+        first.Add(Entry("a.txt", 1));
+        first.Add(Entry("b.txt", 2));
+    }
+    CopyRecord mine = Read();
+    {
+        CopyRecord other = Read();
+        other.Add(Entry("a.txt", 10));  // an update: written whole
+        ASSERT_TRUE(other.Save(false));
+    }
+    mine.Add(Entry("c.txt", 3));
+    mine.Remove("b.txt");
+    ASSERT_TRUE(mine.Save(false));
+    const CopyRecord after = Read();
+    EXPECT_EQ(after.Find("a.txt")->source.size, 10u);
+    EXPECT_FALSE(after.Find("b.txt"));
+    EXPECT_EQ(after.Find("c.txt")->source.size, 3u);
+}
+
 TEST_F(CopyRecordTest, ARemovedEntryLeavesTheFile) {
     {
         CopyRecord first = Read();
