@@ -312,6 +312,8 @@ void CTavelinDlg::ReportLastError(const char* what) { m_log.ReportLastError(what
 void CTavelinDlg::AddEntries(const wxArrayString& entries) {
     if (entries.empty()) return;
     for (const wxString& entry : entries) m_listFiles->Append(entry);
+    // What was just added is in view.
+    m_listFiles->EnsureVisible(static_cast<long>(m_listFiles->GetCount()) - 1);
     RefreshPreview();
 }
 
@@ -343,7 +345,12 @@ void CTavelinDlg::OnDropFilesEvent(wxDropFilesEvent& event) {
 }
 
 void CTavelinDlg::OnDropFiles(const wxArrayString& names) {
-    if (IsRunning()) return;
+    if (IsRunning()) {
+        LogLine("%s", WxToCp949(_("The list stays as it is during a run: drop the entries "
+                                  "again once it has ended."))
+                          .c_str());
+        return;
+    }
     AddEntries(names);
 }
 
@@ -360,9 +367,9 @@ void CTavelinDlg::OnRemoveFile() {
     const int selected = m_listFiles->GetSelection();
     if (selected == wxNOT_FOUND) return;
     m_listFiles->Delete(static_cast<unsigned>(selected));
-    if (static_cast<unsigned>(selected) < m_listFiles->GetCount()) {
-        m_listFiles->SetSelection(selected);
-    }
+    // The next entry takes the selection, the one before where the last went.
+    const int count = static_cast<int>(m_listFiles->GetCount());
+    if (count > 0) m_listFiles->SetSelection(std::min(selected, count - 1));
     RefreshPreviewLines();
 }
 

@@ -109,10 +109,39 @@ TEST_F(TavelinDlgTest, RemoveKeepsTheSelectionWhereTheUserExpectsIt) {
     EXPECT_THAT(Entries(list), ElementsAre("c", "d"));
     EXPECT_EQ(list.GetSelection(), 0);
 
-    list.SetSelection(1);  // last: no selection is left
+    list.SetSelection(1);  // last: the one before takes the selection, and the pane shows it
     window_->OnRemoveFile();
     EXPECT_THAT(Entries(list), ElementsAre("c"));
-    EXPECT_EQ(list.GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(list.GetSelection(), 0);
+}
+
+// Entries dropped during a run are not taken, and a line says so; the list stays.
+TEST_F(TavelinDlgTest, ADropDuringARunIsSaidToWait) {
+    window_->OnDropFiles(wxArrayString(1, Add("하나.txt", "1")));
+    window_->OnStartConversion();
+    ASSERT_TRUE(window_->IsRunning());
+    window_->OnDropFiles(wxArrayString(1, Add("둘.txt", "2")));
+    while (window_->IsRunning()) {
+        wxYield();
+        wxMilliSleep(1);
+    }
+    EXPECT_EQ(window_->m_listFiles->GetCount(), 1u);
+    EXPECT_THAT(Log(), testing::Contains("실행 중에는 목록이 그대로입니다: 변환이 끝난 뒤 다시 "
+                                         "끌어다 놓으세요."));
+}
+
+// Entries just added are in view, however long the list.
+TEST_F(TavelinDlgTest, TheListShowsWhatWasJustAdded) {
+    window_->Show();
+    wxArrayString names;
+    for (int i = 0; i < 60; ++i) names.Add(wxString::Format("%02d.txt", i));
+    window_->OnDropFiles(names);
+    for (int i = 0; i < 20; ++i) {
+        wxYield();
+        wxMilliSleep(5);
+    }
+    const CFileList& list = *window_->m_listFiles;
+    EXPECT_GE(list.GetTopItem() + list.GetCountPerPage(), 59);
 }
 
 TEST_F(TavelinDlgTest, ChosenOutputFolderIsShownAndSaved) {
