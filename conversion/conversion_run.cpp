@@ -131,16 +131,11 @@ class RecordKeeping {
 
     CopyOrigin OriginOf(const RunStep& step) const {
         // The walk names a tree's files after the entry, less its separators at the end.
-        std::string_view entry = entries_.at(step.entry);
-        while (entry.size() > 1 && IsPathSeparator(entry.back())) entry.remove_suffix(1);
-        std::string relative = step.source.starts_with(entry) && step.source.size() > entry.size()
-                                   ? step.source.substr(entry.size())
-                                   : std::string();
-        while (!relative.empty() && IsPathSeparator(relative.front())) relative.erase(0, 1);
-        for (char& c : relative) {
-            if (IsPathSeparator(c)) c = '/';
-        }
-        return {listed_.at(step.entry), std::move(relative)};
+        const std::string_view entry = WithoutTrailingSeparators(entries_.at(step.entry));
+        const std::string_view source = step.source;
+        // The source's path under its entry takes the form of a copy's under its folder.
+        return {listed_.at(step.entry),
+                source.starts_with(entry) ? RecordKeyOf(source.substr(entry.size())) : ""};
     }
 
     // The run planned the step: a file's copy, its own copy there after it (own, see

@@ -84,19 +84,10 @@ std::optional<T> NumberOf(std::string_view field, int base = 10) {
 
 std::string RecordKeyOf(std::string_view relative_path) {
     std::string key;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= relative_path.size(); ++i) {
-        if (i < relative_path.size() && !IsPathSeparator(relative_path[i]) &&
-            relative_path[i] != '/') {
-            continue;
-        }
-        const std::string_view name = relative_path.substr(start, i - start);
+    for (const std::string_view name : PathNames(relative_path)) {
         if (name == "..") return {};  // outside the folder: no copy of its
-        if (!name.empty() && name != ".") {
-            if (!key.empty()) key += '/';
-            key += name;
-        }
-        start = i + 1;
+        if (!key.empty()) key += '/';
+        key += name;
     }
     return key;
 }
@@ -108,16 +99,10 @@ std::string ListedPathOf(const std::string& entry) {
     // The root: "/", or a Windows server's "\\".
     std::string path = whole.substr(0, std::min<std::size_t>(lead, kPathSeparator == '\\' ? 2 : 1));
     bool first = true;
-    std::size_t start = lead;
-    for (std::size_t i = lead; i <= whole.size(); ++i) {
-        if (i < whole.size() && !IsPathSeparator(whole[i])) continue;
-        const std::string_view name = std::string_view(whole).substr(start, i - start);
-        if (!name.empty() && name != ".") {
-            if (!first) path += kPathSeparator;
-            path += name;
-            first = false;
-        }
-        start = i + 1;
+    for (const std::string_view name : PathNames(std::string_view(whole).substr(lead))) {
+        if (!first) path += kPathSeparator;
+        path += name;
+        first = false;
     }
     if (path.ends_with(':')) path += kPathSeparator;  // a drive's root, not its current folder
     return path;

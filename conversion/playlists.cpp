@@ -23,25 +23,17 @@ bool IsWholePath(std::string_view path) {
            (kPathSeparator == '\\' && path.size() >= 2 && path[1] == ':');
 }
 
-std::vector<std::string> NamesOf(std::string_view path) {
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i < path.size() && !IsPathSeparator(path[i]) && path[i] != '/') continue;
-        const std::string_view name = path.substr(start, i - start);
-        if (name == "..") {
-            if (!names.empty()) names.pop_back();
-        } else if (!name.empty() && name != ".") {
-            names.emplace_back(name);
+// A path's names with each ".." taking away the name before it.
+std::vector<std::string_view> NamesOf(std::string_view path) {
+    std::vector<std::string_view> names;
+    for (const std::string_view name : PathNames(path)) {
+        if (name != "..") {
+            names.push_back(name);
+        } else if (!names.empty()) {
+            names.pop_back();
         }
-        start = i + 1;
     }
     return names;
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t separator = path.find_last_of(kPathSeparator == '/' ? "/" : "\\/");
-    return separator == std::string::npos ? std::string() : path.substr(0, separator);
 }
 
 }  // namespace
@@ -58,7 +50,7 @@ std::string PlainPath(const std::string& path) {
         plain = whole.substr(0, 2);
         first = 2;
     }
-    for (const std::string& name : NamesOf(std::string_view(whole).substr(first))) {
+    for (const std::string_view name : NamesOf(std::string_view(whole).substr(first))) {
         plain += kPathSeparator;
         plain += name;
     }
@@ -66,7 +58,7 @@ std::string PlainPath(const std::string& path) {
 }
 
 std::string RelativePath(const std::string& from, const std::string& target) {
-    const std::vector<std::string> a = NamesOf(from), b = NamesOf(target);
+    const std::vector<std::string_view> a = NamesOf(from), b = NamesOf(target);
     std::size_t common = 0;
     while (common < a.size() && common + 1 < b.size() && a[common] == b[common]) ++common;
     std::string relative;
@@ -87,7 +79,7 @@ Result<Playlist> Playlist::Read(const std::string& path) {
     bool valid = true;
     Utf8ToUtf16(bytes, &valid);
     playlist.utf8_ = EndsWithIgnoringCase(path, ".m3u8") || valid;
-    const std::string folder = FolderOf(path);
+    const std::string folder = FolderOfPath(path);
     for (std::size_t start = bytes.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
          start < bytes.size();) {
         std::size_t end = bytes.find('\n', start);

@@ -19,13 +19,6 @@ std::string CopyPathOf(const CopyRecord& record, const std::string& copy) {
     return record.folder().PathOf(relative);
 }
 
-std::string ParentOf(const std::string& path) {
-    std::size_t end = path.size();
-    while (end > 1 && IsPathSeparator(path[end - 1])) --end;
-    const std::size_t separator = path.find_last_of(kPathSeparator == '/' ? "/" : "\\/", end - 1);
-    return separator == std::string::npos ? std::string(".") : path.substr(0, separator);
-}
-
 // A folder that is there and holds something: an empty one may be where a disk that is
 // not plugged in is mounted.
 bool HoldsEntries(const std::string& folder) {
@@ -46,24 +39,28 @@ bool Unmatched(const CopyEntry& entry, const SourcesSeen& seen) {
         (facts.error != ENOENT && facts.error != ENOTDIR)) {
         return false;
     }
-    return HoldsEntries(entry.relative.empty() ? ParentOf(entry.listed) : entry.listed);
+    return HoldsEntries(entry.relative.empty() ? FolderOfPath(entry.listed) : entry.listed);
 }
 
 // Whether path lies inside a listed entry, or a link leads to it from the record's folder.
-bool Untouchable(const std::string& path, const std::string& root, const SourcesSeen& seen) {
+bool Untouchable(const CopyRecord& record, const std::string& copy, const SourcesSeen& seen) {
+    const std::string path = CopyPathOf(record, copy);
     for (const std::string& listed : seen.listed) {
         if (path.starts_with(listed) && path.size() > listed.size() &&
             IsPathSeparator(path[listed.size()])) {
             return true;
         }
     }
-    for (std::size_t at = path.find_first_of(kPathSeparator == '/' ? "/" : "\\/", root.size() + 1);
-         at != std::string::npos;
-         at = path.find_first_of(kPathSeparator == '/' ? "/" : "\\/", at + 1)) {
-        const EntryFacts facts = LookAt(path.substr(0, at));
-        if (facts.link || facts.kind != EntryFacts::Kind::kFolder) return true;
+    // Each name on the way from the record's folder: a folder, no link; the copy no link.
+    std::string on_the_way;
+    for (const std::string_view name : PathNames(copy)) {
+        if (!on_the_way.empty()) on_the_way += '/';
+        on_the_way += name;
+        const EntryFacts facts = LookAt(CopyPathOf(record, on_the_way));
+        if (facts.link) return true;
+        if (on_the_way.size() < copy.size() && facts.kind != EntryFacts::Kind::kFolder) return true;
     }
-    return LookAt(path).link;
+    return false;
 }
 
 }  // namespace
@@ -106,7 +103,7 @@ TidyCount DeleteCopies(const std::vector<CopyEntry>& copies, CopyRecord& record,
             record.Remove(entry.copy);  // gone meanwhile
             continue;
         }
-        if (there && Untouchable(path, root, seen)) {
+        if (there && Untouchable(record, entry.copy, seen)) {
             log.LogText(LineKind::kAlreadyThere,
                         "%s lies in a listed folder or is reached through a link: not deleted",
                         shown.c_str());
@@ -129,9 +126,9 @@ TidyCount DeleteCopies(const std::vector<CopyEntry>& copies, CopyRecord& record,
         ++count.deleted;
         record.Remove(entry.copy);
         // The folders its deletion left empty, up to the record's.
-        for (std::string folder = ParentOf(path);
+        for (std::string folder = FolderOfPath(path);
              folder.size() > root.size() && folder.starts_with(root) && RemoveEmptyFolder(folder);
-             folder = ParentOf(folder)) {
+             folder = FolderOfPath(folder)) {
             log.LogText(LineKind::kStep, "Deleted the empty folder %s",
                         ReadablePath(folder).c_str());
         }

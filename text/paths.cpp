@@ -22,4 +22,22 @@ std::string_view WithoutTrailingSeparators(std::string_view path) {
     return path;
 }
 
+std::vector<std::string_view> PathNames(std::string_view path) {
+    std::vector<std::string_view> names;
+    std::size_t start = 0;
+    for (std::size_t pos = 0;; pos += Cp949CharLength(path, pos)) {
+        if (pos < path.size() && !IsPathSeparator(path[pos])) continue;
+        const std::string_view name = path.substr(start, pos - start);
+        if (!name.empty() && name != ".") names.push_back(name);
+        if (pos >= path.size()) return names;
+        start = pos + 1;
+    }
+}
+
+std::string FolderOfPath(std::string_view path) {
+    const std::size_t start = FileNameStart(path);
+    if (start == 0) return ".";
+    return std::string(WithoutTrailingSeparators(path.substr(0, start)));
+}
+
 }  // namespace tavelin

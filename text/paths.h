@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavelin {
 
@@ -24,5 +25,13 @@ std::size_t FileNameStart(std::string_view path);
 // The path without the separators at its end ("가요/" as Tab completion writes it names the
 // folder 가요); a root ("/", "C:\\") keeps its own.
 std::string_view WithoutTrailingSeparators(std::string_view path);
+
+// The names between a CP949 path's separators, searched character by character as
+// FileNameStart does, without the empty ones and "." (".." is a name like any other here).
+std::vector<std::string_view> PathNames(std::string_view path);
+
+// The folder a CP949 path names its last part in, without separators at its end; "." when
+// the path has none before its last part.
+std::string FolderOfPath(std::string_view path);
 
 }  // namespace tavelin
