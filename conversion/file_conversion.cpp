@@ -170,7 +170,7 @@ FileOutcome FileConverter::Process(const TargetPlan& plan, Job& job) {
     // In a folder the run made, only the run names things, each once.
     const bool exists = folder != nullptr ? !folder->made() && folder->Holds(plan.target_name)
                                           : PathExists(plan.target_path);
-    const TagFormat* format = settings_.convert_tags ? TagFormatFor(plan.file_name) : nullptr;
+    const TagFormat* format = FormatOf(plan);
     if (exists) {
         if (std::optional<FileOutcome> outcome = Rerun(plan, job, folder, format)) {
             return *outcome;
@@ -183,6 +183,12 @@ FileOutcome FileConverter::Process(const TargetPlan& plan, Job& job) {
         return Failed(plan, std::move(error));
     }
     return Process(file, plan, job, folder);
+}
+
+const TagFormat* FileConverter::FormatOf(const TargetPlan& plan) const {
+    // A format writes its tag data into any file it is given: only names of its own.
+    // By the source's name: a device's name may cut its extension.
+    return settings_.convert_tags ? TagFormatFor(plan.file_name) : nullptr;
 }
 
 TagSettings FileConverter::TagSettingsOf() const {
@@ -219,7 +225,7 @@ std::optional<FileConverter::Judgement> FileConverter::JudgeTaken(const TargetPl
 
 std::optional<CopyState> FileConverter::StateOfTaken(const TargetPlan& plan,
                                                      const CopyOrigin& origin) const {
-    const TagFormat* format = settings_.convert_tags ? TagFormatFor(plan.file_name) : nullptr;
+    const TagFormat* format = FormatOf(plan);
     const std::optional<Judgement> judged =
         JudgeTaken(plan, Job(Mode::kPreview, true, &origin), nullptr, format);
     return judged ? std::optional(judged->state) : std::nullopt;
@@ -379,9 +385,7 @@ FileOutcome FileConverter::Convert(const SourceFile& source, const TargetPlan& p
 
 FileOutcome FileConverter::Process(const SourceFile& source, const TargetPlan& plan, const Job& job,
                                    const HeldFolder* folder) {
-    // A format writes its tag data into any file it is given: only names of its own.
-    // By the source's name: a device's name may cut its extension.
-    const TagFormat* format = settings_.convert_tags ? TagFormatFor(plan.file_name) : nullptr;
+    const TagFormat* format = FormatOf(plan);
     const bool flush = job.mode == Mode::kWrite && Flushes(plan.out_dir);
     FileStamp published;
     const CopyOptions options{flush, FileSystemAt(plan.out_dir).reopen_to_read, job.replacing,

@@ -184,6 +184,8 @@ class FileConverter {
 
     std::uint64_t FingerprintOf(const TagFormat* format, const Job& job) const;
     TagSettings TagSettingsOf() const;
+    // The tag format whose tags the copy gets romanized; none when tags are not converted.
+    const TagFormat* FormatOf(const TargetPlan& plan) const;
     // Logs the line of an outcome that is no copy.
     FileOutcome Logged(FileOutcome outcome);
     CopyAttempt MakeCopy(const SourceFile& source, const HeldFolder* folder,
