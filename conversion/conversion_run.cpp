@@ -1,8 +1,10 @@
 #include "conversion/conversion_run.h"
 
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "conversion/copy_record.h"
 #include "conversion/file_conversion.h"
@@ -436,12 +438,14 @@ RunSummary TidyCopies(const std::vector<std::string>& entries, const COptions& o
     return summary;
 }
 
-std::vector<EntryPreview> PreviewEntries(const std::vector<std::string>& listed,
-                                         const COptions& options, const Cancelled& cancelled) {
-    const std::size_t entries = listed.size();
-    std::vector<EntryPreview> previews(entries);
-    std::vector<bool> seen(entries, false);
-    // What the output folder's record says of the copies that are there; nothing is logged.
+namespace {
+
+// Each step of a run of the listed entries as a preview sees it: whether its copy is there,
+// and of a file's, whether the run makes it again. Nothing is logged or written.
+using PreviewedStep = std::function<void(const RunStep& step, bool exists, bool updating)>;
+
+void WalkPreview(const std::vector<std::string>& listed, const COptions& options,
+                 const PreviewedStep& previewed, const Cancelled& cancelled) {
     GatheredLines unlogged;
     ConversionLog log;
     log.SetSink(&unlogged);
@@ -454,14 +458,36 @@ std::vector<EntryPreview> PreviewEntries(const std::vector<std::string>& listed,
     WalkRun(
         listed, options,
         [&](RunStep&& step) {
+            const bool exists = step.target.usable() && PathExists(step.target.target_path);
+            const bool updating =
+                exists && step.kind == RunStep::Kind::kFile &&
+                converter.StateOfTaken(step.target, keeping.OriginOf(step)) == CopyState::kChanged;
+            previewed(step, exists, updating);
+        },
+        cancelled);
+}
+
+// Why a file step's source cannot be read, 0 when it can.
+int SourceErrorOf(const RunStep& step) {
+    if (step.kind != RunStep::Kind::kFile) return 0;
+    SourceFile source;
+    const Status opened = source.Open(step.source);
+    return opened ? 0 : opened.error().code;
+}
+
+}  // namespace
+
+std::vector<EntryPreview> PreviewEntries(const std::vector<std::string>& listed,
+                                         const COptions& options, const Cancelled& cancelled) {
+    const std::size_t entries = listed.size();
+    std::vector<EntryPreview> previews(entries);
+    std::vector<bool> seen(entries, false);
+    WalkPreview(
+        listed, options,
+        [&](const RunStep& step, bool exists, bool updating) {
             if (step.entry >= entries) return;
             EntryPreview& preview = previews[step.entry];
-            const bool exists = step.target.usable() && PathExists(step.target.target_path);
-            if (exists && step.kind == RunStep::Kind::kFile &&
-                converter.StateOfTaken(step.target, keeping.OriginOf(step)) ==
-                    CopyState::kChanged) {
-                ++preview.updating;
-            }
+            if (updating) ++preview.updating;
             if (!seen[step.entry]) {
                 // The entry's own step.
                 seen[step.entry] = true;
@@ -476,12 +502,7 @@ std::vector<EntryPreview> PreviewEntries(const std::vector<std::string>& listed,
                 if (step.kind == RunStep::Kind::kUnreadable) {
                     preview.source_error = step.unread.error().code;
                 }
-                if (step.kind == RunStep::Kind::kFile) {
-                    SourceFile source;
-                    if (const Status opened = source.Open(step.source); !opened) {
-                        preview.source_error = opened.error().code;
-                    }
-                }
+                if (preview.source_error == 0) preview.source_error = SourceErrorOf(step);
                 if (step.kind != RunStep::Kind::kFolder) return;
             }
             if (step.kind != RunStep::Kind::kFile) return;
@@ -496,6 +517,30 @@ std::vector<EntryPreview> PreviewEntries(const std::vector<std::string>& listed,
         }
     }
     return previews;
+}
+
+std::vector<FilePreview> PreviewFiles(const std::vector<std::string>& listed,
+                                      const COptions& options, std::size_t entry,
+                                      const Cancelled& cancelled) {
+    std::vector<FilePreview> files;
+    bool own_step = true;
+    WalkPreview(
+        listed, options,
+        [&](const RunStep& step, bool exists, bool updating) {
+            if (step.entry != entry) return;
+            // The folder's own step is the entry's; its tree's files follow.
+            if (std::exchange(own_step, false) || step.kind != RunStep::Kind::kFile) return;
+            EntryPreview preview;
+            preview.target_name = step.target.target_name;
+            preview.usable = step.target.usable();
+            preview.name_error = step.target.name_error;
+            preview.exists = exists;
+            preview.updating = updating ? 1 : 0;
+            preview.source_error = SourceErrorOf(step);
+            files.push_back({step.source, step.target.target_path, preview});
+        },
+        cancelled);
+    return files;
 }
 
 const DeviceProfile& DeviceOf(const COptions& options) {

@@ -117,6 +117,17 @@ struct EntryPreview {
 std::vector<EntryPreview> PreviewEntries(const std::vector<std::string>& entries,
                                          const COptions& options, const Cancelled& cancelled = {});
 
+// A file of a listed folder's tree, as the run would copy it.
+struct FilePreview {
+    std::string source;       // CP949, as found in the tree
+    std::string target_path;  // CP949: where its copy goes
+    EntryPreview preview;     // of its copy (files, existing and unusable stay 0)
+};
+// The files of the tree of listed entry `entry`, in the run's order; none for a file.
+std::vector<FilePreview> PreviewFiles(const std::vector<std::string>& entries,
+                                      const COptions& options, std::size_t entry,
+                                      const Cancelled& cancelled = {});
+
 // The settings of a run with these options.
 ConversionSettings SettingsOf(const COptions& options);
 

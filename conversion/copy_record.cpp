@@ -7,6 +7,7 @@
 #include "os/file_io.h"
 #include "os/files.h"
 #include "text/cp949.h"
+#include "text/escaped_names.h"
 #include "text/paths.h"
 #include "text/utf8.h"
 
@@ -18,56 +19,6 @@ constexpr std::string_view kHeader = "# tavelin copies 1\n";
 constexpr std::size_t kFields = 9;
 // Large enough for a record of several hundred thousand copies.
 constexpr std::size_t kLargestRecord = std::size_t{1} << 30;
-
-// A path's bytes as the file system names it, with what would end a field or a line escaped.
-void PutPath(std::string_view cp949, std::string& out) {
-    for (const char c : Cp949ToSystemName(cp949)) {
-        switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
-
-std::optional<std::string> PathOf(std::string_view field) {
-    std::string name;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] != '\\') {
-            name += field[i];
-            continue;
-        }
-        if (++i == field.size()) return std::nullopt;
-        switch (field[i]) {
-            case '\\':
-                name += '\\';
-                break;
-            case 't':
-                name += '\t';
-                break;
-            case 'n':
-                name += '\n';
-                break;
-            case 'r':
-                name += '\r';
-                break;
-            default:
-                return std::nullopt;
-        }
-    }
-    return SystemNameToCp949(name);
-}
 
 template <typename T>
 std::optional<T> NumberOf(std::string_view field, int base = 10) {
@@ -127,11 +78,11 @@ std::string SourcePathOf(const CopyEntry& entry) {
 
 std::string RecordLine(const CopyEntry& entry) {
     std::string line;
-    PutPath(entry.copy, line);
+    AppendEscapedName(entry.copy, line);
     line += '\t';
-    PutPath(entry.listed, line);
+    AppendEscapedName(entry.listed, line);
     line += '\t';
-    PutPath(entry.relative, line);
+    AppendEscapedName(entry.relative, line);
     char hex[17];
     const auto end = std::to_chars(hex, hex + sizeof hex, entry.options, 16).ptr;
     for (const auto& number :
@@ -158,9 +109,9 @@ std::optional<CopyEntry> ParseRecordLine(std::string_view line) {
     }
     if (++count != kFields || fields[kFields - 1] != ".") return std::nullopt;
     CopyEntry entry;
-    const std::optional<std::string> copy = PathOf(fields[0]);
-    const std::optional<std::string> listed = PathOf(fields[1]);
-    const std::optional<std::string> relative = PathOf(fields[2]);
+    const std::optional<std::string> copy = EscapedNameOf(fields[0]);
+    const std::optional<std::string> listed = EscapedNameOf(fields[1]);
+    const std::optional<std::string> relative = EscapedNameOf(fields[2]);
     const auto source_size = NumberOf<std::uint64_t>(fields[3]);
     const auto source_time = NumberOf<std::int64_t>(fields[4]);
     const auto options = NumberOf<std::uint64_t>(fields[5], 16);
@@ -388,7 +339,7 @@ Status CopyRecord::Save(bool flush) {
     std::string copy_field;
     for (const Kept& kept : entries_) {
         copy_field.clear();
-        PutPath(CopyOf(kept), copy_field);
+        AppendEscapedName(CopyOf(kept), copy_field);
         const auto later = last_appended.find(copy_field);
         if (kept.removed) {
             if (later != last_appended.end()) last_appended.erase(later);
