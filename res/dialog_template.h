@@ -9,7 +9,7 @@ enum class ControlKind {
     kButton,
     kStatic,
     kList,
-    kReadOnlyEdit,
+    kEdit,  // a line of text; Enter is the program's
     kPlaceholder,
     kCustom,
 };

@@ -48,7 +48,7 @@ inline constexpr ControlTemplate kMainControls[] = {
     {K::kButton, IDC_ADD_FOLDER, N_("Add folder"), 62, 114, 50, 14},
     {K::kButton, IDC_REMOVE, N_("Remove"), 118, 114, 50, 14},
     {K::kButton, IDC_OUTPUT_FOLDER, N_("Output folder"), 180, 114, 50, 14},
-    {K::kReadOnlyEdit, IDC_EDIT_OUTDIR, "", 234, 114, 132, 14},
+    {K::kEdit, IDC_EDIT_OUTDIR, "", 234, 114, 132, 14},
     {K::kButton, IDC_OPEN_FOLDER, N_("Open folder"), 366, 114, 50, 14},
     {K::kStatic, -1, N_("Preview of the selected entry"), 6, 133, 200, 8},
     {K::kCustom, IDC_LIST_PREVIEW, "", 6, 144, 408, kPreviewHeight + 10},

@@ -55,8 +55,8 @@ std::map<int, wxWindow*> BuildDialog(wxDialog& dialog, const res::DialogTemplate
                 window =
                     new wxListBox(&dialog, id, pos, size, 0, nullptr, wxLB_SINGLE | wxLB_NEEDED_SB);
                 break;
-            case res::ControlKind::kReadOnlyEdit:
-                window = new wxTextCtrl(&dialog, id, text, pos, size, wxTE_READONLY);
+            case res::ControlKind::kEdit:
+                window = new wxTextCtrl(&dialog, id, text, pos, size, wxTE_PROCESS_ENTER);
                 break;
             case res::ControlKind::kPlaceholder:
                 if (placeholder != nullptr) *placeholder = wxRect(pos, size);

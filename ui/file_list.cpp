@@ -1,18 +1,33 @@
 #include "ui/file_list.h"
 
+#include <wx/tooltip.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
 #include "ui/colours.h"
 
 namespace tavelin {
 namespace {
 
-constexpr int kEntryColumnShare = 60;  // percent of the width
+// Percent of the width each column takes at first.
+constexpr int kColumnShares[CFileList::kColumns] = {46, 32, 22};
+const char* const kColumnTitles[CFileList::kColumns] = {
+    wxTRANSLATE("File"), wxTRANSLATE("Name of the copy"), wxTRANSLATE("State")};
+// A folder's files stand under it, indented.
+constexpr const char* kFileIndent = "      ";
+
+// Names compared as Explorer and file managers do: "2" before "10".
+int Compare(const wxString& a, const wxString& b) { return wxCmpNaturalGeneric(a, b); }
 
 }  // namespace
 
 CFileList::CFileList(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
-    : wxListCtrl(parent, id, pos, size, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN) {
-    InsertColumn(0, _("File"));
-    InsertColumn(1, _("Name of the copy"));
+    : wxListCtrl(parent, id, pos, size, wxLC_REPORT | wxLC_VIRTUAL | wxBORDER_SUNKEN) {
+    for (int column = 0; column < kColumns; ++column) {
+        InsertColumn(column, wxGetTranslation(kColumnTitles[column]));
+    }
 #ifdef __WXMSW__
     wxWindow* const items_area = this;
 #else
@@ -21,78 +36,361 @@ CFileList::CFileList(wxWindow* parent, int id, const wxPoint& pos, const wxSize&
     hint_ = new wxStaticText(items_area, wxID_ANY,
                              _("Drop files or folders here, or press \"Add\""));
     hint_->SetForegroundColour(kAlreadyThereColour);
-    FitColumns();
+    FitColumns(0);
     ShowHintWhenEmpty();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        FitColumns();
+        FitColumns(width_);
         ShowHintWhenEmpty();
     });
+    items_area->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        event.Skip();
+        ShowTipAt(event.GetPosition());
+    });
+    Bind(wxEVT_LIST_COL_CLICK,
+         [this](wxListEvent& event) { SortBy(static_cast<Column>(event.GetColumn())); });
 }
 
 void CFileList::ShowHintWhenEmpty() {
-    hint_->Show(GetItemCount() == 0);
+    hint_->Show(entries_.empty());
     const wxSize room = hint_->GetParent()->GetClientSize();
     const wxSize size = hint_->GetBestSize();
     hint_->SetSize((room.x - size.x) / 2, (room.y - size.y) / 2, size.x, size.y);
 }
 
-void CFileList::FitColumns() {
+// The columns keep their shares of the width as the list grows or shrinks.
+void CFileList::FitColumns(int old_width) {
     const int width = GetClientSize().x;
-    if (width <= 0) return;
-    SetColumnWidth(0, width * kEntryColumnShare / 100);
-    SetColumnWidth(1, width - width * kEntryColumnShare / 100);
+    if (width <= 0 || width == old_width) return;
+    int given = 0;
+    for (int column = 0; column < kColumns; ++column) {
+        const int share = old_width > 0 ? GetColumnWidth(column) * width / old_width
+                                        : width * kColumnShares[column] / 100;
+        const int column_width = column + 1 < kColumns ? share : std::max(share, width - given);
+        SetColumnWidth(column, column_width);
+        given += column_width;
+    }
+    width_ = width;
+}
+
+std::vector<int> CFileList::ColumnWidths() const {
+    std::vector<int> widths;
+    for (int column = 0; column < kColumns; ++column) widths.push_back(GetColumnWidth(column));
+    return widths;
+}
+
+void CFileList::SetColumnWidths(const std::vector<int>& widths) {
+    if (widths.size() != kColumns) return;
+    for (int column = 0; column < kColumns; ++column) {
+        SetColumnWidth(column, std::max(widths[static_cast<std::size_t>(column)], 20));
+    }
+    width_ = GetClientSize().x;
+}
+
+void CFileList::ShowTipAt(const wxPoint& position) {
+    int flags = 0;
+    const long row = HitTest(position, flags);
+    if (row == tip_row_) return;
+    tip_row_ = row;
+    wxWindow* const items_area = hint_->GetParent();
+    if (row < 0 || row >= RowCount()) {
+        items_area->UnsetToolTip();
+        return;
+    }
+    const Shown& shown = ShownOf(RowAt(row));
+    items_area->SetToolTip(shown.tip.empty() ? SourceOf(RowAt(row)) : shown.tip);
+}
+
+CFileList::Kept CFileList::KeptSelection() const {
+    Kept kept;
+    for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row >= 0;
+         row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+        if (row >= RowCount()) break;
+        kept.emplace_back(entries_[RowAt(row).entry].id, RowAt(row).file);
+    }
+    return kept;
+}
+
+void CFileList::Rebuild(const Kept& kept) {
+    rows_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        rows_.push_back({i, std::nullopt});
+        if (!entries_[i].open) continue;
+        for (std::size_t file = 0; file < entries_[i].files.size(); ++file) {
+            rows_.push_back({i, file});
+        }
+    }
+    SetItemCount(RowCount());
+    if (RowCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    const std::set<std::pair<std::size_t, std::optional<std::size_t>>> wanted(kept.begin(),
+                                                                              kept.end());
+    long first = -1;
+    for (long row = 0; row < RowCount() && !wanted.empty(); ++row) {
+        if (!wanted.contains({entries_[RowAt(row).entry].id, RowAt(row).file})) continue;
+        SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        if (first < 0) first = row;
+    }
+    if (first >= 0) SetItemState(first, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    tip_row_ = -1;
+    Refresh();
+    ShowHintWhenEmpty();
 }
 
 void CFileList::Append(const wxString& entry) {
-    InsertItem(GetItemCount(), entry);
-    ShowHintWhenEmpty();
+    const Kept kept = KeptSelection();
+    Entry added;
+    added.source = entry;
+    added.id = next_id_++;
+    entries_.push_back(std::move(added));
+    sort_column_.reset();
+    ShowSortIndicator(-1);
+    Rebuild(kept);
 }
 
-void CFileList::Delete(unsigned index) {
-    DeleteItem(static_cast<long>(index));
-    ShowHintWhenEmpty();
+void CFileList::Remove(std::vector<std::size_t> entries) {
+    std::ranges::sort(entries);
+    const auto [end, last] = std::ranges::unique(entries);
+    entries.erase(end, last);
+    std::erase_if(entries, [this](std::size_t index) { return index >= entries_.size(); });
+    if (entries.empty()) return;
+    const Kept kept = KeptSelection();
+    std::vector<std::pair<std::size_t, Entry>> removed;
+    for (auto index = entries.rbegin(); index != entries.rend(); ++index) {
+        removed.emplace_back(*index, std::move(entries_[*index]));
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(*index));
+    }
+    std::ranges::reverse(removed);
+    removed_.push_back(std::move(removed));
+    Rebuild(kept);
 }
 
 void CFileList::Clear() {
-    DeleteAllItems();
-    ShowHintWhenEmpty();
+    std::vector<std::size_t> all(entries_.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+    Remove(std::move(all));
+}
+
+bool CFileList::Undo() {
+    if (removed_.empty()) return false;
+    std::vector<std::pair<std::size_t, Entry>> restored = std::move(removed_.back());
+    removed_.pop_back();
+    Kept kept;
+    // In ascending order each entry goes back to the place it had among the others.
+    for (auto& [index, entry] : restored) {
+        kept.emplace_back(entry.id, std::nullopt);
+        const std::size_t at = std::min(index, entries_.size());
+        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+    }
+    sort_column_.reset();
+    ShowSortIndicator(-1);
+    Rebuild(kept);
+    if (!kept.empty()) EnsureVisible(RowOfEntry(restored.front().first));
+    return true;
 }
 
 std::vector<wxString> CFileList::GetStrings() const {
     std::vector<wxString> entries;
-    for (unsigned i = 0; i < GetCount(); ++i) entries.push_back(GetString(i));
+    entries.reserve(entries_.size());
+    for (const Entry& entry : entries_) entries.push_back(entry.source);
     return entries;
 }
 
 int CFileList::GetSelection() const {
-    const long selected = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    return selected < 0 ? wxNOT_FOUND : static_cast<int>(selected);
+    const long focused = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    long row = focused >= 0 && GetItemState(focused, wxLIST_STATE_SELECTED) != 0
+                   ? focused
+                   : GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0 || row >= RowCount()) return wxNOT_FOUND;
+    return static_cast<int>(RowAt(row).entry);
+}
+
+std::vector<std::size_t> CFileList::SelectedEntries() const {
+    std::vector<std::size_t> entries;
+    for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+         row >= 0 && row < RowCount();
+         row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+        if (!RowAt(row).file) entries.push_back(RowAt(row).entry);
+    }
+    return entries;
+}
+
+std::optional<CFileList::Row> CFileList::SelectedRow() const {
+    if (GetSelectedItemCount() != 1) return std::nullopt;
+    const long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0 || row >= RowCount()) return std::nullopt;
+    return RowAt(row);
 }
 
 void CFileList::SetSelection(int index) {
-    const int current = GetSelection();
-    if (current != wxNOT_FOUND) SetItemState(current, 0, wxLIST_STATE_SELECTED);
-    if (index == wxNOT_FOUND) return;
-    SetItemState(index, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+    SelectNone();
+    if (index == wxNOT_FOUND || static_cast<std::size_t>(index) >= entries_.size()) return;
+    const long row = RowOfEntry(static_cast<std::size_t>(index));
+    SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                  wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    EnsureVisible(index);
+    EnsureVisible(row);
 }
 
-void CFileList::SetTarget(unsigned index, const wxString& text, Mark mark) {
-    if (GetTarget(index) == text && GetMark(index) == mark) return;
-    const auto item = static_cast<long>(index);
-    SetItem(item, 1, text);
-    // The list's own colour back where a mark goes: the generic list ignores an invalid one.
-    const wxColour colour = mark == Mark::kAlreadyThere ? kAlreadyThereColour
-                            : mark == Mark::kFails      ? kFailureColour
-                                                        : GetTextColour();
-    SetItemTextColour(item, colour);
-    SetItemData(item, static_cast<long>(mark));
+void CFileList::SelectAll() {
+    for (long row = 0; row < RowCount(); ++row) {
+        SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
 }
 
-CFileList::Mark CFileList::GetMark(unsigned index) const {
-    return static_cast<Mark>(GetItemData(static_cast<long>(index)));
+void CFileList::SelectNone() {
+    if (RowCount() > 0) SetItemState(-1, 0, wxLIST_STATE_SELECTED);
+}
+
+long CFileList::RowOfEntry(std::size_t index) const {
+    for (long row = 0; row < RowCount(); ++row) {
+        if (RowAt(row).entry == index && !RowAt(row).file) return row;
+    }
+    return -1;
+}
+
+void CFileList::SetTarget(unsigned index, const Shown& shown) {
+    Entry& entry = entries_[index];
+    const bool opens_changed = entry.shown.opens != shown.opens;
+    entry.shown = shown;
+    if (opens_changed && !shown.opens && entry.open) {
+        SetOpen(index, false);
+        return;
+    }
+    const long row = RowOfEntry(index);
+    if (row >= 0) RefreshItem(row);
+}
+
+const CFileList::Shown& CFileList::ShownOf(const Row& row) const {
+    const Entry& entry = entries_[row.entry];
+    return row.file ? entry.files[*row.file].shown : entry.shown;
+}
+
+wxString CFileList::SourceOf(const Row& row) const {
+    const Entry& entry = entries_[row.entry];
+    return row.file ? entry.files[*row.file].source : entry.source;
+}
+
+void CFileList::SetSorted(std::optional<Column> column, bool ascending) {
+    sort_column_ = column;
+    sort_ascending_ = ascending;
+    ShowSortIndicator(column ? *column : -1, ascending);
+}
+
+namespace {
+
+template <typename Item>
+void SortRows(std::vector<Item>& items, CFileList::Column column, bool ascending,
+              const auto& source_of, const auto& shown_of) {
+    std::ranges::stable_sort(items, [&](const Item& a, const Item& b) {
+        const CFileList::Shown& x = shown_of(a);
+        const CFileList::Shown& y = shown_of(b);
+        int order = 0;
+        switch (column) {
+            case CFileList::kSourceColumn:
+                order = Compare(source_of(a), source_of(b));
+                break;
+            case CFileList::kNameColumn:
+                order = Compare(x.name, y.name);
+                break;
+            default:
+                order = x.mark != y.mark ? static_cast<int>(x.mark) - static_cast<int>(y.mark)
+                                         : Compare(x.state, y.state);
+        }
+        return ascending ? order < 0 : order > 0;
+    });
+}
+
+}  // namespace
+
+void CFileList::SortFiles(std::vector<TreeFile>& files) const {
+    if (!sort_column_) return;
+    SortRows(
+        files, *sort_column_, sort_ascending_,
+        [](const TreeFile& file) -> const wxString& { return file.source; },
+        [](const TreeFile& file) -> const Shown& { return file.shown; });
+}
+
+void CFileList::SortBy(Column column) {
+    const bool ascending = sort_column_ == column ? !sort_ascending_ : true;
+    const Kept kept = KeptSelection();
+    SetSorted(column, ascending);
+    SortRows(
+        entries_, column, ascending,
+        [](const Entry& entry) -> const wxString& { return entry.source; },
+        [](const Entry& entry) -> const Shown& { return entry.shown; });
+    for (Entry& entry : entries_) SortFiles(entry.files);
+    Rebuild(kept);
+}
+
+void CFileList::SetOpen(unsigned index, bool open) {
+    Entry& entry = entries_[index];
+    if (entry.open == open || (open && !entry.shown.opens)) return;
+    const Kept kept = KeptSelection();
+    entry.open = open;
+    if (!open) {
+        entry.files.clear();
+        entry.files_read = false;
+    }
+    Rebuild(kept);
+}
+
+std::vector<std::size_t> CFileList::OpenEntries() const {
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].open) open.push_back(i);
+    }
+    return open;
+}
+
+bool CFileList::FilesRead(unsigned index) const { return entries_[index].files_read; }
+
+void CFileList::SetFiles(const wxString& source, std::vector<TreeFile> files) {
+    SortFiles(files);
+    const Kept kept = KeptSelection();
+    bool changed = false;
+    for (Entry& entry : entries_) {
+        if (!entry.open || entry.source != source) continue;
+        entry.files = files;
+        entry.files_read = true;
+        changed = true;
+    }
+    if (changed) Rebuild(kept);
+}
+
+wxString CFileList::OnGetItemText(long item, long column) const {
+    if (item < 0 || item >= RowCount()) return wxString();
+    const Row row = RowAt(item);
+    const Entry& entry = entries_[row.entry];
+    const Shown& shown = ShownOf(row);
+    switch (column) {
+        case kSourceColumn:
+            if (row.file) {
+                // The file's path under its listed folder.
+                wxString path = entry.files[*row.file].source;
+                if (path.StartsWith(entry.source, &path)) path = path.AfterFirst(path[0]);
+                return kFileIndent + path;
+            }
+            if (!shown.opens) return entry.source;
+            return wxString::FromUTF8(entry.open ? "\u25BE " : "\u25B8 ") + entry.source;
+        case kNameColumn:
+            return shown.name;
+        case kStateColumn:
+            return shown.state;
+        default:
+            return wxString();
+    }
+}
+
+wxColour CFileList::TextColourOf(long row) const {
+    const wxItemAttr* attr = OnGetItemAttr(row);
+    return attr != nullptr ? attr->GetTextColour() : GetTextColour();
+}
+
+wxItemAttr* CFileList::OnGetItemAttr(long item) const {
+    if (item < 0 || item >= RowCount()) return nullptr;
+    const Mark mark = ShownOf(RowAt(item)).mark;
+    if (mark == Mark::kNone) return nullptr;
+    attr_.SetTextColour(mark == Mark::kAlreadyThere ? kAlreadyThereColour : kFailureColour);
+    return &attr_;
 }
 
 }  // namespace tavelin

@@ -15,57 +15,68 @@ PreviewWorker::~PreviewWorker() {
         std::lock_guard lock(mutex_);
         quit_ = true;
     }
-    ++targets_generation_;
-    ++lines_generation_;
+    for (std::atomic<unsigned>& generation : generations_) ++generation;
     changed_.notify_all();
     thread_.join();
 }
 
-void PreviewWorker::PlanTargets(std::vector<std::string> entries, const COptions& options) {
+void PreviewWorker::Ask(Kind kind, Request request) {
     {
         std::lock_guard lock(mutex_);
-        targets_request_ = Request{std::move(entries), options};
-        ++targets_generation_;
+        requests_[kind] = std::move(request);
+        ++generations_[kind];
     }
     changed_.notify_all();
 }
 
+void PreviewWorker::PlanTargets(std::vector<std::string> entries, const COptions& options) {
+    Ask(kTargets, {std::move(entries), options, {}});
+}
+
 void PreviewWorker::PreviewLines(std::vector<std::string> entries, const COptions& options) {
-    {
-        std::lock_guard lock(mutex_);
-        lines_request_ = Request{std::move(entries), options};
-        ++lines_generation_;
-    }
-    changed_.notify_all();
+    Ask(kLines, {std::move(entries), options, {}});
+}
+
+void PreviewWorker::PlanFiles(std::vector<std::string> entries, std::vector<std::size_t> open,
+                              const COptions& options) {
+    Ask(kFiles, {std::move(entries), options, std::move(open)});
 }
 
 void PreviewWorker::Cancel() {
     std::unique_lock lock(mutex_);
-    targets_request_.reset();
-    lines_request_.reset();
-    ++targets_generation_;
-    ++lines_generation_;
+    for (int kind = 0; kind < kKinds; ++kind) {
+        requests_[kind].reset();
+        ++generations_[kind];
+    }
     changed_.wait(lock, [this] { return !busy_; });
+}
+
+bool PreviewWorker::Waiting() const {
+    for (const std::optional<Request>& request : requests_) {
+        if (request) return true;
+    }
+    return false;
 }
 
 bool PreviewWorker::Idle() const {
     std::lock_guard lock(mutex_);
-    return !busy_ && !targets_request_ && !lines_request_ && undelivered_.load() == 0;
+    return !busy_ && !Waiting() && undelivered_.load() == 0;
 }
 
 void PreviewWorker::Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return quit_ || targets_request_ || lines_request_; });
+        changed_.wait(lock, [this] { return quit_ || Waiting(); });
         if (quit_) return;
-        // The pane shows what the user looks at: its lines go first.
-        const bool lines = lines_request_.has_value();
-        Request request = std::move(lines ? *lines_request_ : *targets_request_);
-        (lines ? lines_request_ : targets_request_).reset();
-        std::atomic<unsigned>& generation = lines ? lines_generation_ : targets_generation_;
+        int kind = 0;
+        while (!requests_[kind]) ++kind;
+        Request request = std::move(*requests_[kind]);
+        requests_[kind].reset();
+        std::atomic<unsigned>& generation = generations_[kind];
         const unsigned mine = generation.load();
         busy_ = true;
         lock.unlock();
+        const Cancelled cancelled = [&] { return generation.load() != mine; };
         // A result goes to the window unless a newer request made it stale.
         const auto deliver = [&](auto result, auto Reports::*report) {
             if (generation.load() != mine) return;
@@ -75,10 +86,15 @@ void PreviewWorker::Work() {
                 (reports_.*report)(result);
             });
         };
-        if (lines) {
-            deliver(Lines(request, mine), &Reports::lines);
-        } else {
-            deliver(Targets(request, mine), &Reports::targets);
+        switch (kind) {
+            case kLines:
+                deliver(Lines(request, cancelled), &Reports::lines);
+                break;
+            case kTargets:
+                deliver(Targets(request, cancelled), &Reports::targets);
+                break;
+            default:
+                deliver(Files(request, cancelled), &Reports::files);
         }
         lock.lock();
         busy_ = false;
@@ -86,16 +102,26 @@ void PreviewWorker::Work() {
     }
 }
 
-std::vector<EntryPreview> PreviewWorker::Targets(const Request& request, unsigned mine) {
-    const Cancelled cancelled = [&] { return targets_generation_.load() != mine; };
+std::vector<EntryPreview> PreviewWorker::Targets(const Request& request,
+                                                 const Cancelled& cancelled) {
     return PreviewEntries(request.entries, request.options, cancelled);
 }
 
-std::vector<LogEntry> PreviewWorker::Lines(const Request& request, unsigned mine) {
+std::vector<PreviewWorker::FolderFiles> PreviewWorker::Files(const Request& request,
+                                                             const Cancelled& cancelled) {
+    std::vector<FolderFiles> folders;
+    for (const std::size_t entry : request.open) {
+        if (entry >= request.entries.size() || cancelled()) continue;
+        folders.push_back({request.entries[entry],
+                           PreviewFiles(request.entries, request.options, entry, cancelled)});
+    }
+    return folders;
+}
+
+std::vector<LogEntry> PreviewWorker::Lines(const Request& request, const Cancelled& cancelled) {
     GatheredLines gathered;
     ConversionLog log;
     log.SetSink(&gathered);
-    const Cancelled cancelled = [&] { return lines_generation_.load() != mine; };
     // The entries before the selected one are planned too: they may take its copies' names.
     const std::size_t selected = request.entries.size() - 1;
     std::size_t kept_unicode_korean = 0;

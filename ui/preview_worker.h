@@ -21,9 +21,15 @@ namespace tavelin {
 
 class PreviewWorker {
   public:
+    // The files of one listed folder's tree.
+    struct FolderFiles {
+        std::string entry;  // CP949, as listed
+        std::vector<FilePreview> files;
+    };
     struct Reports {
         std::function<void(std::vector<EntryPreview> targets)> targets;
         std::function<void(std::vector<LogEntry> lines)> lines;
+        std::function<void(std::vector<FolderFiles> folders)> files;
     };
 
     // window: where the reports are queued; they run on its thread.
@@ -36,6 +42,9 @@ class PreviewWorker {
     void PlanTargets(std::vector<std::string> entries, const COptions& options);
     // The lines of the last of entries; those before it are the list's entries before it.
     void PreviewLines(std::vector<std::string> entries, const COptions& options);
+    // The files of the trees of the folders at `open` among the entries.
+    void PlanFiles(std::vector<std::string> entries, std::vector<std::size_t> open,
+                   const COptions& options);
 
     // Drops every request and waits until none is in hand: the romanization tables may then
     // change.
@@ -48,25 +57,30 @@ class PreviewWorker {
     struct Request {
         std::vector<std::string> entries;  // CP949
         COptions options;
+        std::vector<std::size_t> open;  // of the files' request
     };
+    // The kinds of request, in the order they are taken up: the pane shows what the user
+    // looks at.
+    enum Kind { kLines, kTargets, kFiles, kKinds };
 
+    void Ask(Kind kind, Request request);
     void Work();
-    // Both end early, with what they have, once their generation moves on from `mine`.
-    std::vector<EntryPreview> Targets(const Request& request, unsigned mine);
-    std::vector<LogEntry> Lines(const Request& request, unsigned mine);
+    // Each ends early, with what it has, once the generation of its kind moves on from `mine`.
+    std::vector<EntryPreview> Targets(const Request& request, const Cancelled& cancelled);
+    std::vector<LogEntry> Lines(const Request& request, const Cancelled& cancelled);
+    std::vector<FolderFiles> Files(const Request& request, const Cancelled& cancelled);
+    bool Waiting() const;  // under mutex_
 
     wxEvtHandler& window_;
     Reports reports_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::optional<Request> targets_request_;  // under mutex_
-    std::optional<Request> lines_request_;    // under mutex_
-    bool busy_ = false;                       // under mutex_
-    bool quit_ = false;                       // under mutex_
-    std::atomic<int> undelivered_{0};         // answers queued for the window
+    std::optional<Request> requests_[kKinds];  // under mutex_
+    bool busy_ = false;                        // under mutex_
+    bool quit_ = false;                        // under mutex_
+    std::atomic<int> undelivered_{0};          // answers queued for the window
     // Raised with each request: a request in hand ends early when its own has moved on.
-    std::atomic<unsigned> targets_generation_{0};
-    std::atomic<unsigned> lines_generation_{0};
+    std::atomic<unsigned> generations_[kKinds] = {0, 0, 0};
     std::thread thread_;
 };
 

@@ -1,6 +1,8 @@
 #include "ui/tavelin_dlg.h"
 
+#include <wx/clipbrd.h>
 #include <wx/dirdlg.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/icon.h>
@@ -12,22 +14,33 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdio>
 #include <limits>
+#include <set>
 #include <utility>
 
 #include "conversion/conversion_run.h"
 #include "formats/tag_format.h"
 #include "os/files.h"
+#include "os/folder_entries.h"
 #include "os/program_folders.h"
 #include "os/system_error.h"
 #include "res/tavelin.xpm"
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+#ifdef __WXMSW__
+#include <wx/msw/wrapwin.h>
+#endif
 #include "res/templates.h"
 #include "romanize/jamo_tables.h"
+#include "settings/session.h"
 #include "text/cp949.h"
 #include "text/locale_text.h"
 #include "text/paths.h"
 #include "text/utf8.h"
 #include "ui/dialog_builder.h"
+#include "ui/list_states.h"
 #include "ui/option_dlg.h"
 #include "ui/progress_text.h"
 #include "ui/wx_text.h"
@@ -71,14 +84,23 @@ std::optional<wxString> ShowFolderDialog(wxWindow* owner, const wxString& start)
     return dialog.GetPath();
 }
 
-bool AskWhetherToStop(wxWindow* owner) {
-    return wxMessageBox(_("Stop the run and close the window? The file being copied is finished first. "
-                          "To stop without closing the window, press \"Stop\"."),
-                        "Tavelin", wxYES_NO | wxICON_QUESTION, owner) == wxYES;
-}
-
 void TellUser(wxWindow* owner, const wxString& message) {
     wxMessageBox(message, "Tavelin", wxOK | wxICON_WARNING, owner);
+}
+
+// The list's menu.
+enum MenuId {
+    kMenuRemove = wxID_HIGHEST + 1,
+    kMenuClear,
+    kMenuUndo,
+    kMenuOpenEntry,
+    kMenuOpenSourceFolder,
+    kMenuOpenCopyFolder,
+    kMenuCopyName,
+};
+
+void ShowPopupMenu(wxWindow& window, wxMenu& menu, const wxPoint& where) {
+    window.PopupMenu(&menu, where);
 }
 
 // Controls that would change the list, the options or the output folder. The start button
@@ -86,60 +108,6 @@ void TellUser(wxWindow* owner, const wxString& message) {
 constexpr int kEditingControls[] = {res::IDC_ADD,           res::IDC_ADD_FOLDER, res::IDC_REMOVE,
                                     res::IDC_OUTPUT_FOLDER, res::IDC_SETTINGS,   res::IDC_TIDY};
 const char* const kStopLabel = wxTRANSLATE("Stop");
-
-// The number that picks a plural form: wxWidgets takes an unsigned int, a count of files
-// beyond its range takes the form of many.
-unsigned PluralNumber(std::size_t n) {
-    return static_cast<unsigned>(std::min<std::size_t>(n, std::numeric_limits<unsigned>::max()));
-}
-
-// What the second column says of an entry: its copy's name, for a folder its file count and
-// how many of its copies are there already; why a source cannot be read.
-wxString TargetText(const EntryPreview& target) {
-    wxString text = Cp949TextToWx(target.target_name);
-    if (target.source_error == ENOENT) return wxString::Format(_("(source missing) %s"), text);
-    if (target.source_error != 0) {
-        return wxString::Format(_("(unreadable: %s) %s"),
-                                Cp949TextToWx(SystemErrorText(target.source_error)), text);
-    }
-    if (target.name_error == ENAMETOOLONG) return wxString::Format(_("(name too long) %s"), text);
-    if (!target.usable) return wxString::Format(_("(unusable name) %s"), text);
-    if (target.folder) text += kPathSeparator;
-    if (target.listed_again) return text + "  " + _("(listed above: copied once)");
-    if (target.folder) {
-        if (target.unusable > 0) {
-            text += "  " + wxString::Format(wxPLURAL("(%zu name unusable)", "(%zu names unusable)",
-                                                     PluralNumber(target.unusable)),
-                                            target.unusable);
-        } else if (target.existing > 0 && target.existing < target.files) {
-            text += "  " + wxString::Format(_("(%zu of %zu there)"), target.existing, target.files);
-        } else {
-            text += "  " + wxString::Format(
-                               wxPLURAL("(%zu file)", "(%zu files)", PluralNumber(target.files)),
-                               target.files);
-        }
-    }
-    if (target.folder && target.updating > 0) {
-        text += "  " + wxString::Format(wxPLURAL("(%zu to be made again)", "(%zu to be made again)",
-                                                 PluralNumber(target.updating)),
-                                        target.updating);
-    } else if (!target.folder && target.updating > 0) {
-        text += "  " + _("(changed: to be made again)");
-    } else if (target.exists) {
-        text += "  " + _("(already there)");
-    }
-    return text;
-}
-
-CFileList::Mark MarkOf(const EntryPreview& target) {
-    if (target.source_error != 0 || !target.usable || target.unusable > 0) {
-        return CFileList::Mark::kFails;
-    }
-    // A copy to be made again is work of the run's, as a new one is.
-    return (target.exists && target.updating == 0) || target.listed_again
-               ? CFileList::Mark::kAlreadyThere
-               : CFileList::Mark::kNone;
-}
 
 constexpr int kProgressRange = 1000;
 constexpr int kProgressHeight = 12;     // dialog units, under the log during a run
@@ -174,14 +142,17 @@ CTavelinDlg::CTavelinDlg()
       m_chooseFolders(ShowFoldersDialog),
       m_chooseFolder(ShowFolderDialog),
       m_openFolder(OpenFolderInFileManager),
-      m_confirmStop(AskWhetherToStop),
+      m_confirmStop([this](wxWindow* owner) { return AskWhetherToStop(owner); }),
       m_tell(TellUser),
       m_run(*this, {[this](const std::vector<LogEntry>& lines) { m_listLog->Append(lines); },
                     [this](const RunProgress& progress) { OnRunProgress(progress); },
                     [this](const RunSummary& summary) { OnRunFinished(summary); }}),
       m_preview(*this,
                 {[this](const std::vector<EntryPreview>& targets) { OnPreviewTargets(targets); },
-                 [this](const std::vector<LogEntry>& lines) { OnPreviewLines(lines); }}) {
+                 [this](const std::vector<LogEntry>& lines) { OnPreviewLines(lines); },
+                 [this](const std::vector<PreviewWorker::FolderFiles>& folders) {
+                     OnPreviewFiles(folders);
+                 }}) {
     const CustomControl file_list = [](wxWindow* parent, int id, const wxPoint& pos,
                                        const wxSize& size) -> wxWindow* {
         return new CFileList(parent, id, pos, size);
@@ -198,8 +169,9 @@ CTavelinDlg::CTavelinDlg()
     m_listPreview = static_cast<CLogList*>(controls.at(res::IDC_LIST_PREVIEW));
     m_listLog = static_cast<CLogList*>(controls.at(res::IDC_LIST_LOG));
     m_editOutDir = static_cast<wxTextCtrl*>(controls.at(res::IDC_EDIT_OUTDIR));
-    // Read-only in look as in fact: it shows the folder, the button next to it chooses one.
-    m_editOutDir->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    m_popupMenu = [this](wxMenu& menu, const wxPoint& where) {
+        ShowPopupMenu(*m_listFiles, menu, where);
+    };
     SetIcon(wxIcon(tavelin_xpm));
     m_strTitle = GetTitle();
     m_sizeInitial = GetClientSize();
@@ -214,18 +186,46 @@ CTavelinDlg::CTavelinDlg()
     Bind(wxEVT_INIT_DIALOG, &CTavelinDlg::OnInit, this);
     Bind(wxEVT_DROP_FILES, &CTavelinDlg::OnDropFilesEvent, this);
     Bind(wxEVT_SIZE, &CTavelinDlg::OnSize, this);
-    m_listFiles->Bind(wxEVT_KEY_DOWN, &CTavelinDlg::OnKeyInFileList, this);
-    m_listFiles->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { RefreshPreviewLines(); });
-    m_listFiles->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { RefreshPreviewLines(); });
-    // The marks of the list follow what happened outside the program meanwhile: on F5, and
-    // when the user comes back to the window.
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_F5) {
-            RefreshMarks();
-        } else {
-            event.Skip();
-        }
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+        event.Skip();
+        KeepRestoredPlace();
     });
+    m_listFiles->Bind(wxEVT_KEY_DOWN, &CTavelinDlg::OnKeyInFileList, this);
+    for (const wxEventTypeTag<wxListEvent>& type :
+         {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_ITEM_FOCUSED}) {
+        m_listFiles->Bind(type, [this](wxListEvent&) { RefreshPreviewLinesSoon(); });
+    }
+    m_listFiles->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& event) {
+        if (IsRunning() || event.GetColumn() < 0) return;
+        m_listFiles->SortBy(static_cast<CFileList::Column>(event.GetColumn()));
+        RefreshPreview();  // the run's order is the list's
+    });
+    m_listFiles->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& event) {
+        const CFileList::Row row = m_listFiles->RowAt(event.GetIndex());
+        const auto entry = static_cast<unsigned>(row.entry);
+        if (!row.file) OnOpenEntry(entry, !m_listFiles->IsOpen(entry));
+    });
+    m_listFiles->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+        wxPoint where = event.GetPosition();
+        // From the keyboard: under the selected row, else at the list's corner.
+        if (where == wxDefaultPosition) {
+            wxRect rect;
+            const long row = m_listFiles->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+            where = row >= 0 && m_listFiles->GetItemRect(row, rect) ? rect.GetBottomLeft()
+                                                                    : wxPoint(0, 0);
+        } else {
+            where = m_listFiles->ScreenToClient(where);
+        }
+        ShowListMenu(where);
+    });
+    m_editOutDir->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnOutDirTyped(); });
+    m_editOutDir->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        OnOutDirTyped();
+    });
+    // Escape cancels a dialog or clears the selection; it never ends the window.
+    SetEscapeId(wxID_NONE);
+    Bind(wxEVT_CHAR_HOOK, &CTavelinDlg::OnKeyInWindow, this);
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         event.Skip();
         if (event.GetActive() && m_bLogReady) RefreshMarks();
@@ -237,7 +237,7 @@ CTavelinDlg::CTavelinDlg()
             event.Skip();
         }
     });
-    // The exit button; Escape clicks it too.
+    // The exit button.
     Bind(
         wxEVT_BUTTON,
         [this](wxCommandEvent& event) {
@@ -261,6 +261,11 @@ CTavelinDlg::CTavelinDlg()
 }
 
 void CTavelinDlg::LoadStartupOptions() {
+    LoadOptions();
+    RestoreSession();
+}
+
+void CTavelinDlg::LoadOptions() {
     m_strProgramDir = ProgramFolder();
     std::string why;
     std::string read;
@@ -309,9 +314,22 @@ void CTavelinDlg::LogLine(const char* format, ...) {
 
 void CTavelinDlg::ReportLastError(const char* what) { m_log.ReportLastError(what); }
 
-void CTavelinDlg::AddEntries(const wxArrayString& entries) {
+void CTavelinDlg::AddEntries(const wxArrayString& entries, bool say_listed_again) {
     if (entries.empty()) return;
-    for (const wxString& entry : entries) m_listFiles->Append(entry);
+    std::set<wxString> listed;
+    if (say_listed_again) {
+        const std::vector<wxString> before = m_listFiles->GetStrings();
+        listed.insert(before.begin(), before.end());
+    }
+    for (const wxString& entry : entries) {
+        if (say_listed_again && !listed.insert(entry).second) {
+            LogLine("%s", WxToCp949(wxString::Format(_("%s is in the list already: it is "
+                                                       "copied once."),
+                                                     entry))
+                              .c_str());
+        }
+        m_listFiles->Append(entry);
+    }
     // What was just added is in view.
     m_listFiles->EnsureVisible(static_cast<long>(m_listFiles->GetCount()) - 1);
     RefreshPreview();
@@ -355,8 +373,37 @@ void CTavelinDlg::OnDropFiles(const wxArrayString& names) {
 }
 
 void CTavelinDlg::OnKeyInFileList(wxKeyEvent& event) {
-    if (event.GetKeyCode() == WXK_DELETE || event.GetKeyCode() == WXK_NUMPAD_DELETE) {
+    const int key = event.GetKeyCode();
+    const std::optional<CFileList::Row> row = m_listFiles->SelectedRow();
+    if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE) {
         OnRemoveFile();
+    } else if (event.GetModifiers() == wxMOD_CONTROL && key == 'A') {
+        m_listFiles->SelectAll();
+        RefreshPreviewLinesSoon();
+    } else if (event.GetModifiers() == wxMOD_CONTROL && key == 'Z') {
+        OnUndoRemoval();
+    } else if (event.GetModifiers() == wxMOD_CONTROL && key == 'C') {
+        OnListMenu(kMenuCopyName);
+    } else if ((key == WXK_RIGHT || key == WXK_LEFT) && row && !row->file &&
+               m_listFiles->IsFolder(static_cast<unsigned>(row->entry))) {
+        OnOpenEntry(static_cast<unsigned>(row->entry), key == WXK_RIGHT);
+    } else {
+        event.Skip();
+    }
+}
+
+void CTavelinDlg::OnKeyInWindow(wxKeyEvent& event) {
+    // The marks of the list follow what happened outside the program meanwhile: on F5, and
+    // when the user comes back to the window.
+    if (event.GetKeyCode() == WXK_F5) {
+        RefreshMarks();
+    } else if (event.GetKeyCode() == WXK_ESCAPE) {
+        if (wxWindow::FindFocus() == m_editOutDir) {
+            ShowOutDir();  // what was typed is dropped
+        } else {
+            m_listFiles->SelectNone();
+            RefreshPreviewLinesSoon();
+        }
     } else {
         event.Skip();
     }
@@ -364,22 +411,160 @@ void CTavelinDlg::OnKeyInFileList(wxKeyEvent& event) {
 
 void CTavelinDlg::OnRemoveFile() {
     if (IsRunning()) return;
-    const int selected = m_listFiles->GetSelection();
-    if (selected == wxNOT_FOUND) return;
-    m_listFiles->Delete(static_cast<unsigned>(selected));
+    const std::vector<std::size_t> selected = m_listFiles->SelectedEntries();
+    if (selected.empty()) return;
+    m_listFiles->Remove(selected);
     // The next entry takes the selection, the one before where the last went.
     const int count = static_cast<int>(m_listFiles->GetCount());
-    if (count > 0) m_listFiles->SetSelection(std::min(selected, count - 1));
-    RefreshPreviewLines();
+    if (count > 0)
+        m_listFiles->SetSelection(std::min(static_cast<int>(selected.front()), count - 1));
+    RefreshPreview();
+}
+
+void CTavelinDlg::OnClearList() {
+    if (IsRunning() || m_listFiles->GetCount() == 0) return;
+    m_listFiles->Clear();
+    RefreshPreview();
+}
+
+void CTavelinDlg::OnUndoRemoval() {
+    if (IsRunning() || !m_listFiles->Undo()) return;
+    RefreshPreview();
+}
+
+void CTavelinDlg::OnOpenEntry(unsigned index, bool open) {
+    if (index >= m_listFiles->GetCount() || !m_listFiles->IsFolder(index)) return;
+    m_listFiles->SetOpen(index, open);
+    if (open) RefreshOpenFolders();
+}
+
+void CTavelinDlg::ShowListMenu(const wxPoint& where) {
+    const std::vector<std::size_t> selected = m_listFiles->SelectedEntries();
+    const std::optional<CFileList::Row> row = m_listFiles->SelectedRow();
+    const bool editing = !IsRunning();
+    wxMenu menu;
+    menu.Append(kMenuRemove, _("&Remove") + "\tDelete")->Enable(editing && !selected.empty());
+    menu.Append(kMenuUndo, _("&Undo removal") + "\tCtrl+Z")
+        ->Enable(editing && m_listFiles->CanUndo());
+    menu.Append(kMenuClear, _("C&lear list"))->Enable(editing && m_listFiles->GetCount() > 0);
+    menu.AppendSeparator();
+    if (row && !row->file && m_listFiles->IsFolder(static_cast<unsigned>(row->entry))) {
+        menu.Append(kMenuOpenEntry, m_listFiles->IsOpen(static_cast<unsigned>(row->entry))
+                                        ? _("&Hide its files")
+                                        : _("&Show its files"));
+    }
+    menu.Append(kMenuOpenSourceFolder, _("Open the &source's folder"))->Enable(row.has_value());
+    menu.Append(kMenuOpenCopyFolder, _("Open the c&opy's folder"))->Enable(row.has_value());
+    menu.Append(kMenuCopyName, _("&Copy the new name") + "\tCtrl+C")
+        ->Enable(m_listFiles->GetSelectedItemCount() > 0);
+    menu.Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnListMenu(event.GetId()); });
+    m_popupMenu(menu, where);
+}
+
+void CTavelinDlg::OnListMenu(int id) {
+    const std::optional<CFileList::Row> row = m_listFiles->SelectedRow();
+    switch (id) {
+        case kMenuRemove:
+            OnRemoveFile();
+            return;
+        case kMenuUndo:
+            OnUndoRemoval();
+            return;
+        case kMenuClear:
+            OnClearList();
+            return;
+        case kMenuOpenEntry:
+            if (row) {
+                const auto entry = static_cast<unsigned>(row->entry);
+                OnOpenEntry(entry, !m_listFiles->IsOpen(entry));
+            }
+            return;
+        case kMenuOpenSourceFolder:
+            if (row) OpenFolderOrSay(FolderOfPath(WxToCp949(m_listFiles->SourceOf(*row))));
+            return;
+        case kMenuOpenCopyFolder:
+            if (row) OpenFolderOrSay(m_listFiles->ShownOf(*row).folder);
+            return;
+        case kMenuCopyName: {
+            wxString names;
+            for (long item = m_listFiles->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+                 item >= 0 && item < m_listFiles->RowCount();
+                 item = m_listFiles->GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+                names += (names.empty() ? "" : "\n") +
+                         m_listFiles->ShownOf(m_listFiles->RowAt(item)).name;
+            }
+            if (!names.empty() && wxTheClipboard->Open()) {
+                wxTheClipboard->SetData(new wxTextDataObject(names));
+                wxTheClipboard->Close();
+            }
+            return;
+        }
+        default:
+            return;
+    }
 }
 
 void CTavelinDlg::OnOutputFolder() {
     if (const std::optional<wxString> folder = m_chooseFolder(this, Utf16ToWx(m_options.OutDir))) {
-        m_options.OutDir = WxToUtf16(*folder);
-        SaveOptions();
-        RefreshPreview();
+        SetOutDir(*folder);
     }
     ShowOutDir();
+}
+
+void CTavelinDlg::SetOutDir(const wxString& folder) {
+    const std::u16string typed = WxToUtf16(folder);
+    if (typed == m_options.OutDir) return;
+    m_options.OutDir = typed;
+    SaveOptions();
+    RefreshPreview();
+    const std::string path = OutputFolder(m_options);
+    if (!PathExists(path)) {
+        LogLine("%s", WxToCp949(wxString::Format(_("The output folder %s does not exist yet: "
+                                                   "the run makes it at its start."),
+                                                 Cp949ToWx(path)))
+                          .c_str());
+    } else if (!LookAt(path).IsFolder()) {
+        m_log.LogMarkedLine(
+            LineKind::kFailure, "%s",
+            WxToCp949(wxString::Format(_("%s is a file, not a folder: no copy can go there."),
+                                       Cp949ToWx(path)))
+                .c_str());
+    }
+}
+
+void CTavelinDlg::OnOutDirTyped() {
+    if (IsRunning()) {
+        ShowOutDir();
+        return;
+    }
+    wxString typed = m_editOutDir->GetValue();
+    typed.Trim().Trim(false);
+    // A pasted path may come quoted, as file managers copy it.
+    if (typed.length() >= 2 && typed.StartsWith("\"") && typed.EndsWith("\"")) {
+        typed = typed.Mid(1, typed.length() - 2);
+    }
+    if (typed.StartsWith("~/") || typed == "~") typed.replace(0, 1, wxGetHomeDir());
+    if (!typed.empty() && !wxIsAbsolutePath(typed)) {
+        m_log.LogMarkedLine(
+            LineKind::kFailure, "%s",
+            WxToCp949(wxString::Format(_("The output folder must be a whole path, such as %s: "
+                                         "%s was not taken."),
+                                       Utf16ToWx(DefaultOutDir()), typed))
+                .c_str());
+        ShowOutDir();
+        return;
+    }
+    if (!typed.empty()) SetOutDir(typed);
+    ShowOutDir();
+}
+
+void CTavelinDlg::OpenFolderOrSay(const std::string& folder) {
+    if (PathExists(folder)) {
+        m_openFolder(Cp949ToSystemName(folder));
+        return;
+    }
+    m_tell(this, wxString::Format(_("The folder %s does not exist yet; a run makes it."),
+                                  Cp949ToWx(folder)));
 }
 
 void CTavelinDlg::OnOpenFolder() {
@@ -427,7 +612,16 @@ void CTavelinDlg::RefreshMarks() {
     if (!IsRunning()) RefreshPreview();  // a run's end asks anew itself
 }
 
+void CTavelinDlg::RefreshPreviewLinesSoon() {
+    if (std::exchange(m_previewLinesAsked, true)) return;
+    CallAfter([this] {
+        m_previewLinesAsked = false;
+        RefreshPreviewLines();
+    });
+}
+
 void CTavelinDlg::RefreshPreviewLines() {
+    m_previewLinesAsked = false;
     m_listPreview->Clear();
     const int selected = m_listFiles->GetSelection();
     if (selected == wxNOT_FOUND) return;
@@ -439,11 +633,42 @@ void CTavelinDlg::RefreshPreviewLines() {
 void CTavelinDlg::OnPreviewTargets(const std::vector<EntryPreview>& targets) {
     // Answers to a list that has changed since are followed by answers to the new one.
     if (targets.size() != m_listFiles->GetCount()) return;
+    const std::string out = OutputFolder(m_options);
+    const std::vector<std::string> entries = ListedEntries();
     m_listFiles->Freeze();
     for (unsigned i = 0; i < targets.size(); ++i) {
-        m_listFiles->SetTarget(i, TargetText(targets[i]), MarkOf(targets[i]));
+        const EntryPreview& target = targets[i];
+        const std::string folder = target.folder ? out + kPathSeparator + target.target_name : out;
+        m_listFiles->SetTarget(i, ShownOf(m_listFiles->GetString(i), target, folder,
+                                          FailuresOf(entries[i], m_lastFailures)));
     }
     m_listFiles->Thaw();
+    RefreshOpenFolders();
+}
+
+void CTavelinDlg::RefreshOpenFolders() {
+    std::vector<std::size_t> open = m_listFiles->OpenEntries();
+    if (!open.empty()) m_preview.PlanFiles(ListedEntries(), std::move(open), m_options);
+}
+
+void CTavelinDlg::OnPreviewFiles(const std::vector<PreviewWorker::FolderFiles>& folders) {
+    const std::string out = OutputFolder(m_options);
+    for (const PreviewWorker::FolderFiles& folder : folders) {
+        std::vector<CFileList::TreeFile> files;
+        files.reserve(folder.files.size());
+        for (const FilePreview& file : folder.files) {
+            // The copy's path under the output folder, as the name column shows it.
+            EntryPreview preview = file.preview;
+            std::string_view path = file.target_path;
+            if (path.starts_with(out) && path.size() > out.size())
+                path.remove_prefix(out.size() + 1);
+            preview.target_name = std::string(path);
+            const wxString source = Cp949ToWx(file.source);
+            files.push_back({source, ShownOf(source, preview, FolderOfPath(file.target_path),
+                                             FailuresOf(file.source, m_lastFailures))});
+        }
+        m_listFiles->SetFiles(Cp949ToWx(folder.entry), std::move(files));
+    }
 }
 
 void CTavelinDlg::OnPreviewLines(const std::vector<LogEntry>& lines) {
@@ -523,6 +748,8 @@ void CTavelinDlg::OnRunFinished(const RunSummary& summary) {
     SetTitle(m_strTitle);
     EnableEditing(true);
     m_runEnded = std::chrono::steady_clock::now();
+    if (!summary.tidy_only) m_lastFailures = summary.failures;
+    DismissStopQuestion();
     wxWindow* start = FindWindow(res::IDC_START);
     if (!m_strStartLabel.empty()) start->SetLabel(std::exchange(m_strStartLabel, wxString()));
     start->Enable();
@@ -536,22 +763,106 @@ void CTavelinDlg::EnableEditing(bool enable) {
 
 bool CTavelinDlg::CloseDuringRun(int return_code) {
     if (!IsRunning()) return false;
-    if (m_nEndAfterRun || !m_confirmStop(this)) return true;
+    if (m_nEndAfterRun) return true;
+    const bool stop = m_confirmStop(this);
     // The run may have ended while the question was open: the close asked for comes now, and
-    // no later run's end may take it for its own.
-    if (!IsRunning()) {
+    // no later run's end may take it for its own. A question that closed itself as its run
+    // ended leaves nothing to ask.
+    if (std::exchange(m_stopQuestionDismissed, false) || (stop && !IsRunning())) {
         EndModal(return_code);
-    } else {
+    } else if (stop) {
         m_run.Stop();
         m_nEndAfterRun = return_code;
     }
     return true;
 }
 
+bool CTavelinDlg::AskWhetherToStop(wxWindow* owner) {
+    wxMessageDialog question(owner,
+                             _("Stop the run and close the window? The file being copied is "
+                               "finished first. To stop without closing the window, press "
+                               "\"Stop\"."),
+                             "Tavelin", wxYES_NO | wxICON_QUESTION);
+    m_stopQuestion = &question;
+    const int answer = question.ShowModal();
+    m_stopQuestion = nullptr;
+    return answer == wxID_YES;
+}
+
+void CTavelinDlg::DismissStopQuestion() {
+    if (m_stopQuestion == nullptr) return;
+    m_stopQuestionDismissed = true;
+#if defined(__WXGTK__)
+    gtk_dialog_response(GTK_DIALOG(m_stopQuestion->GetHandle()), GTK_RESPONSE_NO);
+#elif defined(__WXMSW__)
+    ::EndDialog(m_stopQuestion->GetHWND(), IDNO);
+#endif
+}
+
+void CTavelinDlg::KeepRestoredPlace() {
+    if (!IsMaximized() && !IsIconized() && IsShown()) m_rectRestored = GetRect();
+}
+
+std::string CTavelinDlg::SessionPath() const { return SessionFilePath(OptionsPath()); }
+
+void CTavelinDlg::EndModal(int return_code) {
+    SaveSession();
+    wxDialog::EndModal(return_code);
+}
+
+void CTavelinDlg::SaveSession() const {
+    Session session;
+    if (!IsIconized()) {
+        const wxRect rect = IsMaximized() && !m_rectRestored.IsEmpty() ? m_rectRestored : GetRect();
+        session.window = Session::Place{rect.x, rect.y, rect.width, rect.height};
+    }
+    session.maximized = IsMaximized();
+    session.column_widths = m_listFiles->ColumnWidths();
+    if (const std::optional<CFileList::Column> column = m_listFiles->SortColumn()) {
+        session.sort_column = *column;
+        session.sort_ascending = m_listFiles->SortAscending();
+    }
+    session.last_folder = WxToCp949(m_strLastFolder);
+    session.entries = ListedEntries();
+    // The window closes all the same: a session not kept costs the next start its list.
+    std::string why;
+    if (!tavelin::SaveSession(session, SessionPath(), &why)) {
+        std::fprintf(stderr, "tavelin: %s: %s\n", Cp949ToSystemName(SessionPath()).c_str(),
+                     why.c_str());
+    }
+}
+
+void CTavelinDlg::RestoreSession() {
+    const Session session = LoadSession(SessionPath());
+    if (session.window) {
+        const Session::Place& place = *session.window;
+        const wxRect rect(place.x, place.y, place.width, place.height);
+        // A place on a screen that is no longer there is not taken: the window would be out
+        // of reach.
+        if (wxDisplay::GetFromPoint(rect.GetTopLeft() + wxPoint(40, 10)) != wxNOT_FOUND) {
+            SetSize(rect);
+        } else {
+            SetSize(rect.GetSize());
+            CentreOnScreen();
+        }
+    }
+    if (session.maximized) Maximize();
+    m_listFiles->SetColumnWidths(session.column_widths);
+    if (!session.last_folder.empty()) m_strLastFolder = Cp949ToWx(session.last_folder);
+    wxArrayString entries;
+    for (const std::string& entry : session.entries) entries.Add(Cp949ToWx(entry));
+    AddEntries(entries, false);
+    if (session.sort_column >= 0 && session.sort_column < CFileList::kColumns) {
+        m_listFiles->SetSorted(static_cast<CFileList::Column>(session.sort_column),
+                               session.sort_ascending);
+    }
+}
+
 // The three lists take what the window grows by, a third each in height; the controls
 // between them move down with the list above, those at the right edge move with it.
 void CTavelinDlg::OnSize(wxSizeEvent& event) {
     event.Skip();
+    KeepRestoredPlace();
     if (m_rectsInitial.empty()) return;
     const wxSize grown = GetClientSize() - m_sizeInitial;
     const int dx = std::max(0, grown.x);

@@ -4,6 +4,7 @@
 
 #include <wx/dialog.h>
 #include <wx/gauge.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "conversion/conversion_log.h"
+#include "conversion/failure.h"
 #include "settings/options.h"
 #include "settings/options_location.h"
 #include "ui/file_list.h"
@@ -27,14 +29,28 @@ class CTavelinDlg : public wxDialog, private LogSink {
   public:
     CTavelinDlg();
 
-    // The program folder, the options file in it into m_options, its tables into the engine.
+    // The program folder, the options file in it into m_options, its tables into the engine;
+    // then the session kept at the last close.
     void LoadStartupOptions();
+    void LoadOptions();
     bool OnInitDialog();
 
     void OnAddFiles();
     void OnAddFolders();
     void OnDropFiles(const wxArrayString& names);
+    // Removes every selected entry; Ctrl+Z (OnUndoRemoval) puts them back.
     void OnRemoveFile();
+    void OnClearList();
+    void OnUndoRemoval();
+    // A folder entry's files shown under it, or hidden again.
+    void OnOpenEntry(unsigned index, bool open);
+    // The list's menu at a point of the list (its own coordinates).
+    void ShowListMenu(const wxPoint& where);
+    // What a menu item of the list does (the kMenu ids).
+    void OnListMenu(int id);
+    // The output folder typed or pasted into its box, taken when the box is left or Enter
+    // pressed.
+    void OnOutDirTyped();
     void OnOutputFolder();
     void OnOpenFolder();
     void OnSettings();
@@ -48,7 +64,15 @@ class CTavelinDlg : public wxDialog, private LogSink {
     void OnStartClicked();
 
     // Entries to the end of the list, in order: from the command line, dropped or chosen.
-    void AddEntries(const wxArrayString& entries);
+    // say_listed_again: an entry the list holds already is said to be copied once.
+    void AddEntries(const wxArrayString& entries, bool say_listed_again = true);
+
+    // The window's place, its list and its columns, and the dialogs' last folder: saved when
+    // the window ends, back at the next start (see Session).
+    void SaveSession() const;
+    void RestoreSession();
+    std::string SessionPath() const;
+    void EndModal(int return_code) override;
 
     // The log: the log list once the window is ready, standard output before.
     [[gnu::format(TAVELIN_PRINTF, 2, 3)]] void LogLine(const char* format, ...);
@@ -81,8 +105,11 @@ class CTavelinDlg : public wxDialog, private LogSink {
     std::function<std::optional<wxString>(wxWindow* owner, const wxString& start)> m_chooseFolder;
     std::function<void(const std::string& folder)> m_openFolder;
     // Asked when the window is closed during a run: true stops it after the file in hand and
-    // closes the window.
+    // closes the window. The question closes itself where the run ends meanwhile (see
+    // DismissStopQuestion), and the window then closes.
     std::function<bool(wxWindow* owner)> m_confirmStop;
+    // Shows the list's menu; a test picks an item instead.
+    std::function<void(wxMenu& menu, const wxPoint& where)> m_popupMenu;
     // Tells the user what went wrong outside a run (the options file not saved, say).
     std::function<void(wxWindow* owner, const wxString& message)> m_tell;
 
@@ -91,7 +118,7 @@ class CTavelinDlg : public wxDialog, private LogSink {
     wxString DialogStartFolder() const;
 
     // The names of the copies and the preview pane are up to date.
-    bool PreviewIdle() const { return m_preview.Idle(); }
+    bool PreviewIdle() const { return !m_previewLinesAsked && m_preview.Idle(); }
     // Asks for the names and marks of the list anew (F5, and coming back to the window): the
     // files may have changed outside the program.
     void RefreshMarks();
@@ -106,6 +133,10 @@ class CTavelinDlg : public wxDialog, private LogSink {
     void AddChosen(const ChoosePaths& choose);
 
     void ShowOutDir();
+    // The output folder the user gave, saved; one that is not there yet is said to be made.
+    void SetOutDir(const wxString& folder);
+    // The file manager on a folder, or a word where the folder is not there yet.
+    void OpenFolderOrSay(const std::string& folder);
     // Asks for the names of the copies anew, and for the selected entry's lines.
     // The list's entries as the core takes them (CP949).
     std::vector<std::string> ListedEntries() const;
@@ -113,10 +144,20 @@ class CTavelinDlg : public wxDialog, private LogSink {
     void RefreshPreviewLines();
     void OnPreviewTargets(const std::vector<EntryPreview>& targets);
     void OnPreviewLines(const std::vector<LogEntry>& lines);
+    void OnPreviewFiles(const std::vector<PreviewWorker::FolderFiles>& folders);
+    // Asks for the files of the open folders' trees.
+    void RefreshOpenFolders();
+    // The pane's lines asked for once the selection has settled: selecting all selects rows
+    // one by one.
+    void RefreshPreviewLinesSoon();
+    bool AskWhetherToStop(wxWindow* owner);
+    void DismissStopQuestion();
+    void OnKeyInWindow(wxKeyEvent& event);
     void OnInit(wxInitDialogEvent& event);
     void OnDropFilesEvent(wxDropFilesEvent& event);
     void OnKeyInFileList(wxKeyEvent& event);
     void OnSize(wxSizeEvent& event);
+    void KeepRestoredPlace();
     // Closing during a run asks whether to stop it; true when the close was taken care of.
     bool CloseDuringRun(int return_code);
     void OnRunProgress(const RunProgress& progress);
@@ -135,8 +176,13 @@ class CTavelinDlg : public wxDialog, private LogSink {
     wxSize m_sizeInitial;  // the client size the template gives, the smallest allowed
     std::map<wxWindow*, wxRect> m_rectsInitial;
     wxRect m_rectLog;  // the log's place, which a run's progress shares
+    wxRect m_rectRestored;  // the window's place when not maximized
     std::chrono::steady_clock::time_point m_runStarted;
     std::chrono::steady_clock::time_point m_runEnded;  // of the last run
+    std::vector<Failure> m_lastFailures;               // of the last run, for the list
+    bool m_previewLinesAsked = false;
+    wxDialog* m_stopQuestion = nullptr;  // while the stop question is open
+    bool m_stopQuestionDismissed = false;
 };
 
 // Starts the desktop's file manager on a folder (a file-system name), without a shell and

@@ -57,6 +57,11 @@ class TavelinDlgTest : public testing::Test {
         sources_.Add(name, content);
         return wxString::FromUTF8((sources_.folder() / name).string());
     }
+    // An entry's row as it reads: "copy's name  (state)".
+    std::string Shown(unsigned index) const {
+        const CFileList& list = *window_->m_listFiles;
+        return (list.GetTarget(index) + "  (" + list.GetState(index) + ")").utf8_string();
+    }
     bool OptionsFileExists() const { return std::filesystem::exists(dir_ / "options.xml"); }
 
     // Handles the window's events until the preview has answered.

@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <unistd.h>
 
@@ -27,6 +28,7 @@ namespace {
 
 using namespace test;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 std::vector<std::string> Utf8Lines(const CLogList& list) {
     std::vector<std::string> lines;
@@ -40,7 +42,7 @@ class MainWindowPreviewTest : public TavelinDlgTest {
         WaitForThePreview();
         std::vector<std::string> targets;
         for (unsigned i = 0; i < window_->m_listFiles->GetCount(); ++i) {
-            targets.emplace_back(window_->m_listFiles->GetTarget(i).utf8_str());
+            targets.push_back(Shown(i));
         }
         return targets;
     }
@@ -72,7 +74,7 @@ TEST_F(MainWindowPreviewTest, NamesOfTheCopiesStandBesideTheEntries) {
             }
             dynamic_cast<COptionTreeItemCheckBox*>(d.m_tree.FindItem(5))->SetCheck(true);
         }));
-    EXPECT_THAT(Targets(), ElementsAre("bom-nal.mp3", "ga-yo/  (파일 2개)"));
+    EXPECT_THAT(Targets(), ElementsAre("bom-nal.mp3  (새로 복사)", "ga-yo/  (파일 2개)"));
 
     std::filesystem::create_directories(dir_ / "other");
     window_->m_chooseFolder = [&](wxWindow*, const wxString&) {
@@ -100,26 +102,25 @@ TEST_F(MainWindowPreviewTest, MarksFollowTheOutputFolder) {
         key.m_keyCode = WXK_F5;
         window_->GetEventHandler()->ProcessEvent(key);
     };
-    EXPECT_THAT(Targets(), ElementsAre("BomNal.txt", "GaYo/  (파일 3개)"));
+    EXPECT_THAT(Targets(), ElementsAre("BomNal.txt  (새로 복사)", "GaYo/  (파일 3개)"));
 
     std::filesystem::create_directories(dir_ / "out" / "GaYo");
     WriteFile(dir_ / "out" / "GaYo" / "HaNa.txt", "1");
     press_f5();
-    EXPECT_THAT(Targets(), ElementsAre("BomNal.txt", "GaYo/  (3개 중 1개 있음)"));
+    EXPECT_THAT(Targets(), ElementsAre("BomNal.txt  (새로 복사)", "GaYo/  (3개 중 1개 있음)"));
     EXPECT_EQ(list.GetMark(1), CFileList::Mark::kNone);
 
     RunToTheEnd();
-    EXPECT_THAT(Targets(),
-                ElementsAre("BomNal.txt  (이미 있음)", "GaYo/  (파일 3개)  (이미 있음)"));
+    EXPECT_THAT(Targets(), ElementsAre("BomNal.txt  (이미 있음)", "GaYo/  (파일 3개, 이미 있음)"));
     EXPECT_EQ(list.GetMark(0), CFileList::Mark::kAlreadyThere);
-    EXPECT_EQ(list.GetItemTextColour(0), kAlreadyThereColour);
+    EXPECT_EQ(list.TextColourOf(0), kAlreadyThereColour);
 
     std::filesystem::remove_all(dir_ / "out");
     press_f5();
-    EXPECT_THAT(Targets(), ElementsAre("BomNal.txt", "GaYo/  (파일 3개)"));
+    EXPECT_THAT(Targets(), ElementsAre("BomNal.txt  (새로 복사)", "GaYo/  (파일 3개)"));
     for (unsigned i = 0; i < 2; ++i) {
         EXPECT_EQ(list.GetMark(i), CFileList::Mark::kNone);
-        EXPECT_EQ(list.GetItemTextColour(static_cast<long>(i)), list.GetTextColour());
+        EXPECT_EQ(list.TextColourOf(static_cast<long>(i)), list.GetTextColour());
     }
 }
 
@@ -129,20 +130,20 @@ TEST_F(MainWindowPreviewTest, SourcesThatCannotBeReadAreMarkedRed) {
     const wxString locked = Add("가을.txt", "b");
     window_->OnDropFiles(wxArrayString(1, gone));
     window_->OnDropFiles(wxArrayString(1, locked));
-    EXPECT_THAT(Targets(), ElementsAre("BomNal.txt", "GaEul.txt"));
+    EXPECT_THAT(Targets(), ElementsAre("BomNal.txt  (새로 복사)", "GaEul.txt  (새로 복사)"));
     std::filesystem::remove(sources_.folder() / "봄날.txt");
     std::filesystem::permissions(sources_.folder() / "가을.txt", std::filesystem::perms::none);
     window_->RefreshMarks();
     const std::vector<std::string> targets = Targets();
     std::filesystem::permissions(sources_.folder() / "가을.txt", std::filesystem::perms::owner_all);
     Add("봄날.txt", "a");  // as it was, for the check that sources stay untouched
-    EXPECT_EQ(targets[0], "(원본 없음) BomNal.txt");
+    EXPECT_EQ(targets[0], "BomNal.txt  (원본 없음)");
     if (geteuid() != 0) {  // root reads any file
-        EXPECT_EQ(targets[1], "(읽을 수 없음: " + Utf8(SystemErrorText(EACCES)) + ") GaEul.txt");
+        EXPECT_EQ(targets[1], "GaEul.txt  (읽을 수 없음: " + Utf8(SystemErrorText(EACCES)) + ")");
         EXPECT_EQ(window_->m_listFiles->GetMark(1), CFileList::Mark::kFails);
     }
     EXPECT_EQ(window_->m_listFiles->GetMark(0), CFileList::Mark::kFails);
-    EXPECT_EQ(window_->m_listFiles->GetItemTextColour(0), kFailureColour);
+    EXPECT_EQ(window_->m_listFiles->TextColourOf(0), kFailureColour);
 }
 
 // Tab goes through the controls as they are laid out, top to bottom and left to right.
@@ -182,11 +183,11 @@ TEST_F(MainWindowPreviewTest, ListShowsTheNamesTheRunGivesAndTheNamesItCannot) {
     }
     const std::vector<std::string> targets = Targets();
     ASSERT_EQ(targets.size(), 4u);
-    EXPECT_EQ(targets[0], "BuEok.txt");
-    EXPECT_EQ(targets[1], "BuEok (2).txt");
+    EXPECT_EQ(targets[0], "BuEok.txt  (새로 복사)");
+    EXPECT_EQ(targets[1], "BuEok (2).txt  (새로 복사)");
     EXPECT_EQ(targets[2], "BuEok.txt  (위에 이미 있음: 한 번만 복사)");
-    EXPECT_TRUE(wxString::FromUTF8(targets[3])
-                    .StartsWith(wxString::FromUTF8("(이름이 너무 김) BwelkBwelk")));
+    EXPECT_TRUE(targets[3].starts_with("BwelkBwelk") && targets[3].ends_with("  (이름이 너무 김)"))
+        << targets[3];
     const CFileList& list = *window_->m_listFiles;
     EXPECT_EQ(list.GetMark(2), CFileList::Mark::kAlreadyThere);
     EXPECT_EQ(list.GetMark(3), CFileList::Mark::kFails);
@@ -344,10 +345,52 @@ TEST_F(MainWindowPreviewTest, StopMovesTheFocusToTheLog) {
     while (window_->IsRunning()) wxYield();
 }
 
-TEST_F(MainWindowPreviewTest, OutputFolderFieldLooksReadOnly) {
-    EXPECT_FALSE(window_->m_editOutDir->IsEditable());
-    EXPECT_EQ(window_->m_editOutDir->GetBackgroundColour(),
-              wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+// The output folder can be typed: Enter takes it, a folder not there yet is said to be made at
+// the run's start; a path that is not whole is refused and the box shows the folder in force;
+// a pasted path in quotes is taken when the box is left.
+TEST_F(MainWindowPreviewTest, ATypedOutputFolderIsTakenWhenEnterIsPressedOrTheBoxLeft) {
+    window_->OnDropFiles(wxArrayString(1, Add("봄날.txt", "a")));
+    const std::string stick = (dir_ / "stick" / "music").string();
+    const std::string other = (dir_ / "other").string();
+    std::filesystem::create_directories(other);
+    const auto settle = [] {
+        for (int i = 0; i < 100; ++i) {
+            wxYield();
+            wxMilliSleep(2);
+        }
+    };
+    std::vector<std::string> shown;
+    window_->CallAfter([&] {
+        wxTextCtrl& box = *window_->m_editOutDir;
+        box.SetFocus();
+        box.SelectAll();
+        wxUIActionSimulator keys;
+        keys.Text(stick.c_str());
+        keys.Char(WXK_RETURN);
+        settle();
+        shown.push_back(box.GetValue().utf8_string());
+        box.SelectAll();
+        keys.Text("music");
+        keys.Char(WXK_RETURN);
+        settle();
+        shown.push_back(box.GetValue().utf8_string());
+        box.ChangeValue("\"" + other + "\"");
+        keys.Char(WXK_TAB);
+        settle();
+        shown.push_back(box.GetValue().utf8_string());
+        window_->EndModal(wxID_OK);
+    });
+    window_->ShowModal();
+    EXPECT_THAT(shown, ElementsAre(stick, stick, other));
+    EXPECT_EQ(Utf16ToUtf8(window_->m_options.OutDir), other);
+    COptions saved;
+    ASSERT_TRUE(saved.Load(Cp949Path(dir_ / "options.xml")));
+    EXPECT_EQ(Utf16ToUtf8(saved.OutDir), other);
+    EXPECT_THAT(
+        Utf8Lines(*window_->m_listLog),
+        ElementsAre("출력 폴더 " + stick + "은(는) 아직 없습니다: 변환을 시작할 때 만듭니다.",
+                    HasSubstr("music은(는) 쓰지 않았습니다.")));
+    EXPECT_FALSE(std::filesystem::exists(stick));  // made by a run, not by typing
 }
 
 // tavelin FILE|FOLDER... starts with those entries in the list, in order, as full paths.

@@ -7,6 +7,7 @@
 #include <wx/dirdlg.h>
 #include <wx/testing.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <cerrno>
 #include <chrono>
@@ -55,14 +56,30 @@ TEST_F(TavelinDlgTest, StartsWithTheFocusOnTheExitButtonWhichIsTheDefault) {
     EXPECT_FALSE(OptionsFileExists());  // closing saves nothing
 }
 
-TEST_F(TavelinDlgTest, EscapeAndTheCloseBoxEndTheWindowWithoutSaving) {
-    window_->CallAfter([this] {
-        wxKeyEvent escape(wxEVT_CHAR_HOOK);
-        escape.m_keyCode = WXK_ESCAPE;
-        escape.SetEventObject(window_);
-        window_->GetEventHandler()->ProcessEvent(escape);
+// Escape clears the list's selection and never ends the window (the list would be lost);
+// the close box ends it, saving no options.
+TEST_F(TavelinDlgTest, EscapeClearsTheSelectionAndTheCloseBoxEndsTheWindow) {
+    window_->OnDropFiles(wxArrayString(1, Add("가.txt", "a")));
+    int selected_after_escape = 0;
+    window_->CallAfter([&] {
+        window_->m_listFiles->SetFocus();
+        window_->m_listFiles->SetSelection(0);
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        for (int i = 0; i < 500 && window_->m_listFiles->GetSelection() != wxNOT_FOUND; ++i) {
+            wxYield();
+            wxMilliSleep(2);
+        }
+        selected_after_escape = window_->m_listFiles->GetSelection();
+        // A second Escape, with nothing selected, ends nothing either.
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        for (int i = 0; i < 50; ++i) {
+            wxYield();
+            wxMilliSleep(2);
+        }
+        if (window_->IsModal()) window_->EndModal(wxID_APPLY);
     });
-    EXPECT_NE(window_->ShowModal(), wxID_NONE);
+    EXPECT_EQ(window_->ShowModal(), wxID_APPLY);
+    EXPECT_EQ(selected_after_escape, wxNOT_FOUND);
     window_->CallAfter([this] { window_->Close(); });
     EXPECT_NE(window_->ShowModal(), wxID_NONE);
     EXPECT_FALSE(OptionsFileExists());
@@ -249,8 +266,7 @@ TEST_F(TavelinDlgTest, ARerunUpdatesAndTidyDeletesWhatNoLongerMatches) {
     WriteFile(library / Utf8Path("봄.txt"), "spring, fixed");
     window_->RefreshMarks();
     WaitForThePreview();
-    EXPECT_EQ(window_->m_listFiles->GetTarget(0).utf8_string(),
-              "library/  (파일 2개)  (1개 다시 만듦)");
+    EXPECT_EQ(Shown(0), "library/  (파일 2개, 1개 다시 만듦)");
     EXPECT_EQ(window_->m_listFiles->GetMark(0), CFileList::Mark::kNone);
     window_->m_listFiles->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     WaitForThePreview();
