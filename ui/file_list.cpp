@@ -14,12 +14,12 @@ CFileList::CFileList(wxWindow* parent, int id, const wxPoint& pos, const wxSize&
     InsertColumn(0, _("File"));
     InsertColumn(1, _("Name of the copy"));
 #ifdef __WXMSW__
-    wxWindow* const items_area = this;
+    items_area_ = this;
 #else
-    wxWindow* const items_area = GetTargetWindow();  // where the generic list draws its items
+    items_area_ = GetTargetWindow();  // where the generic list draws its items
 #endif
-    hint_ = new wxStaticText(items_area, wxID_ANY,
-                             _("Drop files or folders here, or press \"Add\""));
+    hint_ =
+        new wxStaticText(items_area_, wxID_ANY, _("Drop files or folders here, or press \"Add\""));
     hint_->SetForegroundColour(kAlreadyThereColour);
     FitColumns();
     ShowHintWhenEmpty();
@@ -31,8 +31,14 @@ CFileList::CFileList(wxWindow* parent, int id, const wxPoint& pos, const wxSize&
 }
 
 void CFileList::ShowHintWhenEmpty() {
-    hint_->Show(GetItemCount() == 0);
-    const wxSize room = hint_->GetParent()->GetClientSize();
+    const bool empty = GetItemCount() == 0;
+    // Scrolling the items' window moves each child of it, hidden or not, and GTK complains of a
+    // hidden one: the hint waits in the list itself, which never scrolls, while it is hidden.
+    wxWindow* const home = empty ? items_area_ : this;
+    if (!empty) hint_->Hide();
+    if (hint_->GetParent() != home) hint_->Reparent(home);
+    hint_->Show(empty);
+    const wxSize room = items_area_->GetClientSize();
     const wxSize size = hint_->GetBestSize();
     hint_->SetSize((room.x - size.x) / 2, (room.y - size.y) / 2, size.x, size.y);
 }

@@ -39,6 +39,7 @@ class CFileList : public wxListCtrl {
     void FitColumns();
     void ShowHintWhenEmpty();
 
+    wxWindow* items_area_;  // where the hint shows
     wxStaticText* hint_;
 };
 

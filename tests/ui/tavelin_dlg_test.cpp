@@ -2,8 +2,11 @@
 
 #include "tests/ui/main_window_fixture.h"
 
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/dirdlg.h>
 #include <wx/testing.h>
 #include <wx/timer.h>
@@ -142,6 +145,60 @@ TEST_F(TavelinDlgTest, TheListShowsWhatWasJustAdded) {
     }
     const CFileList& list = *window_->m_listFiles;
     EXPECT_GE(list.GetTopItem() + list.GetCountPerPage(), 59);
+}
+
+// GTK's complaints of the toolkit's domains while it lives (the test main fails a test on
+// them too; this one says what it looked for).
+class GtkComplaints {
+  public:
+    GtkComplaints() {
+        for (const char* domain : kDomains) {
+            handlers_.push_back(g_log_set_handler(
+                domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                Note, &messages_));
+        }
+    }
+    ~GtkComplaints() {
+        for (std::size_t i = 0; i < handlers_.size(); ++i) {
+            g_log_remove_handler(kDomains[i], handlers_[i]);
+        }
+    }
+    const std::vector<std::string>& Messages() const { return messages_; }
+
+  private:
+    static constexpr const char* kDomains[] = {"Gtk", "Gdk", "GLib-GObject", "GLib"};
+    static void Note(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer to) {
+        g_log_default_handler(domain, level, message, nullptr);
+        static_cast<std::vector<std::string>*>(to)->push_back(std::string(domain) + ": " + message);
+    }
+    std::vector<guint> handlers_;
+    std::vector<std::string> messages_;
+};
+
+// The mouse wheel over a list longer than its window scrolls it, GTK not complaining: the
+// first scroll used to move the list's hidden hint, which GTK refuses for a hidden widget.
+TEST_F(TavelinDlgTest, TheWheelScrollsAFullListWithoutGtkComplaints) {
+    window_->Show();
+    CFileList& list = *window_->m_listFiles;
+    for (int i = 0; i < 60; ++i) list.Append(wxString::Format("%02d.txt", i));
+    GtkComplaints complaints;
+    for (int i = 0; i < 20; ++i) {  // shown and laid out
+        wxYield();
+        wxMilliSleep(5);
+    }
+    ASSERT_EQ(list.GetTopItem(), 0);
+    ASSERT_LT(list.GetCountPerPage(), 60);
+    Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    const wxPoint middle = list.GetScreenRect().GetPosition() + list.GetSize() / 2;
+    XTestFakeMotionEvent(display, -1, middle.x, middle.y, 0);
+    for (const Bool down : {True, False}) XTestFakeButtonEvent(display, 5, down, 0);  // down
+    XFlush(display);
+    for (int i = 0; i < 1000 && list.GetTopItem() == 0; ++i) {
+        wxYield();
+        wxMilliSleep(1);
+    }
+    EXPECT_GT(list.GetTopItem(), 0);
+    EXPECT_THAT(complaints.Messages(), testing::IsEmpty());
 }
 
 TEST_F(TavelinDlgTest, ChosenOutputFolderIsShownAndSaved) {
