@@ -141,6 +141,12 @@ CFileList::Mark MarkOf(const EntryPreview& target) {
                : CFileList::Mark::kNone;
 }
 
+// How much smaller than its template the window may be made, in dialog units: narrower until
+// the output folder's field is 40 wide, lower by 90, a third off each list (the log keeps 34,
+// two lines beside a run's progress).
+constexpr int kNarrowerBy = 86;
+constexpr int kLowerBy = 90;
+
 constexpr int kProgressRange = 1000;
 constexpr int kProgressHeight = 12;     // dialog units, under the log during a run
 constexpr int kProgressTextShare = 60;  // percent of the width
@@ -204,7 +210,8 @@ CTavelinDlg::CTavelinDlg()
     m_strTitle = GetTitle();
     m_sizeInitial = GetClientSize();
     for (wxWindow* child : GetChildren()) m_rectsInitial[child] = child->GetRect();
-    SetMinClientSize(m_sizeInitial);
+    m_sizeLeast = m_sizeInitial - ConvertDialogToPixels(wxSize(kNarrowerBy, kLowerBy));
+    SetMinClientSize(m_sizeLeast);
     m_textProgress = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                       wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
     m_gaugeProgress = new wxGauge(this, wxID_ANY, kProgressRange);
@@ -548,18 +555,22 @@ bool CTavelinDlg::CloseDuringRun(int return_code) {
     return true;
 }
 
-// The three lists take what the window grows by, a third each in height; the controls
-// between them move down with the list above, those at the right edge move with it.
+// The three lists take what the window grows or shrinks by, a third each in height; the
+// controls between them move with the list above, those at the right edge move with it. A
+// narrower window takes the width off the output folder's field and the start button.
 void CTavelinDlg::OnSize(wxSizeEvent& event) {
     event.Skip();
     if (m_rectsInitial.empty()) return;
     const wxSize grown = GetClientSize() - m_sizeInitial;
-    const int dx = std::max(0, grown.x);
-    const int dy = std::max(0, grown.y);
+    const wxSize least = m_sizeLeast - m_sizeInitial;
+    const int dx = std::max(least.x, grown.x);
+    const int dy = std::max(least.y, grown.y);
+    const int narrowed = std::min(0, dx);
     const int third = dy / 3;
     const wxRect files = m_rectsInitial.at(m_listFiles);
     const wxRect preview = m_rectsInitial.at(m_listPreview);
     const wxRect exit = m_rectsInitial.at(FindWindow(wxID_OK));
+    const wxRect start = m_rectsInitial.at(FindWindow(res::IDC_START));
     for (const auto& [window, initial] : m_rectsInitial) {
         wxRect rect = initial;
         if (window == m_listFiles) {
@@ -577,7 +588,13 @@ void CTavelinDlg::OnSize(wxSizeEvent& event) {
             continue;
         } else if (initial.y >= preview.GetBottom()) {
             rect.y += 2 * third;
-            if (initial.x >= exit.x) rect.x += dx;
+            if (initial.x >= exit.x) {
+                rect.x += dx;
+            } else if (window == FindWindow(res::IDC_START)) {
+                rect.width += narrowed;
+            } else if (initial.y == start.y && initial.x > start.x) {
+                rect.x += narrowed;  // the buttons after it
+            }
         } else if (initial.y >= files.GetBottom()) {
             rect.y += third;
             if (window == m_editOutDir) rect.width += dx;

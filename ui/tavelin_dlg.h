@@ -132,7 +132,8 @@ class CTavelinDlg : public wxDialog, private LogSink {
     std::optional<int> m_nEndAfterRun;  // the window's return code, once the run has stopped
     wxString m_strTitle;
     wxString m_strStartLabel;  // the start button's own label, while it reads 멈춤
-    wxSize m_sizeInitial;  // the client size the template gives, the smallest allowed
+    wxSize m_sizeInitial;      // the client size the template gives
+    wxSize m_sizeLeast;        // the smallest allowed
     std::map<wxWindow*, wxRect> m_rectsInitial;
     wxRect m_rectLog;  // the log's place, which a run's progress shares
     std::chrono::steady_clock::time_point m_runStarted;

@@ -667,6 +667,74 @@ TEST_F(TavelinDlgTest, EnlargingTheWindowEnlargesTheThreeLists) {
     EXPECT_EQ(window_->FindWindow(wxID_OK)->GetPosition(), exit.GetPosition() + wxPoint(200, 200));
 }
 
+// The window's shown controls, each with its place.
+std::vector<std::pair<wxWindow*, wxRect>> ShownControls(const wxWindow& window) {
+    std::vector<std::pair<wxWindow*, wxRect>> controls;
+    for (wxWindow* child : window.GetChildren()) {
+        if (child->IsShown()) controls.emplace_back(child, child->GetRect());
+    }
+    return controls;
+}
+
+// Where no two controls overlap, each lies inside the client area, each row of buttons stands
+// at one height, and the right-hand ones end where the lists do.
+void ExpectATidyLayout(const wxWindow& window) {
+    const wxRect client(window.GetClientSize());
+    const auto controls = ShownControls(window);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const auto& [control, rect] = controls[i];
+        EXPECT_TRUE(client.Contains(rect)) << control->GetLabel() << " " << rect.x << "," << rect.y
+                                           << " " << rect.width << "x" << rect.height;
+        EXPECT_GT(rect.width, 0) << control->GetLabel();
+        EXPECT_GT(rect.height, 0) << control->GetLabel();
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            EXPECT_FALSE(rect.Intersects(controls[j].second))
+                << control->GetLabel() << " overlaps " << controls[j].first->GetLabel();
+        }
+    }
+    const auto rect = [&](int id) { return window.FindWindow(id)->GetRect(); };
+    for (const auto& row :
+         {std::vector<int>{res::IDC_ADD, res::IDC_ADD_FOLDER, res::IDC_REMOVE,
+                           res::IDC_OUTPUT_FOLDER, res::IDC_EDIT_OUTDIR, res::IDC_OPEN_FOLDER},
+          std::vector<int>{res::IDC_START, res::IDC_SETTINGS, res::IDC_TIDY, wxID_OK}}) {
+        for (const int id : row) {
+            EXPECT_EQ(rect(id).y, rect(row.front()).y) << id;
+            EXPECT_EQ(rect(id).height, rect(row.front()).height) << id;
+        }
+    }
+    const int right = rect(res::IDC_LIST_FILES).GetRight();
+    EXPECT_EQ(rect(res::IDC_OPEN_FOLDER).GetRight(), right);
+    EXPECT_EQ(rect(wxID_OK).GetRight(), right);
+}
+
+TEST_F(TavelinDlgTest, TheLayoutIsTidyAsTheTemplateGivesIt) { ExpectATidyLayout(*window_); }
+
+// The window can be made a good deal smaller than its template, the lists and the output
+// folder's field giving up the room, and no smaller than where that still lays out tidily.
+TEST_F(TavelinDlgTest, ShrinkingTheWindowShrinksTheListsDownToALeastSize) {
+    const wxSize initial = window_->GetClientSize();
+    const wxSize files = window_->m_listFiles->GetSize();
+    window_->Show();  // GTK lays out what is shown, and says where it cannot
+    window_->SetClientSize(wxSize(1, 1));
+    window_->SendSizeEvent();
+    for (int i = 0; i < 20; ++i) {
+        wxYield();
+        wxMilliSleep(5);
+    }
+    const wxSize least = window_->GetClientSize();
+    EXPECT_EQ(least, window_->GetMinClientSize());
+    EXPECT_LT(least.x, initial.x * 85 / 100);
+    EXPECT_LT(least.y, initial.y * 75 / 100);
+    EXPECT_EQ(window_->m_listFiles->GetSize().x, files.x - (initial.x - least.x));
+    EXPECT_LT(window_->m_listFiles->GetSize().y, files.y);
+    ExpectATidyLayout(*window_);
+    // Back to the template's size, everything is where it was.
+    window_->SetClientSize(initial);
+    window_->SendSizeEvent();
+    ExpectATidyLayout(*window_);
+    EXPECT_EQ(window_->m_listFiles->GetSize(), files);
+}
+
 TEST_F(TavelinDlgTest, FolderDialogStartsAtTheOutputFolder) {
     wxString start;
     window_->m_chooseFolder = [&](wxWindow*, const wxString& folder) {
