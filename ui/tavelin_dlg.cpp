@@ -71,6 +71,18 @@ std::optional<wxString> ShowFolderDialog(wxWindow* owner, const wxString& start)
     return dialog.GetPath();
 }
 
+// Where the output folder's dialog starts: in the folder, or while no run has made it in the
+// nearest folder above it that is there (GTK's dialog shows "Recent" for one that is not).
+wxString OutputDialogStart(const std::u16string& out_dir) {
+    wxFileName folder = wxFileName::DirName(Utf16ToWx(out_dir.empty() ? DefaultOutDir() : out_dir));
+    folder.MakeAbsolute();
+    while (!folder.DirExists()) {
+        if (folder.GetDirCount() == 0) return wxGetHomeDir();  // a drive that is not there
+        folder.RemoveLastDir();
+    }
+    return folder.GetPath();
+}
+
 bool AskWhetherToStop(wxWindow* owner) {
     return wxMessageBox(_("Stop the run and close the window? The file being copied is finished first. "
                           "To stop without closing the window, press \"Stop\"."),
@@ -381,7 +393,8 @@ void CTavelinDlg::OnRemoveFile() {
 }
 
 void CTavelinDlg::OnOutputFolder() {
-    if (const std::optional<wxString> folder = m_chooseFolder(this, Utf16ToWx(m_options.OutDir))) {
+    if (const std::optional<wxString> folder =
+            m_chooseFolder(this, OutputDialogStart(m_options.OutDir))) {
         m_options.OutDir = WxToUtf16(*folder);
         SaveOptions();
         RefreshPreview();

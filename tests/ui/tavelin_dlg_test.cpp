@@ -736,6 +736,7 @@ TEST_F(TavelinDlgTest, ShrinkingTheWindowShrinksTheListsDownToALeastSize) {
 }
 
 TEST_F(TavelinDlgTest, FolderDialogStartsAtTheOutputFolder) {
+    std::filesystem::create_directory(dir_ / "out");
     wxString start;
     window_->m_chooseFolder = [&](wxWindow*, const wxString& folder) {
         start = folder;
@@ -743,6 +744,25 @@ TEST_F(TavelinDlgTest, FolderDialogStartsAtTheOutputFolder) {
     };
     window_->OnOutputFolder();
     EXPECT_EQ(start, wxString::FromUTF8((dir_ / "out").string()));
+}
+
+// An output folder no run has made yet: the dialog starts in the nearest folder above it that
+// is there, a file of that name being no folder to start in.
+TEST_F(TavelinDlgTest, FolderDialogStartsAboveAnOutputFolderNotMadeYet) {
+    std::filesystem::create_directories(dir_ / "음악" / "usb");
+    WriteFile(dir_ / "음악" / "usb" / "file", "x");
+    std::vector<std::string> starts;
+    window_->m_chooseFolder = [&](wxWindow*, const wxString& folder) {
+        starts.push_back(folder.utf8_string());
+        return std::optional<wxString>();
+    };
+    for (const auto& out :
+         {dir_ / "음악" / "usb" / "변환" / "mp3", dir_ / "음악" / "usb" / "file" / "out"}) {
+        window_->m_options.OutDir = Utf8ToUtf16(out.string());
+        window_->OnOutputFolder();
+    }
+    const std::string usb = (dir_ / "음악" / "usb").string();
+    EXPECT_THAT(starts, ElementsAre(usb, usb));
 }
 
 TEST(TavelinDlg, LinesBeforeTheWindowIsReadyGoToStandardOutput) {
