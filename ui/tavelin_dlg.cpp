@@ -175,23 +175,13 @@ std::string EmptyListLine() {
 
 }  // namespace
 
-void OpenFolderInFileManager(const std::string& folder) {
-#ifdef __WXMSW__
-    // Explorer, through the shell: the folder's name goes as a name, never as a command.
-    wxLaunchDefaultApplication(wxString::FromUTF8(folder));
-#else
-    const char* const argv[] = {"xdg-open", folder.c_str(), nullptr};
-    wxExecute(argv, wxEXEC_ASYNC);
-#endif
-}
-
 CTavelinDlg::CTavelinDlg()
     : wxDialog(nullptr, res::IDD_TAVELIN_DIALOG, wxString(), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
       m_chooseFiles(ShowOpenDialog),
       m_chooseFolders(ShowFoldersDialog),
       m_chooseFolder(ShowFolderDialog),
-      m_openFolder(OpenFolderInFileManager),
+      m_openFolder(OpenWithDesktop),
       m_confirmStop(AskWhetherToStop),
       m_tell(TellUser),
       m_run(*this, {[this](const std::vector<LogEntry>& lines) { m_listLog->Append(lines); },
@@ -404,11 +394,15 @@ void CTavelinDlg::OnOutputFolder() {
 
 void CTavelinDlg::OnOpenFolder() {
     const std::string folder = OutputFolder(m_options);
+    const wxString shown = Cp949ToWx(folder);
     if (PathExists(folder)) {
-        m_openFolder(Cp949ToSystemName(folder));
+        m_openFolder(Cp949ToSystemName(folder), this, [this, shown](const wxString& why) {
+            m_tell(this, wxString::Format(_("The output folder %s could not be opened in a file "
+                                            "manager: %s. Open it yourself."),
+                                          shown, why));
+        });
         return;
     }
-    const wxString shown = Cp949ToWx(folder);
     m_tell(this, wxString::Format(_("The output folder %s does not exist yet; a run makes it."),
                                   shown));
 }

@@ -17,6 +17,7 @@
 #include "settings/options.h"
 #include "settings/options_location.h"
 #include "ui/file_list.h"
+#include "ui/launch.h"
 #include "ui/log_list.h"
 #include "ui/preview_worker.h"
 #include "ui/run_thread.h"
@@ -79,7 +80,7 @@ class CTavelinDlg : public wxDialog, private LogSink {
     ChoosePaths m_chooseFiles;
     ChoosePaths m_chooseFolders;
     std::function<std::optional<wxString>(wxWindow* owner, const wxString& start)> m_chooseFolder;
-    std::function<void(const std::string& folder)> m_openFolder;
+    DesktopOpener m_openFolder;
     // Asked when the window is closed during a run: true stops it after the file in hand and
     // closes the window.
     std::function<bool(wxWindow* owner)> m_confirmStop;
@@ -139,9 +140,5 @@ class CTavelinDlg : public wxDialog, private LogSink {
     std::chrono::steady_clock::time_point m_runStarted;
     std::chrono::steady_clock::time_point m_runEnded;  // of the last run
 };
-
-// Starts the desktop's file manager on a folder (a file-system name), without a shell and
-// without waiting for it.
-void OpenFolderInFileManager(const std::string& folder);
 
 }  // namespace tavelin

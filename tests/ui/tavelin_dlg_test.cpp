@@ -23,6 +23,7 @@
 #include "tests/support/source_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_text.h"
+#include "tests/ui/fake_desktop.h"
 #include "text/utf8.h"
 #include "ui/option_dlg.h"
 #include "ui/wx_text.h"
@@ -421,6 +422,44 @@ TEST_F(TavelinDlgTest, OpenFolderSaysWhenTheFolderIsNotThereYet) {
     EXPECT_TRUE(opened_.empty());
     ASSERT_EQ(told.size(), 1u);
     EXPECT_THAT(told[0].utf8_string(), testing::HasSubstr((dir_ / "out").string()));
+}
+
+// Where no file manager opens, the window says so with the folder's path, for the user to
+// open it themselves: xdg-open missing, or ending in failure (as without a handler for
+// folders). One that opens says nothing.
+TEST_F(TavelinDlgTest, OpenFolderSaysWhenNoFileManagerOpens) {
+    const std::string folder = (dir_ / "출력 폴더").string();
+    std::filesystem::create_directory(folder);
+    window_->m_options.OutDir = Utf8ToUtf16(folder);
+    window_->m_openFolder = OpenWithDesktop;
+    std::vector<std::string> told;
+    window_->m_tell = [&](wxWindow*, const wxString& message) {
+        told.push_back(message.utf8_string());
+    };
+    {
+        FakeDesktop desktop(std::nullopt);
+        window_->OnOpenFolder();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], "출력 폴더 " + folder +
+                               "을(를) 파일 관리자로 열지 못했습니다: xdg-open을(를) 찾지 "
+                               "못했습니다. 직접 열어 주세요.");
+    }
+    {
+        FakeDesktop desktop(0);
+        window_->OnOpenFolder();
+        HandleEventsUntil([&] { return std::filesystem::exists(desktop.TargetFile()); });
+        EXPECT_EQ(ReadFile(desktop.TargetFile()), folder);
+    }
+    {
+        FakeDesktop desktop(4);
+        window_->OnOpenFolder();
+        HandleEventsUntil([&] { return told.size() > 1; });
+        ASSERT_EQ(told.size(), 2u);  // none for the one that opened
+        EXPECT_THAT(told[1], HasSubstr(folder));
+        EXPECT_THAT(told[1], HasSubstr("xdg-open"));
+        EXPECT_THAT(told[1], HasSubstr("4"));
+        EXPECT_EQ(ReadFile(desktop.TargetFile()), folder);
+    }
 }
 
 // A run of a few hundred files leaves the window alive: its events are handled, the title
