@@ -10,7 +10,7 @@ TAVELIN_PACKAGES=(
     g++ cmake make pkg-config
     libgtest-dev libgmock-dev zlib1g-dev
     libid3-3.8.3-dev libtinyxml-dev libtag1-dev libturbojpeg0-dev libpng-dev libwxgtk3.2-dev
-    libgtk-3-dev wx3.2-i18n locales
+    libgtk-3-dev libxtst-dev wx3.2-i18n locales
     xvfb xauth fonts-nanum xdg-utils
     python3 libhangul-data gettext
     dosfstools fusefat fuse3 strace python3-mutagen

@@ -29,12 +29,12 @@ CFileList::CFileList(wxWindow* parent, int id, const wxPoint& pos, const wxSize&
         InsertColumn(column, wxGetTranslation(kColumnTitles[column]));
     }
 #ifdef __WXMSW__
-    wxWindow* const items_area = this;
+    items_area_ = this;
 #else
-    wxWindow* const items_area = GetTargetWindow();  // where the generic list draws its items
+    items_area_ = GetTargetWindow();  // where the generic list draws its items
 #endif
-    hint_ = new wxStaticText(items_area, wxID_ANY,
-                             _("Drop files or folders here, or press \"Add\""));
+    hint_ =
+        new wxStaticText(items_area_, wxID_ANY, _("Drop files or folders here, or press \"Add\""));
     hint_->SetForegroundColour(kAlreadyThereColour);
     FitColumns(0);
     ShowHintWhenEmpty();
@@ -43,7 +43,7 @@ CFileList::CFileList(wxWindow* parent, int id, const wxPoint& pos, const wxSize&
         FitColumns(width_);
         ShowHintWhenEmpty();
     });
-    items_area->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+    items_area_->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
         event.Skip();
         ShowTipAt(event.GetPosition());
     });
@@ -52,8 +52,14 @@ CFileList::CFileList(wxWindow* parent, int id, const wxPoint& pos, const wxSize&
 }
 
 void CFileList::ShowHintWhenEmpty() {
-    hint_->Show(entries_.empty());
-    const wxSize room = hint_->GetParent()->GetClientSize();
+    const bool empty = entries_.empty();
+    // Scrolling the items' window moves each child of it, hidden or not, and GTK complains of a
+    // hidden one: the hint waits in the list itself, which never scrolls, while it is hidden.
+    wxWindow* const home = empty ? items_area_ : this;
+    if (!empty) hint_->Hide();
+    if (hint_->GetParent() != home) hint_->Reparent(home);
+    hint_->Show(empty);
+    const wxSize room = items_area_->GetClientSize();
     const wxSize size = hint_->GetBestSize();
     hint_->SetSize((room.x - size.x) / 2, (room.y - size.y) / 2, size.x, size.y);
 }
@@ -92,13 +98,12 @@ void CFileList::ShowTipAt(const wxPoint& position) {
     const long row = HitTest(position, flags);
     if (row == tip_row_) return;
     tip_row_ = row;
-    wxWindow* const items_area = hint_->GetParent();
     if (row < 0 || row >= RowCount()) {
-        items_area->UnsetToolTip();
+        items_area_->UnsetToolTip();
         return;
     }
     const Shown& shown = ShownOf(RowAt(row));
-    items_area->SetToolTip(shown.tip.empty() ? SourceOf(RowAt(row)) : shown.tip);
+    items_area_->SetToolTip(shown.tip.empty() ? SourceOf(RowAt(row)) : shown.tip);
 }
 
 CFileList::Kept CFileList::KeptSelection() const {

@@ -139,6 +139,7 @@ class CFileList : public wxListCtrl {
     int width_ = 0;  // the width the columns were last fitted to
     long tip_row_ = -1;
     mutable wxItemAttr attr_;
+    wxWindow* items_area_;  // where the hint shows
     wxStaticText* hint_;
 };
 

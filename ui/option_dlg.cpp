@@ -209,6 +209,10 @@ COptionDlg::COptionDlg(wxWindow* parent)
           wxMessageBox(message, _("Options"), wxOK | wxICON_WARNING, owner);
       }) {
     BuildDialog(*this, res::kOptionDialog, res::kOptionControls, &m_gridRect);
+    m_tree.OnLinkFailed([this](const wxString& target, const wxString& why) {
+        m_tell(this,
+               wxString::Format(_("%s could not be opened: %s. Open it yourself."), target, why));
+    });
     m_sizeInitial = GetClientSize();
     for (wxWindow* child : GetChildren()) m_rectsInitial[child] = child->GetRect();
     SetMinClientSize(m_sizeInitial);

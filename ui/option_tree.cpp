@@ -157,16 +157,18 @@ std::vector<COptionTreeItem*> COptionTree::Items() const {
     return items;
 }
 
-std::function<bool(const wxString&)>& COptionTree::LinkOpener() {
-    static std::function<bool(const wxString&)> opener = [](const wxString& target) {
-        return wxLaunchDefaultBrowser(target);
-    };
+DesktopOpener& COptionTree::LinkOpener() {
+    static DesktopOpener opener = OpenWithDesktop;
     return opener;
 }
 
 void COptionTree::ActivateItem(COptionTreeItem* item) {
     auto* link = dynamic_cast<COptionTreeItemHyperLink*>(item);
-    if (link != nullptr && !link->GetTarget().empty()) LinkOpener()(link->GetTarget());
+    if (link == nullptr || link->GetTarget().empty()) return;
+    const wxString target = link->GetTarget();
+    LinkOpener()(target.utf8_string(), manager_, [this, target](const wxString& why) {
+        if (link_failed_) link_failed_(target, why);
+    });
 }
 
 COptionTreeItem* COptionTree::ItemOf(wxPGProperty* property) const {

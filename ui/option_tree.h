@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/launch.h"
+
 namespace tavelin {
 
 // A row: a label and, for the kinds below, a value. The plain row is a category heading.
@@ -119,7 +121,11 @@ class COptionTree {
     wxPropertyGridManager* GetManager() const { return manager_; }
 
     // Opens a link's target; the desktop's default handler unless a test replaces it.
-    static std::function<bool(const wxString&)>& LinkOpener();
+    static DesktopOpener& LinkOpener();
+    // Told when the desktop did not open a link: its target and why.
+    void OnLinkFailed(std::function<void(const wxString& target, const wxString& why)> told) {
+        link_failed_ = std::move(told);
+    }
     // What a click on the row does: opens a link row's target.
     void ActivateItem(COptionTreeItem* item);
 
@@ -131,6 +137,7 @@ class COptionTree {
     wxPropertyGridManager* manager_ = nullptr;
     std::vector<std::unique_ptr<COptionTreeItem>> items_;
     COptionTreeItemHyperLink* hovered_ = nullptr;
+    std::function<void(const wxString& target, const wxString& why)> link_failed_;
     int next_name_ = 0;
     bool desc_box_sized_ = false;
 };

@@ -84,6 +84,18 @@ std::optional<wxString> ShowFolderDialog(wxWindow* owner, const wxString& start)
     return dialog.GetPath();
 }
 
+// Where the output folder's dialog starts: in the folder, or while no run has made it in the
+// nearest folder above it that is there (GTK's dialog shows "Recent" for one that is not).
+wxString OutputDialogStart(const std::u16string& out_dir) {
+    wxFileName folder = wxFileName::DirName(Utf16ToWx(out_dir.empty() ? DefaultOutDir() : out_dir));
+    folder.MakeAbsolute();
+    while (!folder.DirExists()) {
+        if (folder.GetDirCount() == 0) return wxGetHomeDir();  // a drive that is not there
+        folder.RemoveLastDir();
+    }
+    return folder.GetPath();
+}
+
 void TellUser(wxWindow* owner, const wxString& message) {
     wxMessageBox(message, "Tavelin", wxOK | wxICON_WARNING, owner);
 }
@@ -108,6 +120,16 @@ void ShowPopupMenu(wxWindow& window, wxMenu& menu, const wxPoint& where) {
 constexpr int kEditingControls[] = {res::IDC_ADD,           res::IDC_ADD_FOLDER, res::IDC_REMOVE,
                                     res::IDC_OUTPUT_FOLDER, res::IDC_SETTINGS,   res::IDC_TIDY};
 const char* const kStopLabel = wxTRANSLATE("Stop");
+// Of a folder the list's menu opens.
+const char* const kNotThere = wxTRANSLATE("The folder %s does not exist yet; a run makes it.");
+const char* const kNotOpened =
+    wxTRANSLATE("The folder %s could not be opened in a file manager: %s. Open it yourself.");
+
+// How much smaller than its template the window may be made, in dialog units: narrower until
+// the output folder's field is 40 wide, lower by 90, a third off each list (the log keeps 34,
+// two lines beside a run's progress).
+constexpr int kNarrowerBy = 86;
+constexpr int kLowerBy = 90;
 
 constexpr int kProgressRange = 1000;
 constexpr int kProgressHeight = 12;     // dialog units, under the log during a run
@@ -125,23 +147,13 @@ std::string EmptyListLine() {
 
 }  // namespace
 
-void OpenFolderInFileManager(const std::string& folder) {
-#ifdef __WXMSW__
-    // Explorer, through the shell: the folder's name goes as a name, never as a command.
-    wxLaunchDefaultApplication(wxString::FromUTF8(folder));
-#else
-    const char* const argv[] = {"xdg-open", folder.c_str(), nullptr};
-    wxExecute(argv, wxEXEC_ASYNC);
-#endif
-}
-
 CTavelinDlg::CTavelinDlg()
     : wxDialog(nullptr, res::IDD_TAVELIN_DIALOG, wxString(), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
       m_chooseFiles(ShowOpenDialog),
       m_chooseFolders(ShowFoldersDialog),
       m_chooseFolder(ShowFolderDialog),
-      m_openFolder(OpenFolderInFileManager),
+      m_openFolder(OpenWithDesktop),
       m_confirmStop([this](wxWindow* owner) { return AskWhetherToStop(owner); }),
       m_tell(TellUser),
       m_run(*this, {[this](const std::vector<LogEntry>& lines) { m_listLog->Append(lines); },
@@ -176,7 +188,8 @@ CTavelinDlg::CTavelinDlg()
     m_strTitle = GetTitle();
     m_sizeInitial = GetClientSize();
     for (wxWindow* child : GetChildren()) m_rectsInitial[child] = child->GetRect();
-    SetMinClientSize(m_sizeInitial);
+    m_sizeLeast = m_sizeInitial - ConvertDialogToPixels(wxSize(kNarrowerBy, kLowerBy));
+    SetMinClientSize(m_sizeLeast);
     m_textProgress = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                       wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
     m_gaugeProgress = new wxGauge(this, wxID_ANY, kProgressRange);
@@ -480,10 +493,12 @@ void CTavelinDlg::OnListMenu(int id) {
             }
             return;
         case kMenuOpenSourceFolder:
-            if (row) OpenFolderOrSay(FolderOfPath(WxToCp949(m_listFiles->SourceOf(*row))));
+            if (row)
+                OpenFolderOrSay(FolderOfPath(WxToCp949(m_listFiles->SourceOf(*row))), kNotThere,
+                                kNotOpened);
             return;
         case kMenuOpenCopyFolder:
-            if (row) OpenFolderOrSay(m_listFiles->ShownOf(*row).folder);
+            if (row) OpenFolderOrSay(m_listFiles->ShownOf(*row).folder, kNotThere, kNotOpened);
             return;
         case kMenuCopyName: {
             wxString names;
@@ -505,7 +520,8 @@ void CTavelinDlg::OnListMenu(int id) {
 }
 
 void CTavelinDlg::OnOutputFolder() {
-    if (const std::optional<wxString> folder = m_chooseFolder(this, Utf16ToWx(m_options.OutDir))) {
+    if (const std::optional<wxString> folder =
+            m_chooseFolder(this, OutputDialogStart(m_options.OutDir))) {
         SetOutDir(*folder);
     }
     ShowOutDir();
@@ -558,24 +574,23 @@ void CTavelinDlg::OnOutDirTyped() {
     ShowOutDir();
 }
 
-void CTavelinDlg::OpenFolderOrSay(const std::string& folder) {
-    if (PathExists(folder)) {
-        m_openFolder(Cp949ToSystemName(folder));
+void CTavelinDlg::OpenFolderOrSay(const std::string& folder, const char* not_there,
+                                  const char* not_opened) {
+    const wxString shown = Cp949ToWx(folder);
+    if (!PathExists(folder)) {
+        m_tell(this, wxString::Format(Translated(not_there), shown));
         return;
     }
-    m_tell(this, wxString::Format(_("The folder %s does not exist yet; a run makes it."),
-                                  Cp949ToWx(folder)));
+    m_openFolder(Cp949ToSystemName(folder), this, [this, shown, not_opened](const wxString& why) {
+        m_tell(this, wxString::Format(Translated(not_opened), shown, why));
+    });
 }
 
 void CTavelinDlg::OnOpenFolder() {
-    const std::string folder = OutputFolder(m_options);
-    if (PathExists(folder)) {
-        m_openFolder(Cp949ToSystemName(folder));
-        return;
-    }
-    const wxString shown = Cp949ToWx(folder);
-    m_tell(this, wxString::Format(_("The output folder %s does not exist yet; a run makes it."),
-                                  shown));
+    OpenFolderOrSay(OutputFolder(m_options),
+                    wxTRANSLATE("The output folder %s does not exist yet; a run makes it."),
+                    wxTRANSLATE("The output folder %s could not be opened in a file manager: "
+                                "%s. Open it yourself."));
 }
 
 void CTavelinDlg::OnSettings() {
@@ -858,19 +873,23 @@ void CTavelinDlg::RestoreSession() {
     }
 }
 
-// The three lists take what the window grows by, a third each in height; the controls
-// between them move down with the list above, those at the right edge move with it.
+// The three lists take what the window grows or shrinks by, a third each in height; the
+// controls between them move with the list above, those at the right edge move with it. A
+// narrower window takes the width off the output folder's field and the start button.
 void CTavelinDlg::OnSize(wxSizeEvent& event) {
     event.Skip();
     KeepRestoredPlace();
     if (m_rectsInitial.empty()) return;
     const wxSize grown = GetClientSize() - m_sizeInitial;
-    const int dx = std::max(0, grown.x);
-    const int dy = std::max(0, grown.y);
+    const wxSize least = m_sizeLeast - m_sizeInitial;
+    const int dx = std::max(least.x, grown.x);
+    const int dy = std::max(least.y, grown.y);
+    const int narrowed = std::min(0, dx);
     const int third = dy / 3;
     const wxRect files = m_rectsInitial.at(m_listFiles);
     const wxRect preview = m_rectsInitial.at(m_listPreview);
     const wxRect exit = m_rectsInitial.at(FindWindow(wxID_OK));
+    const wxRect start = m_rectsInitial.at(FindWindow(res::IDC_START));
     for (const auto& [window, initial] : m_rectsInitial) {
         wxRect rect = initial;
         if (window == m_listFiles) {
@@ -888,7 +907,13 @@ void CTavelinDlg::OnSize(wxSizeEvent& event) {
             continue;
         } else if (initial.y >= preview.GetBottom()) {
             rect.y += 2 * third;
-            if (initial.x >= exit.x) rect.x += dx;
+            if (initial.x >= exit.x) {
+                rect.x += dx;
+            } else if (window == FindWindow(res::IDC_START)) {
+                rect.width += narrowed;
+            } else if (initial.y == start.y && initial.x > start.x) {
+                rect.x += narrowed;  // the buttons after it
+            }
         } else if (initial.y >= files.GetBottom()) {
             rect.y += third;
             if (window == m_editOutDir) rect.width += dx;

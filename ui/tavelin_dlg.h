@@ -19,6 +19,7 @@
 #include "settings/options.h"
 #include "settings/options_location.h"
 #include "ui/file_list.h"
+#include "ui/launch.h"
 #include "ui/log_list.h"
 #include "ui/preview_worker.h"
 #include "ui/run_thread.h"
@@ -103,7 +104,7 @@ class CTavelinDlg : public wxDialog, private LogSink {
     ChoosePaths m_chooseFiles;
     ChoosePaths m_chooseFolders;
     std::function<std::optional<wxString>(wxWindow* owner, const wxString& start)> m_chooseFolder;
-    std::function<void(const std::string& folder)> m_openFolder;
+    DesktopOpener m_openFolder;
     // Asked when the window is closed during a run: true stops it after the file in hand and
     // closes the window. The question closes itself where the run ends meanwhile (see
     // DismissStopQuestion), and the window then closes.
@@ -136,7 +137,8 @@ class CTavelinDlg : public wxDialog, private LogSink {
     // The output folder the user gave, saved; one that is not there yet is said to be made.
     void SetOutDir(const wxString& folder);
     // The file manager on a folder, or a word where the folder is not there yet.
-    void OpenFolderOrSay(const std::string& folder);
+    // not_there, not_opened: the formats of what is said (marked for the catalog).
+    void OpenFolderOrSay(const std::string& folder, const char* not_there, const char* not_opened);
     // Asks for the names of the copies anew, and for the selected entry's lines.
     // The list's entries as the core takes them (CP949).
     std::vector<std::string> ListedEntries() const;
@@ -173,7 +175,8 @@ class CTavelinDlg : public wxDialog, private LogSink {
     std::optional<int> m_nEndAfterRun;  // the window's return code, once the run has stopped
     wxString m_strTitle;
     wxString m_strStartLabel;  // the start button's own label, while it reads 멈춤
-    wxSize m_sizeInitial;  // the client size the template gives, the smallest allowed
+    wxSize m_sizeInitial;      // the client size the template gives
+    wxSize m_sizeLeast;        // the smallest allowed
     std::map<wxWindow*, wxRect> m_rectsInitial;
     wxRect m_rectLog;  // the log's place, which a run's progress shares
     wxRect m_rectRestored;  // the window's place when not maximized
@@ -184,9 +187,5 @@ class CTavelinDlg : public wxDialog, private LogSink {
     wxDialog* m_stopQuestion = nullptr;  // while the stop question is open
     bool m_stopQuestionDismissed = false;
 };
-
-// Starts the desktop's file manager on a folder (a file-system name), without a shell and
-// without waiting for it.
-void OpenFolderInFileManager(const std::string& folder);
 
 }  // namespace tavelin

@@ -45,7 +45,9 @@ class TavelinDlgTest : public testing::Test {
         // The program folder of a test is a temporary one: nothing lands beside the binary.
         window_->m_strProgramDir = Cp949Path(dir_.path());
         window_->m_options.OutDir = Utf8ToUtf16((dir_ / "out").string());
-        window_->m_openFolder = [this](const std::string& folder) { opened_.push_back(folder); };
+        window_->m_openFolder = [this](const std::string& folder, wxWindow*, const LaunchFailed&) {
+            opened_.push_back(folder);
+        };
         window_->InitDialog();
     }
     ~TavelinDlgTest() override {

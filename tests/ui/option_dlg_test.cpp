@@ -326,9 +326,8 @@ TEST(OptionDlg, EscapeClosesWithCancel) {
 
 TEST(OptionDlg, LinkRowsOpenTheirTargetAndTheWindowStays) {
     std::vector<wxString> opened;
-    COptionTree::LinkOpener() = [&](const wxString& target) {
-        opened.push_back(target);
-        return true;
+    COptionTree::LinkOpener() = [&](const std::string& target, wxWindow*, const LaunchFailed&) {
+        opened.push_back(wxString::FromUTF8(target));
     };
     RunWindow(
         COptions(),

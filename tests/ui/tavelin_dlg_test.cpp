@@ -2,8 +2,11 @@
 
 #include "tests/ui/main_window_fixture.h"
 
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/dirdlg.h>
 #include <wx/testing.h>
 #include <wx/timer.h>
@@ -21,6 +24,7 @@
 #include "tests/support/source_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_text.h"
+#include "tests/ui/fake_desktop.h"
 #include "text/utf8.h"
 #include "ui/option_dlg.h"
 #include "ui/wx_text.h"
@@ -159,6 +163,60 @@ TEST_F(TavelinDlgTest, TheListShowsWhatWasJustAdded) {
     }
     const CFileList& list = *window_->m_listFiles;
     EXPECT_GE(list.GetTopItem() + list.GetCountPerPage(), 59);
+}
+
+// GTK's complaints of the toolkit's domains while it lives (the test main fails a test on
+// them too; this one says what it looked for).
+class GtkComplaints {
+  public:
+    GtkComplaints() {
+        for (const char* domain : kDomains) {
+            handlers_.push_back(g_log_set_handler(
+                domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                Note, &messages_));
+        }
+    }
+    ~GtkComplaints() {
+        for (std::size_t i = 0; i < handlers_.size(); ++i) {
+            g_log_remove_handler(kDomains[i], handlers_[i]);
+        }
+    }
+    const std::vector<std::string>& Messages() const { return messages_; }
+
+  private:
+    static constexpr const char* kDomains[] = {"Gtk", "Gdk", "GLib-GObject", "GLib"};
+    static void Note(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer to) {
+        g_log_default_handler(domain, level, message, nullptr);
+        static_cast<std::vector<std::string>*>(to)->push_back(std::string(domain) + ": " + message);
+    }
+    std::vector<guint> handlers_;
+    std::vector<std::string> messages_;
+};
+
+// The mouse wheel over a list longer than its window scrolls it, GTK not complaining: the
+// first scroll used to move the list's hidden hint, which GTK refuses for a hidden widget.
+TEST_F(TavelinDlgTest, TheWheelScrollsAFullListWithoutGtkComplaints) {
+    window_->Show();
+    CFileList& list = *window_->m_listFiles;
+    for (int i = 0; i < 60; ++i) list.Append(wxString::Format("%02d.txt", i));
+    GtkComplaints complaints;
+    for (int i = 0; i < 20; ++i) {  // shown and laid out
+        wxYield();
+        wxMilliSleep(5);
+    }
+    ASSERT_EQ(list.GetTopItem(), 0);
+    ASSERT_LT(list.GetCountPerPage(), 60);
+    Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+    const wxPoint middle = list.GetScreenRect().GetPosition() + list.GetSize() / 2;
+    XTestFakeMotionEvent(display, -1, middle.x, middle.y, 0);
+    for (const Bool down : {True, False}) XTestFakeButtonEvent(display, 5, down, 0);  // down
+    XFlush(display);
+    for (int i = 0; i < 1000 && list.GetTopItem() == 0; ++i) {
+        wxYield();
+        wxMilliSleep(1);
+    }
+    EXPECT_GT(list.GetTopItem(), 0);
+    EXPECT_THAT(complaints.Messages(), testing::IsEmpty());
 }
 
 TEST_F(TavelinDlgTest, ChosenOutputFolderIsShownAndSaved) {
@@ -380,6 +438,44 @@ TEST_F(TavelinDlgTest, OpenFolderSaysWhenTheFolderIsNotThereYet) {
     EXPECT_TRUE(opened_.empty());
     ASSERT_EQ(told.size(), 1u);
     EXPECT_THAT(told[0].utf8_string(), testing::HasSubstr((dir_ / "out").string()));
+}
+
+// Where no file manager opens, the window says so with the folder's path, for the user to
+// open it themselves: xdg-open missing, or ending in failure (as without a handler for
+// folders). One that opens says nothing.
+TEST_F(TavelinDlgTest, OpenFolderSaysWhenNoFileManagerOpens) {
+    const std::string folder = (dir_ / "출력 폴더").string();
+    std::filesystem::create_directory(folder);
+    window_->m_options.OutDir = Utf8ToUtf16(folder);
+    window_->m_openFolder = OpenWithDesktop;
+    std::vector<std::string> told;
+    window_->m_tell = [&](wxWindow*, const wxString& message) {
+        told.push_back(message.utf8_string());
+    };
+    {
+        FakeDesktop desktop(std::nullopt);
+        window_->OnOpenFolder();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], "출력 폴더 " + folder +
+                               "을(를) 파일 관리자로 열지 못했습니다: xdg-open을(를) 찾지 "
+                               "못했습니다. 직접 열어 주세요.");
+    }
+    {
+        FakeDesktop desktop(0);
+        window_->OnOpenFolder();
+        HandleEventsUntil([&] { return std::filesystem::exists(desktop.TargetFile()); });
+        EXPECT_EQ(ReadFile(desktop.TargetFile()), folder);
+    }
+    {
+        FakeDesktop desktop(4);
+        window_->OnOpenFolder();
+        HandleEventsUntil([&] { return told.size() > 1; });
+        ASSERT_EQ(told.size(), 2u);  // none for the one that opened
+        EXPECT_THAT(told[1], HasSubstr(folder));
+        EXPECT_THAT(told[1], HasSubstr("xdg-open"));
+        EXPECT_THAT(told[1], HasSubstr("4"));
+        EXPECT_EQ(ReadFile(desktop.TargetFile()), folder);
+    }
 }
 
 // A run of a few hundred files leaves the window alive: its events are handled, the title
@@ -626,7 +722,76 @@ TEST_F(TavelinDlgTest, EnlargingTheWindowEnlargesTheThreeLists) {
     EXPECT_EQ(window_->FindWindow(wxID_OK)->GetPosition(), exit.GetPosition() + wxPoint(200, 200));
 }
 
+// The window's shown controls, each with its place.
+std::vector<std::pair<wxWindow*, wxRect>> ShownControls(const wxWindow& window) {
+    std::vector<std::pair<wxWindow*, wxRect>> controls;
+    for (wxWindow* child : window.GetChildren()) {
+        if (child->IsShown()) controls.emplace_back(child, child->GetRect());
+    }
+    return controls;
+}
+
+// Where no two controls overlap, each lies inside the client area, each row of buttons stands
+// at one height, and the right-hand ones end where the lists do.
+void ExpectATidyLayout(const wxWindow& window) {
+    const wxRect client(window.GetClientSize());
+    const auto controls = ShownControls(window);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const auto& [control, rect] = controls[i];
+        EXPECT_TRUE(client.Contains(rect)) << control->GetLabel() << " " << rect.x << "," << rect.y
+                                           << " " << rect.width << "x" << rect.height;
+        EXPECT_GT(rect.width, 0) << control->GetLabel();
+        EXPECT_GT(rect.height, 0) << control->GetLabel();
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            EXPECT_FALSE(rect.Intersects(controls[j].second))
+                << control->GetLabel() << " overlaps " << controls[j].first->GetLabel();
+        }
+    }
+    const auto rect = [&](int id) { return window.FindWindow(id)->GetRect(); };
+    for (const auto& row :
+         {std::vector<int>{res::IDC_ADD, res::IDC_ADD_FOLDER, res::IDC_REMOVE,
+                           res::IDC_OUTPUT_FOLDER, res::IDC_EDIT_OUTDIR, res::IDC_OPEN_FOLDER},
+          std::vector<int>{res::IDC_START, res::IDC_SETTINGS, res::IDC_TIDY, wxID_OK}}) {
+        for (const int id : row) {
+            EXPECT_EQ(rect(id).y, rect(row.front()).y) << id;
+            EXPECT_EQ(rect(id).height, rect(row.front()).height) << id;
+        }
+    }
+    const int right = rect(res::IDC_LIST_FILES).GetRight();
+    EXPECT_EQ(rect(res::IDC_OPEN_FOLDER).GetRight(), right);
+    EXPECT_EQ(rect(wxID_OK).GetRight(), right);
+}
+
+TEST_F(TavelinDlgTest, TheLayoutIsTidyAsTheTemplateGivesIt) { ExpectATidyLayout(*window_); }
+
+// The window can be made a good deal smaller than its template, the lists and the output
+// folder's field giving up the room, and no smaller than where that still lays out tidily.
+TEST_F(TavelinDlgTest, ShrinkingTheWindowShrinksTheListsDownToALeastSize) {
+    const wxSize initial = window_->GetClientSize();
+    const wxSize files = window_->m_listFiles->GetSize();
+    window_->Show();  // GTK lays out what is shown, and says where it cannot
+    window_->SetClientSize(wxSize(1, 1));
+    window_->SendSizeEvent();
+    for (int i = 0; i < 20; ++i) {
+        wxYield();
+        wxMilliSleep(5);
+    }
+    const wxSize least = window_->GetClientSize();
+    EXPECT_EQ(least, window_->GetMinClientSize());
+    EXPECT_LT(least.x, initial.x * 85 / 100);
+    EXPECT_LT(least.y, initial.y * 75 / 100);
+    EXPECT_EQ(window_->m_listFiles->GetSize().x, files.x - (initial.x - least.x));
+    EXPECT_LT(window_->m_listFiles->GetSize().y, files.y);
+    ExpectATidyLayout(*window_);
+    // Back to the template's size, everything is where it was.
+    window_->SetClientSize(initial);
+    window_->SendSizeEvent();
+    ExpectATidyLayout(*window_);
+    EXPECT_EQ(window_->m_listFiles->GetSize(), files);
+}
+
 TEST_F(TavelinDlgTest, FolderDialogStartsAtTheOutputFolder) {
+    std::filesystem::create_directory(dir_ / "out");
     wxString start;
     window_->m_chooseFolder = [&](wxWindow*, const wxString& folder) {
         start = folder;
@@ -634,6 +799,25 @@ TEST_F(TavelinDlgTest, FolderDialogStartsAtTheOutputFolder) {
     };
     window_->OnOutputFolder();
     EXPECT_EQ(start, wxString::FromUTF8((dir_ / "out").string()));
+}
+
+// An output folder no run has made yet: the dialog starts in the nearest folder above it that
+// is there, a file of that name being no folder to start in.
+TEST_F(TavelinDlgTest, FolderDialogStartsAboveAnOutputFolderNotMadeYet) {
+    std::filesystem::create_directories(dir_ / "음악" / "usb");
+    WriteFile(dir_ / "음악" / "usb" / "file", "x");
+    std::vector<std::string> starts;
+    window_->m_chooseFolder = [&](wxWindow*, const wxString& folder) {
+        starts.push_back(folder.utf8_string());
+        return std::optional<wxString>();
+    };
+    for (const auto& out :
+         {dir_ / "음악" / "usb" / "변환" / "mp3", dir_ / "음악" / "usb" / "file" / "out"}) {
+        window_->m_options.OutDir = Utf8ToUtf16(out.string());
+        window_->OnOutputFolder();
+    }
+    const std::string usb = (dir_ / "음악" / "usb").string();
+    EXPECT_THAT(starts, ElementsAre(usb, usb));
 }
 
 TEST(TavelinDlg, LinesBeforeTheWindowIsReadyGoToStandardOutput) {
