@@ -104,6 +104,9 @@ class CFileList : public wxListCtrl {
     std::vector<int> ColumnWidths() const;
     void SetColumnWidths(const std::vector<int>& widths);
 
+    // Where the rows are drawn, and their tooltips shown.
+    wxWindow& ItemsArea() const { return *items_area_; }
+
     // The hint an empty list shows in its middle.
     const wxStaticText& Hint() const { return *hint_; }
 
