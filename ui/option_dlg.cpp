@@ -318,7 +318,7 @@ bool COptionDlg::OnInitDialog() {
         item->SetCheck(!item->GetCheck());
     });
     m_tree.Select(tree.FindItem(kSwitchRows[0].id));
-    manager->GetGrid()->SetFocus();
+    m_tree.FocusGrid();
     return true;
 }
 

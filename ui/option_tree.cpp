@@ -88,21 +88,23 @@ bool COptionTree::Create(long style, const wxRect& rect, wxWindow* parent, long 
     manager_ = new wxPropertyGridManager(parent, id, rect.GetPosition(), rect.GetSize(),
                                          wxPG_SPLITTER_AUTO_CENTER | (style & wxBORDER_MASK));
     manager_->AddPage();
-    if (options & kShowInfoWindow) {
-        // GTK lays the grid out only once it is shown, first at a size too small for the
-        // description pane (which it then sizes negative, with a warning): the pane comes
-        // once the grid has its size.
-        manager_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-            event.Skip();
-            if (!desc_box_sized_ && event.GetSize().x > 0) {
-                desc_box_sized_ = true;
-                manager_->CallAfter([this] {
-                    manager_->SetWindowStyleFlag(manager_->GetWindowStyleFlag() | wxPG_DESCRIPTION);
-                    manager_->SetDescBoxHeight(kInfoWindowHeight);
-                });
+    manager_->Bind(wxEVT_SIZE, [this, options](wxSizeEvent& event) {
+        event.Skip();
+        if (laid_out_ || event.GetSize().x <= 0) return;
+        laid_out_ = true;
+        manager_->CallAfter([this, options] {
+            // GTK lays the grid out only once it is shown, first at a size too small for the
+            // description pane (which it then sizes negative, with a warning): the pane comes
+            // once the grid has its size.
+            if (options & kShowInfoWindow) {
+                manager_->SetWindowStyleFlag(manager_->GetWindowStyleFlag() | wxPG_DESCRIPTION);
+                manager_->SetDescBoxHeight(kInfoWindowHeight);
             }
+            // The manager makes its controls anew on its first layout and again for the pane,
+            // which leaves the window with no focus: the first key would only bring it back.
+            if (focus_grid_) manager_->GetGrid()->SetFocus();
         });
-    }
+    });
     manager_->GetGrid()->Bind(wxEVT_MOTION, &COptionTree::OnMouseMove, this);
     manager_->GetGrid()->Bind(wxEVT_LEFT_UP, &COptionTree::OnMouseUp, this);
     return true;
@@ -136,6 +138,11 @@ void COptionTree::Expand(COptionTreeItem* item, bool expand) {
     } else {
         manager_->Collapse(item->property_);
     }
+}
+
+void COptionTree::FocusGrid() {
+    focus_grid_ = true;
+    manager_->GetGrid()->SetFocus();
 }
 
 void COptionTree::Select(COptionTreeItem* item) {

@@ -112,6 +112,8 @@ class COptionTree {
     // The row the keyboard is on, shown selected; nothing before one is.
     void Select(COptionTreeItem* item);
     COptionTreeItem* SelectedItem() const;
+    // Gives the grid the keyboard, now and after the manager's first layout.
+    void FocusGrid();
     void Refresh();
 
     // Every row in insertion order.
@@ -132,7 +134,8 @@ class COptionTree {
     std::vector<std::unique_ptr<COptionTreeItem>> items_;
     COptionTreeItemHyperLink* hovered_ = nullptr;
     int next_name_ = 0;
-    bool desc_box_sized_ = false;
+    bool laid_out_ = false;
+    bool focus_grid_ = false;
 };
 
 }  // namespace tavelin

@@ -43,6 +43,23 @@ Outcome RunWindow(const COptions& record, const std::function<void(COptionDlg&)>
     return {result, dialog.m_options};
 }
 
+// Lets the window come up on the screen and lay itself out.
+void Settle(int rounds = 100) {
+    for (int i = 0; i < rounds; ++i) {
+        wxYield();
+        wxMilliSleep(2);
+    }
+}
+
+// Real key presses, to the window with the focus, each handled before the next.
+void Press(std::initializer_list<int> keys) {
+    wxUIActionSimulator keyboard;
+    for (const int key : keys) {
+        keyboard.Char(key);
+        Settle(10);
+    }
+}
+
 COptions KoreanRecord() {
     COptions record;
     record.syllable_strip = true;
@@ -491,6 +508,31 @@ TEST(OptionDlg, KeyboardMovesAndTogglesInTheGrid) {
     EXPECT_EQ(dialog.m_options.GetStyleFlags(), before.GetStyleFlags());
     EXPECT_TRUE(description.Contains("\n")) << description;
     EXPECT_TRUE(description.EndsWith(wxString::FromUTF8("女子 → Yeoja"))) << description;
+}
+
+// The first key after the window opens acts in the grid: none is spent on finding the focus.
+TEST(OptionDlg, FirstKeysActOnTheSwitches) {
+    const struct {
+        std::initializer_list<int> keys;
+        bool COptions::*toggled;
+    } cases[] = {
+        {{WXK_SPACE}, &COptions::file_name},
+        {{WXK_DOWN, WXK_SPACE}, &COptions::id3},
+        {{WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_SPACE}, &COptions::syllable_cap},
+    };
+    for (const auto& c : cases) {
+        const COptions record;
+        const Outcome outcome = RunWindow(
+            record,
+            [&](COptionDlg&) {
+                Settle();
+                Press(c.keys);
+            },
+            wxID_OK);
+        COptions expected = record;
+        expected.*c.toggled = !(record.*c.toggled);
+        EXPECT_EQ(outcome.options, expected) << c.keys.size() << " keys";
+    }
 }
 
 }  // namespace
