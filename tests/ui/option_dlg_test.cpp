@@ -535,5 +535,67 @@ TEST(OptionDlg, FirstKeysActOnTheSwitches) {
     }
 }
 
+// Escape closes the window as Cancel does, wherever the focus is: the grid as the window opens
+// (where the focus once was nowhere, and the key only brought it back), a switch, an entry
+// being edited, the device's list, a link, a button.
+TEST(OptionDlg, EscapeCancelsWhereverTheFocusIs) {
+    const struct {
+        const char* where;
+        std::function<void(COptionDlg&)> focus;
+    } cases[] = {
+        {"the grid, just opened", [](COptionDlg&) {}},
+        {"a switch",
+         [](COptionDlg&) {
+             Press({WXK_DOWN, WXK_SPACE});
+         }},
+        {"an entry being edited",
+         [](COptionDlg& d) {
+             COptionTreeItem* row = d.m_tree.FindItem(100);
+             d.m_tree.Expand(row->GetParent(), true);
+             d.m_tree.GetManager()->GetGrid()->SelectProperty(row->GetProperty(), true);
+             Settle(20);
+             Press({'x'});
+         }},
+        {"the device's choice",
+         [](COptionDlg& d) {
+             d.m_tree.GetManager()->GetGrid()->SelectProperty(d.m_tree.FindItem(12)->GetProperty(),
+                                                              true);
+             Settle(20);
+         }},
+        {"a link",
+         [](COptionDlg& d) {
+             for (COptionTreeItem* item : d.m_tree.Items()) {
+                 if (dynamic_cast<COptionTreeItemHyperLink*>(item) != nullptr) {
+                     d.m_tree.GetManager()->GetGrid()->SelectProperty(item->GetProperty(), true);
+                     break;
+                 }
+             }
+             Settle(20);
+         }},
+        {"the dictionary button",
+         [](COptionDlg& d) {
+             d.FindWindow(res::IDC_DICTIONARY)->SetFocus();
+             Settle(20);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const COptions record = KoreanRecord();
+        COptionDlg dialog(nullptr);
+        dialog.m_options = record;
+        wxWindow* focused = nullptr;
+        dialog.CallAfter([&] {
+            Settle();
+            c.focus(dialog);
+            focused = wxWindow::FindFocus();
+            Press({WXK_ESCAPE});
+            if (dialog.IsModal()) dialog.EndModal(wxID_OK);  // the fault: Escape did nothing
+        });
+        EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+        EXPECT_NE(focused, nullptr);
+        EXPECT_EQ(dialog.m_options, record);
+    }
+}
+
 }  // namespace
 }  // namespace tavelin
