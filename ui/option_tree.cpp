@@ -1,11 +1,36 @@
 #include "ui/option_tree.h"
 
+#include <wx/propgrid/editors.h>
 #include <wx/propgrid/props.h>
 #include <wx/utils.h>
 
 #include "ui/wx_text.h"
 
 namespace tavelin {
+namespace {
+
+// The value column of a link: drawn, with no control over it (the grid's read-only text box
+// would take the click that opens the link).
+class NoControlEditor : public wxPGEditor {
+  public:
+    wxString GetName() const override { return "TavelinNoControl"; }
+    wxPGWindowList CreateControls(wxPropertyGrid*, wxPGProperty*, const wxPoint&,
+                                  const wxSize&) const override {
+        return wxPGWindowList(nullptr);
+    }
+    void UpdateControl(wxPGProperty*, wxWindow*) const override {}
+    bool OnEvent(wxPropertyGrid*, wxPGProperty*, wxWindow*, wxEvent&) const override {
+        return false;
+    }
+    bool GetValueFromControl(wxVariant&, wxPGProperty*, wxWindow*) const override { return false; }
+};
+
+wxPGEditor* NoControl() {
+    static wxPGEditor* const editor = wxPropertyGrid::RegisterEditorClass(new NoControlEditor);
+    return editor;
+}
+
+}  // namespace
 
 COptionTreeItem::COptionTreeItem() : COptionTreeItem(new wxPropertyCategory()) {}
 
@@ -73,6 +98,7 @@ bool COptionTreeItemHyperLink::CreateHyperlinkItem(long, const wxString& target,
     hover_ = hover;
     GetProperty()->SetValue(target);
     GetProperty()->ChangeFlag(wxPG_PROP_READONLY, true);
+    GetProperty()->SetEditor(NoControl());
     SetHover(false);
     return true;
 }
@@ -107,6 +133,15 @@ bool COptionTree::Create(long style, const wxRect& rect, wxWindow* parent, long 
     });
     manager_->GetGrid()->Bind(wxEVT_MOTION, &COptionTree::OnMouseMove, this);
     manager_->GetGrid()->Bind(wxEVT_LEFT_UP, &COptionTree::OnMouseUp, this);
+    manager_->GetGrid()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        auto* link = dynamic_cast<COptionTreeItemHyperLink*>(SelectedItem());
+        const int key = event.GetKeyCode();
+        if (link == nullptr || (key != WXK_RETURN && key != WXK_NUMPAD_ENTER)) {
+            event.Skip();
+            return;
+        }
+        ActivateItem(link);  // and the default button is not pressed
+    });
     return true;
 }
 
@@ -197,7 +232,9 @@ void COptionTree::OnMouseMove(wxMouseEvent& event) {
 
 void COptionTree::OnMouseUp(wxMouseEvent& event) {
     event.Skip();
-    ActivateItem(ItemOf(manager_->GetGrid()->HitTest(event.GetPosition()).GetProperty()));
+    // A click on the label only selects the row, which shows its help.
+    const wxPropertyGridHitTestResult hit = manager_->GetGrid()->HitTest(event.GetPosition());
+    if (hit.GetColumn() == 1) ActivateItem(ItemOf(hit.GetProperty()));
 }
 
 }  // namespace tavelin

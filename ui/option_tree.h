@@ -77,8 +77,9 @@ class COptionTreeItemStatic : public COptionTreeItem {
     bool CreateStaticItem(long options);
 };
 
-// A link: its target as blue text, another colour under the pointer; a click opens it with
-// the desktop's handler and the window stays open.
+// A link: its target as blue text, another colour under the pointer; a click on it (the value,
+// not the label) or Enter on its row opens it with the desktop's handler and the window stays
+// open.
 class COptionTreeItemHyperLink : public COptionTreeItem {
   public:
     COptionTreeItemHyperLink();
@@ -122,7 +123,7 @@ class COptionTree {
 
     // Opens a link's target; the desktop's default handler unless a test replaces it.
     static std::function<bool(const wxString&)>& LinkOpener();
-    // What a click on the row does: opens a link row's target.
+    // What a click on the row's value, or Enter on it, does: opens a link row's target.
     void ActivateItem(COptionTreeItem* item);
 
   private:

@@ -597,5 +597,98 @@ TEST(OptionDlg, EscapeCancelsWhereverTheFocusIs) {
     }
 }
 
+// The text of the description pane under the grid (its title is the other static text).
+wxString DescriptionText(COptionDlg& dialog) {
+    wxString shown;
+    for (wxWindow* child : dialog.m_tree.GetManager()->GetChildren()) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) {
+            if (text->GetFont().GetWeight() != wxFONTWEIGHT_BOLD) shown = text->GetLabel();
+        }
+    }
+    return shown;
+}
+
+// A click on a link row's label selects it and shows its help; a click on its value, or Enter
+// on the row, opens the link (and presses no button), and the window stays open.
+TEST(OptionDlg, LinkRowsOpenFromTheirValueOnly) {
+    enum class Act { kClickLabel, kClickValue, kClickSelectedValue, kEnter };
+    const struct {
+        Act act;
+        bool opens;
+    } cases[] = {
+        {Act::kClickLabel, false},
+        {Act::kClickValue, true},
+        {Act::kClickSelectedValue, true},  // no text box over the value takes the click
+        {Act::kEnter, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.act));
+        std::vector<wxString> opened;
+        COptionTree::LinkOpener() = [&](const wxString& target) {
+            opened.push_back(target);
+            return true;
+        };
+        COptionTreeItem* link = nullptr;
+        COptionTreeItem* selected = nullptr;
+        wxString help;
+        wxString shown;
+        bool open_after = false;
+        RunWindow(
+            COptions(),
+            [&](COptionDlg& d) {
+                for (COptionTreeItem* item : d.m_tree.Items()) {
+                    if (item->GetLabelText() == wxString::FromUTF8("로마자")) link = item;
+                }
+                ASSERT_NE(link, nullptr);
+                help = link->GetInfoText();
+                wxPropertyGrid* grid = d.m_tree.GetManager()->GetGrid();
+                Settle();
+                grid->EnsureVisible(link->GetProperty());
+                Settle(20);
+                const wxRect row = grid->GetPropertyRect(link->GetProperty(), link->GetProperty());
+                const int splitter = grid->GetSplitterPosition();
+                const int y = row.y + row.height / 2;
+                const wxPoint label = grid->CalcScrolledPosition(wxPoint(splitter / 2, y));
+                const wxPoint value = grid->CalcScrolledPosition(wxPoint(splitter + 30, y));
+                wxUIActionSimulator mouse;
+                switch (c.act) {
+                    case Act::kClickLabel:
+                        mouse.MouseMove(grid->ClientToScreen(label));
+                        Settle(10);
+                        mouse.MouseClick();
+                        break;
+                    case Act::kClickSelectedValue:
+                        d.m_tree.Select(link);
+                        Settle(10);
+                        [[fallthrough]];
+                    case Act::kClickValue:
+                        mouse.MouseMove(grid->ClientToScreen(value));
+                        Settle(10);
+                        mouse.MouseClick();
+                        break;
+                    case Act::kEnter:
+                        d.m_tree.Select(link);
+                        Press({WXK_RETURN});
+                        break;
+                }
+                Settle(30);
+                selected = d.m_tree.SelectedItem();
+                shown = DescriptionText(d);
+                open_after = d.IsModal();
+            },
+            wxID_CANCEL);
+        EXPECT_TRUE(open_after);
+        EXPECT_EQ(selected, link);
+        if (c.opens) {
+            EXPECT_EQ(opened.size(), 1u);
+            EXPECT_TRUE(!opened.empty() && opened[0].StartsWith("https://www.korean.go.kr/"));
+        } else {
+            EXPECT_TRUE(opened.empty());
+            shown.Replace("\n", " ");
+            EXPECT_EQ(shown, help);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavelin
