@@ -142,7 +142,9 @@ const SwitchRow kSwitchRows[] = {
                  "name. E.g. Kim Gwang-seok"),
      &COptions::name_hyphens},
     {kUnicodeTagsRow, wxTRANSLATE("Unicode tags"),
-     wxTRANSLATE("Romanizes the Korean of UTF-16, UTF-8 and ID3v2.4 tags too."),
+     wxTRANSLATE("Romanizes the Korean of UTF-16, UTF-8 and ID3v2.4 tags too. Off, copies keep "
+                 "Korean in such tag texts, and the preview and the run's end say how many. On "
+                 "the command line: tavelin-cli --unicode-tags."),
      &COptions::unicode_tags},
     {kSyncCopiesRow, wxTRANSLATE("Write at once"),
      wxTRANSLATE("Waits until each copy is written whole to its device. Always done on FAT, "

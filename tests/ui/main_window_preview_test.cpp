@@ -26,6 +26,7 @@ namespace tavelin {
 namespace {
 
 using namespace test;
+using testing::Contains;
 using testing::ElementsAre;
 
 std::vector<std::string> Utf8Lines(const CLogList& list) {
@@ -232,7 +233,7 @@ TEST_F(MainWindowPreviewTest, PaneShowsTheLinesOfTheSelectedEntryWithoutWritingA
 }
 
 // A tag text in UTF-16 stays Korean unless Unicode tags are on: the pane says so before the
-// run, as the run's end would.
+// run, as the run's end does, briefly and by the switch of the window.
 TEST_F(MainWindowPreviewTest, PaneSaysWhenUnicodeTagsWouldKeepTheirKorean) {
     const wxString song =
         Add("봄날.mp3", Id3v2Tag(3, {{"TIT2", Utf16Text(u"봄날")}}) + MpegAudio(2));
@@ -241,7 +242,9 @@ TEST_F(MainWindowPreviewTest, PaneSaysWhenUnicodeTagsWouldKeepTheirKorean) {
     WaitForThePreview();
     const std::vector<std::string> lines = Utf8Lines(*window_->m_listPreview);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), Utf8(KeptUnicodeKoreanLine(1, UserLanguage())));
+    EXPECT_EQ(lines.back(),
+              "복사본 1개의 유니코드 태그 글자에 한글이 남아 있습니다. 변환 설정에서 "
+              "\"유니코드 태그\"를 켜면 로마자로 바뀝니다.");
 
     window_->m_options.unicode_tags = true;
     window_->m_listFiles->SetSelection(wxNOT_FOUND);
@@ -249,6 +252,12 @@ TEST_F(MainWindowPreviewTest, PaneSaysWhenUnicodeTagsWouldKeepTheirKorean) {
     WaitForThePreview();
     EXPECT_THAT(Utf8Lines(*window_->m_listPreview),
                 ElementsAre("봄날.mp3 --> BomNal.mp3", "mp3 ID3V2 tag TIT2 : 봄날 --> BomNal"));
+
+    // The run's end says the same, in the window's words too: no option of tavelin-cli.
+    window_->m_options.unicode_tags = false;
+    RunToTheEnd();
+    EXPECT_THAT(Log(), Contains(lines.back()));
+    for (const std::string& line : Log()) EXPECT_EQ(line.find("tavelin-cli"), std::string::npos);
 }
 
 TEST_F(MainWindowPreviewTest, FolderButtonAddsFoldersAndDialogsStartWhereTheUserWasLast) {
@@ -306,7 +315,7 @@ TEST_F(MainWindowPreviewTest, RerunCountsExistingCopiesApartAndListsARealFailure
                             "CopyFile() failed with error 17: " + Utf8(SystemErrorText(EEXIST)),
                             "나.txt --> Na.txt",
                             "CopyFile() failed with error 2: " + Utf8(SystemErrorText(ENOENT)),
-                            "실패: " + gone + " — 파일이 없습니다 (error 2)",
+                            "실패: " + gone + " — 파일이 없습니다 (오류 2)",
                             "복사 0개, 이미 있음 1개, 실패 1개"));
     const CLogList& log = *window_->m_listLog;
     EXPECT_EQ(log.GetKind(1), LineKind::kAlreadyThere);

@@ -265,7 +265,10 @@ TEST(OptionDlg, LaterSwitchRowsToggleTheirSwitches) {
          "한자를 낱말 사전에 따라 읽고 두음 법칙을 따른다. 끄면 한자를 한 글자씩 KS X 1001의 "
          "음으로 "
          "읽는다. 예) 女子 → Yeoja"},
-        {6, &COptions::unicode_tags, "UTF-16, UTF-8 및 ID3v2.4 태그의 한글도 로마자로 바꿉니다."},
+        {6, &COptions::unicode_tags,
+         "UTF-16, UTF-8 및 ID3v2.4 태그의 한글도 로마자로 바꿉니다. 끄면 그런 태그 글자의 한글이 "
+         "복사본에 그대로 남고, 미리 보기와 변환이 끝날 때 몇 개인지 알려 줍니다. 명령줄에서는 "
+         "tavelin-cli --unicode-tags입니다."},
         {8, &COptions::sync_copies,
          "복사본마다 저장 장치에 다 기록될 때까지 기다립니다. USB 메모리처럼 FAT, exFAT, NTFS인 "
          "곳에서는 늘 그렇게 합니다."},
