@@ -23,6 +23,9 @@
 #ifndef TAVELIN_HOMEPAGE
 #define TAVELIN_HOMEPAGE ""
 #endif
+#ifndef TAVELIN_VERSION
+#define TAVELIN_VERSION ""
+#endif
 
 namespace tavelin {
 namespace {
@@ -52,8 +55,6 @@ const wxColour kLinkColour(0, 0, 255);
 const wxColour kLinkHoverColour(150, 0, 150);
 const wxColour kLinkVisitedColour(255, 0, 255);
 
-wxString U8(const char* text) { return wxString::FromUTF8(text); }
-
 constexpr int kDescriptionMargins = 24;  // pixels at 96 DPI
 
 // text with line ends where it would pass width in window's font: at spaces, or within a
@@ -80,6 +81,22 @@ wxString Wrapped(const wxString& text, int width, const wxWindow& window) {
         }
     }
     return wrapped + line;
+}
+
+// What a table's row sets, and how it is changed: its label alone is only the jamo.
+wxString TableRowHelp(int table, std::u16string_view jamo) {
+    const wxString edit =
+        _("Click the value to change it; \"Defaults\" puts back the built-in "
+          "tables.");
+    if (jamo.empty()) {
+        return _("The Roman letters that end a syllable without a final consonant (none in the "
+                 "built-in table).") +
+               " " + edit;
+    }
+    const wxString format = table == 1   ? _("The Roman letters of the initial consonant %s.")
+                            : table == 2 ? _("The Roman letters of the vowel %s.")
+                                         : _("The Roman letters of the final consonant %s.");
+    return wxString::Format(format, Utf16ToWx(jamo)) + " " + edit;
 }
 
 }  // namespace
@@ -472,20 +489,30 @@ void COptionDlg::AddSwitchRows(COptionTreeItem* parent) {
 }
 
 void COptionDlg::AddInformationRows() {
-    COptionTreeItem* program =
-        Category(m_tree, kProgramCategory, wxTRANSLATE("About the program ( version : 1.0c )"), "");
-    auto* date = Insert<COptionTreeItemStatic>(
-        m_tree, program, kReadOnlyRow, _("Released"),
-        _("The date this release of the program was made."));
-    date->SetStaticText(_("June 13, 2007"));
-    date->CreateStaticItem(0);
-    AddLinkRows(kProgramLinks, program);
-    AddLinkRows(kCreditLinks, Category(m_tree, kCreditsCategory, wxTRANSLATE("Credits"), ""));
-    Insert<COptionTreeItem>(m_tree, nullptr, kReadOnlyRow, U8("Tavelin"), U8(""));
+    // A row without a value, and a heading without rows, say nothing: neither is shown.
+    const auto shown = [](std::span<const LinkRow> rows) {
+        return std::ranges::any_of(rows, [](const LinkRow& row) { return !row.target.empty(); });
+    };
+    const std::string version = TAVELIN_VERSION;
+    if (!version.empty() || shown(kProgramLinks)) {
+        COptionTreeItem* program =
+            Category(m_tree, kProgramCategory, wxTRANSLATE("About the program"), "");
+        if (!version.empty()) {
+            auto* row = Insert<COptionTreeItemStatic>(m_tree, program, kReadOnlyRow, _("Version"),
+                                                      _("The version of this program."));
+            row->SetStaticText(wxString::FromUTF8(version));
+            row->CreateStaticItem(0);
+        }
+        AddLinkRows(kProgramLinks, program);
+    }
+    if (shown(kCreditLinks)) {
+        AddLinkRows(kCreditLinks, Category(m_tree, kCreditsCategory, wxTRANSLATE("Credits"), ""));
+    }
 }
 
 void COptionDlg::AddLinkRows(std::span<const LinkRow> rows, COptionTreeItem* parent) {
     for (const LinkRow& row : rows) {
+        if (row.target.empty()) continue;
         auto* link = Insert<COptionTreeItemHyperLink>(m_tree, parent, kReadOnlyRow,
                                                       Translated(row.label), Translated(row.info));
         link->CreateHyperlinkItem(kLinkOptions, wxString::FromUTF8(row.target), kLinkColour,
@@ -498,8 +525,9 @@ void COptionDlg::AddTableRows(int table, const std::array<std::u16string_view, N
                               const std::array<std::u16string, N>& values, COptionTree& grid,
                               COptionTreeItem* parent) {
     for (std::size_t i = 0; i < N; ++i) {
-        auto* item = Insert<COptionTreeItemEdit>(grid, parent, table * 100 + static_cast<int>(i),
-                                                 Utf16ToWx(labels[i]), wxString());
+        auto* item =
+            Insert<COptionTreeItemEdit>(grid, parent, table * 100 + static_cast<int>(i),
+                                        Utf16ToWx(labels[i]), TableRowHelp(table, labels[i]));
         if (item->CreateEditItem(0, 0)) {
             item->SetEditText(Utf16ToCp949(values[i], kCarried));
         }

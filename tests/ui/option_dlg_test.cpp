@@ -8,7 +8,9 @@
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 #include "formats/device_profile.h"
 #include "res/templates.h"
@@ -92,8 +94,9 @@ TEST(OptionDlg, RowsAndIdsInOrder) {
     expected_ids.push_back(50007);
     for (std::size_t i = 0; i < DefaultSurnames().size(); ++i)
         expected_ids.push_back(1000 + static_cast<int>(i));
-    for (int id : {50005, -1, -1, -1, 50006, -1, -1, -1, -1, -1, -1, -1})
-        expected_ids.push_back(id);
+    // The program's version; no e-mail, home page or feature request where the build names
+    // no address; the credits.
+    for (int id : {50005, -1, 50006, -1, -1, -1, -1, -1}) expected_ids.push_back(id);
     std::vector<int> ids;
     for (const auto& row : rows) ids.push_back(row.first);
     EXPECT_EQ(ids, expected_ids);
@@ -117,13 +120,82 @@ TEST(OptionDlg, RowsAndIdsInOrder) {
     EXPECT_EQ(rows[kSurnames].second, wxString::FromUTF8("성씨"));
     EXPECT_EQ(rows[kSurnames + 1].second, wxString::FromUTF8("김"));
     EXPECT_EQ(rows[kSurnames + 1 + DefaultSurnames().size()].second,
-              wxString::FromUTF8("프로그램 정보 ( 버전 : 1.0c )"));
+              wxString::FromUTF8("프로그램 정보"));
+    EXPECT_EQ(rows[kSurnames + 2 + DefaultSurnames().size()].second, wxString::FromUTF8("버전"));
     EXPECT_EQ(parents[1], 50001);
     EXPECT_EQ(parents[11], 50001);
     EXPECT_EQ(parents[12], 50001);
     EXPECT_EQ(parents[14], 50002);
     EXPECT_EQ(parents[kSurnames + 1], 50007);
-    EXPECT_EQ(parents.back(), 0);  // the last top-level row
+    EXPECT_EQ(parents.back(), 50006);  // no heading of nothing at the end
+}
+
+// Every row says something: a heading has rows, a read-only row or a link has a value (the
+// version is the build's, not a date), and every row has help beyond its label.
+TEST(OptionDlg, NoRowIsEmpty) {
+    RunWindow(
+        COptions(),
+        [](COptionDlg& d) {
+            std::map<COptionTreeItem*, int> rows_under;
+            for (COptionTreeItem* item : d.m_tree.Items()) {
+                if (item->GetParent() != nullptr) ++rows_under[item->GetParent()];
+            }
+            for (COptionTreeItem* item : d.m_tree.Items()) {
+                const wxString label = item->GetLabelText();
+                if (item->GetParent() == nullptr) {
+                    EXPECT_GT(rows_under[item], 0) << label;
+                    continue;
+                }
+                const wxString value = item->GetProperty()->GetValueAsString();
+                if (item->GetProperty()->HasFlag(wxPG_PROP_READONLY)) {
+                    EXPECT_FALSE(value.empty()) << label;
+                }
+                EXPECT_FALSE(item->GetInfoText().empty()) << label;
+                EXPECT_NE(item->GetInfoText(), label);
+            }
+            const std::vector<COptionTreeItem*> items = d.m_tree.Items();
+            const auto version = std::ranges::find(items, wxString::FromUTF8("버전"),
+                                                   &COptionTreeItem::GetLabelText);
+            ASSERT_NE(version, items.end());
+            EXPECT_TRUE((*version)->GetProperty()->GetValueAsString().Matches("*.*"));
+            for (const char* stale : {"2007", "1.0c"}) {
+                for (COptionTreeItem* item : d.m_tree.Items()) {
+                    EXPECT_FALSE(item->GetLabelText().Contains(stale)) << item->GetLabelText();
+                    EXPECT_FALSE(item->GetProperty()->GetValueAsString().Contains(stale));
+                }
+            }
+        },
+        wxID_CANCEL);
+}
+
+// A table's row tells what it sets and how to change it, not only its jamo.
+TEST(OptionDlg, TableRowsHaveHelp) {
+    const struct {
+        int id;
+        const char* help;
+    } rows[] = {
+        {100,
+         "초성 ㄱ의 로마자 표기입니다. 값을 눌러 고치고, \"기본값\"을 누르면 기본 변환표로 "
+         "돌아갑니다."},
+        {204,
+         "중성 ㅓ의 로마자 표기입니다. 값을 눌러 고치고, \"기본값\"을 누르면 기본 변환표로 "
+         "돌아갑니다."},
+        {301,
+         "종성 ㄱ의 로마자 표기입니다. 값을 눌러 고치고, \"기본값\"을 누르면 기본 변환표로 "
+         "돌아갑니다."},
+        {300,
+         "받침이 없는 음절 끝에 붙는 로마자입니다(기본 변환표에서는 없음). 값을 눌러 고치고, "
+         "\"기본값\"을 누르면 기본 변환표로 돌아갑니다."},
+    };
+    RunWindow(
+        COptions(),
+        [&](COptionDlg& d) {
+            for (const auto& row : rows) {
+                EXPECT_EQ(d.m_tree.FindItem(row.id)->GetInfoText(), wxString::FromUTF8(row.help))
+                    << row.id;
+            }
+        },
+        wxID_CANCEL);
 }
 
 TEST(OptionDlg, TablesStartCollapsedAndTheRestExpanded) {
