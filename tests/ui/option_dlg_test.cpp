@@ -13,6 +13,7 @@
 #include <map>
 
 #include "formats/device_profile.h"
+#include "i18n/messages.h"
 #include "res/templates.h"
 #include "romanize/jamo_tables.h"
 #include "ui/wx_text.h"
@@ -162,6 +163,42 @@ TEST(OptionDlg, NoRowIsEmpty) {
                 for (COptionTreeItem* item : d.m_tree.Items()) {
                     EXPECT_FALSE(item->GetLabelText().Contains(stale)) << item->GetLabelText();
                     EXPECT_FALSE(item->GetProperty()->GetValueAsString().Contains(stale));
+                }
+            }
+        },
+        wxID_CANCEL);
+}
+
+// The Korean help gives its examples in words: the Korean font draws an arrow too small to
+// read, and "문자" is no word for a syllable.
+TEST(OptionDlg, KoreanHelpSaysItsExamplesInWords) {
+    if (UserLanguage() != Language::kKorean) GTEST_SKIP() << "the suite speaks Korean";
+    const struct {
+        int id;
+        const char* help;
+    } rows[] = {
+        {3, "단어마다 첫 로마자를 대문자로 쓴다. 예) Hangeul"},
+        {4, "음절마다 첫 로마자를 대문자로 쓴다. 예) HanGeul"},
+        {5, "음절 사이에 하이픈을 넣는다. 예) han-geul"},
+        {10,
+         "가수, 작곡가, 작사가 등의 태그에 있는 사람 이름을 성과 이름으로 나누어 적습니다. 성은 "
+         "흔히 쓰는 표기로, 이름은 소리 바뀜 없이 적습니다. 다른 이름은 낱말로 적습니다. "
+         "예컨대 김광석은 Kim Gwangseok이 됩니다."},
+        {50007,
+         "\"이름은 이름으로\"가 성을 적는 표기입니다. \"RR 표기\"는 국어의 로마자 "
+         "표기법대로(김은 Gim), \"기본값\"은 흔히 쓰는 표기대로(김은 Kim) 채웁니다."},
+    };
+    RunWindow(
+        COptions(),
+        [&](COptionDlg& d) {
+            for (const auto& row : rows) {
+                EXPECT_EQ(d.m_tree.FindItem(row.id)->GetInfoText(), wxString::FromUTF8(row.help))
+                    << row.id;
+            }
+            for (COptionTreeItem* item : d.m_tree.Items()) {
+                for (const char* arrow : {"→", "›"}) {
+                    EXPECT_FALSE(item->GetInfoText().Contains(wxString::FromUTF8(arrow)))
+                        << item->GetLabelText();
                 }
             }
         },
@@ -331,12 +368,11 @@ TEST(OptionDlg, LaterSwitchRowsToggleTheirSwitches) {
         const char* info;
     } rows[] = {
         {7, &COptions::pronunciation,
-         "국어의 로마자 표기법처럼 소리 나는 대로 적는다 (연음, 비음화, 유음화 등). 예) 신라 → "
-         "Silla"},
+         "국어의 로마자 표기법처럼 소리 나는 대로 적는다(연음, 비음화, 유음화 등). 예컨대 신라는 "
+         "Silla가 된다."},
         {9, &COptions::hanja_words,
          "한자를 낱말 사전에 따라 읽고 두음 법칙을 따른다. 끄면 한자를 한 글자씩 KS X 1001의 "
-         "음으로 "
-         "읽는다. 예) 女子 → Yeoja"},
+         "음으로 읽는다. 예컨대 女子는 Yeoja가 된다."},
         {6, &COptions::unicode_tags,
          "UTF-16, UTF-8 및 ID3v2.4 태그의 한글도 로마자로 바꿉니다. 끄면 그런 태그 글자의 한글이 "
          "복사본에 그대로 남고, 미리 보기와 변환이 끝날 때 몇 개인지 알려 줍니다. 명령줄에서는 "
@@ -582,7 +618,7 @@ TEST(OptionDlg, KeyboardMovesAndTogglesInTheGrid) {
     before.syllable_strip = true;
     EXPECT_EQ(dialog.m_options.GetStyleFlags(), before.GetStyleFlags());
     EXPECT_TRUE(description.Contains("\n")) << description;
-    EXPECT_TRUE(description.EndsWith(wxString::FromUTF8("女子 → Yeoja"))) << description;
+    EXPECT_TRUE(description.EndsWith(wxString::FromUTF8("女子는 Yeoja가 된다."))) << description;
 }
 
 // The first key after the window opens acts in the grid: none is spent on finding the focus.
