@@ -83,6 +83,27 @@ wxString Wrapped(const wxString& text, int width, const wxWindow& window) {
     return wrapped + line;
 }
 
+bool IsHangul(wxUniChar c) {
+    const auto code = c.GetValue();
+    return (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0x1100 && code <= 0x11FF) ||
+           (code >= 0x3130 && code <= 0x318F);
+}
+
+// text with a word joiner between the letters of each word that holds Hangul: GTK may break a
+// line between any two Hangul syllables, which cut "기본값" in a message in two.
+wxString KeptWhole(const wxString& text) {
+    wxString kept;
+    wxUniChar before = ' ';
+    for (const wxUniChar c : text) {
+        if (!wxIsspace(before) && !wxIsspace(c) && (IsHangul(before) || IsHangul(c))) {
+            kept += wxUniChar(0x2060);
+        }
+        kept += c;
+        before = c;
+    }
+    return kept;
+}
+
 // What a table's row sets, and how it is changed: its label alone is only the jamo.
 wxString TableRowHelp(int table, std::u16string_view jamo) {
     const wxString edit =
@@ -225,7 +246,7 @@ COptionDlg::COptionDlg(wxWindow* parent)
     : wxDialog(parent, res::IDD_OPTION_DIALOG, wxString(), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER),
       m_tell([](wxWindow* owner, const wxString& message) {
-          wxMessageBox(message, _("Options"), wxOK | wxICON_WARNING, owner);
+          wxMessageBox(KeptWhole(message), _("Options"), wxOK | wxICON_WARNING, owner);
       }) {
     BuildDialog(*this, res::kOptionDialog, res::kOptionControls, &m_gridRect);
     m_sizeInitial = GetClientSize();

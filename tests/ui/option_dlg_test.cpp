@@ -3,9 +3,11 @@
 #include <glib.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -203,6 +205,68 @@ TEST(OptionDlg, KoreanHelpSaysItsExamplesInWords) {
             }
         },
         wxID_CANCEL);
+}
+
+bool IsHangulSyllable(gunichar c) { return c >= 0xAC00 && c <= 0xD7A3; }
+
+// The message of a refused entry, as GTK lays it out in its message box, breaks its lines only
+// between words: "기본값" once stood as "기본" at a line's end and "값" at the next one's start.
+TEST(OptionDlg, RefusalMessageBreaksLinesBetweenWords) {
+    std::vector<std::pair<std::string, std::vector<int>>> laid_out;  // text, lines' starts
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w != nullptr; w = w->next) {
+            if (!GTK_IS_MESSAGE_DIALOG(w->data) || !gtk_widget_get_mapped(GTK_WIDGET(w->data)))
+                continue;
+            GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(w->data));
+            GList* labels = gtk_container_get_children(GTK_CONTAINER(area));
+            for (GList* l = labels; l != nullptr; l = l->next) {
+                if (!GTK_IS_LABEL(l->data) || !gtk_widget_get_visible(GTK_WIDGET(l->data)))
+                    continue;
+                PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(l->data));
+                std::vector<int> starts;
+                for (GSList* line = pango_layout_get_lines_readonly(layout); line != nullptr;
+                     line = line->next) {
+                    starts.push_back(static_cast<PangoLayoutLine*>(line->data)->start_index);
+                }
+                laid_out.emplace_back(pango_layout_get_text(layout), starts);
+            }
+            g_list_free(labels);
+            gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_OK);
+        }
+        g_list_free(windows);
+    });
+    COptionDlg dialog(nullptr);
+    dialog.CallAfter([&] {
+        Settle();
+        dynamic_cast<COptionTreeItemEdit*>(dialog.m_tree.FindItem(103))->SetEditText("d/");
+        timer.Start(50);
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog.GetEventHandler()->ProcessEvent(ok);  // the real message box, until answered
+        timer.Stop();
+        dialog.EndModal(wxID_CANCEL);
+    });
+    dialog.ShowModal();
+    ASSERT_FALSE(laid_out.empty());
+    bool several_lines = false;
+    for (const auto& [text, starts] : laid_out) {
+        several_lines = several_lines || starts.size() > 1;
+        for (const int start : starts) {
+            if (start == 0) continue;
+            // The letters on either side of the break, past any zero-width joiner.
+            const gchar* at = text.c_str() + start;
+            const gchar* before = g_utf8_find_prev_char(text.c_str(), at);
+            while (before != nullptr && g_utf8_get_char(before) == 0x2060)
+                before = g_utf8_find_prev_char(text.c_str(), before);
+            gunichar next = g_utf8_get_char(at);
+            if (next == 0x2060) next = g_utf8_get_char(g_utf8_next_char(at));
+            ASSERT_NE(before, nullptr);
+            EXPECT_FALSE(IsHangulSyllable(g_utf8_get_char(before)) && IsHangulSyllable(next))
+                << "a line starts inside a word at " << start << " of " << text;
+        }
+    }
+    EXPECT_TRUE(several_lines);  // the message is long enough to be wrapped at all
 }
 
 // A table's row tells what it sets and how to change it, not only its jamo.
