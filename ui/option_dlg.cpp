@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/msgdlg.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 
@@ -56,6 +57,8 @@ const wxColour kLinkHoverColour(150, 0, 150);
 const wxColour kLinkVisitedColour(255, 0, 255);
 
 constexpr int kDescriptionMargins = 24;  // pixels at 96 DPI
+constexpr int kCellPadding = 8;          // around a cell's text, pixels at 96 DPI
+constexpr int kButtonGap = 4;            // between the buttons, dialog units as the template
 
 // text with line ends where it would pass width in window's font: at spaces, or within a
 // word longer than a line.
@@ -102,6 +105,29 @@ wxString KeptWhole(const wxString& text) {
         before = c;
     }
     return kept;
+}
+
+// Where a row's label starts in the grid: past the margin, indented by its depth.
+int LabelStart(const wxPropertyGrid& grid, const COptionTreeItem& item) {
+    int depth = 1;
+    for (const COptionTreeItem* parent = item.GetParent(); parent != nullptr;
+         parent = parent->GetParent()) {
+        ++depth;
+    }
+    return grid.GetMarginWidth() * depth;
+}
+
+// The texts a row's value column may show: each choice of a list, else its value (a check
+// box's is drawn, not written).
+std::vector<wxString> ShownValues(const COptionTreeItem& item) {
+    if (dynamic_cast<const COptionTreeItemCheckBox*>(&item) != nullptr) return {};
+    std::vector<wxString> shown;
+    if (dynamic_cast<const COptionTreeItemChoice*>(&item) != nullptr) {
+        const wxPGChoices& choices = item.GetProperty()->GetChoices();
+        for (unsigned int i = 0; i < choices.GetCount(); ++i) shown.push_back(choices.GetLabel(i));
+        return shown;
+    }
+    return {item.GetProperty()->GetValueAsString()};
 }
 
 // What a table's row sets, and how it is changed: its label alone is only the jamo.
@@ -339,6 +365,7 @@ bool COptionDlg::OnInitDialog() {
         tree.Expand(tree.FindItem(id), true);
     }
     tree.Refresh();
+    FitToTexts();
     PlaceControls();  // at the size kept from the last time
 
     // The keyboard starts in the grid, on the first switch: arrows move, Space toggles a
@@ -360,6 +387,63 @@ bool COptionDlg::OnInitDialog() {
     m_tree.Select(tree.FindItem(kSwitchRows[0].id));
     m_tree.FocusGrid();
     return true;
+}
+
+void COptionDlg::FitToTexts() {
+    wxPropertyGrid* grid = m_tree.GetManager()->GetGrid();
+    const int padding = grid->FromDIP(kCellPadding);
+    // Every row's label and value whole (a heading's title spans both columns), beside the
+    // scroll bar the rows need.
+    int labels = 0;
+    int values = 0;
+    int headings = 0;
+    for (COptionTreeItem* item : m_tree.Items()) {
+        const int label = LabelStart(*grid, *item) + grid->GetTextExtent(item->GetLabelText()).x;
+        if (item->GetParent() == nullptr) {
+            headings = std::max(headings, label + padding);
+            continue;
+        }
+        labels = std::max(labels, label + padding);
+        for (const wxString& value : ShownValues(*item)) {
+            values = std::max(values, grid->GetTextExtent(value).x + 2 * padding);
+        }
+    }
+    values = std::max({values, grid->GetRowHeight() + 2 * padding, headings - labels});
+    m_tree.SetLabelWidth(labels);
+    const int margin = m_sizeInitial.x - m_gridRect.GetRight() - 1;  // the template's, at the right
+    int width = m_gridRect.x + labels + values +
+                wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid) +
+                2 * grid->GetWindowBorderSize().x + margin;
+
+    // The buttons as wide as their labels need, in the template's order from the left, the
+    // last one (Cancel) at the right.
+    std::vector<std::pair<wxWindow*, wxRect*>> buttons;
+    for (auto& [window, initial] : m_rectsInitial) {
+        if (dynamic_cast<wxButton*>(window) != nullptr) buttons.emplace_back(window, &initial);
+    }
+    std::ranges::sort(buttons, {}, [](const auto& button) { return button.second->x; });
+    if (!buttons.empty()) {
+        const int gap = ConvertDialogToPixels(wxSize(kButtonGap, 0)).x;
+        int x = buttons.front().second->x;
+        for (auto& [window, rect] : buttons) {
+            rect->width = std::max(rect->width, window->GetBestSize().x);
+            if (window->GetId() != wxID_CANCEL) {
+                rect->x = x;
+                x += rect->width + gap;
+            }
+        }
+        const wxRect& cancel = *buttons.back().second;
+        width = std::max(width, x + cancel.width + margin);
+    }
+
+    const int wider = std::max(0, width - m_sizeInitial.x);
+    m_gridRect.width += wider;
+    m_sizeInitial.x += wider;
+    for (auto& [window, initial] : m_rectsInitial) {
+        if (window->GetId() == wxID_CANCEL) initial.x = m_sizeInitial.x - margin - initial.width;
+    }
+    SetMinClientSize(m_sizeInitial);
+    if (GetClientSize().x < m_sizeInitial.x) SetClientSize(m_sizeInitial.x, GetClientSize().y);
 }
 
 void COptionDlg::ShowDescription() {

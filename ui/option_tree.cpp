@@ -112,7 +112,7 @@ COptionTree::~COptionTree() = default;
 
 bool COptionTree::Create(long style, const wxRect& rect, wxWindow* parent, long options, int id) {
     manager_ = new wxPropertyGridManager(parent, id, rect.GetPosition(), rect.GetSize(),
-                                         wxPG_SPLITTER_AUTO_CENTER | (style & wxBORDER_MASK));
+                                         style & wxBORDER_MASK);
     manager_->AddPage();
     manager_->Bind(wxEVT_SIZE, [this, options](wxSizeEvent& event) {
         event.Skip();
@@ -126,6 +126,7 @@ bool COptionTree::Create(long style, const wxRect& rect, wxWindow* parent, long 
                 manager_->SetWindowStyleFlag(manager_->GetWindowStyleFlag() | wxPG_DESCRIPTION);
                 manager_->SetDescBoxHeight(kInfoWindowHeight);
             }
+            if (label_width_ > 0) manager_->SetSplitterPosition(label_width_);
             // The manager makes its controls anew on its first layout and again for the pane,
             // which leaves the window with no focus: the first key would only bring it back.
             if (focus_grid_) manager_->GetGrid()->SetFocus();
@@ -173,6 +174,11 @@ void COptionTree::Expand(COptionTreeItem* item, bool expand) {
     } else {
         manager_->Collapse(item->property_);
     }
+}
+
+void COptionTree::SetLabelWidth(int width) {
+    label_width_ = width;
+    manager_->SetSplitterPosition(width);
 }
 
 void COptionTree::FocusGrid() {

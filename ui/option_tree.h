@@ -113,6 +113,9 @@ class COptionTree {
     // The row the keyboard is on, shown selected; nothing before one is.
     void Select(COptionTreeItem* item);
     COptionTreeItem* SelectedItem() const;
+    // The labels' column keeps this width, now and after the manager's first layout; the
+    // values' column takes the rest.
+    void SetLabelWidth(int width);
     // Gives the grid the keyboard, now and after the manager's first layout.
     void FocusGrid();
     void Refresh();
@@ -137,6 +140,7 @@ class COptionTree {
     int next_name_ = 0;
     bool laid_out_ = false;
     bool focus_grid_ = false;
+    int label_width_ = 0;
 };
 
 }  // namespace tavelin

@@ -8,11 +8,13 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
+#include <wx/translation.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "formats/device_profile.h"
 #include "i18n/messages.h"
@@ -267,6 +269,72 @@ TEST(OptionDlg, RefusalMessageBreaksLinesBetweenWords) {
         }
     }
     EXPECT_TRUE(several_lines);  // the message is long enough to be wrapped at all
+}
+
+// The window's words in English while it lives, then in the suite's language again.
+class EnglishWords {
+  public:
+    EnglishWords() {
+        auto* english = new wxTranslations;
+        english->SetLanguage(wxLANGUAGE_ENGLISH_US);
+        wxTranslations::Set(english);
+    }
+    ~EnglishWords() {
+        auto* back = new wxTranslations;
+        back->SetLanguage(UserLanguage() == Language::kKorean ? wxLANGUAGE_KOREAN
+                                                              : wxLANGUAGE_ENGLISH_US);
+        back->AddStdCatalog();
+        back->AddCatalog(kCatalogDomain);
+        wxTranslations::Set(back);
+    }
+    EnglishWords(const EnglishWords&) = delete;
+    EnglishWords& operator=(const EnglishWords&) = delete;
+};
+
+// At the size it opens with, in either language, the window shows every label and value whole
+// (the links too), scrolls no way but down, and no button cuts its label.
+TEST(OptionDlg, OpensWideEnoughForItsTexts) {
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "the suite's language");
+        std::optional<EnglishWords> words;
+        if (english) words.emplace();
+        COptionDlg dialog(nullptr);
+        dialog.SetClientSize(dialog.GetMinClientSize());  // the size a first opening has
+        wxString labels_seen;
+        dialog.CallAfter([&] {
+            Settle();
+            wxPropertyGrid* grid = dialog.m_tree.GetManager()->GetGrid();
+            int virtual_width = 0;
+            grid->GetVirtualSize(&virtual_width, nullptr);
+            EXPECT_LE(virtual_width, grid->GetClientSize().x);
+            const int splitter = grid->GetSplitterPosition();
+            for (COptionTreeItem* item : dialog.m_tree.Items()) {
+                const wxString label = item->GetLabelText();
+                labels_seen += label + "|";
+                int depth = 1;
+                for (COptionTreeItem* p = item->GetParent(); p != nullptr; p = p->GetParent())
+                    ++depth;
+                const int label_end = grid->GetMarginWidth() * depth + grid->GetTextExtent(label).x;
+                if (item->GetParent() == nullptr) {  // a heading's title spans both columns
+                    EXPECT_LE(label_end, grid->GetClientSize().x) << label;
+                    continue;
+                }
+                EXPECT_LE(label_end, splitter) << label;
+                if (dynamic_cast<COptionTreeItemCheckBox*>(item) != nullptr) continue;
+                const wxString value = item->GetProperty()->GetValueAsString();
+                EXPECT_LE(grid->GetTextExtent(value).x, grid->GetClientSize().x - splitter)
+                    << label << ": " << value;
+            }
+            for (wxWindow* child : dialog.GetChildren()) {
+                if (auto* button = dynamic_cast<wxButton*>(child)) {
+                    EXPECT_LE(button->GetBestSize().x, button->GetSize().x) << button->GetLabel();
+                }
+            }
+            dialog.EndModal(wxID_CANCEL);
+        });
+        dialog.ShowModal();
+        EXPECT_EQ(labels_seen.Contains("Credits"), english) << labels_seen;
+    }
 }
 
 // A table's row tells what it sets and how to change it, not only its jamo.
