@@ -166,7 +166,8 @@ int RunConvert(int argc, char** argv) {
             &g_stop, size ? std::optional(size->files) : std::nullopt, prune);
         write_error = progress.write_error();
     }
-    for (const LogEntry& entry : SummaryLines(summary, UserLanguage())) PrintLocaleLine(entry.line);
+    for (const LogEntry& entry : SummaryLines(summary, UserLanguage(), FrontEnd::kCommandLine))
+        PrintLocaleLine(entry.line);
     // Targets that exist are no failure: a second run over the same list is the usual case.
     return LogWritten(summary.failed == 0 && !summary.stopped ? kExitOk : kExitFailed, write_error);
 }

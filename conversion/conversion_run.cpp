@@ -266,15 +266,23 @@ class PlaylistCopies {
 
 }  // namespace
 
-std::string KeptUnicodeKoreanLine(std::size_t copies, Language language) {
-    const std::string line = Formatted(
-        TrPlural("%zu copy keeps Korean in UTF-16 or UTF-8 tag texts; the option \"Unicode tags\" "
-                 "(tavelin-cli: --unicode-tags) romanizes them",
-                 "%zu copies keep Korean in UTF-16 or UTF-8 tag texts; the option \"Unicode "
-                 "tags\" (tavelin-cli: --unicode-tags) romanizes them",
-                 copies, language),
-        copies);
-    return Utf8ToCp949(line, kCarried);
+std::string KeptUnicodeKoreanLine(std::size_t copies, Language language, FrontEnd front) {
+    // The window's pane is narrow, and its user has the switch at hand, not the option.
+    const char* format =
+        front == FrontEnd::kWindow
+            ? TrPlural(
+                  "%zu copy keeps Korean in Unicode tag texts: \"Unicode tags\" in Settings "
+                  "romanizes it",
+                  "%zu copies keep Korean in Unicode tag texts: \"Unicode tags\" in "
+                  "Settings romanizes them",
+                  copies, language)
+            : TrPlural(
+                  "%zu copy keeps Korean in UTF-16 or UTF-8 tag texts; the option \"Unicode "
+                  "tags\" (tavelin-cli: --unicode-tags) romanizes them",
+                  "%zu copies keep Korean in UTF-16 or UTF-8 tag texts; the option \"Unicode "
+                  "tags\" (tavelin-cli: --unicode-tags) romanizes them",
+                  copies, language);
+    return Utf8ToCp949(Formatted(format, copies), kCarried);
 }
 
 std::string OutputFolder(const COptions& options) {
@@ -601,11 +609,11 @@ std::string SummaryLine(const RunSummary& summary, Language language) {
     return Utf8ToCp949(line, kCarried);
 }
 
-std::vector<LogEntry> SummaryLines(const RunSummary& summary, Language language) {
+std::vector<LogEntry> SummaryLines(const RunSummary& summary, Language language, FrontEnd front) {
     std::vector<LogEntry> lines;
     if (!summary.tidy_only) lines.push_back({SummaryLine(summary, language)});
     if (summary.kept_unicode_korean > 0) {
-        lines.push_back({KeptUnicodeKoreanLine(summary.kept_unicode_korean, language)});
+        lines.push_back({KeptUnicodeKoreanLine(summary.kept_unicode_korean, language, front)});
     }
     if (summary.tidy_only || summary.deleted > 0 || summary.kept > 0) {
         lines.push_back(

@@ -92,8 +92,12 @@ std::optional<FileOutcome> PreviewStep(const RunStep& step, FileConverter& conve
                                        ConversionLog& log, const CopyOrigin* origin = nullptr,
                                        const std::string* content = nullptr);
 
-// Says that copies keep Korean in UTF-16 or UTF-8 tag texts, and how to have it romanized.
-std::string KeptUnicodeKoreanLine(std::size_t copies, Language language);
+// Who reads a line that names a switch: the window's user, or the command line's.
+enum class FrontEnd { kWindow, kCommandLine };
+
+// Says that copies keep Korean in UTF-16 or UTF-8 tag texts, and how to have it romanized: in
+// the window, briefly, by the switch in Settings; on the command line, by its option too.
+std::string KeptUnicodeKoreanLine(std::size_t copies, Language language, FrontEnd front);
 
 // What a run would make of one listed entry, worked out without writing anything.
 struct EntryPreview {
@@ -144,7 +148,7 @@ std::string SummaryLine(const RunSummary& summary, Language language);
 
 // The lines that end a run: the summary line, a line on copies that kept Korean in Unicode
 // tag texts, then one line for each failure (marked as such); in the user's language.
-std::vector<LogEntry> SummaryLines(const RunSummary& summary, Language language);
+std::vector<LogEntry> SummaryLines(const RunSummary& summary, Language language, FrontEnd front);
 
 // The output folder of the options as the CP949 path the run uses.
 std::string OutputFolder(const COptions& options);

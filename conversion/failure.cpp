@@ -151,7 +151,9 @@ void LogFailure(ConversionLog& log, const char* what, const Error& error) {
 std::string FailureLine(const Failure& failure, Language language) {
     std::string why = " — ";
     why += Tr(ReasonOf(failure.error), language);
-    if (failure.error.code > 0) why += " (error " + std::to_string(failure.error.code) + ")";
+    if (failure.error.code > 0) {
+        why += " " + Formatted(Tr("(error %d)", language), failure.error.code);
+    }
     return Utf8ToCp949(Tr("Failed: ", language), kCarried) + ReadablePath(failure.source) +
            Utf8ToCp949(why, kCarried);
 }

@@ -22,7 +22,8 @@ struct Failure {
 // program's own in its words.
 void LogFailure(ConversionLog& log, const char* what, const Error& error);
 
-// "Failed: <path> — <reason> (error N)", or in Korean "실패: ..."; CP949.
+// "Failed: <path> — <reason> (error N)", or in Korean "실패: <path> — <reason> (오류 N)";
+// CP949.
 std::string FailureLine(const Failure& failure, Language language);
 
 }  // namespace tavelin

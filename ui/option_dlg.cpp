@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/msgdlg.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 
@@ -22,6 +23,9 @@
 #endif
 #ifndef TAVELIN_HOMEPAGE
 #define TAVELIN_HOMEPAGE ""
+#endif
+#ifndef TAVELIN_VERSION
+#define TAVELIN_VERSION ""
 #endif
 
 namespace tavelin {
@@ -52,9 +56,9 @@ const wxColour kLinkColour(0, 0, 255);
 const wxColour kLinkHoverColour(150, 0, 150);
 const wxColour kLinkVisitedColour(255, 0, 255);
 
-wxString U8(const char* text) { return wxString::FromUTF8(text); }
-
 constexpr int kDescriptionMargins = 24;  // pixels at 96 DPI
+constexpr int kCellPadding = 8;          // around a cell's text, pixels at 96 DPI
+constexpr int kButtonGap = 4;            // between the buttons, dialog units as the template
 
 // text with line ends where it would pass width in window's font: at spaces, or within a
 // word longer than a line.
@@ -80,6 +84,66 @@ wxString Wrapped(const wxString& text, int width, const wxWindow& window) {
         }
     }
     return wrapped + line;
+}
+
+bool IsHangul(wxUniChar c) {
+    const auto code = c.GetValue();
+    return (code >= 0xAC00 && code <= 0xD7A3) || (code >= 0x1100 && code <= 0x11FF) ||
+           (code >= 0x3130 && code <= 0x318F);
+}
+
+// text with a word joiner between the letters of each word that holds Hangul: GTK may break a
+// line between any two Hangul syllables, which cut "기본값" in a message in two.
+wxString KeptWhole(const wxString& text) {
+    wxString kept;
+    wxUniChar before = ' ';
+    for (const wxUniChar c : text) {
+        if (!wxIsspace(before) && !wxIsspace(c) && (IsHangul(before) || IsHangul(c))) {
+            kept += wxUniChar(0x2060);
+        }
+        kept += c;
+        before = c;
+    }
+    return kept;
+}
+
+// Where a row's label starts in the grid: past the margin, indented by its depth.
+int LabelStart(const wxPropertyGrid& grid, const COptionTreeItem& item) {
+    int depth = 1;
+    for (const COptionTreeItem* parent = item.GetParent(); parent != nullptr;
+         parent = parent->GetParent()) {
+        ++depth;
+    }
+    return grid.GetMarginWidth() * depth;
+}
+
+// The texts a row's value column may show: each choice of a list, else its value (a check
+// box's is drawn, not written).
+std::vector<wxString> ShownValues(const COptionTreeItem& item) {
+    if (dynamic_cast<const COptionTreeItemCheckBox*>(&item) != nullptr) return {};
+    std::vector<wxString> shown;
+    if (dynamic_cast<const COptionTreeItemChoice*>(&item) != nullptr) {
+        const wxPGChoices& choices = item.GetProperty()->GetChoices();
+        for (unsigned int i = 0; i < choices.GetCount(); ++i) shown.push_back(choices.GetLabel(i));
+        return shown;
+    }
+    return {item.GetProperty()->GetValueAsString()};
+}
+
+// What a table's row sets, and how it is changed: its label alone is only the jamo.
+wxString TableRowHelp(int table, std::u16string_view jamo) {
+    const wxString edit =
+        _("Click the value to change it; \"Defaults\" puts back the built-in "
+          "tables.");
+    if (jamo.empty()) {
+        return _("The Roman letters that end a syllable without a final consonant (none in the "
+                 "built-in table).") +
+               " " + edit;
+    }
+    const wxString format = table == 1   ? _("The Roman letters of the initial consonant %s.")
+                            : table == 2 ? _("The Roman letters of the vowel %s.")
+                                         : _("The Roman letters of the final consonant %s.");
+    return wxString::Format(format, Utf16ToWx(jamo)) + " " + edit;
 }
 
 }  // namespace
@@ -142,7 +206,9 @@ const SwitchRow kSwitchRows[] = {
                  "name. E.g. Kim Gwang-seok"),
      &COptions::name_hyphens},
     {kUnicodeTagsRow, wxTRANSLATE("Unicode tags"),
-     wxTRANSLATE("Romanizes the Korean of UTF-16, UTF-8 and ID3v2.4 tags too."),
+     wxTRANSLATE("Romanizes the Korean of UTF-16, UTF-8 and ID3v2.4 tags too. Off, copies keep "
+                 "Korean in such tag texts, and the preview and the run's end say how many. On "
+                 "the command line: tavelin-cli --unicode-tags."),
      &COptions::unicode_tags},
     {kSyncCopiesRow, wxTRANSLATE("Write at once"),
      wxTRANSLATE("Waits until each copy is written whole to its device. Always done on FAT, "
@@ -206,7 +272,7 @@ COptionDlg::COptionDlg(wxWindow* parent)
     : wxDialog(parent, res::IDD_OPTION_DIALOG, wxString(), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER),
       m_tell([](wxWindow* owner, const wxString& message) {
-          wxMessageBox(message, _("Options"), wxOK | wxICON_WARNING, owner);
+          wxMessageBox(KeptWhole(message), _("Options"), wxOK | wxICON_WARNING, owner);
       }) {
     BuildDialog(*this, res::kOptionDialog, res::kOptionControls, &m_gridRect);
     m_tree.OnLinkFailed([this](const wxString& target, const wxString& why) {
@@ -303,6 +369,7 @@ bool COptionDlg::OnInitDialog() {
         tree.Expand(tree.FindItem(id), true);
     }
     tree.Refresh();
+    FitToTexts();
     PlaceControls();  // at the size kept from the last time
 
     // The keyboard starts in the grid, on the first switch: arrows move, Space toggles a
@@ -322,8 +389,65 @@ bool COptionDlg::OnInitDialog() {
         item->SetCheck(!item->GetCheck());
     });
     m_tree.Select(tree.FindItem(kSwitchRows[0].id));
-    manager->GetGrid()->SetFocus();
+    m_tree.FocusGrid();
     return true;
+}
+
+void COptionDlg::FitToTexts() {
+    wxPropertyGrid* grid = m_tree.GetManager()->GetGrid();
+    const int padding = grid->FromDIP(kCellPadding);
+    // Every row's label and value whole (a heading's title spans both columns), beside the
+    // scroll bar the rows need.
+    int labels = 0;
+    int values = 0;
+    int headings = 0;
+    for (COptionTreeItem* item : m_tree.Items()) {
+        const int label = LabelStart(*grid, *item) + grid->GetTextExtent(item->GetLabelText()).x;
+        if (item->GetParent() == nullptr) {
+            headings = std::max(headings, label + padding);
+            continue;
+        }
+        labels = std::max(labels, label + padding);
+        for (const wxString& value : ShownValues(*item)) {
+            values = std::max(values, grid->GetTextExtent(value).x + 2 * padding);
+        }
+    }
+    values = std::max({values, grid->GetRowHeight() + 2 * padding, headings - labels});
+    m_tree.SetLabelWidth(labels);
+    const int margin = m_sizeInitial.x - m_gridRect.GetRight() - 1;  // the template's, at the right
+    int width = m_gridRect.x + labels + values +
+                wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, grid) +
+                2 * grid->GetWindowBorderSize().x + margin;
+
+    // The buttons as wide as their labels need, in the template's order from the left, the
+    // last one (Cancel) at the right.
+    std::vector<std::pair<wxWindow*, wxRect*>> buttons;
+    for (auto& [window, initial] : m_rectsInitial) {
+        if (dynamic_cast<wxButton*>(window) != nullptr) buttons.emplace_back(window, &initial);
+    }
+    std::ranges::sort(buttons, {}, [](const auto& button) { return button.second->x; });
+    if (!buttons.empty()) {
+        const int gap = ConvertDialogToPixels(wxSize(kButtonGap, 0)).x;
+        int x = buttons.front().second->x;
+        for (auto& [window, rect] : buttons) {
+            rect->width = std::max(rect->width, window->GetBestSize().x);
+            if (window->GetId() != wxID_CANCEL) {
+                rect->x = x;
+                x += rect->width + gap;
+            }
+        }
+        const wxRect& cancel = *buttons.back().second;
+        width = std::max(width, x + cancel.width + margin);
+    }
+
+    const int wider = std::max(0, width - m_sizeInitial.x);
+    m_gridRect.width += wider;
+    m_sizeInitial.x += wider;
+    for (auto& [window, initial] : m_rectsInitial) {
+        if (window->GetId() == wxID_CANCEL) initial.x = m_sizeInitial.x - margin - initial.width;
+    }
+    SetMinClientSize(m_sizeInitial);
+    if (GetClientSize().x < m_sizeInitial.x) SetClientSize(m_sizeInitial.x, GetClientSize().y);
 }
 
 void COptionDlg::ShowDescription() {
@@ -474,20 +598,30 @@ void COptionDlg::AddSwitchRows(COptionTreeItem* parent) {
 }
 
 void COptionDlg::AddInformationRows() {
-    COptionTreeItem* program =
-        Category(m_tree, kProgramCategory, wxTRANSLATE("About the program ( version : 1.0c )"), "");
-    auto* date = Insert<COptionTreeItemStatic>(
-        m_tree, program, kReadOnlyRow, _("Released"),
-        _("The date this release of the program was made."));
-    date->SetStaticText(_("June 13, 2007"));
-    date->CreateStaticItem(0);
-    AddLinkRows(kProgramLinks, program);
-    AddLinkRows(kCreditLinks, Category(m_tree, kCreditsCategory, wxTRANSLATE("Credits"), ""));
-    Insert<COptionTreeItem>(m_tree, nullptr, kReadOnlyRow, U8("Tavelin"), U8(""));
+    // A row without a value, and a heading without rows, say nothing: neither is shown.
+    const auto shown = [](std::span<const LinkRow> rows) {
+        return std::ranges::any_of(rows, [](const LinkRow& row) { return !row.target.empty(); });
+    };
+    const std::string version = TAVELIN_VERSION;
+    if (!version.empty() || shown(kProgramLinks)) {
+        COptionTreeItem* program =
+            Category(m_tree, kProgramCategory, wxTRANSLATE("About the program"), "");
+        if (!version.empty()) {
+            auto* row = Insert<COptionTreeItemStatic>(m_tree, program, kReadOnlyRow, _("Version"),
+                                                      _("The version of this program."));
+            row->SetStaticText(wxString::FromUTF8(version));
+            row->CreateStaticItem(0);
+        }
+        AddLinkRows(kProgramLinks, program);
+    }
+    if (shown(kCreditLinks)) {
+        AddLinkRows(kCreditLinks, Category(m_tree, kCreditsCategory, wxTRANSLATE("Credits"), ""));
+    }
 }
 
 void COptionDlg::AddLinkRows(std::span<const LinkRow> rows, COptionTreeItem* parent) {
     for (const LinkRow& row : rows) {
+        if (row.target.empty()) continue;
         auto* link = Insert<COptionTreeItemHyperLink>(m_tree, parent, kReadOnlyRow,
                                                       Translated(row.label), Translated(row.info));
         link->CreateHyperlinkItem(kLinkOptions, wxString::FromUTF8(row.target), kLinkColour,
@@ -500,8 +634,9 @@ void COptionDlg::AddTableRows(int table, const std::array<std::u16string_view, N
                               const std::array<std::u16string, N>& values, COptionTree& grid,
                               COptionTreeItem* parent) {
     for (std::size_t i = 0; i < N; ++i) {
-        auto* item = Insert<COptionTreeItemEdit>(grid, parent, table * 100 + static_cast<int>(i),
-                                                 Utf16ToWx(labels[i]), wxString());
+        auto* item =
+            Insert<COptionTreeItemEdit>(grid, parent, table * 100 + static_cast<int>(i),
+                                        Utf16ToWx(labels[i]), TableRowHelp(table, labels[i]));
         if (item->CreateEditItem(0, 0)) {
             item->SetEditText(Utf16ToCp949(values[i], kCarried));
         }

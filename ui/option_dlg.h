@@ -58,6 +58,9 @@ class COptionDlg : public wxDialog {
     // The grid takes what the window grows by; the buttons under it move down, the right-hand
     // one to the right.
     void PlaceControls();
+    // Widens the window where its rows' labels and values, in the language shown, need more
+    // room than the template gives, and puts the splitter where the labels fit.
+    void FitToTexts();
     // The selected row's help in the description pane, wrapped to its width.
     void ShowDescription();
     // The first table entry of options that no copy's name could hold, as a message, with

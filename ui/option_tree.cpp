@@ -1,11 +1,36 @@
 #include "ui/option_tree.h"
 
+#include <wx/propgrid/editors.h>
 #include <wx/propgrid/props.h>
 #include <wx/utils.h>
 
 #include "ui/wx_text.h"
 
 namespace tavelin {
+namespace {
+
+// The value column of a link: drawn, with no control over it (the grid's read-only text box
+// would take the click that opens the link).
+class NoControlEditor : public wxPGEditor {
+  public:
+    wxString GetName() const override { return "TavelinNoControl"; }
+    wxPGWindowList CreateControls(wxPropertyGrid*, wxPGProperty*, const wxPoint&,
+                                  const wxSize&) const override {
+        return wxPGWindowList(nullptr);
+    }
+    void UpdateControl(wxPGProperty*, wxWindow*) const override {}
+    bool OnEvent(wxPropertyGrid*, wxPGProperty*, wxWindow*, wxEvent&) const override {
+        return false;
+    }
+    bool GetValueFromControl(wxVariant&, wxPGProperty*, wxWindow*) const override { return false; }
+};
+
+wxPGEditor* NoControl() {
+    static wxPGEditor* const editor = wxPropertyGrid::RegisterEditorClass(new NoControlEditor);
+    return editor;
+}
+
+}  // namespace
 
 COptionTreeItem::COptionTreeItem() : COptionTreeItem(new wxPropertyCategory()) {}
 
@@ -73,6 +98,7 @@ bool COptionTreeItemHyperLink::CreateHyperlinkItem(long, const wxString& target,
     hover_ = hover;
     GetProperty()->SetValue(target);
     GetProperty()->ChangeFlag(wxPG_PROP_READONLY, true);
+    GetProperty()->SetEditor(NoControl());
     SetHover(false);
     return true;
 }
@@ -86,25 +112,37 @@ COptionTree::~COptionTree() = default;
 
 bool COptionTree::Create(long style, const wxRect& rect, wxWindow* parent, long options, int id) {
     manager_ = new wxPropertyGridManager(parent, id, rect.GetPosition(), rect.GetSize(),
-                                         wxPG_SPLITTER_AUTO_CENTER | (style & wxBORDER_MASK));
+                                         style & wxBORDER_MASK);
     manager_->AddPage();
-    if (options & kShowInfoWindow) {
-        // GTK lays the grid out only once it is shown, first at a size too small for the
-        // description pane (which it then sizes negative, with a warning): the pane comes
-        // once the grid has its size.
-        manager_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-            event.Skip();
-            if (!desc_box_sized_ && event.GetSize().x > 0) {
-                desc_box_sized_ = true;
-                manager_->CallAfter([this] {
-                    manager_->SetWindowStyleFlag(manager_->GetWindowStyleFlag() | wxPG_DESCRIPTION);
-                    manager_->SetDescBoxHeight(kInfoWindowHeight);
-                });
+    manager_->Bind(wxEVT_SIZE, [this, options](wxSizeEvent& event) {
+        event.Skip();
+        if (laid_out_ || event.GetSize().x <= 0) return;
+        laid_out_ = true;
+        manager_->CallAfter([this, options] {
+            // GTK lays the grid out only once it is shown, first at a size too small for the
+            // description pane (which it then sizes negative, with a warning): the pane comes
+            // once the grid has its size.
+            if (options & kShowInfoWindow) {
+                manager_->SetWindowStyleFlag(manager_->GetWindowStyleFlag() | wxPG_DESCRIPTION);
+                manager_->SetDescBoxHeight(kInfoWindowHeight);
             }
+            if (label_width_ > 0) manager_->SetSplitterPosition(label_width_);
+            // The manager makes its controls anew on its first layout and again for the pane,
+            // which leaves the window with no focus: the first key would only bring it back.
+            if (focus_grid_) manager_->GetGrid()->SetFocus();
         });
-    }
+    });
     manager_->GetGrid()->Bind(wxEVT_MOTION, &COptionTree::OnMouseMove, this);
     manager_->GetGrid()->Bind(wxEVT_LEFT_UP, &COptionTree::OnMouseUp, this);
+    manager_->GetGrid()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        auto* link = dynamic_cast<COptionTreeItemHyperLink*>(SelectedItem());
+        const int key = event.GetKeyCode();
+        if (link == nullptr || (key != WXK_RETURN && key != WXK_NUMPAD_ENTER)) {
+            event.Skip();
+            return;
+        }
+        ActivateItem(link);  // and the default button is not pressed
+    });
     return true;
 }
 
@@ -136,6 +174,16 @@ void COptionTree::Expand(COptionTreeItem* item, bool expand) {
     } else {
         manager_->Collapse(item->property_);
     }
+}
+
+void COptionTree::SetLabelWidth(int width) {
+    label_width_ = width;
+    manager_->SetSplitterPosition(width);
+}
+
+void COptionTree::FocusGrid() {
+    focus_grid_ = true;
+    manager_->GetGrid()->SetFocus();
 }
 
 void COptionTree::Select(COptionTreeItem* item) {
@@ -192,7 +240,9 @@ void COptionTree::OnMouseMove(wxMouseEvent& event) {
 
 void COptionTree::OnMouseUp(wxMouseEvent& event) {
     event.Skip();
-    ActivateItem(ItemOf(manager_->GetGrid()->HitTest(event.GetPosition()).GetProperty()));
+    // A click on the label only selects the row, which shows its help.
+    const wxPropertyGridHitTestResult hit = manager_->GetGrid()->HitTest(event.GetPosition());
+    if (hit.GetColumn() == 1) ActivateItem(ItemOf(hit.GetProperty()));
 }
 
 }  // namespace tavelin

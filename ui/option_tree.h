@@ -79,8 +79,9 @@ class COptionTreeItemStatic : public COptionTreeItem {
     bool CreateStaticItem(long options);
 };
 
-// A link: its target as blue text, another colour under the pointer; a click opens it with
-// the desktop's handler and the window stays open.
+// A link: its target as blue text, another colour under the pointer; a click on it (the value,
+// not the label) or Enter on its row opens it with the desktop's handler and the window stays
+// open.
 class COptionTreeItemHyperLink : public COptionTreeItem {
   public:
     COptionTreeItemHyperLink();
@@ -114,6 +115,11 @@ class COptionTree {
     // The row the keyboard is on, shown selected; nothing before one is.
     void Select(COptionTreeItem* item);
     COptionTreeItem* SelectedItem() const;
+    // The labels' column keeps this width, now and after the manager's first layout; the
+    // values' column takes the rest.
+    void SetLabelWidth(int width);
+    // Gives the grid the keyboard, now and after the manager's first layout.
+    void FocusGrid();
     void Refresh();
 
     // Every row in insertion order.
@@ -126,7 +132,7 @@ class COptionTree {
     void OnLinkFailed(std::function<void(const wxString& target, const wxString& why)> told) {
         link_failed_ = std::move(told);
     }
-    // What a click on the row does: opens a link row's target.
+    // What a click on the row's value, or Enter on it, does: opens a link row's target.
     void ActivateItem(COptionTreeItem* item);
 
   private:
@@ -139,7 +145,9 @@ class COptionTree {
     COptionTreeItemHyperLink* hovered_ = nullptr;
     std::function<void(const wxString& target, const wxString& why)> link_failed_;
     int next_name_ = 0;
-    bool desc_box_sized_ = false;
+    bool laid_out_ = false;
+    bool focus_grid_ = false;
+    int label_width_ = 0;
 };
 
 }  // namespace tavelin

@@ -133,7 +133,9 @@ std::vector<LogEntry> PreviewWorker::Lines(const Request& request, const Cancell
         cancelled, selected);
     // What the run's end would say of Unicode tag texts, said where the user looks first.
     if (kept_unicode_korean > 0) {
-        log.LogLine("%s", KeptUnicodeKoreanLine(kept_unicode_korean, UserLanguage()).c_str());
+        log.LogLine(
+            "%s",
+            KeptUnicodeKoreanLine(kept_unicode_korean, UserLanguage(), FrontEnd::kWindow).c_str());
     }
     return std::move(gathered.lines);
 }

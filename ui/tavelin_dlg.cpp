@@ -756,7 +756,7 @@ void CTavelinDlg::OnRunProgress(const RunProgress& progress) {
 void CTavelinDlg::OnRunFinished(const RunSummary& summary) {
     // The summary comes last, where the log keeps its newest line in view; the failures it
     // counts stand above it.
-    std::vector<LogEntry> lines = SummaryLines(summary, UserLanguage());
+    std::vector<LogEntry> lines = SummaryLines(summary, UserLanguage(), FrontEnd::kWindow);
     std::rotate(lines.begin(), lines.begin() + 1, lines.end());
     for (const LogEntry& entry : lines) m_log.LogMarkedLine(entry.kind, "%s", entry.line.c_str());
     PlaceLogAndProgress();

@@ -202,7 +202,7 @@ TEST_F(CliConvertTest, RerunWithARealFailureListsItAndFails) {
          "Failed: " + gone + " — the file is gone (error 2)\n"},
         {{"LC_ALL=", "LC_MESSAGES=", "LANG=ko_KR.UTF-8"},
          "복사 0개, 이미 있음 1개, 실패 1개\n",
-         "실패: " + gone + " — 파일이 없습니다 (error 2)\n"},
+         "실패: " + gone + " — 파일이 없습니다 (오류 2)\n"},
     };
     for (const auto& language : languages) {
         const auto result = RunCli({"convert", "--out", out(), a, gone}, "", language.env);

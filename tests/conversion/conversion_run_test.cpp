@@ -61,7 +61,7 @@ TEST_F(ConversionRunTest, SecondOfThreeAlreadyConvertedIsCountedApartAndTheRunGo
     EXPECT_EQ(summary.copied, 2u);
     EXPECT_EQ(summary.already_there, 1u);
     EXPECT_EQ(summary.failed, 0u);
-    EXPECT_THAT(Lines(SummaryLines(summary, Language::kEnglish)),
+    EXPECT_THAT(Lines(SummaryLines(summary, Language::kEnglish, FrontEnd::kCommandLine)),
                 ElementsAre("2 copied, 1 already there, 0 failed"));
     EXPECT_THAT(done, ElementsAre(std::pair<std::size_t, bool>{0, true},
                                   std::pair<std::size_t, bool>{1, false},
@@ -80,15 +80,36 @@ TEST_F(ConversionRunTest, CopiesThatKeptKoreanInUnicodeTextsAreCounted) {
     };
     const RunSummary summary = RunEntries(entries, options_, captured_.log);
     EXPECT_EQ(summary.kept_unicode_korean, 2u);
-    EXPECT_THAT(Lines(SummaryLines(summary, Language::kEnglish)),
-                ElementsAre("3 copied, 0 failed",
-                            "2 copies keep Korean in UTF-16 or UTF-8 tag texts; the option "
-                            "\"Unicode tags\" (tavelin-cli: --unicode-tags) romanizes them"));
-    EXPECT_THAT(Lines(SummaryLines(summary, Language::kKorean)),
-                ElementsAre("복사 3개, 실패 0개",
-                            "2개 복사본의 UTF-16, UTF-8 태그 글자에 한글이 그대로 있습니다. "
-                            "\"유니코드 태그\" 옵션(tavelin-cli: --unicode-tags)을 켜면 로마자로 "
-                            "바뀝니다."));
+    const struct {
+        Language language;
+        FrontEnd front;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {Language::kEnglish,
+         FrontEnd::kCommandLine,
+         {"3 copied, 0 failed",
+          "2 copies keep Korean in UTF-16 or UTF-8 tag texts; the option \"Unicode tags\" "
+          "(tavelin-cli: --unicode-tags) romanizes them"}},
+        {Language::kKorean,
+         FrontEnd::kCommandLine,
+         {"복사 3개, 실패 0개",
+          "2개 복사본의 UTF-16, UTF-8 태그 글자에 한글이 그대로 있습니다. \"유니코드 태그\" "
+          "옵션(tavelin-cli: --unicode-tags)을 켜면 로마자로 바뀝니다."}},
+        // The window's pane is narrower, and its user has the switch, not the option.
+        {Language::kEnglish,
+         FrontEnd::kWindow,
+         {"3 copied, 0 failed",
+          "2 copies keep Korean in Unicode tag texts: \"Unicode tags\" in Settings romanizes "
+          "them"}},
+        {Language::kKorean,
+         FrontEnd::kWindow,
+         {"복사 3개, 실패 0개",
+          "복사본 2개의 유니코드 태그 글자에 한글이 남아 있습니다. 변환 설정에서 \"유니코드 "
+          "태그\"를 켜면 로마자로 바뀝니다."}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Lines(SummaryLines(summary, c.language, c.front)), c.lines);
+    }
 
     options_.unicode_tags = true;
     options_.OutDir = Utf8ToUtf16((dir_ / "out2").string());

@@ -102,7 +102,8 @@ TEST_F(NamesTest, EntriesThatCannotBeLookedAtAreFailures) {
         log.SetSink(&lines);
         const RunSummary summary = RunEntries({Cp949Path(folder())}, options, log);
         std::ofstream file(log_file);
-        for (const LogEntry& entry : SummaryLines(summary, Language::kEnglish)) {
+        for (const LogEntry& entry :
+             SummaryLines(summary, Language::kEnglish, FrontEnd::kCommandLine)) {
             file << Utf8(entry.line) << '\n';
         }
         return true;

@@ -63,7 +63,8 @@ class TreeConversionTest : public testing::Test {
             const RunSummary summary = RunEntries({Cp949Path(tree())}, options, captured.log);
             std::ofstream file(log_file);
             for (const std::string& line : captured.lines) file << line << '\n';
-            for (const LogEntry& entry : SummaryLines(summary, Language::kEnglish)) {
+            for (const LogEntry& entry :
+                 SummaryLines(summary, Language::kEnglish, FrontEnd::kCommandLine)) {
                 file << Utf8(entry.line) << '\n';
             }
             return true;

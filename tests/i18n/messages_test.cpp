@@ -115,9 +115,9 @@ TEST(MessageCatalog, TheBuiltKoreanCatalogIsFound) {
     EXPECT_STREQ(Tr("Add", Language::kKorean), "추가");
     EXPECT_STREQ(Tr("Add", Language::kEnglish), "Add");
     EXPECT_STREQ(Tr("No such text", Language::kKorean), "No such text");
-    EXPECT_STREQ(TrPlural("(%zu file)", "(%zu files)", 3, Language::kKorean), "(파일 %zu개)");
-    EXPECT_STREQ(TrPlural("(%zu file)", "(%zu files)", 1, Language::kEnglish), "(%zu file)");
-    EXPECT_STREQ(TrPlural("(%zu file)", "(%zu files)", 3, Language::kEnglish), "(%zu files)");
+    EXPECT_STREQ(TrPlural("%zu file", "%zu files", 3, Language::kKorean), "파일 %zu개");
+    EXPECT_STREQ(TrPlural("%zu file", "%zu files", 1, Language::kEnglish), "%zu file");
+    EXPECT_STREQ(TrPlural("%zu file", "%zu files", 3, Language::kEnglish), "%zu files");
 }
 
 }  // namespace

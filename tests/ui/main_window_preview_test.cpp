@@ -27,6 +27,7 @@ namespace tavelin {
 namespace {
 
 using namespace test;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -233,7 +234,7 @@ TEST_F(MainWindowPreviewTest, PaneShowsTheLinesOfTheSelectedEntryWithoutWritingA
 }
 
 // A tag text in UTF-16 stays Korean unless Unicode tags are on: the pane says so before the
-// run, as the run's end would.
+// run, as the run's end does, briefly and by the switch of the window.
 TEST_F(MainWindowPreviewTest, PaneSaysWhenUnicodeTagsWouldKeepTheirKorean) {
     const wxString song =
         Add("봄날.mp3", Id3v2Tag(3, {{"TIT2", Utf16Text(u"봄날")}}) + MpegAudio(2));
@@ -242,7 +243,9 @@ TEST_F(MainWindowPreviewTest, PaneSaysWhenUnicodeTagsWouldKeepTheirKorean) {
     WaitForThePreview();
     const std::vector<std::string> lines = Utf8Lines(*window_->m_listPreview);
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), Utf8(KeptUnicodeKoreanLine(1, UserLanguage())));
+    EXPECT_EQ(lines.back(),
+              "복사본 1개의 유니코드 태그 글자에 한글이 남아 있습니다. 변환 설정에서 "
+              "\"유니코드 태그\"를 켜면 로마자로 바뀝니다.");
 
     window_->m_options.unicode_tags = true;
     window_->m_listFiles->SetSelection(wxNOT_FOUND);
@@ -250,6 +253,12 @@ TEST_F(MainWindowPreviewTest, PaneSaysWhenUnicodeTagsWouldKeepTheirKorean) {
     WaitForThePreview();
     EXPECT_THAT(Utf8Lines(*window_->m_listPreview),
                 ElementsAre("봄날.mp3 --> BomNal.mp3", "mp3 ID3V2 tag TIT2 : 봄날 --> BomNal"));
+
+    // The run's end says the same, in the window's words too: no option of tavelin-cli.
+    window_->m_options.unicode_tags = false;
+    RunToTheEnd();
+    EXPECT_THAT(Log(), Contains(lines.back()));
+    for (const std::string& line : Log()) EXPECT_EQ(line.find("tavelin-cli"), std::string::npos);
 }
 
 TEST_F(MainWindowPreviewTest, FolderButtonAddsFoldersAndDialogsStartWhereTheUserWasLast) {
@@ -307,7 +316,7 @@ TEST_F(MainWindowPreviewTest, RerunCountsExistingCopiesApartAndListsARealFailure
                             "CopyFile() failed with error 17: " + Utf8(SystemErrorText(EEXIST)),
                             "나.txt --> Na.txt",
                             "CopyFile() failed with error 2: " + Utf8(SystemErrorText(ENOENT)),
-                            "실패: " + gone + " — 파일이 없습니다 (error 2)",
+                            "실패: " + gone + " — 파일이 없습니다 (오류 2)",
                             "복사 0개, 이미 있음 1개, 실패 1개"));
     const CLogList& log = *window_->m_listLog;
     EXPECT_EQ(log.GetKind(1), LineKind::kAlreadyThere);
@@ -490,7 +499,14 @@ TEST(MainWindowLanguage, StopQuestionSpeaksTheLocalesLanguage) {
     const std::string saved_locale = std::setlocale(LC_ALL, nullptr);
     if (std::setlocale(LC_ALL, "ko_KR.UTF-8") == nullptr) GTEST_SKIP() << "no ko_KR.UTF-8 locale";
     std::setlocale(LC_ALL, saved_locale.c_str());
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) unsetenv(name);
+    // The language comes from the environment: the tests after this one keep theirs.
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_environment;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE", "LANG"}) {
+        const char* value = std::getenv(name);
+        saved_environment.emplace_back(
+            name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(name);
+    }
     setenv("LANG", "ko_KR.UTF-8", 1);
     {
         wxLocale locale;
@@ -523,7 +539,13 @@ TEST(MainWindowLanguage, StopQuestionSpeaksTheLocalesLanguage) {
         }
         EXPECT_NE(labels[0].find("예"), std::string::npos) << labels[0];
     }
-    unsetenv("LANG");
+    for (const auto& [name, value] : saved_environment) {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
     std::setlocale(LC_ALL, saved_locale.c_str());
 }
 
