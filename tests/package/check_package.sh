@@ -39,7 +39,8 @@ LC_ALL=ko_KR.UTF-8 "$root/usr/bin/tavelin-cli" --help | head -1 | grep -q '^사�
 echo "tavelin-cli: converts, speaks Korean under a Korean locale"
 
 # The window: open the options window (two controls before the focused exit button, in the
-# layout's order, 정리 between them), confirm it with Return, close the window with Escape.
+# layout's order, 정리 between them), confirm it with Return, close the window with 종료 (two
+# controls after 변환 설정, which has the focus back; Escape never closes it).
 display=:$((90 + RANDOM % 9))
 Xvfb "$display" -screen 0 1280x900x24 >/dev/null 2>&1 &
 xvfb=$!
@@ -57,12 +58,13 @@ confirm_options() {
     xdotool key Return
     sleep 1
     xdotool windowfocus --sync "$window"
-    xdotool key Escape
+    xdotool key Tab Tab space
     timeout 30 tail --pid="$app" -f /dev/null || fail "the window did not close"
 }
 options="$HOME/.config/tavelin/options.xml"
 confirm_options
 [ -f "$options" ] || fail "the window saved no $options"
+[ -f "${options%/*}/session.txt" ] || fail "the window kept no session beside $options"
 # What the next start must find: switches and a folder no default gives.
 sed -i 's/syllable_strip="0"/syllable_strip="1"/; s|<OutDir>[^<]*</OutDir>|<OutDir>/srv/marker</OutDir>|' "$options"
 confirm_options
