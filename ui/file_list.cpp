@@ -1,5 +1,7 @@
 #include "ui/file_list.h"
 
+#include <wx/control.h>
+#include <wx/dcclient.h>
 #include <wx/tooltip.h>
 
 #include <algorithm>
@@ -15,6 +17,8 @@ namespace {
 constexpr int kColumnShares[CFileList::kColumns] = {46, 32, 22};
 const char* const kColumnTitles[CFileList::kColumns] = {
     wxTRANSLATE("File"), wxTRANSLATE("Name of the copy"), wxTRANSLATE("State")};
+// What the list leaves around a column's text, in pixels.
+constexpr int kTextMargin = 12;
 // A folder's files stand under it, indented.
 constexpr const char* kFileIndent = "      ";
 
@@ -372,17 +376,28 @@ wxString CFileList::OnGetItemText(long item, long column) const {
                 // The file's path under its listed folder.
                 wxString path = entry.files[*row.file].source;
                 if (path.StartsWith(entry.source, &path)) path = path.AfterFirst(path[0]);
-                return kFileIndent + path;
+                return Fitted(path, column, kFileIndent);
             }
-            if (!shown.opens) return entry.source;
-            return wxString::FromUTF8(entry.open ? "\u25BE " : "\u25B8 ") + entry.source;
+            if (!shown.opens) return Fitted(entry.source, column);
+            return Fitted(entry.source, column, entry.open ? "\u25BE " : "\u25B8 ");
         case kNameColumn:
-            return shown.name;
+            return Fitted(shown.name, column);
         case kStateColumn:
             return shown.state;
         default:
             return wxString();
     }
+}
+
+// A path too long for its column loses its middle, not its end: the file's name stays in view.
+wxString CFileList::Fitted(const wxString& text, long column, const char* before) const {
+    const wxString lead = wxString::FromUTF8(before);
+    wxClientDC dc(items_area_);
+    dc.SetFont(GetFont());
+    const int room =
+        GetColumnWidth(static_cast<int>(column)) - kTextMargin - dc.GetTextExtent(lead).x;
+    if (room <= 0 || dc.GetTextExtent(text).x <= room) return lead + text;
+    return lead + wxControl::Ellipsize(text, dc, wxELLIPSIZE_MIDDLE, room);
 }
 
 wxColour CFileList::TextColourOf(long row) const {

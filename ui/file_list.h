@@ -131,6 +131,8 @@ class CFileList : public wxListCtrl {
     void ShowHintWhenEmpty();
     void FitColumns(int old_width);
     void ShowTipAt(const wxPoint& position);
+    // text as a column shows it, after before (UTF-8).
+    wxString Fitted(const wxString& text, long column, const char* before = "") const;
 
     std::vector<Entry> entries_;
     std::size_t next_id_ = 0;

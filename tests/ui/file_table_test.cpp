@@ -298,6 +298,19 @@ TEST_F(FileTableTest, ARowsTooltipHasTheWholePaths) {
                   "\n새로 복사");
 }
 
+// A path too long for its column loses its middle: the file's name stays in view.
+TEST_F(FileTableTest, ALongPathKeepsItsFileNameInView) {
+    std::filesystem::create_directories(sources_.folder() / "아주 긴 폴더 이름" /
+                                        "또 하나의 긴 폴더");
+    const wxString deep = Add("아주 긴 폴더 이름/또 하나의 긴 폴더/봄날.txt", "a");
+    Drop({deep});
+    window_->m_listFiles->SetColumnWidth(CFileList::kSourceColumn, 160);
+    const std::string shown = Column(CFileList::kSourceColumn).front();
+    EXPECT_TRUE(shown.ends_with("봄날.txt")) << shown;
+    EXPECT_THAT(shown, HasSubstr("..."));
+    EXPECT_LT(shown.size(), deep.utf8_string().size());
+}
+
 // The same file listed twice is said to be copied once, in the log and in its row.
 TEST_F(FileTableTest, AFileListedTwiceIsSaidToBeCopiedOnce) {
     const wxString spring = Add("봄날.txt", "a");
