@@ -383,7 +383,7 @@ std::optional<FileOutcome> PreviewStep(const RunStep& step, FileConverter& conve
 
 void PreviewRun(const std::vector<std::string>& entries, const COptions& options,
                 ConversionLog& log, const StepPreviewed& previewed, const Cancelled& cancelled,
-                std::optional<std::size_t> only) {
+                std::optional<std::size_t> only, const std::string* only_file) {
     const std::string out_dir = OutputFolder(options);
     FileConverter converter(SettingsOf(options), log);
     RecordKeeping keeping(entries);
@@ -392,6 +392,7 @@ void PreviewRun(const std::vector<std::string>& entries, const COptions& options
         keeping.Open(*folder, converter, log);
     }
     const auto preview = [&](const RunStep& step, const std::string* content) {
+        if (only_file != nullptr && step.source != *only_file) return;
         const CopyOrigin origin = keeping.OriginOf(step);
         const std::optional<FileOutcome> outcome =
             PreviewStep(step, converter, log, &origin, content);
@@ -411,7 +412,7 @@ void PreviewRun(const std::vector<std::string>& entries, const COptions& options
         cancelled);
     if (!(cancelled && cancelled())) playlists.ConvertAll(entries, options, log, preview);
     CopyRecord* record = keeping.record();
-    if (record == nullptr || (cancelled && cancelled())) return;
+    if (record == nullptr || only_file != nullptr || (cancelled && cancelled())) return;
     std::vector<CopyEntry> unmatched = UnmatchedCopies(*record, keeping.Seen());
     if (only) {
         std::erase_if(unmatched, [&](const CopyEntry& entry) {

@@ -80,10 +80,11 @@ using StepPreviewed = std::function<void(const RunStep& step, const FileOutcome*
 // Logs every line a run would log and writes nothing; then the copies a run would find no
 // longer matching a source. only: the steps of that listed entry alone are previewed (the
 // others planned all the same, as they may take its copies' names), and of the copies, those
-// it was listed for.
+// it was listed for. only_file: of that entry, the file with this source alone, and no copies.
 void PreviewRun(const std::vector<std::string>& entries, const COptions& options,
                 ConversionLog& log, const StepPreviewed& previewed, const Cancelled& cancelled = {},
-                std::optional<std::size_t> only = std::nullopt);
+                std::optional<std::size_t> only = std::nullopt,
+                const std::string* only_file = nullptr);
 
 // Logs every line carrying out the step would log, and writes nothing (no folder, no copy).
 // The file's outcome (see StepPreviewed); nothing for another step.

@@ -30,16 +30,17 @@ void PreviewWorker::Ask(Kind kind, Request request) {
 }
 
 void PreviewWorker::PlanTargets(std::vector<std::string> entries, const COptions& options) {
-    Ask(kTargets, {std::move(entries), options, {}});
+    Ask(kTargets, {std::move(entries), options, {}, {}});
 }
 
-void PreviewWorker::PreviewLines(std::vector<std::string> entries, const COptions& options) {
-    Ask(kLines, {std::move(entries), options, {}});
+void PreviewWorker::PreviewLines(std::vector<std::string> entries, const COptions& options,
+                                 std::string file) {
+    Ask(kLines, {std::move(entries), options, {}, std::move(file)});
 }
 
 void PreviewWorker::PlanFiles(std::vector<std::string> entries, std::vector<std::size_t> open,
                               const COptions& options) {
-    Ask(kFiles, {std::move(entries), options, std::move(open)});
+    Ask(kFiles, {std::move(entries), options, std::move(open), {}});
 }
 
 void PreviewWorker::Cancel() {
@@ -130,7 +131,7 @@ std::vector<LogEntry> PreviewWorker::Lines(const Request& request, const Cancell
         [&](const RunStep&, const FileOutcome* outcome) {
             kept_unicode_korean += outcome != nullptr && outcome->kept_unicode_korean ? 1 : 0;
         },
-        cancelled, selected);
+        cancelled, selected, request.file.empty() ? nullptr : &request.file);
     // What the run's end would say of Unicode tag texts, said where the user looks first.
     if (kept_unicode_korean > 0) {
         log.LogLine(

@@ -41,7 +41,9 @@ class PreviewWorker {
     // A request replaces one of its kind not yet answered; only the latest is reported.
     void PlanTargets(std::vector<std::string> entries, const COptions& options);
     // The lines of the last of entries; those before it are the list's entries before it.
-    void PreviewLines(std::vector<std::string> entries, const COptions& options);
+    // file: of a listed folder, the lines of that file of its tree alone (CP949).
+    void PreviewLines(std::vector<std::string> entries, const COptions& options,
+                      std::string file = {});
     // The files of the trees of the folders at `open` among the entries.
     void PlanFiles(std::vector<std::string> entries, std::vector<std::size_t> open,
                    const COptions& options);
@@ -58,6 +60,7 @@ class PreviewWorker {
         std::vector<std::string> entries;  // CP949
         COptions options;
         std::vector<std::size_t> open;  // of the files' request
+        std::string file;               // of the lines' request: one file of the last entry's
     };
     // The kinds of request, in the order they are taken up: the pane shows what the user
     // looks at.

@@ -642,7 +642,11 @@ void CTavelinDlg::RefreshPreviewLines() {
     if (selected == wxNOT_FOUND) return;
     std::vector<std::string> entries = ListedEntries();
     entries.resize(static_cast<std::size_t>(selected) + 1);
-    m_preview.PreviewLines(std::move(entries), m_options);
+    // A file of an opened folder shows its own lines.
+    const std::optional<CFileList::Row> row = m_listFiles->SelectedRow();
+    std::string file;
+    if (row && row->file) file = WxToCp949(m_listFiles->SourceOf(*row));
+    m_preview.PreviewLines(std::move(entries), m_options, std::move(file));
 }
 
 void CTavelinDlg::OnPreviewTargets(const std::vector<EntryPreview>& targets) {

@@ -205,6 +205,11 @@ TEST_F(FileTableTest, AFolderOpensInPlaceToShowItsFiles) {
     window_->m_listFiles->SelectNone();
     ClickRow(2);
     EXPECT_EQ(window_->m_listFiles->GetSelection(), 1);
+    WaitForThePreview();
+    // The pane shows that file's lines alone.
+    const std::vector<wxString> pane = window_->m_listPreview->GetStrings();
+    ASSERT_EQ(pane.size(), 1u);
+    EXPECT_EQ(pane[0].utf8_string(), "둘.txt --> Dul.txt");
     Key(WXK_DELETE);
     EXPECT_EQ(Listed().size(), 2u);
 
