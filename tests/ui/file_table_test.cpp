@@ -216,6 +216,11 @@ TEST_F(FileTableTest, AFolderOpensInPlaceToShowItsFiles) {
     window_->m_listFiles->SetSelection(1);
     Key(WXK_LEFT);
     EXPECT_EQ(window_->m_listFiles->RowCount(), 2);
+    // Enter opens it too, and presses no default button: the window stays.
+    Key(WXK_RETURN);
+    WaitForThePreview();
+    EXPECT_EQ(window_->m_listFiles->RowCount(), 4);
+    EXPECT_TRUE(window_->IsShown());
 }
 
 // The list's menu: what it offers depends on the selection; a right click brings it up; it
@@ -251,6 +256,8 @@ TEST_F(FileTableTest, TheListsMenuActsOnTheSelection) {
     wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
     Settle();
     EXPECT_EQ(shown, 2);
+    Key(WXK_F10, wxMOD_SHIFT);
+    EXPECT_EQ(shown, 3);
     EXPECT_TRUE(items[0].second && items[3].second && items[4].second && items[5].second);
 
     window_->m_listFiles->SelectAll();

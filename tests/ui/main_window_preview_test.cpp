@@ -462,6 +462,16 @@ TEST_F(MainWindowInEnglishTest, SpeaksEnglish) {
     EXPECT_THAT(Utf8Lines(*window_->m_listLog), ElementsAre("봄날.txt --> BomNal.txt",
                                                             "1 copied, 0 failed"));
     EXPECT_THAT(Targets(), ElementsAre("BomNal.txt  (already there)"));
+    std::vector<std::string> columns;
+    for (int column = 0; column < window_->m_listFiles->GetColumnCount(); ++column) {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        window_->m_listFiles->GetColumn(column, item);
+        columns.push_back(item.GetText().utf8_string());
+    }
+    EXPECT_THAT(columns, ElementsAre("File", "Name of the copy", "State"));
+    window_->OnDropFiles(wxArrayString(1, Add("가을.txt", "b")));
+    EXPECT_EQ(Targets().back(), "GaEul.txt  (new)");
 
     std::vector<std::string> rows;
     wxString ok;
