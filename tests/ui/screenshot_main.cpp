@@ -90,9 +90,18 @@ class ScreenshotApp : public wxApp {
         dialog.m_editOutDir->ChangeValue(tavelin::Utf16ToWx(dialog.m_options.OutDir));
         if (run) dialog.OnStartConversion();
         dialog.m_listFiles->SetSelection(1);
+        // The folder opened in place, once the list knows it for one.
+        if (!run) {
+            open_.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
+                dialog.OnOpenEntry(3, true);
+                dialog.m_listFiles->SetSelection(1);
+            });
+            open_.StartOnce(kShowMilliseconds / 4);
+        }
     }
 
     wxTimer timer_;
+    wxTimer open_;
 };
 
 wxIMPLEMENT_APP(ScreenshotApp);
