@@ -1,3 +1,6 @@
+// The C library's own pread, the one the program's modules call, whatever the window
+// toolkit's flags ask off_t to be in this file (the two are one on 64-bit systems).
+#undef _FILE_OFFSET_BITS
 #include "tests/support/failing_reads.h"
 
 #include <sys/syscall.h>

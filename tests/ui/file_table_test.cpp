@@ -11,6 +11,8 @@
 #include <chrono>
 
 #include "settings/session.h"
+#include "tests/support/failing_reads.h"
+#include "tests/support/mp3_builder.h"
 #include "tests/support/test_text.h"
 #include "tests/ui/main_window_fixture.h"
 #include "ui/colours.h"
@@ -20,6 +22,7 @@ namespace tavelin {
 namespace {
 
 using namespace test;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -415,23 +418,34 @@ TEST_F(FileTableTest, TheStopQuestionClosesItselfWhenItsRunEnds) {
 }
 
 // A file the last run failed on says so in its row, with the failure in its tooltip, until a
-// run copies it.
+// run copies it: the device fails the run's read of it, which no preview could foresee.
 TEST_F(FileTableTest, AFileTheLastRunFailedOnIsMarked) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
-    Drop({Add("봄날.txt", "a")});
-    std::filesystem::create_directories(dir_ / "out");
-    std::filesystem::permissions(
-        dir_ / "out", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    Drop({Add("봄날.mp3", Id3v2Tag(3, {{"TIT2", Latin1Text("x")}}) + MpegAudio(400))});
+    EXPECT_EQ(Shown(0), "BomNal.mp3  (새로 복사)");
+    FailingReads::Count();
     RunToTheEnd();
+    const int reads = FailingReads::counted();
+    // Not every read's failure fails the copy (a look ahead may be read again): each in turn
+    // until one does.
+    bool failed = false;
+    for (int read = 1; read <= reads && !failed; ++read) {
+        std::filesystem::remove_all(dir_ / "out");
+        window_->m_listLog->Clear();
+        FailingReads::FailAt(read);
+        RunToTheEnd();
+        FailingReads::Count();
+        failed = !std::filesystem::exists(dir_ / "out" / "BomNal.mp3");
+    }
     WaitForThePreview();
-    std::filesystem::permissions(dir_ / "out", std::filesystem::perms::owner_all);
-    EXPECT_EQ(Shown(0), "BomNal.txt  (지난 변환에서 실패)");
+    ASSERT_TRUE(failed);
+    ASSERT_THAT(Log(), Contains(HasSubstr("실패: ")));
+    EXPECT_EQ(Shown(0), "BomNal.mp3  (지난 변환에서 실패)");
     EXPECT_EQ(window_->m_listFiles->GetMark(0), CFileList::Mark::kFails);
     const CFileList::Shown& shown = window_->m_listFiles->ShownOf({0, std::nullopt});
     EXPECT_THAT(shown.tip.utf8_string(), HasSubstr("실패: "));
     RunToTheEnd();
     WaitForThePreview();
-    EXPECT_EQ(Shown(0), "BomNal.txt  (이미 있음)");
+    EXPECT_EQ(Shown(0), "BomNal.mp3  (이미 있음)");
 }
 
 // A failure befalls the entry it names, and a listed folder for each file of its tree, however
