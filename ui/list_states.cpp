@@ -108,7 +108,7 @@ CFileList::Shown ShownOf(const wxString& source, const EntryPreview& target,
     } else {
         shown.state = _("new");
     }
-    shown.tip = source + "\n\u2192 " + Cp949ToWx(folder) + kPathSeparator +
+    shown.tip = source + wxString::FromUTF8("\n\u2192 ") + Cp949ToWx(folder) + kPathSeparator +
                 Cp949ToWx(target.target_name) + "\n" + shown.state;
     for (const Failure* failure : failed) {
         shown.tip += "\n" + Cp949TextToWx(FailureLine(*failure, UserLanguage()));

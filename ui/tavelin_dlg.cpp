@@ -26,12 +26,6 @@
 #include "os/program_folders.h"
 #include "os/system_error.h"
 #include "res/tavelin.xpm"
-#ifdef __WXGTK__
-#include <gtk/gtk.h>
-#endif
-#ifdef __WXMSW__
-#include <wx/msw/wrapwin.h>
-#endif
 #include "res/templates.h"
 #include "romanize/jamo_tables.h"
 #include "settings/session.h"
@@ -41,6 +35,7 @@
 #include "text/utf8.h"
 #include "ui/dialog_builder.h"
 #include "ui/list_states.h"
+#include "ui/native_question.h"
 #include "ui/option_dlg.h"
 #include "ui/progress_text.h"
 #include "ui/wx_text.h"
@@ -811,11 +806,7 @@ bool CTavelinDlg::AskWhetherToStop(wxWindow* owner) {
 void CTavelinDlg::DismissStopQuestion() {
     if (m_stopQuestion == nullptr) return;
     m_stopQuestionDismissed = true;
-#if defined(__WXGTK__)
-    gtk_dialog_response(GTK_DIALOG(m_stopQuestion->GetHandle()), GTK_RESPONSE_NO);
-#elif defined(__WXMSW__)
-    ::EndDialog(m_stopQuestion->GetHWND(), IDNO);
-#endif
+    AnswerNo(*m_stopQuestion);
 }
 
 void CTavelinDlg::KeepRestoredPlace() {

@@ -4,6 +4,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_text.h"
+#include "text/paths.h"
 #include "text/utf8.h"
 
 namespace tavelin {
@@ -73,7 +74,7 @@ TEST(Session, LinesItCannotReadArePassedOver) {
 
 TEST(Session, LivesBesideTheOptionsFile) {
     EXPECT_EQ(SessionFilePath("/home/u/.config/tavelin/options.xml"),
-              "/home/u/.config/tavelin/session.txt");
+              std::string("/home/u/.config/tavelin") + kPathSeparator + "session.txt");
 }
 
 }  // namespace
