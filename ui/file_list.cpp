@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ui/colours.h"
+#include "ui/wx_text.h"
 
 namespace tavelin {
 namespace {

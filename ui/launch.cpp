@@ -8,6 +8,7 @@
 #include <wx/window.h>
 
 #include <utility>
+#include "ui/wx_text.h"
 
 namespace tavelin {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include "ui/wx_text.h"
 
 namespace tavelin {
 namespace {

@@ -20,6 +20,10 @@ wxString Translated(const char* english) {
     return *english == '\0' ? wxString() : wxGetTranslation(wxString::FromUTF8(english));
 }
 
+wxString TranslatedPlural(const char* singular, const char* plural, unsigned n) {
+    return wxGetTranslation(wxString::FromUTF8(singular), wxString::FromUTF8(plural), n);
+}
+
 wxString Utf16ToWx(std::u16string_view text) { return wxString::FromUTF8(Utf16ToUtf8(text)); }
 
 std::u16string WxToUtf16(const wxString& text) {
