@@ -17,6 +17,7 @@
 #include "os/files.h"
 #include "os/folder_entries.h"
 #include "text/cp949.h"
+#include "text/paths.h"
 #include "text/utf8.h"
 
 namespace tavelin {
@@ -323,7 +324,12 @@ RunSummary RunConversion(const std::vector<std::string>& entries, const COptions
     const std::string out_dir = OutputFolder(options);
     RunSummary summary;
     FileConverter converter(SettingsOf(options), log);
-    if (const Status held = converter.HoldFolder(out_dir); !held) {
+    // On Windows a folder named as a device, or ending in a dot, is made through the long form
+    // of its path, and then no other program can open or delete it.
+    if (kPathSeparator == '\\' && WindowsReservedPart(out_dir)) {
+        Failed("CreateDirectory()",
+               {out_dir, {kErrorReservedFolderName, Error::Stage::kCopy, {}, 0}}, log, summary);
+    } else if (const Status held = converter.HoldFolder(out_dir); !held) {
         Failed("CreateDirectory()", {out_dir, held.error()}, log, summary);
     }
     RecordKeeping keeping(entries);

@@ -60,6 +60,22 @@ std::string WindowsSafeName(const std::string& name) {
     return safe;
 }
 
+std::optional<std::string> WindowsReservedPart(std::string_view path) {
+    // A drive ("C:") or a share's server and name ("\\\\server\\share") is no folder's name.
+    std::vector<std::string_view> names = PathNames(path);
+    if (!names.empty() && names.front().ends_with(':')) names.erase(names.begin());
+    if (path.starts_with("\\\\") || path.starts_with("//")) {
+        names.erase(names.begin(), names.begin() + std::min<std::size_t>(2, names.size()));
+    }
+    for (const std::string_view name : names) {
+        if (name == "." || name == "..") continue;
+        if (name.ends_with('.') || name.ends_with(' ') || IsWindowsDeviceName(name)) {
+            return std::string(name);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<char16_t> UnusableInNames(std::u16string_view entry, bool windows_names) {
     for (const char16_t c : entry) {
         const bool ascii = c < 0x80;

@@ -102,4 +102,9 @@ std::optional<UnusableEntry> FirstUnusableEntry(const InitialTable& initials,
 // after its first part, or its copy would go to the device.
 std::string WindowsSafeName(const std::string& name);
 
+// The first name of a folder's path (CP949) that Windows keeps for a device (CON, NUL.txt)
+// or that ends in a dot or a space, as Explorer can neither open nor delete such a folder;
+// nothing where each is usable. "." and ".." and a drive's or share's root are no names.
+std::optional<std::string> WindowsReservedPart(std::string_view path);
+
 }  // namespace tavelin

@@ -27,6 +27,9 @@ inline constexpr int kErrorCopyDiffers = -8;  // a finished copy read back is no
 inline constexpr int kErrorCopyChangedSince = -9;
 // An output folder's record of copies that this version does not read (another version's).
 inline constexpr int kErrorUnknownRecord = -10;
+// An output folder whose name Windows keeps for a device, or that ends in a dot or a space:
+// Explorer could neither open nor delete it.
+inline constexpr int kErrorReservedFolderName = -11;
 
 // Whether an error is one of the above rather than the system's.
 constexpr bool IsOwnError(int error) { return error < 0; }

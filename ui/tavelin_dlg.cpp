@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "conversion/conversion_run.h"
+#include "conversion/target_names.h"
 #include "formats/tag_format.h"
 #include "os/files.h"
 #include "os/folder_entries.h"
@@ -529,7 +530,15 @@ void CTavelinDlg::SetOutDir(const wxString& folder) {
     SaveOptions();
     RefreshPreview();
     const std::string path = OutputFolder(m_options);
-    if (!PathExists(path)) {
+    if (const std::optional<std::string> reserved =
+            kPathSeparator == '\\' ? WindowsReservedPart(path) : std::nullopt) {
+        m_log.LogMarkedLine(
+            LineKind::kFailure, "%s",
+            WxToCp949(wxString::Format(_("Windows keeps the name %s for a device, or it ends in a "
+                                         "dot or a space: a run makes no output folder %s."),
+                                       Cp949ToWx(*reserved), Cp949ToWx(path)))
+                .c_str());
+    } else if (!PathExists(path)) {
         LogLine("%s", WxToCp949(wxString::Format(_("The output folder %s does not exist yet: "
                                                    "the run makes it at its start."),
                                                  Cp949ToWx(path)))

@@ -2,14 +2,18 @@
 // name, each later one gets " (2)", " (3)", ... before its extension, with a line saying who
 // took the name. A rerun over the same entries finds every copy already there; the same source
 // listed twice is copied once.
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "conversion/target_names.h"
 #include "settings/options.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/fat_mount.h"
 #include "tests/support/source_files.h"
 #include "tests/support/test_text.h"
+#include "text/paths.h"
 
 namespace tavelin {
 namespace {
@@ -175,6 +179,33 @@ TEST(CopyNames, OnFatNamesThatDifferInCaseOrTrailingDotsAreOne) {
         EXPECT_EQ(ReadFile(fat.path() / name), content) << name;
     const CliResult rerun = Convert(fat.path(), listed);
     EXPECT_THAT(rerun.out, HasSubstr("0 copied, 4 already there, 0 failed"));
+}
+
+// An output folder Explorer could neither open nor delete: a name Windows keeps for a device,
+// whatever its case and extension, or one ending in a dot or a space, anywhere in the path;
+// a drive, a share, "." and ".." are no such names.
+TEST(WindowsReservedPart, NamesWindowsKeepsAnywhereInThePath) {
+    const struct {
+        const char* path;
+        std::optional<std::string> part;
+    } cases[] = {
+        {"C:\\music\\con", "con"},
+        {"C:\\music\\Con.txt\\out", "Con.txt"},
+        {"C:\\x\\LPT9", "LPT9"},
+        {"D:\\out.", "out."},
+        {"D:\\out \\music", "out "},
+        {"C:\\music\\console", std::nullopt},
+        {"C:\\music\\COM10", std::nullopt},
+        {"C:\\music\\.\\..\\out", std::nullopt},
+        {"\\\\server\\share\\stick", std::nullopt},
+        {"C:\\", std::nullopt},
+        {"/media/stick/TAVELIN.FILES", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::string path = c.path;
+        std::ranges::replace(path, '\\', kPathSeparator);  // the test runs on either system
+        EXPECT_EQ(WindowsReservedPart(path), c.part) << path;
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Windows only: how the program's paths reach the Win32 API, and what it finds there.
 #include "os/windows/windows_api.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -177,6 +179,28 @@ TEST(Reruns, AChangedCopyIsMadeAgainAndAGoneOneTidied) {
     // The hidden record is written anew by the next run all the same.
     EXPECT_EQ(RunConversion(entries, options, captured.log).already_there, 1u);
     EXPECT_EQ(RunConversion(entries, options, captured.log).failed, 0u);
+}
+
+// An output folder named as a device, or ending in a dot, is never made: Explorer could
+// neither open nor delete it. Each file fails with the reason.
+TEST(WindowsNames, AnOutputFolderWindowsKeepsForItselfIsNotMade) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    test::WriteFile(dir / "a.txt", "a");
+    for (const char* name : {"con", "NUL.txt", "out."}) {
+        SCOPED_TRACE(name);
+        COptions options;
+        options.OutDir = Cp949ToUtf16(test::Cp949Path(dir.path()) + "\\" + name);
+        test::CapturedLog captured;
+        const RunSummary summary =
+            RunConversion({test::Cp949Path(dir / "a.txt")}, options, captured.log);
+        EXPECT_EQ(summary.copied, 0u);
+        EXPECT_GE(summary.failed, 1u);
+        EXPECT_THAT(captured.lines, testing::Contains(testing::HasSubstr("CreateDirectory()")));
+        const std::wstring made = WideName(test::Cp949Path(dir.path())) + L"\\" +
+                                  std::wstring(name, name + std::strlen(name));
+        EXPECT_EQ(GetFileAttributesW(made.c_str()), INVALID_FILE_ATTRIBUTES);
+    }
 }
 
 // Windows drops a name's trailing dots and spaces and compares names without their case:
