@@ -1,6 +1,7 @@
 #include "ui/option_dlg.h"
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/msgdlg.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/settings.h>
@@ -58,6 +59,7 @@ const wxColour kLinkVisitedColour(255, 0, 255);
 
 constexpr int kDescriptionMargins = 24;  // pixels at 96 DPI
 constexpr int kCellPadding = 8;          // around a cell's text, pixels at 96 DPI
+constexpr int kLeastGridHeight = 160;    // pixels at 96 DPI, where a small screen shortens it
 constexpr int kButtonGap = 4;            // between the buttons, dialog units as the template
 
 // text with line ends where it would pass width in window's font: at spaces, or within a
@@ -370,6 +372,7 @@ bool COptionDlg::OnInitDialog() {
     }
     tree.Refresh();
     FitToTexts();
+    FitToScreen();
     PlaceControls();  // at the size kept from the last time
 
     // The keyboard starts in the grid, on the first switch: arrows move, Space toggles a
@@ -448,6 +451,28 @@ void COptionDlg::FitToTexts() {
     }
     SetMinClientSize(m_sizeInitial);
     if (GetClientSize().x < m_sizeInitial.x) SetClientSize(m_sizeInitial.x, GetClientSize().y);
+}
+
+// A small screen, or a large scaling (the template at 150% is some 900 pixels high), takes the
+// height off the grid, which scrolls: OK and Cancel stay on the screen.
+void COptionDlg::FitToScreen() {
+    const int display = wxDisplay::GetFromWindow(GetParent() != nullptr ? GetParent() : this);
+    const wxRect area =
+        wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const int least_grid = FromDIP(kLeastGridHeight);
+    const int over = GetSize().y - area.height;
+    const int shorter = std::min(over, m_gridRect.height - least_grid);
+    if (shorter <= 0) return;
+    m_gridRect.height -= shorter;
+    m_sizeInitial.y -= shorter;
+    for (auto& [window, initial] : m_rectsInitial) {
+        if (initial.y >= m_gridRect.GetBottom()) initial.y -= shorter;
+    }
+    SetMinClientSize(m_sizeInitial);
+    KeptSize() = wxDefaultSize;  // a size kept from a larger screen would not fit either
+    SetClientSize(m_sizeInitial);
+    const int top = std::clamp(GetPosition().y, area.y, area.GetBottom() + 1 - GetSize().y);
+    Move(GetPosition().x, top);
 }
 
 void COptionDlg::ShowDescription() {

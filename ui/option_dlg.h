@@ -61,6 +61,7 @@ class COptionDlg : public wxDialog {
     // Widens the window where its rows' labels and values, in the language shown, need more
     // room than the template gives, and puts the splitter where the labels fit.
     void FitToTexts();
+    void FitToScreen();
     // The selected row's help in the description pane, wrapped to its width.
     void ShowDescription();
     // The first table entry of options that no copy's name could hold, as a message, with

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -938,6 +939,31 @@ TEST(OptionDlg, LinkRowsOpenFromTheirValueOnly) {
             EXPECT_EQ(shown, help);
         }
     }
+}
+
+// The window fits the screen it opens on, OK and Cancel on it: on a small screen (the test
+// command runs this under a 1024x600 one too, as a 768-pixel screen at 125% is) the grid gives
+// up the height and scrolls.
+TEST(OptionDlg, FitsTheScreenItOpensOn) {
+    wxRect area;
+    wxRect window;
+    std::vector<wxRect> buttons;
+    int grid_height = 0;
+    RunWindow(
+        COptions(),
+        [&](COptionDlg& d) {
+            Settle();
+            area = wxDisplay(0u).GetClientArea();
+            window = d.GetScreenRect();
+            for (const int id : {wxID_OK, wxID_CANCEL}) {
+                buttons.push_back(d.FindWindow(id)->GetScreenRect());
+            }
+            grid_height = d.m_tree.GetManager()->GetGrid()->GetClientSize().y;
+        },
+        wxID_CANCEL);
+    EXPECT_TRUE(area.Contains(window)) << area.height << " " << window.height;
+    for (const wxRect& button : buttons) EXPECT_TRUE(area.Contains(button));
+    EXPECT_GE(grid_height, 100);
 }
 
 }  // namespace
