@@ -380,7 +380,8 @@ wxString CFileList::OnGetItemText(long item, long column) const {
                 return Fitted(path, column, kFileIndent);
             }
             if (!shown.opens) return Fitted(entry.source, column);
-            return Fitted(entry.source, column, entry.open ? "\u25BE " : "\u25B8 ");
+            // Triangles every Korean font has (KS X 1001's), on Windows too.
+            return Fitted(entry.source, column, entry.open ? "\u25BC " : "\u25B6 ");
         case kNameColumn:
             return Fitted(shown.name, column);
         case kStateColumn:

@@ -947,6 +947,9 @@ void CTavelinDlg::PlaceLogAndProgress() {
     m_listLog->SetSize(log);
     // The newest line stays in view as the log gives room to the progress and takes it back.
     if (m_listLog->GetCount() > 0) m_listLog->EnsureVisible(m_listLog->GetItemCount() - 1);
+    // Drawn anew whole: Windows' list, grown and scrolled at once, left the old last line
+    // drawn over the room it gained.
+    m_listLog->Refresh();
 }
 
 }  // namespace tavelin

@@ -197,7 +197,7 @@ TEST_F(FileTableTest, AFolderOpensInPlaceToShowItsFiles) {
     EXPECT_THAT(
         Column(CFileList::kSourceColumn),
         ElementsAre(window_->m_listFiles->GetString(0).utf8_string(),
-                    "\u25BE " + folder.utf8_string(), "      옛 노래/둘.txt", "      하나.txt"));
+                    "\u25BC " + folder.utf8_string(), "      옛 노래/둘.txt", "      하나.txt"));
     EXPECT_THAT(Column(CFileList::kNameColumn),
                 ElementsAre("BomNal.txt", "GaYo/", "GaYo/Yes NoRae/Dul.txt", "GaYo/HaNa.txt"));
     EXPECT_THAT(Column(CFileList::kStateColumn),
