@@ -209,8 +209,10 @@ const SwitchRow kSwitchRows[] = {
      &COptions::name_hyphens},
     {kUnicodeTagsRow, wxTRANSLATE("Unicode tags"),
      wxTRANSLATE("Romanizes the Korean of UTF-16, UTF-8 and ID3v2.4 tags too. Off, copies keep "
-                 "Korean in such tag texts, and the preview and the run's end say how many. On "
-                 "the command line: tavelin-cli --unicode-tags."),
+                 "Korean in such tag texts, and the preview and the run's end say how many; an "
+                 "MP3's ID3v1 tag is romanized all the same, so a player that reads it shows "
+                 "another title than one that reads ID3v2. On the command line: tavelin-cli "
+                 "--unicode-tags."),
      &COptions::unicode_tags},
     {kSyncCopiesRow, wxTRANSLATE("Write at once"),
      wxTRANSLATE("Waits until each copy is written whole to its device. Always done on FAT, "

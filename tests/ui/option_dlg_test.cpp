@@ -508,8 +508,9 @@ TEST(OptionDlg, LaterSwitchRowsToggleTheirSwitches) {
          "음으로 읽는다. 예컨대 女子는 Yeoja가 된다."},
         {6, &COptions::unicode_tags,
          "UTF-16, UTF-8 및 ID3v2.4 태그의 한글도 로마자로 바꿉니다. 끄면 그런 태그 글자의 한글이 "
-         "복사본에 그대로 남고, 미리 보기와 변환이 끝날 때 몇 개인지 알려 줍니다. 명령줄에서는 "
-         "tavelin-cli --unicode-tags입니다."},
+         "복사본에 그대로 남고, 미리 보기와 변환이 끝날 때 몇 개인지 알려 줍니다. MP3의 ID3v1 "
+         "태그는 그래도 로마자로 바뀌므로, ID3v1을 읽는 플레이어와 ID3v2를 읽는 플레이어는 서로 "
+         "다른 제목을 보여 줍니다. 명령줄에서는 tavelin-cli --unicode-tags입니다."},
         {8, &COptions::sync_copies,
          "복사본마다 저장 장치에 다 기록될 때까지 기다립니다. USB 메모리처럼 FAT, exFAT, NTFS인 "
          "곳에서는 늘 그렇게 합니다."},
