@@ -25,6 +25,13 @@ namespace {
 
 bool IsFolder(const std::string& path) { return LookAt(path).IsFolder(); }
 
+// A source gone when its step was planned, and gone still: a copy of its name in the output
+// folder is no copy of it now (a listed folder that went, say, whose copy is a folder).
+Status StillThere(const RunStep& step) {
+    if (!step.missing || LookAt(step.source).kind != EntryFacts::Kind::kMissing) return {};
+    return Error{ENOENT, Error::Stage::kSource, {}, 0};
+}
+
 enum class Mode { kWrite, kPreview };
 
 void CountFailure(const Failure& failure, RunSummary& summary) {
@@ -344,8 +351,10 @@ RunSummary RunConversion(const std::vector<std::string>& entries, const COptions
     };
     const auto convert = [&](const RunStep& step, const std::string* content) {
         const CopyOrigin origin = keeping.OriginOf(step);
+        const Status there = StillThere(step);
         const FileOutcome outcome =
             !step.unread ? converter.Unreadable(step.target, step.unread.error())
+            : !there     ? converter.Unreadable(step.target, there.error())
                          : converter.Convert(step.target, step.follow_link, origin, content);
         keeping.Met(converter, step, outcome.own);
         Count(outcome, summary);
@@ -380,6 +389,9 @@ std::optional<FileOutcome> PreviewStep(const RunStep& step, FileConverter& conve
                                        const std::string* content) {
     if (step.kind == RunStep::Kind::kFile && !step.unread) {
         return converter.Unreadable(step.target, step.unread.error());
+    }
+    if (const Status there = StillThere(step); step.kind == RunStep::Kind::kFile && !there) {
+        return converter.Unreadable(step.target, there.error());
     }
     if (step.kind == RunStep::Kind::kFile) return converter.Preview(step.target, origin, content);
     RunSummary ignored;

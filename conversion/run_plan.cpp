@@ -90,6 +90,7 @@ class Planner {
         if (facts.kind == EntryFacts::Kind::kMissing && facts.error != ENOENT) {
             step.unread = Error{facts.error, Error::Stage::kSource, {}};
         }
+        step.missing = facts.kind == EntryFacts::Kind::kMissing && facts.error == ENOENT;
         sink_(std::move(step));
     }
 

@@ -28,6 +28,7 @@ struct RunStep {
     // its absence.
     Status unread;
     std::uint64_t size = 0;   // kFile: bytes, for progress (see WalkRun)
+    bool missing = false;     // kFile: nothing had its name when it was planned
     bool follow_link = true;  // kFile: a link in its place is followed (a file found in a
                               // tree is not, as it was no link when the tree was read)
     // kFile, kFolder, kListedAgain, kUnreadable: the copy's name and path, no other source's

@@ -141,7 +141,9 @@ void CFileList::Rebuild(const Kept& kept) {
         if (first < 0) first = row;
     }
     if (first >= 0) SetItemState(first, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    // A row that has gone or moved takes its tooltip with it.
     tip_row_ = -1;
+    items_area_->UnsetToolTip();
     Refresh();
     ShowHintWhenEmpty();
 }
@@ -311,14 +313,6 @@ void SortRows(std::vector<Item>& items, CFileList::Column column, bool ascending
 
 }  // namespace
 
-void CFileList::SortFiles(std::vector<TreeFile>& files) const {
-    if (!sort_column_) return;
-    SortRows(
-        files, *sort_column_, sort_ascending_,
-        [](const TreeFile& file) -> const wxString& { return file.source; },
-        [](const TreeFile& file) -> const Shown& { return file.shown; });
-}
-
 void CFileList::SortBy(Column column) {
     const bool ascending = sort_column_ == column ? !sort_ascending_ : true;
     const Kept kept = KeptSelection();
@@ -327,7 +321,6 @@ void CFileList::SortBy(Column column) {
         entries_, column, ascending,
         [](const Entry& entry) -> const wxString& { return entry.source; },
         [](const Entry& entry) -> const Shown& { return entry.shown; });
-    for (Entry& entry : entries_) SortFiles(entry.files);
     Rebuild(kept);
 }
 
@@ -354,7 +347,6 @@ std::vector<std::size_t> CFileList::OpenEntries() const {
 bool CFileList::FilesRead(unsigned index) const { return entries_[index].files_read; }
 
 void CFileList::SetFiles(const wxString& source, std::vector<TreeFile> files) {
-    SortFiles(files);
     const Kept kept = KeptSelection();
     bool changed = false;
     for (Entry& entry : entries_) {

@@ -79,7 +79,8 @@ class CFileList : public wxListCtrl {
     wxString SourceOf(const Row& row) const;
 
     // Reorders the entries by a column (names compared as people read numbers in them);
-    // the same column again reverses the order. Adding entries ends the sorted order.
+    // the same column again reverses the order. Adding entries ends the sorted order. An open
+    // folder's files keep the order the run copies them in.
     void SortBy(Column column);
     std::optional<Column> SortColumn() const { return sort_column_; }
     bool SortAscending() const { return sort_ascending_; }
@@ -93,7 +94,7 @@ class CFileList : public wxListCtrl {
     void SetOpen(unsigned index, bool open);
     // The listed folders that are open.
     std::vector<std::size_t> OpenEntries() const;
-    // The files of every open entry listed as source.
+    // The files of every open entry listed as source, in the run's order.
     void SetFiles(const wxString& source, std::vector<TreeFile> files);
 
     Row RowAt(long row) const { return rows_[static_cast<std::size_t>(row)]; }
@@ -127,7 +128,6 @@ class CFileList : public wxListCtrl {
     Kept KeptSelection() const;
     // The rows anew from the entries, with the kept rows selected.
     void Rebuild(const Kept& kept);
-    void SortFiles(std::vector<TreeFile>& files) const;
     void ShowHintWhenEmpty();
     void FitColumns(int old_width);
     void ShowTipAt(const wxPoint& position);

@@ -108,8 +108,11 @@ CFileList::Shown ShownOf(const wxString& source, const EntryPreview& target,
     } else {
         shown.state = _("new");
     }
-    shown.tip = source + wxString::FromUTF8("\n\u2192 ") + Cp949ToWx(folder) + kPathSeparator +
-                Cp949ToWx(target.target_name) + "\n" + shown.state;
+    // A folder's copy is the folder its files go into.
+    const wxString copy = target.folder
+                              ? Cp949ToWx(folder)
+                              : Cp949ToWx(folder) + kPathSeparator + Cp949ToWx(target.target_name);
+    shown.tip = source + wxString::FromUTF8("\n\u2192 ") + copy + "\n" + shown.state;
     for (const Failure* failure : failed) {
         shown.tip += "\n" + Cp949TextToWx(FailureLine(*failure, UserLanguage()));
     }

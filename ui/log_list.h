@@ -26,6 +26,9 @@ class CLogList : public wxListCtrl {
     LineKind GetKind(unsigned line) const { return kinds_[line]; }
     std::vector<wxString> GetStrings() const { return lines_; }
 
+    // The selected lines to the clipboard, a line each.
+    void CopySelected() const;
+
   private:
     wxString OnGetItemText(long item, long column) const override;
     wxItemAttr* OnGetItemAttr(long item) const override;

@@ -330,14 +330,22 @@ void CTavelinDlg::AddEntries(const wxArrayString& entries, bool say_listed_again
         const std::vector<wxString> before = m_listFiles->GetStrings();
         listed.insert(before.begin(), before.end());
     }
+    std::vector<std::string> said;
     for (const wxString& entry : entries) {
         if (say_listed_again && !listed.insert(entry).second) {
-            LogLine("%s", WxToCp949(wxString::Format(_("%s is in the list already: it is "
-                                                       "copied once."),
-                                                     entry))
-                              .c_str());
+            said.push_back(WxToCp949(
+                wxString::Format(_("%s is in the list already: it is copied once."), entry)));
         }
         m_listFiles->Append(entry);
+    }
+    // Entries from the command line come before the log is there: it says so once it is.
+    const auto say = [this, said] {
+        for (const std::string& line : said) LogLine("%s", line.c_str());
+    };
+    if (m_bLogReady) {
+        say();
+    } else if (!said.empty()) {
+        CallAfter(say);
     }
     // What was just added is in view.
     m_listFiles->EnsureVisible(static_cast<long>(m_listFiles->GetCount()) - 1);
@@ -396,6 +404,9 @@ void CTavelinDlg::OnKeyInFileList(wxKeyEvent& event) {
     } else if ((key == WXK_RIGHT || key == WXK_LEFT) && row && !row->file &&
                m_listFiles->IsFolder(static_cast<unsigned>(row->entry))) {
         OnOpenEntry(static_cast<unsigned>(row->entry), key == WXK_RIGHT);
+    } else if (key == WXK_LEFT && row && row->file) {
+        m_listFiles->SetSelection(static_cast<int>(row->entry));  // up to its folder, as trees do
+        RefreshPreviewLinesSoon();
     } else {
         event.Skip();
     }
@@ -409,6 +420,7 @@ void CTavelinDlg::OnKeyInWindow(wxKeyEvent& event) {
     } else if (event.GetKeyCode() == WXK_ESCAPE) {
         if (wxWindow::FindFocus() == m_editOutDir) {
             ShowOutDir();  // what was typed is dropped
+            m_strRefusedOutDir.clear();
         } else {
             m_listFiles->SelectNone();
             RefreshPreviewLinesSoon();
@@ -421,7 +433,14 @@ void CTavelinDlg::OnKeyInWindow(wxKeyEvent& event) {
 void CTavelinDlg::OnRemoveFile() {
     if (IsRunning()) return;
     const std::vector<std::size_t> selected = m_listFiles->SelectedEntries();
-    if (selected.empty()) return;
+    if (selected.empty()) {
+        if (m_listFiles->GetSelection() != wxNOT_FOUND) {
+            LogLine("%s", WxToCp949(_("A file of an opened folder goes with its folder: select "
+                                      "the folder's row to remove it."))
+                              .c_str());
+        }
+        return;
+    }
     m_listFiles->Remove(selected);
     // The next entry takes the selection, the one before where the last went.
     const int count = static_cast<int>(m_listFiles->GetCount());
@@ -523,33 +542,36 @@ void CTavelinDlg::OnOutputFolder() {
     ShowOutDir();
 }
 
-void CTavelinDlg::SetOutDir(const wxString& folder) {
-    const std::u16string typed = WxToUtf16(folder);
-    if (typed == m_options.OutDir) return;
-    m_options.OutDir = typed;
-    SaveOptions();
-    RefreshPreview();
-    const std::string path = OutputFolder(m_options);
+bool CTavelinDlg::SetOutDir(const wxString& folder) {
+    const std::u16string given = WxToUtf16(folder);
+    const std::string path = Utf16ToCp949(given, kCarried);
+    const auto refuse = [&](const wxString& why) {
+        m_log.LogMarkedLine(LineKind::kFailure, "%s", WxToCp949(why).c_str());
+        return false;
+    };
+    // What no run could use is not taken: the folder in force stays.
     if (const std::optional<std::string> reserved =
             kPathSeparator == '\\' ? WindowsReservedPart(path) : std::nullopt) {
-        m_log.LogMarkedLine(
-            LineKind::kFailure, "%s",
-            WxToCp949(wxString::Format(_("Windows keeps the name %s for a device, or it ends in a "
-                                         "dot or a space: a run makes no output folder %s."),
-                                       Cp949ToWx(*reserved), Cp949ToWx(path)))
-                .c_str());
-    } else if (!PathExists(path)) {
+        return refuse(wxString::Format(_("Windows keeps the name %s for a device, or it ends in a "
+                                         "dot or a space: %s was not taken."),
+                                       Cp949ToWx(*reserved), Cp949ToWx(path)));
+    }
+    const bool exists = PathExists(path);
+    if (exists && !LookAt(path).IsFolder()) {
+        return refuse(
+            wxString::Format(_("%s is a file, not a folder: it was not taken."), Cp949ToWx(path)));
+    }
+    if (given == m_options.OutDir) return true;
+    m_options.OutDir = given;
+    SaveOptions();
+    RefreshPreview();
+    if (!exists) {
         LogLine("%s", WxToCp949(wxString::Format(_("The output folder %s does not exist yet: "
                                                    "the run makes it at its start."),
                                                  Cp949ToWx(path)))
                           .c_str());
-    } else if (!LookAt(path).IsFolder()) {
-        m_log.LogMarkedLine(
-            LineKind::kFailure, "%s",
-            WxToCp949(wxString::Format(_("%s is a file, not a folder: no copy can go there."),
-                                       Cp949ToWx(path)))
-                .c_str());
     }
+    return true;
 }
 
 void CTavelinDlg::OnOutDirTyped() {
@@ -559,23 +581,29 @@ void CTavelinDlg::OnOutDirTyped() {
     }
     wxString typed = m_editOutDir->GetValue();
     typed.Trim().Trim(false);
-    // A pasted path may come quoted, as file managers copy it.
-    if (typed.length() >= 2 && typed.StartsWith("\"") && typed.EndsWith("\"")) {
-        typed = typed.Mid(1, typed.length() - 2);
+    // A pasted path may come quoted, as file managers and shells copy it.
+    for (const char* quote : {"\"", "'"}) {
+        if (typed.length() >= 2 && typed.StartsWith(quote) && typed.EndsWith(quote)) {
+            typed = typed.Mid(1, typed.length() - 2);
+        }
     }
     if (typed.StartsWith("~/") || typed == "~") typed.replace(0, 1, wxGetHomeDir());
-    if (!typed.empty() && !wxIsAbsolutePath(typed)) {
+    // What was refused stays in the box to be mended (Escape brings back the folder in force),
+    // and is said once, not at each leaving of the box.
+    if (typed.empty() || typed == m_strRefusedOutDir) return;
+    bool taken = false;
+    if (!wxIsAbsolutePath(typed)) {
         m_log.LogMarkedLine(
             LineKind::kFailure, "%s",
             WxToCp949(wxString::Format(_("The output folder must be a whole path, such as %s: "
                                          "%s was not taken."),
                                        Utf16ToWx(DefaultOutDir()), typed))
                 .c_str());
-        ShowOutDir();
-        return;
+    } else {
+        taken = SetOutDir(typed);
     }
-    if (!typed.empty()) SetOutDir(typed);
-    ShowOutDir();
+    m_strRefusedOutDir = taken ? wxString() : typed;
+    if (taken) ShowOutDir();
 }
 
 void CTavelinDlg::OpenFolderOrSay(const std::string& folder, const char* not_there,

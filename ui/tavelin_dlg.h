@@ -135,7 +135,8 @@ class CTavelinDlg : public wxDialog, private LogSink {
 
     void ShowOutDir();
     // The output folder the user gave, saved; one that is not there yet is said to be made.
-    void SetOutDir(const wxString& folder);
+    // False, with a line saying why, where no run could use it: the folder in force stays.
+    bool SetOutDir(const wxString& folder);
     // The file manager on a folder, or a word where the folder is not there yet.
     // not_there, not_opened: the formats of what is said (marked for the catalog).
     void OpenFolderOrSay(const std::string& folder, const char* not_there, const char* not_opened);
@@ -180,6 +181,7 @@ class CTavelinDlg : public wxDialog, private LogSink {
     std::map<wxWindow*, wxRect> m_rectsInitial;
     wxRect m_rectLog;  // the log's place, which a run's progress shares
     wxRect m_rectRestored;  // the window's place when not maximized
+    wxString m_strRefusedOutDir;  // the output folder last typed and not taken
     std::chrono::steady_clock::time_point m_runStarted;
     std::chrono::steady_clock::time_point m_runEnded;  // of the last run
     std::vector<Failure> m_lastFailures;               // of the last run, for the list

@@ -203,6 +203,9 @@ TEST_F(FileTableTest, AFolderOpensInPlaceToShowItsFiles) {
     EXPECT_THAT(Column(CFileList::kStateColumn),
                 ElementsAre("새로 복사", "2개 중 1개 있음", "새로 복사", "이미 있음"));
     EXPECT_EQ(window_->m_listFiles->TextColourOf(3), kAlreadyThereColour);
+    // The folder's copy is the folder its files go into.
+    EXPECT_THAT(window_->m_listFiles->ShownOf({1, std::nullopt}).tip.utf8_string(),
+                HasSubstr("\u2192 " + (dir_ / "out" / "GaYo").string() + "\n"));
 
     // A file's row stands for its folder in the pane, and Delete leaves it.
     window_->m_listFiles->SelectNone();
@@ -215,6 +218,14 @@ TEST_F(FileTableTest, AFolderOpensInPlaceToShowItsFiles) {
     EXPECT_EQ(pane[0].utf8_string(), "둘.txt --> Dul.txt");
     Key(WXK_DELETE);
     EXPECT_EQ(Listed().size(), 2u);
+    EXPECT_EQ(Log().back(),
+              "열린 폴더의 파일은 폴더와 함께 갑니다: 지우려면 폴더의 줄을 고르세요.");
+    // Left on a file goes up to its folder's row.
+    window_->m_listFiles->SelectNone();
+    ClickRow(3);
+    Key(WXK_LEFT);
+    EXPECT_THAT(Selected(), ElementsAre(1u));
+    EXPECT_EQ(window_->m_listFiles->RowCount(), 4);
 
     window_->m_listFiles->SetSelection(1);
     Key(WXK_LEFT);
@@ -311,6 +322,9 @@ TEST_F(FileTableTest, ARowsTooltipHasTheWholePaths) {
     EXPECT_EQ(items_area->GetToolTipText().utf8_string(),
               spring.utf8_string() + "\n\u2192 " + (dir_ / "out" / "BomNal.txt").string() +
                   "\n새로 복사");
+    // The row gone, its tooltip goes too.
+    window_->OnClearList();
+    EXPECT_EQ(items_area->GetToolTip(), nullptr);
 }
 
 // A path too long for its column loses its middle: the file's name stays in view.
@@ -446,6 +460,45 @@ TEST_F(FileTableTest, AFileTheLastRunFailedOnIsMarked) {
     RunToTheEnd();
     WaitForThePreview();
     EXPECT_EQ(Shown(0), "BomNal.mp3  (이미 있음)");
+}
+
+// The same file twice on the command line is said once the log is there; the log's lines
+// are copied with Ctrl+A and Ctrl+C, a line each.
+TEST(FileTableLog, ACommandLinesRepeatIsSaidAndTheLogCopies) {
+    TempDir dir;
+    WriteFile(dir / "a.txt", "a");
+    const wxString a = wxString::FromUTF8((dir / "a.txt").string());
+    auto* window = new CTavelinDlg();
+    window->m_strProgramDir = Cp949Path(dir.path());
+    window->m_options.OutDir = Utf8ToUtf16((dir / "out").string());
+    wxArrayString twice;
+    twice.Add(a);
+    twice.Add(a);
+    window->AddEntries(twice);
+    std::vector<std::string> log;
+    wxString copied;
+    window->CallAfter([&] {
+        Settle();
+        for (const wxString& line : window->m_listLog->GetStrings())
+            log.push_back(line.utf8_string());
+        window->m_listLog->SetFocus();
+        wxUIActionSimulator keys;
+        keys.Char('A', wxMOD_CONTROL);
+        keys.Char('C', wxMOD_CONTROL);
+        Settle();
+        wxTextDataObject text;
+        if (wxTheClipboard->Open()) {
+            wxTheClipboard->GetData(text);
+            wxTheClipboard->Close();
+        }
+        copied = text.GetText();
+        window->EndModal(wxID_OK);
+    });
+    window->ShowModal();
+    window->Destroy();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], a.utf8_string() + "은(는) 이미 목록에 있습니다: 한 번만 복사합니다.");
+    EXPECT_EQ(copied.utf8_string(), log[0] + "\n");
 }
 
 // A failure befalls the entry it names, and a listed folder for each file of its tree, however

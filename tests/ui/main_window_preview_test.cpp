@@ -361,6 +361,8 @@ TEST_F(MainWindowPreviewTest, ATypedOutputFolderIsTakenWhenEnterIsPressedOrTheBo
     window_->OnDropFiles(wxArrayString(1, Add("봄날.txt", "a")));
     const std::string stick = (dir_ / "stick" / "music").string();
     const std::string other = (dir_ / "other").string();
+    const std::string file = (dir_ / "a file").string();
+    WriteFile(dir_ / "a file", "x");
     std::filesystem::create_directories(other);
     const auto settle = [] {
         for (int i = 0; i < 100; ++i) {
@@ -383,14 +385,19 @@ TEST_F(MainWindowPreviewTest, ATypedOutputFolderIsTakenWhenEnterIsPressedOrTheBo
         keys.Char(WXK_RETURN);
         settle();
         shown.push_back(box.GetValue().utf8_string());
-        box.ChangeValue("\"" + other + "\"");
+        // A file's path is refused, and stays in the box to be mended.
+        box.ChangeValue(file);
+        keys.Char(WXK_RETURN);
+        settle();
+        shown.push_back(box.GetValue().utf8_string());
+        box.ChangeValue("'" + other + "'");
         keys.Char(WXK_TAB);
         settle();
         shown.push_back(box.GetValue().utf8_string());
         window_->EndModal(wxID_OK);
     });
     window_->ShowModal();
-    EXPECT_THAT(shown, ElementsAre(stick, stick, other));
+    EXPECT_THAT(shown, ElementsAre(stick, "music", file, other));
     EXPECT_EQ(Utf16ToUtf8(window_->m_options.OutDir), other);
     COptions saved;
     ASSERT_TRUE(saved.Load(Cp949Path(dir_ / "options.xml")));
@@ -398,7 +405,8 @@ TEST_F(MainWindowPreviewTest, ATypedOutputFolderIsTakenWhenEnterIsPressedOrTheBo
     EXPECT_THAT(
         Utf8Lines(*window_->m_listLog),
         ElementsAre("출력 폴더 " + stick + "은(는) 아직 없습니다: 변환을 시작할 때 만듭니다.",
-                    HasSubstr("music은(는) 쓰지 않았습니다.")));
+                    HasSubstr("music은(는) 쓰지 않았습니다."),
+                    file + "은(는) 폴더가 아니라 파일입니다: 쓰지 않았습니다."));
     EXPECT_FALSE(std::filesystem::exists(stick));  // made by a run, not by typing
 }
 
