@@ -917,7 +917,11 @@ void CTavelinDlg::OnSize(wxSizeEvent& event) {
     const int dx = std::max(least.x, grown.x);
     const int dy = std::max(least.y, grown.y);
     const int narrowed = std::min(0, dx);
-    const int third = dy / 3;
+    // Room gained goes half to the file list, which the user lives in; room given up comes a
+    // third off each list.
+    const int to_files = dy > 0 ? dy / 2 : dy / 3;
+    const int to_preview = dy > 0 ? dy / 4 : dy / 3;
+    const int below_preview = to_files + to_preview;
     const wxRect files = m_rectsInitial.at(m_listFiles);
     const wxRect preview = m_rectsInitial.at(m_listPreview);
     const wxRect exit = m_rectsInitial.at(FindWindow(wxID_OK));
@@ -926,19 +930,19 @@ void CTavelinDlg::OnSize(wxSizeEvent& event) {
         wxRect rect = initial;
         if (window == m_listFiles) {
             rect.width += dx;
-            rect.height += third;
+            rect.height += to_files;
         } else if (window == m_listPreview) {
-            rect.y += third;
+            rect.y += to_files;
             rect.width += dx;
-            rect.height += third;
+            rect.height += to_preview;
         } else if (window == m_listLog) {
-            rect.y += 2 * third;
+            rect.y += below_preview;
             rect.width += dx;
-            rect.height += dy - 2 * third;
+            rect.height += dy - below_preview;
             m_rectLog = rect;
             continue;
         } else if (initial.y >= preview.GetBottom()) {
-            rect.y += 2 * third;
+            rect.y += below_preview;
             if (initial.x >= exit.x) {
                 rect.x += dx;
             } else if (window == FindWindow(res::IDC_START)) {
@@ -947,7 +951,7 @@ void CTavelinDlg::OnSize(wxSizeEvent& event) {
                 rect.x += narrowed;  // the buttons after it
             }
         } else if (initial.y >= files.GetBottom()) {
-            rect.y += third;
+            rect.y += to_files;
             if (window == m_editOutDir) rect.width += dx;
             if (initial.x >= exit.x) rect.x += dx;  // the open-folder button
         }

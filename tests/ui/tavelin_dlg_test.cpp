@@ -712,14 +712,15 @@ TEST_F(TavelinDlgTest, EnlargingTheWindowEnlargesTheThreeLists) {
     const wxRect preview = window_->m_listPreview->GetRect();
     const wxRect log = window_->m_listLog->GetRect();
     const wxRect exit = window_->FindWindow(wxID_OK)->GetRect();
-    window_->SetClientSize(before + wxSize(200, 300));
+    window_->SetClientSize(before + wxSize(200, 400));
     window_->SendSizeEvent();
-    EXPECT_EQ(window_->m_listFiles->GetSize(), files.GetSize() + wxSize(200, 100));
-    EXPECT_EQ(window_->m_listPreview->GetRect(), wxRect(preview.GetPosition() + wxPoint(0, 100),
+    // Half the height to the file list, a quarter each to the pane and the log.
+    EXPECT_EQ(window_->m_listFiles->GetSize(), files.GetSize() + wxSize(200, 200));
+    EXPECT_EQ(window_->m_listPreview->GetRect(), wxRect(preview.GetPosition() + wxPoint(0, 200),
                                                         preview.GetSize() + wxSize(200, 100)));
     EXPECT_EQ(window_->m_listLog->GetSize(), log.GetSize() + wxSize(200, 100));
-    EXPECT_EQ(window_->m_listLog->GetPosition().y, log.y + 200);
-    EXPECT_EQ(window_->FindWindow(wxID_OK)->GetPosition(), exit.GetPosition() + wxPoint(200, 200));
+    EXPECT_EQ(window_->m_listLog->GetPosition().y, log.y + 300);
+    EXPECT_EQ(window_->FindWindow(wxID_OK)->GetPosition(), exit.GetPosition() + wxPoint(200, 300));
 }
 
 // The window's shown controls, each with its place.
