@@ -65,7 +65,7 @@ std::optional<std::string> WindowsReservedPart(std::string_view path) {
     std::vector<std::string_view> names = PathNames(path);
     if (!names.empty() && names.front().ends_with(':')) names.erase(names.begin());
     if (path.starts_with("\\\\") || path.starts_with("//")) {
-        names.erase(names.begin(), names.begin() + std::min<std::size_t>(2, names.size()));
+        names.erase(names.begin(), names.begin() + std::min<std::ptrdiff_t>(2, std::ssize(names)));
     }
     for (const std::string_view name : names) {
         if (name == "." || name == "..") continue;
