@@ -193,24 +193,25 @@ convert -size 164x314 gradient:'#1f4e99-#0f2a57' \
 
 --------------------------------------------------------------------------------
 
-Tavelin에는 아래 라이브러리가 들어 있으며, 각각 그 라이선스를 따릅니다. 라이선스 전문은
-설치 폴더의 licences 폴더에 있습니다.
-Tavelin includes these libraries, each under its own licence; the whole texts are installed
-into the "licences" folder.
+Tavelin에는 아래 라이브러리가 들어 있으며, 각각 그 라이선스를
+따릅니다. 라이선스 전문은 설치 폴더의 licences 폴더에 있습니다.
+Tavelin includes these libraries, each under its own licence; the
+whole texts are installed into the "licences" folder.
 
   wxWidgets $(package_version wxwidgets3.2): wxWindows Library Licence
   id3lib $(package_version id3lib3.8.3): GNU LGPL 2 or later
   TagLib $(package_version taglib): GNU LGPL 2.1 or MPL 1.1
   TinyXML $(package_version tinyxml): zlib licence
-  libjpeg-turbo $(package_version libjpeg-turbo): IJG licence, BSD 3-clause, zlib licence
+  libjpeg-turbo $(package_version libjpeg-turbo): IJG, BSD 3-clause, zlib
   libpng $(package_version libpng1.6): libpng licence
   zlib: zlib licence
   libhangul-data (the Hanja dictionary): BSD 3-clause
-  MinGW-w64's runtime: ZPL 2.1, MIT and others; GCC's runtime: GPL 3 with the GCC Runtime
-  Library Exception
+  MinGW-w64's runtime: ZPL 2.1, MIT and others
+  GCC's runtime: GPL 3 with the GCC Runtime Library Exception
 
-id3lib과 TagLib의 소스와 다시 링크하는 방법 / The sources of id3lib and TagLib, and how to
-relink Tavelin with them: licences\\SOURCES.txt, and the relink folder of the zip
+id3lib과 TagLib의 소스와 다시 링크하는 방법:
+The sources of id3lib and TagLib, and how to relink Tavelin with
+them: licences\\SOURCES.txt, and the relink folder of the zip
 $name.zip.
 EOF
 } >"$installer/licence-page.txt"

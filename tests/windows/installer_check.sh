@@ -72,7 +72,8 @@ if [ "${3:-}" = --on-display ]; then
         fail "the uninstall key's DisplayIcon is \"$(key_value DisplayIcon)\""
     [ "$(key_value DisplayVersion)" = "REG_SZ $(sed -n 's/^project(Tavelin VERSION \([0-9.]*\).*/\1/p' \
         "$TAVELIN_ROOT/CMakeLists.txt")" ] || fail "the uninstall key's DisplayVersion"
-    bytes=$(($(find "$installed_unix" -type f -printf '%s+') 0))
+    bytes="$(find "$installed_unix" -type f -printf '%s+')0"
+    bytes=$((bytes))
     size="$(key_value EstimatedSize)"
     [[ "$size" == "REG_DWORD 0x"* ]] || fail "the uninstall key's EstimatedSize is \"$size\""
     size_kb=$((${size#REG_DWORD }))
@@ -102,7 +103,12 @@ if [ "${3:-}" = --on-display ]; then
         fail "the uninstaller left Tavelin behind"
     echo "$(basename "$setup"): installs the zip's files, tells Apps its publisher, size and" \
         "icon, waits for a running Tavelin, and uninstalls"
+    # Nor does a later run inherit a wineserver whose display is going away.
+    /usr/lib/wine/wineserver -w
     exit 0
 fi
 
+# Wine's programs run earlier without a display (the zip's checks) keep the prefix's
+# wineserver for a while, and a window started under it finds no display.
+/usr/lib/wine/wineserver -w
 xvfb-run -a -s "-screen 0 1280x900x24" "$0" "$setup" "$zip" --on-display
