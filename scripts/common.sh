@@ -27,6 +27,12 @@ TAVELIN_PACKAGE_TOOLS=(
     dpkg-dev file lintian desktop-file-utils appstream xdotool
 )
 
+# What package-windows.sh and the Windows package's checks need besides: the installer's
+# compiler, its pictures drawn from the icon, and a reader of the programs' resources.
+TAVELIN_WINDOWS_TOOLS=(
+    nsis imagemagick icoutils
+)
+
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
