@@ -11,6 +11,7 @@
                                                      left in a key of Tavelin's (and the keys
                                                      above it, empty)
   registry_check.py WINE path HIVE FILE FOLDER       PATH is FILE's with ";FOLDER" at its end
+                                                     (FOLDER "-": PATH is FILE's)
 
 HIVE is HKCU or HKLM. A failed check prints FAILED and ends with status 1.
 """
@@ -200,7 +201,13 @@ def same(wine, hive, file, kept_values):
 def path(wine, hive, file, folder):
     with open(file, encoding="utf-8") as kept:
         before = json.load(kept)[ENVIRONMENT[hive]][ENVIRONMENT[hive].lower()].get("path")
+    before = tuple(before) if before is not None else None
     after = export(wine, hive, ENVIRONMENT[hive]).get(ENVIRONMENT[hive].lower(), {}).get("path")
+    if folder == "-":
+        if after != before:
+            fail(f"{hive} PATH is {after}, not {before}")
+        print(f"{hive}: PATH as it was")
+        return
     wanted = ("expand_sz", folder) if before is None else (before[0], before[1] + ";" + folder)
     if after != wanted:
         fail(f"{hive} PATH is {after}, not {wanted}")

@@ -13,6 +13,7 @@ python3 "$TAVELIN_ROOT/tests/windows/cli_check.py" "$TAVELIN_WINE" \
     "$TAVELIN_WINDOWS_BUILD/bin/tavelin-cli.exe" "$TAVELIN_BUILD/bin/tavelin-cli"
 "$TAVELIN_ROOT/scripts/windows_cp949_check.sh"
 "$TAVELIN_ROOT/tests/windows/window_check.sh"
+"$TAVELIN_ROOT/tests/windows/explorer_check.sh"
 
 zip="$("$TAVELIN_ROOT/package-windows.sh")"
 unpacked="$(mktemp -d)"
@@ -43,6 +44,9 @@ installed='C:\Tavelin-installer-test'
 installed_unix="$WINEPREFIX/drive_c/Tavelin-installer-test"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavelin'
 start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tavelin.lnk"
+sendto="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/SendTo/Tavelin.lnk"
+registry() { python3 "$TAVELIN_ROOT/tests/windows/registry_check.py" "$TAVELIN_WINE" "$@"; }
+registry snapshot HKLM "$unpacked/before.json"
 "$TAVELIN_WINE" "$setup" /S "/D=$installed"
 [ "$("$TAVELIN_WINE" "$installed\\tavelin-cli.exe" romanize 한글 | tr -d '\r')" = HanGeul ] ||
     { echo "FAILED: the installed tavelin-cli.exe" >&2; exit 1; }
@@ -55,9 +59,22 @@ help="$("$TAVELIN_WINE" "$installed\\tavelin-cli.exe" --help | tr -d '\r' | tail
 [ -f "$installed_unix/tavelin.exe" ] && [ -f "$start_menu" ] &&
     "$TAVELIN_WINE" reg query "$uninstall_key" >/dev/null ||
     { echo "FAILED: the installer left out the window, its menu entry or its list entry" >&2; exit 1; }
+# Explorer's entries, for every user, through the program's own list; PATH only when asked.
+registry present HKLM "$installed"
+registry path HKLM "$unpacked/before.json" -
+[ -f "$sendto" ] || { echo "FAILED: the installer made no $sendto" >&2; exit 1; }
 "$TAVELIN_WINE" "$installed\\uninstall.exe" /S
 for _ in $(seq 30); do [ -d "$installed_unix" ] || break; sleep 1; done
 ! [ -e "$installed_unix" ] && ! [ -e "$start_menu" ] &&
     ! "$TAVELIN_WINE" reg query "$uninstall_key" >/dev/null 2>&1 ||
     { echo "FAILED: the uninstaller left Tavelin behind" >&2; exit 1; }
-echo "$(basename "$setup"): installs and uninstalls"
+registry same HKLM "$unpacked/before.json"
+registry absent HKLM
+[ ! -e "$sendto" ] || { echo "FAILED: the uninstaller left $sendto" >&2; exit 1; }
+# With /PATH (the installer's page ticked), the folder on every user's PATH, and off it again.
+"$TAVELIN_WINE" "$setup" /S /PATH "/D=$installed"
+registry path HKLM "$unpacked/before.json" "$installed"
+"$TAVELIN_WINE" "$installed\\uninstall.exe" /S
+for _ in $(seq 30); do [ -d "$installed_unix" ] || break; sleep 1; done
+registry same HKLM "$unpacked/before.json"
+echo "$(basename "$setup"): installs and uninstalls, Explorer's entries and PATH with it"

@@ -378,11 +378,16 @@ void AddSendToShortcut(const std::wstring& folder, const SayLine& say, bool& ok)
     say(Formatted(Tr("Written: %s"), Utf8(*shortcut).c_str()));
 }
 
-void RemoveSendToShortcut(const SayLine& say, bool& ok) {
+// The user's one SendTo shortcut may be another copy's (the zip's, an installed one): it goes
+// only where it starts this copy, or a copy that is no longer there.
+void RemoveSendToShortcut(const std::wstring& folder, const SayLine& say, bool& ok) {
     const ComUse com;
     const std::optional<std::wstring> shortcut = SendToShortcut();
     if (!shortcut || GetFileAttributesW(shortcut->c_str()) == INVALID_FILE_ATTRIBUTES) return;
-    if (!IsTavelinShortcut(*shortcut)) {
+    const std::optional<std::wstring> target = ShortcutTarget(*shortcut);
+    if (!IsTavelinShortcut(*shortcut) ||
+        (!SameName(*target, folder + L"\\tavelin.exe") &&
+         GetFileAttributesW(target->c_str()) != INVALID_FILE_ATTRIBUTES)) {
         say(Formatted(Tr("Left as it is, as it starts another program: %s"),
                       Utf8(*shortcut).c_str()));
         return;
@@ -542,7 +547,7 @@ bool UnregisterFromExplorer(RegistrationScope scope, const SayLine& say) {
         }
     }
     TellExplorer();
-    RemoveSendToShortcut(say, ok);
+    RemoveSendToShortcut(ProgramFolderWide(), say, ok);
 
     const std::vector<std::wstring> on_path = ReadList(hive, kRecordKey, kPathEntries);
     for (const std::wstring& folder : on_path) RemoveFromPath(scope, folder, say, ok);

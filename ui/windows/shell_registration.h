@@ -40,10 +40,10 @@ using SayLine = std::function<void(const std::string& line)>;
 // written.
 bool RegisterWithExplorer(RegistrationScope scope, bool add_to_path, const SayLine& say);
 
-// Takes out every value of the list and the SendTo shortcut (of any copy of Tavelin), the
-// folder that --register put on PATH, and the keys that --register made where they hold
-// nothing else now; a key that holds values of others stays, with them. false when something
-// could not be taken out.
+// Takes out every value of the list (whichever copy wrote it), the SendTo shortcut where it
+// starts this copy or one that is gone, the folders that --register put on PATH, and the keys
+// that --register made where they hold nothing else now; a key that holds values of others
+// stays, with them. false when something could not be taken out.
 bool UnregisterFromExplorer(RegistrationScope scope, const SayLine& say);
 
 }  // namespace tavelin
