@@ -162,7 +162,9 @@ int CTavelinApp::OnRun() {
 #ifdef __WXMSW__
     if (m_register && m_unregister) {
         WriteToTheStartingConsole();
-        std::fprintf(stderr, "tavelin: %s\n", Tr(N_("Give --register or --unregister, not both.")));
+        PrintUtf8(
+            std::string("tavelin: ") + Tr(N_("Give --register or --unregister, not both.")) + "\n",
+            stderr);
         return 2;
     }
     if (m_register || m_unregister) return RegisterOrUnregister(m_unregister, m_allUsers, m_path);

@@ -464,6 +464,8 @@ bool RegisterWithExplorer(RegistrationScope scope, bool add_to_path, const SayLi
         if (status != ERROR_SUCCESS) {
             say(Formatted(Tr("Not written: %s (%s)"), Shown(scope, value.key).c_str(),
                           ErrorText(status).c_str()));
+            // Every other key would say the same (--all-users without an administrator's rights).
+            if (status == ERROR_ACCESS_DENIED) return false;
             failed_keys.push_back(value.key);
             ok = false;
         } else if (said_key.empty() || !value.key.starts_with(said_key + L"\\")) {
@@ -506,6 +508,7 @@ bool UnregisterFromExplorer(RegistrationScope scope, const SayLine& say) {
         if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
             say(Formatted(Tr("Not removed: %s (%s)"), Shown(scope, value.key).c_str(),
                           ErrorText(status).c_str()));
+            if (status == ERROR_ACCESS_DENIED) return false;
             ok = false;
         }
     }

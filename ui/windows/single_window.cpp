@@ -60,7 +60,8 @@ struct SingleWindow::Listener {
             begin = end + 1;
         }
         if (IsIconic(listener->window)) ShowWindow(listener->window, SW_RESTORE);
-        SetForegroundWindow(listener->window);
+        // The options window, say, where one is open over it.
+        SetForegroundWindow(GetLastActivePopup(listener->window));
         listener->receive(std::move(entries));
         return TRUE;
     }
