@@ -104,8 +104,8 @@ bool CTavelinApp::OnCmdLineParsed(wxCmdLineParser& parser) {
 namespace {
 
 // tavelin --register, --unregister. What was done goes to the console the program was started
-// from, or where its output was sent (the installer's log); with neither (started from Run),
-// into a message.
+// from, or where its output was sent (the installer reads it from a pipe); with neither
+// (started from Run), into a message.
 int RegisterOrUnregister(bool remove, bool all_users, bool add_to_path) {
     WriteToTheStartingConsole();
     const bool to_output =
