@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
         if (argument == "--help" || argument == "-h") {
             tavelin::WriteToTheStartingConsole();
             tavelin::PrintUtf8(tavelin::Tr(tavelin::kWindowProgramHelp), stdout);
+#ifdef __WXMSW__
+            tavelin::PrintUtf8(tavelin::Tr(tavelin::kExplorerHelp), stdout);
+#endif
             return 0;
         }
     }

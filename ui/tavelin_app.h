@@ -1,4 +1,5 @@
-// The application: start-up, one modal run of the main window, end.
+// The application: start-up, one modal run of the main window, end. On Windows also the
+// registration with Explorer, and one window for all starts.
 #pragma once
 
 #include <wx/app.h>
@@ -20,6 +21,13 @@ class CTavelinApp : public wxApp {
   private:
     wxLocale m_locale;
     wxArrayString m_entries;  // given on the command line
+#ifdef __WXMSW__
+    // tavelin --register or --unregister [--all-users] [--path]: Explorer's entries.
+    bool m_register = false;
+    bool m_unregister = false;
+    bool m_allUsers = false;
+    bool m_path = false;
+#endif
 };
 
 // Sets the program's locale from the environment (LANG and the like), so that stock buttons,
@@ -27,12 +35,14 @@ class CTavelinApp : public wxApp {
 // has no locale for leaves them as they were, silently.
 void SpeakTheUsersLanguage(wxLocale& locale);
 
-// The command line of the window program: FILE|FOLDER... to list at start.
+// The command line of the window program: FILE|FOLDER... to list at start (on Windows also
+// --register, --unregister, --all-users, --path).
 void DescribeCommandLine(wxCmdLineParser& parser);
 // Those entries, in order, as full paths.
 wxArrayString ListedEntries(const wxCmdLineParser& parser);
 
-// The text of tavelin --help.
+// The text of tavelin --help; on Windows kExplorerHelp follows it.
 extern const char* const kWindowProgramHelp;
+extern const char* const kExplorerHelp;
 
 }  // namespace tavelin

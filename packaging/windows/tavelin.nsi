@@ -45,6 +45,7 @@ BrandingText "Tavelin ${VERSION}"
 !insertmacro MUI_PAGE_LICENSE "${IMAGES}\licence.txt"
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
+Page custom PathPage PathPageLeave
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "$(RunTavelin)"
@@ -145,6 +146,34 @@ Function un.ConfirmLeave
     ${EndIf}
 FunctionEnd
 
+; The page that offers the programs' folder on PATH, for tavelin-cli in any console: off unless
+; ticked, or /PATH given to a silent install.
+!include "nsDialogs.nsh"
+Var AddToPath
+Var AddToPathBox
+LangString PATH_TITLE ${LANG_KOREAN} "명령줄"
+LangString PATH_TITLE ${LANG_ENGLISH} "Command line"
+LangString PATH_SUBTITLE ${LANG_KOREAN} "tavelin-cli를 어느 명령 프롬프트에서나 쓰려면"
+LangString PATH_SUBTITLE ${LANG_ENGLISH} "To use tavelin-cli in any console"
+LangString PATH_BOX ${LANG_KOREAN} "Tavelin 폴더를 PATH에 추가 (모든 사용자)"
+LangString PATH_BOX ${LANG_ENGLISH} "Add Tavelin's folder to PATH (for every user)"
+
+Function PathPage
+    !insertmacro MUI_HEADER_TEXT "$(PATH_TITLE)" "$(PATH_SUBTITLE)"
+    nsDialogs::Create 1018
+    Pop $0
+    ${NSD_CreateCheckbox} 0 0 100% 12u "$(PATH_BOX)"
+    Pop $AddToPathBox
+    ${If} $AddToPath == ${BST_CHECKED}
+        ${NSD_Check} $AddToPathBox
+    ${EndIf}
+    nsDialogs::Show
+FunctionEnd
+
+Function PathPageLeave
+    ${NSD_GetState} $AddToPathBox $AddToPath
+FunctionEnd
+
 Section "Tavelin"
     SetShellVarContext all  ; the Start menu of every user, as Program Files serves them all
     SetOutPath "$INSTDIR"
@@ -171,11 +200,30 @@ Section "Tavelin"
     ; The size Apps shows, in KB: every file installed, the uninstaller too.
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+    ; Explorer's entries, from the program's one list of them (as the zip's copy writes them).
+    ${GetParameters} $R0
+    ClearErrors
+    ${GetOptions} $R0 "/PATH" $R1
+    ${IfNot} ${Errors}
+        StrCpy $AddToPath ${BST_CHECKED}
+    ${EndIf}
+    ${If} $AddToPath == ${BST_CHECKED}
+        nsExec::Exec '"$INSTDIR\tavelin.exe" --register --all-users --path'
+    ${Else}
+        nsExec::Exec '"$INSTDIR\tavelin.exe" --register --all-users'
+    ${EndIf}
+    Pop $R0
+    ${If} $R0 != 0
+        DetailPrint "tavelin.exe --register --all-users: $R0"
+    ${EndIf}
 SectionEnd
 
 ; The user's options in %APPDATA% stay: they are the user's, not the program's.
 Section "Uninstall"
     SetShellVarContext all
+    ; Explorer's entries and the folder on PATH, while the program that knows them is there.
+    nsExec::Exec '"$INSTDIR\tavelin.exe" --unregister --all-users'
+    Pop $R0
     Delete "$SMPROGRAMS\Tavelin.lnk"
     Delete "$INSTDIR\licences\*.txt"
     RMDir "$INSTDIR\licences"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installer under Wine, silent: the zip's files in the folder chosen, a Start menu entry,
-# Windows' list of programs told the publisher, the size and the icon; neither it nor the
-# uninstaller goes on while tavelin.exe runs; the uninstaller takes all of it away again.
+# Windows' list of programs told the publisher, the size and the icon, Explorer's entries for
+# every user (PATH only when asked); neither it nor the uninstaller goes on while tavelin.exe
+# runs; the uninstaller takes all of it away again.
 #   tests/windows/installer_check.sh SETUP.EXE ZIP   (after package-windows.sh)
 source "$(dirname "$0")/../../scripts/common.sh"
 ensure_packages xdotool >&2
@@ -14,6 +15,8 @@ installed_unix="$WINEPREFIX/drive_c/Tavelin-installer-test"
 rm -rf "$installed_unix" "$installed_unix-2"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavelin'
 start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tavelin.lnk"
+sendto="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/SendTo/Tavelin.lnk"
+registry() { python3 "$TAVELIN_ROOT/tests/windows/registry_check.py" "$TAVELIN_WINE" "$@"; }
 
 # A value of the uninstall key, as "reg query" prints it: "TYPE DATA".
 key_value() {
@@ -44,6 +47,7 @@ if [ "${3:-}" = --on-display ]; then
     (cd "$work" && cmake -E tar xf "$zip")
     folder="$(ls -d "$work"/Tavelin-*-win64)"
 
+    registry snapshot HKLM "$work/before.json"
     "$TAVELIN_WINE" "$setup" /S "/D=$installed" || fail "the installer failed"
     [ "$("$TAVELIN_WINE" "$installed\\tavelin-cli.exe" romanize 한글 | tr -d '\r')" = HanGeul ] ||
         fail "the installed tavelin-cli.exe"
@@ -79,6 +83,10 @@ if [ "${3:-}" = --on-display ]; then
     size_kb=$((${size#REG_DWORD }))
     [ "$size_kb" -eq $((bytes / 1024)) ] ||
         fail "EstimatedSize says $size_kb KB of the $((bytes / 1024)) KB installed"
+    # Explorer's entries, for every user, through the program's own list; PATH only when asked.
+    registry present HKLM "$installed"
+    registry path HKLM "$work/before.json" -
+    [ -f "$sendto" ] || fail "the installer made no $sendto"
 
     # While Tavelin runs, the installer and the uninstaller refuse to go on, as a silent run has
     # no one to ask to close it; they do once it is closed. The installer is told another
@@ -101,8 +109,18 @@ if [ "${3:-}" = --on-display ]; then
     ! [ -e "$installed_unix" ] && ! [ -e "$start_menu" ] &&
         ! "$TAVELIN_WINE" reg query "$uninstall_key" >/dev/null 2>&1 ||
         fail "the uninstaller left Tavelin behind"
+    registry same HKLM "$work/before.json"
+    registry absent HKLM
+    [ ! -e "$sendto" ] || fail "the uninstaller left $sendto"
+    # With /PATH (the installer's page ticked), the folder on every user's PATH, and off it again.
+    "$TAVELIN_WINE" "$setup" /S /PATH "/D=$installed" || fail "the installer with /PATH"
+    registry path HKLM "$work/before.json" "$installed"
+    "$TAVELIN_WINE" "$installed\\uninstall.exe" /S
+    for _ in $(seq 30); do [ -d "$installed_unix" ] || break; sleep 1; done
+    registry same HKLM "$work/before.json"
     echo "$(basename "$setup"): installs the zip's files, tells Apps its publisher, size and" \
-        "icon, waits for a running Tavelin, and uninstalls"
+        "icon, writes Explorer's entries and PATH when asked, waits for a running Tavelin, and" \
+        "uninstalls all of it"
     # Nor does a later run inherit a wineserver whose display is going away.
     /usr/lib/wine/wineserver -w
     exit 0

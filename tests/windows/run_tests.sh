@@ -13,6 +13,7 @@ python3 "$TAVELIN_ROOT/tests/windows/cli_check.py" "$TAVELIN_WINE" \
     "$TAVELIN_WINDOWS_BUILD/bin/tavelin-cli.exe" "$TAVELIN_BUILD/bin/tavelin-cli"
 "$TAVELIN_ROOT/scripts/windows_cp949_check.sh"
 "$TAVELIN_ROOT/tests/windows/window_check.sh"
+"$TAVELIN_ROOT/tests/windows/explorer_check.sh"
 
 zip="$("$TAVELIN_ROOT/package-windows.sh")"
 "$TAVELIN_ROOT/tests/windows/zip_check.sh" "$zip"
