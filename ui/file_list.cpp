@@ -161,8 +161,7 @@ void CFileList::Append(const wxString& entry) {
 
 void CFileList::Remove(std::vector<std::size_t> entries) {
     std::ranges::sort(entries);
-    const auto [end, last] = std::ranges::unique(entries);
-    entries.erase(end, last);
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     std::erase_if(entries, [this](std::size_t index) { return index >= entries_.size(); });
     if (entries.empty()) return;
     const Kept kept = KeptSelection();
