@@ -3,7 +3,8 @@
 #   docs/screenshots.sh            docs/main-window-*.png, docs/options-window*.png,
 #                                  docs/dictionary-window*.png, in Korean
 #                                  and, named *-en.png, in English
-#   docs/screenshots.sh --windows  docs/windows-*.png: the cross-built programs under Wine
+#   docs/screenshots.sh --windows  docs/windows-*.png: the cross-built programs under Wine,
+#                                  in Korean and, named *-en.png, in English
 source "$(dirname "$0")/../scripts/common.sh"
 ensure_packages "${TAVELIN_PACKAGES[@]}" imagemagick >&2
 export LC_ALL=ko_KR.UTF-8
@@ -37,8 +38,12 @@ shoot() {  # mode file
 }
 
 if [ "${1:-}" = --windows ]; then
-    shoot main-after-run windows-main-window
-    shoot options windows-options-window
+    for language in ko en; do
+        suffix=""
+        [ "$language" = en ] && suffix=-en && export LC_ALL=C.UTF-8
+        shoot main-after-run "windows-main-window$suffix"
+        shoot options "windows-options-window$suffix"
+    done
 else
     for language in ko en; do
         suffix=""
