@@ -269,6 +269,11 @@ CTavelinDlg::CTavelinDlg()
     }
 }
 
+CTavelinDlg::~CTavelinDlg() {
+    m_closing = true;
+    DestroyChildren();
+}
+
 void CTavelinDlg::LoadStartupOptions() {
     LoadOptions();
     RestoreSession();
@@ -575,6 +580,7 @@ bool CTavelinDlg::SetOutDir(const wxString& folder) {
 }
 
 void CTavelinDlg::OnOutDirTyped() {
+    if (m_closing) return;
     if (IsRunning()) {
         ShowOutDir();
         return;
@@ -660,7 +666,7 @@ void CTavelinDlg::RefreshMarks() {
 }
 
 void CTavelinDlg::RefreshPreviewLinesSoon() {
-    if (std::exchange(m_previewLinesAsked, true)) return;
+    if (m_closing || std::exchange(m_previewLinesAsked, true)) return;
     CallAfter([this] {
         m_previewLinesAsked = false;
         RefreshPreviewLines();

@@ -29,6 +29,9 @@ namespace tavelin {
 class CTavelinDlg : public wxDialog, private LogSink {
   public:
     CTavelinDlg();
+    // The controls go first, while the window is whole: a list being destroyed still tells of
+    // its selection, and the output box of losing the focus.
+    ~CTavelinDlg() override;
 
     // The program folder, the options file in it into m_options, its tables into the engine;
     // then the session kept at the last close.
@@ -186,6 +189,7 @@ class CTavelinDlg : public wxDialog, private LogSink {
     std::chrono::steady_clock::time_point m_runEnded;  // of the last run
     std::vector<Failure> m_lastFailures;               // of the last run, for the list
     bool m_previewLinesAsked = false;
+    bool m_closing = false;  // the controls are being destroyed: their events are not taken
     wxDialog* m_stopQuestion = nullptr;  // while the stop question is open
     bool m_stopQuestionDismissed = false;
 };
