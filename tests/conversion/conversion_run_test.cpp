@@ -150,20 +150,20 @@ TEST_F(ConversionRunTest, OutputFolderThatCannotBeMadeFailsEveryCopy) {
 // A listed source that is gone is a failure, also where a copy of its name is there from an
 // earlier run: a listed folder that went, whose copy is a folder, is no copy "already there".
 TEST_F(ConversionRunTest, AListedSourceThatIsGoneFailsWhateverItsCopy) {
-    std::filesystem::create_directories(sources_.folder() / "가요");
+    std::filesystem::create_directories(sources_.folder() / Utf8Path("가요"));
     sources_.Add("가요/봄.txt", "spring");
-    const std::vector<std::string> entries = {Cp949Path(sources_.folder() / "가요"),
+    const std::vector<std::string> entries = {Cp949Path(sources_.folder() / Utf8Path("가요")),
                                               sources_.Add("여름.txt", "summer")};
     EXPECT_EQ(RunEntries(entries, options_, captured_.log).copied, 2u);
-    std::filesystem::remove_all(sources_.folder() / "가요");
-    std::filesystem::remove(sources_.folder() / "여름.txt");
+    std::filesystem::remove_all(sources_.folder() / Utf8Path("가요"));
+    std::filesystem::remove(sources_.folder() / Utf8Path("여름.txt"));
     const RunSummary rerun = RunEntries(entries, options_, captured_.log);
     EXPECT_EQ(rerun.already_there, 0u);
     EXPECT_EQ(rerun.failed, 2u);
     ASSERT_EQ(rerun.failures.size(), 2u);
     for (const Failure& failure : rerun.failures) EXPECT_EQ(failure.error.code, ENOENT);
     // As they were, for the check that sources stay untouched.
-    std::filesystem::create_directories(sources_.folder() / "가요");
+    std::filesystem::create_directories(sources_.folder() / Utf8Path("가요"));
     sources_.Add("가요/봄.txt", "spring");
     sources_.Add("여름.txt", "summer");
 }
