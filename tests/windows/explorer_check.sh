@@ -71,6 +71,9 @@ listed() { sed -n 's/^entry\t//p' "$session" | sed 's/\\\\/\\/g'; }
 
 # A window showing, then more entries: the first's list holds them after its own.
 rm -f "$session"
+# Wine's programs run without a display above keep the prefix's wineserver for a while, and a
+# window started under it finds no display.
+/usr/lib/wine/wineserver -w
 xvfb-run -a -s "-screen 0 1280x900x24" "$0" --on-display "$work/handover_check.exe" \
     "$copy\\tavelin.exe" --later "$(entry "$work/노래/가.mp3")" "$(entry "$work/노래/나.mp3")" \
     "$(entry "$work/앨범")"
@@ -82,6 +85,7 @@ echo "tavelin.exe FILE while a window shows: the window lists it after its own"
 
 # Four starts at once, as Explorer makes them: one window, every entry in it.
 rm -f "$session"
+/usr/lib/wine/wineserver -w
 entries=()
 for name in 가 나 다 라; do entries+=("$(entry "$work/노래/$name.mp3")"); done
 xvfb-run -a -s "-screen 0 1280x900x24" "$0" --on-display "$work/handover_check.exe" \

@@ -30,6 +30,9 @@ rm -rf "$temp/tavelin-screenshot"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 printf 'x' >"$work/노래.txt"
+# A window started under a wineserver that earlier programs without a display left finds
+# no display: it ends first.
+/usr/lib/wine/wineserver -w
 xvfb-run -a -s "-screen 0 1280x900x24" "$0" --on-display "Z:${work//\//\\}\\노래.txt"
 
 expected=(BomNal.mp3 "SeoUlUi Dal.mp3" "DaeHanMinGuk ManSe.txt" "GaYo MoEum/SaRang.mp3"
