@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr int kShowMilliseconds = 4000;
+// Long enough for Wine, whose start takes seconds, to be photographed too.
+constexpr int kShowMilliseconds = 9000;
 
 using tavelin::test::Utf8Path;
 
