@@ -288,26 +288,18 @@ void CFileList::SetSorted(std::optional<Column> column, bool ascending) {
 
 namespace {
 
-template <typename Item>
-void SortRows(std::vector<Item>& items, CFileList::Column column, bool ascending,
-              const auto& source_of, const auto& shown_of) {
-    std::ranges::stable_sort(items, [&](const Item& a, const Item& b) {
-        const CFileList::Shown& x = shown_of(a);
-        const CFileList::Shown& y = shown_of(b);
-        int order = 0;
-        switch (column) {
-            case CFileList::kSourceColumn:
-                order = Compare(source_of(a), source_of(b));
-                break;
-            case CFileList::kNameColumn:
-                order = Compare(x.name, y.name);
-                break;
-            default:
-                order = x.mark != y.mark ? static_cast<int>(x.mark) - static_cast<int>(y.mark)
-                                         : Compare(x.state, y.state);
-        }
-        return ascending ? order < 0 : order > 0;
-    });
+// How two entries compare by a column; by the state, failures after the rest.
+int CompareBy(CFileList::Column column, const wxString& source_a, const CFileList::Shown& a,
+              const wxString& source_b, const CFileList::Shown& b) {
+    switch (column) {
+        case CFileList::kSourceColumn:
+            return Compare(source_a, source_b);
+        case CFileList::kNameColumn:
+            return Compare(a.name, b.name);
+        default:
+            return a.mark != b.mark ? static_cast<int>(a.mark) - static_cast<int>(b.mark)
+                                    : Compare(a.state, b.state);
+    }
 }
 
 }  // namespace
@@ -316,10 +308,10 @@ void CFileList::SortBy(Column column) {
     const bool ascending = sort_column_ == column ? !sort_ascending_ : true;
     const Kept kept = KeptSelection();
     SetSorted(column, ascending);
-    SortRows(
-        entries_, column, ascending,
-        [](const Entry& entry) -> const wxString& { return entry.source; },
-        [](const Entry& entry) -> const Shown& { return entry.shown; });
+    std::ranges::stable_sort(entries_, [&](const Entry& a, const Entry& b) {
+        const int order = CompareBy(column, a.source, a.shown, b.source, b.shown);
+        return ascending ? order < 0 : order > 0;
+    });
     Rebuild(kept);
 }
 
