@@ -9,6 +9,7 @@
 #include "romanize/jamo_tables.h"
 #include "settings/dictionary_file.h"
 #include "settings/options_location.h"
+#include "text/locale_codeset.h"
 #include "text/locale_text.h"
 #include "text/paths.h"
 #include "text/utf8.h"
@@ -17,7 +18,11 @@
 namespace tavelin::cli {
 
 void PrintError(std::string_view message) {
-    std::fprintf(stderr, "tavelin-cli: %.*s\n", static_cast<int>(message.size()), message.data());
+    // One write: a console shows a character split between two as two broken ones.
+    std::string line = "tavelin-cli: ";
+    line += message;
+    line += '\n';
+    WriteLocaleText(stderr, line);
 }
 
 std::string Said(const char* english, std::string_view first, std::string_view second) {

@@ -1,9 +1,11 @@
 #include "cli/convert_command.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@
 #include "copy/new_file.h"
 #include "formats/device_profile.h"
 #include "i18n/messages.h"
+#include "os/file_patterns.h"
 #include "os/files.h"
+#include "os/system_error.h"
 #include "text/cp949.h"
 #include "text/locale_text.h"
 #include "text/paths.h"
@@ -63,6 +67,66 @@ int DryRun(const std::vector<std::string>& entries, const COptions& options) {
         log.LogLine("    %s%s%s", target.target_path.c_str(), folder_mark.c_str(), shown.c_str());
     });
     return unusable == 0 ? kExitOk : kExitFailed;
+}
+
+// A file argument with wildcards that gave no file to convert: nothing matched it, or its
+// folder could not be listed.
+struct PatternFailure {
+    std::string pattern;  // CP949, as given
+    Error error;
+};
+
+// Why (CP949).
+std::string ReasonOf(const PatternFailure& failure, Language language) {
+    if (failure.error.code == ENOENT) {
+        return Utf8ToCp949(Tr(N_("no file or folder matches it"), language), kCarried);
+    }
+    return SystemErrorText(failure.error.code, failure.error.system_code) + " " +
+           Utf8ToCp949(Formatted(Tr("(error %d)", language), failure.error.code), kCarried);
+}
+
+// The entries the arguments name (CP949): each as it stands, or, where it holds wildcards that
+// the system leaves to the program (Windows), the files and folders it matches (see
+// ExpandWildcards); failures for those that give none.
+std::vector<std::string> EntriesOf(int argc, char** argv, std::vector<PatternFailure>& failures) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < argc; ++i) {
+        std::string argument = SystemNameToCp949(argv[i]);
+        std::optional<Result<std::vector<std::string>>> matched = ExpandWildcards(argument);
+        if (!matched) {
+            entries.push_back(std::move(argument));
+        } else if (*matched) {
+            entries.insert(entries.end(), (*matched)->begin(), (*matched)->end());
+        } else {
+            failures.push_back({std::move(argument), matched->error()});
+        }
+    }
+    return entries;
+}
+
+// The line of each such failure, where the run starts: "<pattern>: <why>".
+void LogPatternFailures(const std::vector<PatternFailure>& failures) {
+    for (const PatternFailure& failure : failures) {
+        PrintLocaleLine(ReadablePath(failure.pattern) + ": " + ReasonOf(failure, UserLanguage()));
+    }
+}
+
+// The lines that end a run (see SummaryLines), with the patterns that gave no file counted
+// among the failures and listed first of them: "Failed: <pattern> — <why>".
+std::vector<LogEntry> SummaryLinesWith(RunSummary summary,
+                                       const std::vector<PatternFailure>& failures) {
+    const Language language = UserLanguage();
+    summary.failed += failures.size();
+    std::vector<LogEntry> lines = SummaryLines(summary, language, FrontEnd::kCommandLine);
+    auto at = std::find_if(lines.begin(), lines.end(),
+                           [](const LogEntry& line) { return line.kind == LineKind::kFailure; });
+    for (const PatternFailure& failure : failures) {
+        at = std::next(lines.insert(
+            at, {Utf8ToCp949(Tr("Failed: ", language), kCarried) + ReadablePath(failure.pattern) +
+                     Utf8ToCp949(" — ", kCarried) + ReasonOf(failure, language),
+                 LineKind::kFailure}));
+    }
+    return lines;
 }
 
 // The exit status, or a failure when the log could not be written whole (a full disk, a
@@ -144,9 +208,19 @@ int RunConvert(int argc, char** argv) {
     if (style) options.SetStyleFlags(*style);
     if (dictionary && !UseDictionary(*dictionary, options)) return kExitUsage;
     if (device) options.device = *device;
-    std::vector<std::string> entries;
-    for (int i = *first_file; i < argc; ++i) entries.push_back(SystemNameToCp949(argv[i]));
-    if (dry_run) return LogWritten(DryRun(entries, options));
+    std::vector<PatternFailure> unmatched;
+    const std::vector<std::string> entries =
+        EntriesOf(argc - *first_file, argv + *first_file, unmatched);
+    LogPatternFailures(unmatched);
+    if (dry_run) {
+        const int status = entries.empty() ? kExitOk : DryRun(entries, options);
+        return LogWritten(unmatched.empty() ? status : kExitFailed);
+    }
+    // Nothing to convert: no output folder is made, and no copy is judged gone.
+    if (entries.empty()) {
+        for (const LogEntry& entry : SummaryLinesWith({}, unmatched)) PrintLocaleLine(entry.line);
+        return LogWritten(kExitFailed);
+    }
 
     // What the run has, counted beforehand only for a progress line to show it.
     std::optional<RunSize> size;
@@ -166,10 +240,10 @@ int RunConvert(int argc, char** argv) {
             &g_stop, size ? std::optional(size->files) : std::nullopt, prune);
         write_error = progress.write_error();
     }
-    for (const LogEntry& entry : SummaryLines(summary, UserLanguage(), FrontEnd::kCommandLine))
-        PrintLocaleLine(entry.line);
+    for (const LogEntry& entry : SummaryLinesWith(summary, unmatched)) PrintLocaleLine(entry.line);
     // Targets that exist are no failure: a second run over the same list is the usual case.
-    return LogWritten(summary.failed == 0 && !summary.stopped ? kExitOk : kExitFailed, write_error);
+    const bool failed = summary.failed != 0 || !unmatched.empty() || summary.stopped;
+    return LogWritten(failed ? kExitFailed : kExitOk, write_error);
 }
 
 }  // namespace tavelin::cli

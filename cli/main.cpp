@@ -12,17 +12,20 @@
 #include "copy/new_file.h"
 #include "formats/tag_format.h"
 #include "i18n/messages.h"
+#include "os/console.h"
 #include "os/file_systems.h"
 #include "os/heap.h"
 #include "os/process.h"
 #include "os/program_arguments.h"
 #include "text/cp949.h"
+#include "text/locale_codeset.h"
 #include "text/locale_text.h"
 #include "text/utf8.h"
 
 namespace {
 
-// "%s": the tag formats' extensions, then kAlwaysFlushedDrives.
+// "%s": the tag formats' extensions, kAlwaysFlushedDrives, then what the text is encoded in
+// (see EncodingNote).
 constexpr const char* kHelp = N_(R"(Usage: tavelin-cli COMMAND [OPTIONS] [ARGUMENTS]
 
 Tavelin makes romanized copies of files with Korean names and tag texts. Hangul
@@ -99,10 +102,32 @@ Options:
                   options file's: UTF-8, one "Korean<TAB>Roman" line each
                   (아이유<TAB>IU), "#" starts a comment; whole words only.
 
-Text is read and written in the locale's encoding (UTF-8 on usual systems).
+%s
 Exit status: 0 on success, 1 when some input could not be handled, 2 on a
 usage error.
 )");
+
+// What text is read and written in, for the help's last lines.
+constexpr const char* kLocaleEncoding =
+    N_("Text is read and written in the locale's encoding (UTF-8 on usual systems).");
+// Windows: "%s" is the code page of the console, or of the system where there is none (949
+// on Korean Windows), which piped text that is not UTF-8 is read in.
+constexpr const char* kConsoleEncoding =
+    N_("Text typed into this console and shown in it is Unicode, whatever the\n"
+       "console's code page (now %s). Text piped in is read as UTF-8 where it is\n"
+       "valid UTF-8, else in that code page; output into a pipe or a file is UTF-8.");
+constexpr const char* kNoConsoleEncoding =
+    N_("Text piped in is read as UTF-8 where it is valid UTF-8, else in code page %s\n"
+       "(the system's ANSI code page); output into a pipe or a file is UTF-8. In a\n"
+       "console, text is typed and shown as Unicode, whatever its code page.");
+
+std::string EncodingNote() {
+    const unsigned page = tavelin::InputCodePage();
+    if (page == 0) return tavelin::Tr(kLocaleEncoding);
+    const bool console = tavelin::ThisConsole().processes != 0;
+    return tavelin::Formatted(tavelin::Tr(console ? kConsoleEncoding : kNoConsoleEncoding),
+                              std::to_string(page).c_str());
+}
 
 std::string Help() {
     std::string extensions;
@@ -111,21 +136,32 @@ std::string Help() {
         extensions += extension;
     }
     return tavelin::Formatted(tavelin::Tr(kHelp), extensions.c_str(),
-                              tavelin::Tr(tavelin::kAlwaysFlushedDrives));
+                              tavelin::Tr(tavelin::kAlwaysFlushedDrives), EncodingNote().c_str());
 }
 
 void PrintHelp() {
     tavelin::PrintUtf8(Help(), stdout);
     const std::string path = tavelin::cli::DefaultOptionsPath();
-    std::fputs(tavelin::cli::Said("\nThe options file here: %s\n",
-                                  tavelin::Cp949ToSystemName(path))
-                   .c_str(),
-               stdout);
+    tavelin::WriteLocaleText(stdout, tavelin::cli::Said("\nThe options file here: %s\n",
+                                                        tavelin::Cp949ToSystemName(path)));
 }
+
+int Run(int system_argc, char** system_argv);
 
 }  // namespace
 
 int main(int system_argc, char** system_argv) {
+    const int status = Run(system_argc, system_argv);
+    // Started from Explorer, the console closes with the program: what it wrote stays until
+    // a key is pressed.
+    tavelin::WaitForKeyWhereConsoleCloses(
+        tavelin::Utf8ToLocale(tavelin::Tr(N_("Press a key to close this window."))));
+    return status;
+}
+
+namespace {
+
+int Run(int system_argc, char** system_argv) {
     std::setlocale(LC_ALL, "");
     // Output that cannot be written (a pipe whose reader is gone) is said so and ends the
     // command after what it has in hand, rather than ending the process in silence.
@@ -166,3 +202,5 @@ int main(int system_argc, char** system_argv) {
     PrintError(Said("unknown command \"%s\" (see tavelin-cli --help)", command));
     return kExitUsage;
 }
+
+}  // namespace

@@ -15,6 +15,7 @@
 
 #include "cli/command_line.h"
 #include "cli/part_workers.h"
+#include "os/console.h"
 #include "os/cores.h"
 #include "romanize/romanizer.h"
 #include "text/locale_codeset.h"
@@ -104,8 +105,12 @@ LinesDone RomanizeLines(std::string_view lines, const Romanizer& romanizer, bool
         }
         const std::string_view block = lines.substr(0, end);
         lines.remove_prefix(end);
-        // UTF-8 in and out, as most terminals and files are: romanized as it stands.
-        if ((utf8 || InputCodeset() == nullptr) && LocaleCodeset() == nullptr) {
+        // UTF-8 in and out, as most terminals and files are: romanized as it stands. Where
+        // valid UTF-8 is read as such whatever the code page (Windows), a block that is valid
+        // UTF-8 is UTF-8; another is read in the code page, line by line where the block as a
+        // whole is neither (two files of each kind piped in one after the other).
+        if ((utf8 || InputCodeset() == nullptr || InputUtf8WhereValid()) &&
+            LocaleCodeset() == nullptr) {
             bool valid = false;
             const std::string_view romanized = romanizer.Utf8(block, buffers.room, &valid);
             if (valid) {
@@ -158,7 +163,7 @@ std::size_t RomanizableEnd(std::string_view held, bool end_of_input) {
 class InputRomanizer {
   public:
     explicit InputRomanizer(const Romanizer& romanizer)
-        : romanizer_(romanizer), workers_(UsableCores()) {
+        : romanizer_(romanizer), console_(InputIsConsole()), workers_(UsableCores()) {
         parts_.resize(workers_.most_parts());
         WidenInputPipe();
     }
@@ -173,7 +178,7 @@ class InputRomanizer {
             if (end_of_input && held_.empty() && line_open_) held_.push_back('\n');
             std::size_t end = RomanizableEnd(held_, end_of_input);
             if (end == 0) continue;
-            if (!started_) utf8_ = held_.starts_with(kByteOrderMark);
+            if (!started_) utf8_ = console_ || held_.starts_with(kByteOrderMark);
             started_ = true;
             // The last line's end, added where the input has none.
             if (end_of_input && !held_.ends_with('\n') && !held_.ends_with('\r')) {
@@ -212,17 +217,14 @@ class InputRomanizer {
         constexpr std::size_t kRead = 1 << 20;
         const std::size_t held = held_.size();
         held_.resize(held + kRead);
-        for (;;) {
-            const ssize_t n = read(STDIN_FILENO, held_.data() + held, kRead);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                held_.resize(held);
-                PrintError(Said("cannot read the input: %s", std::strerror(errno)));
-                return std::nullopt;
-            }
-            held_.resize(held + static_cast<std::size_t>(n));
-            return n > 0;
+        const std::optional<std::size_t> n = ReadStandardInput(held_.data() + held, kRead);
+        if (!n) {
+            held_.resize(held);
+            PrintError(Said("cannot read the input: %s", std::strerror(errno)));
+            return std::nullopt;
         }
+        held_.resize(held + *n);
+        return *n > 0;
     }
 
     // The chunk cut at line ends into parts of at least kSmallestPart, as many as there are
@@ -257,7 +259,7 @@ class InputRomanizer {
     }
 
     static bool Write(const std::string& text) {
-        return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() || WriteFailed();
+        return WriteLocaleText(stdout, text) || WriteFailed();
     }
 
     // A full disk or a closed pipe must not pass for a whole output.
@@ -266,8 +268,15 @@ class InputRomanizer {
         return false;
     }
 
-    static bool Report(long line) {
-        PrintError(Said("line %s is not valid text in the locale's encoding", std::to_string(line)));
+    bool Report(long line) const {
+        // Read as UTF-8 where valid, else in the code page (Windows): neither read it.
+        if (!utf8_ && InputUtf8WhereValid() && InputCodeset() != nullptr) {
+            PrintError(Said("line %s is neither UTF-8 nor text of code page %s",
+                            std::to_string(line), std::to_string(InputCodePage())));
+        } else {
+            PrintError(
+                Said("line %s is not valid text in the locale's encoding", std::to_string(line)));
+        }
         return false;
     }
 
@@ -275,6 +284,8 @@ class InputRomanizer {
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
     Romanizer romanizer_;
+    // Typed into a Windows console: UTF-8 as ReadStandardInput gives it.
+    bool console_ = false;
     bool utf8_ = false;
     bool started_ = false;    // the input's first bytes were romanized
     bool line_open_ = false;  // what was romanized last ended inside a line

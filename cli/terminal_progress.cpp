@@ -5,8 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "text/locale_text.h"
 #include "i18n/messages.h"
+#include "text/locale_codeset.h"
+#include "text/locale_text.h"
 
 namespace tavelin::cli {
 
@@ -31,17 +32,17 @@ TerminalProgress::TerminalProgress(std::size_t files, std::uint64_t bytes, std::
 }
 
 TerminalProgress::~TerminalProgress() {
-    if (enabled_) std::fputc('\n', stderr);
+    if (enabled_) WriteLocaleText(stderr, "\n");
 }
 
 void TerminalProgress::AddLine(std::string_view line) {
     Erase();
-    PrintLocaleLine(line);
+    const bool written = PrintLocaleLine(line);
     // Between the progress lines on the terminal the log must stand whole; elsewhere the
     // standard output's own buffering saves a write per line.
     if (enabled_) std::fflush(stdout);
     // A log that cannot be written ends the run: a script that reads it would miss steps.
-    if (std::ferror(stdout) && write_error_ == 0) {
+    if ((!written || std::ferror(stdout)) && write_error_ == 0) {
         write_error_ = errno != 0 ? errno : EIO;
         stop_.store(true);
     }
@@ -60,13 +61,13 @@ void TerminalProgress::Draw() {
     const std::string line =
         Formatted(format.c_str(), done_files_, total_files_, HumanSize(done_bytes_).c_str(),
                   HumanSize(total_bytes_).c_str());
-    std::fprintf(stderr, "\r%s\033[K", line.c_str());
+    WriteLocaleText(stderr, "\r" + line + "\033[K");
     std::fflush(stderr);
 }
 
 void TerminalProgress::Erase() {
     if (!enabled_) return;
-    std::fputs("\r\033[K", stderr);
+    WriteLocaleText(stderr, "\r\033[K");
     std::fflush(stderr);
 }
 

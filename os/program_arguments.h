@@ -9,7 +9,8 @@ namespace tavelin {
 
 // The program's arguments, argv[0] first, as UTF-8. On Windows they come from the wide
 // command line (the narrow one holds only the ANSI code page's characters), and the console
-// is set to read and write UTF-8 and to take the terminal's escape sequences.
+// is set to take the terminal's escape sequences until the program ends (its code pages stay
+// as they are: text goes to and from it as UTF-16).
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // The arguments as Windows holds them, UTF-16 from its wide command line, for a window

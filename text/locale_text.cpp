@@ -54,7 +54,11 @@ Language UserLanguage() {
 }
 
 bool InputToCp949(std::string_view input, std::string& text, bool utf8) {
-    return CodesetToCp949(utf8 ? nullptr : InputCodeset(), input, text);
+    if (utf8) return CodesetToCp949(nullptr, input, text);
+    // Valid UTF-8 first, where the system's programs write it beside the code page.
+    if (InputUtf8WhereValid() && InputCodeset() != nullptr && CodesetToCp949(nullptr, input, text))
+        return true;
+    return CodesetToCp949(InputCodeset(), input, text);
 }
 
 std::string_view Cp949ToLocale(std::string_view text, std::string& buffer) {
@@ -63,10 +67,10 @@ std::string_view Cp949ToLocale(std::string_view text, std::string& buffer) {
     return buffer;
 }
 
-void PrintLocaleLine(std::string_view cp949) {
+bool PrintLocaleLine(std::string_view cp949) {
     std::string text = Cp949ToLocale(cp949);
     text += '\n';
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    return WriteLocaleText(stdout, text);
 }
 
 std::string Utf8ToLocale(std::string_view utf8) {
@@ -76,9 +80,8 @@ std::string Utf8ToLocale(std::string_view utf8) {
     return converted ? std::move(*converted) : std::string(utf8);
 }
 
-void PrintUtf8(std::string_view utf8, std::FILE* stream) {
-    const std::string text = Utf8ToLocale(utf8);
-    std::fwrite(text.data(), 1, text.size(), stream);
+bool PrintUtf8(std::string_view utf8, std::FILE* stream) {
+    return WriteLocaleText(stream, Utf8ToLocale(utf8));
 }
 
 std::string Cp949ToLocale(std::string_view text) {

@@ -11,8 +11,9 @@ namespace tavelin {
 
 // nullopt when text is not valid in the locale's encoding.
 std::optional<std::string> LocaleToCp949(std::string_view text);
-// Text read from standard input, in InputCodeset's encoding, or in UTF-8 where utf8 says so
-// (a byte-order mark began the input); false when not valid.
+// Text read from standard input, in InputCodeset's encoding (as UTF-8 where it is valid UTF-8,
+// where InputUtf8WhereValid says so), or in UTF-8 where utf8 says so (a byte-order mark began
+// the input, or it was typed into a Windows console); false when not valid.
 bool InputToCp949(std::string_view input, std::string& text, bool utf8);
 // Text to be read: a byte that is neither CP949 nor a carrier shows as "?".
 std::string Cp949ToLocale(std::string_view text);
@@ -25,11 +26,12 @@ enum class Language { kEnglish, kKorean };
 // LC_MESSAGES, LANG, the first one set) name a Korean locale, English otherwise.
 Language UserLanguage();
 
-// Writes a CP949 line to standard output in the locale's encoding, with a line end.
-void PrintLocaleLine(std::string_view cp949);
+// Writes a CP949 line to standard output in the locale's encoding, with a line end (see
+// WriteLocaleText); false when it could not be written.
+bool PrintLocaleLine(std::string_view cp949);
 // UTF-8 text (the program's own words) in the locale's encoding.
 std::string Utf8ToLocale(std::string_view utf8);
-// Writes it.
-void PrintUtf8(std::string_view utf8, std::FILE* stream);
+// Writes it (see WriteLocaleText); false when it could not be written.
+bool PrintUtf8(std::string_view utf8, std::FILE* stream);
 
 }  // namespace tavelin

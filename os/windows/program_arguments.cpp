@@ -12,14 +12,7 @@
 namespace tavelin {
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
-    UseUtf8Console();
-    // The progress line clears itself with "\033[K", which the console takes once asked.
-    for (const DWORD stream : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
-        const HANDLE console = GetStdHandle(stream);
-        DWORD mode = 0;
-        if (GetConsoleMode(console, &mode))
-            SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-    }
+    PrepareConsole();
     int count = 0;
     wchar_t** const wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (wide == nullptr) return {argv, argv + argc};

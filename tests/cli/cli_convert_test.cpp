@@ -172,6 +172,23 @@ TEST_F(CliConvertTest, AFolderEndingInASeparatorIsTheFolder) {
     }
 }
 
+// The shell expands wildcards on Linux: what it leaves is a name like any other, a file of
+// that name or none (tavelin-cli.exe expands them on Windows, see tests/windows/cli_check.py).
+TEST_F(CliConvertTest, AWildcardTheShellLeftIsAName) {
+    const std::string starred = Source("노래*.txt", "star");
+    Source("노래1.txt", "one");
+    const auto result = RunCli({"convert", "--out", out(), starred});
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out, "노래*.txt --> NoRae*.txt\n1 copied, 0 failed\n");
+    EXPECT_EQ(ReadFile(dir_ / "out" / "NoRae*.txt"), "star");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out" / "NoRae1.txt"));
+    const std::string none = (sources_.folder() / "없는*.txt").string();
+    const auto missing = RunCli({"convert", "--out", out(), none}, "", {"LC_ALL=C.UTF-8"});
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_TRUE(missing.out.ends_with("Failed: " + none + " — the file is gone (error 2)\n"))
+        << missing.out;
+}
+
 // A second run over the same list is the usual case: the copies it finds are no failure.
 TEST_F(CliConvertTest, RerunCountsExistingCopiesApartAndSucceeds) {
     const std::string a = Source("가.txt", "a");

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +13,7 @@
 
 #include "conversion/conversion_run.h"
 #include "text/cp949.h"
+#include "os/file_patterns.h"
 #include "os/folder_entries.h"
 #include "copy/held_folder.h"
 #include "copy/new_file.h"
@@ -64,6 +67,78 @@ TEST(WideName, EveryNameComesBackAsItWent) {
         EXPECT_EQ(WideName("C:\\" + NameFromWide(name)), L"\\\\?\\C:\\" + name);
     }
     EXPECT_EQ(WideName("C:\\\x80\xFF lone"), std::wstring(L"\\\\?\\C:\\\xDC80\xDCFF lone"));
+}
+
+// cmd and PowerShell leave "*" and "?" to the program: a file argument's last part is matched
+// against the names of its folder, case aside, and what matches comes in Explorer's order
+// (numbers as numbers), after the folder part as it was given.
+TEST(ExpandWildcards, AsWindowsProgramsExpandThem) {
+    test::TempDir dir;
+    for (const char* name : {"노래1.mp3", "노래2.mp3", "노래10.mp3", "가.mp3", "노래A.MP3",
+                             "봄.flac", "x.mp3x", "readme"}) {
+        test::WriteFile(dir / name, "x");
+    }
+    std::filesystem::create_directory(dir / "앨범");
+    test::WriteFile(dir / "앨범" / "곡.mp3", "x");
+    std::filesystem::create_directory(dir / "sub");
+    test::WriteFile(dir / "sub" / "in.flac", "x");
+    std::filesystem::create_directory(dir / "empty");
+    const std::string base = test::Cp949Path(dir.path()) + "\\";
+
+    struct Case {
+        std::string pattern;               // UTF-8, after base
+        std::vector<std::string> matched;  // UTF-8, after base; none: nothing matches
+    };
+    const Case cases[] = {
+        {"*.mp3", {"가.mp3", "노래1.mp3", "노래2.mp3", "노래10.mp3", "노래A.MP3"}},
+        {"노래?.mp3", {"노래1.mp3", "노래2.mp3", "노래A.MP3"}},  // "?" is one character
+        {"노래??.MP3", {"노래10.mp3"}},                          // case aside
+        {"*.FLAC", {"봄.flac"}},
+        {"앨*", {"앨범"}},                // a folder, for the run to copy as a tree
+        {"sub/*.flac", {"sub/in.flac"}},  // the folder part as it was given
+        {"sub\\i?.flac", {"sub\\in.flac"}},
+        {"*.*",
+         {"readme", "sub", "x.mp3x", "empty", "가.mp3", "노래1.mp3", "노래2.mp3", "노래10.mp3",
+          "노래A.MP3", "봄.flac", "앨범"}},
+        {"*.wav", {}},
+        {"없는 폴더\\*.mp3", {}},
+        {"empty\\*", {}},
+    };
+    for (const Case& c : cases) {
+        const auto expanded = ExpandWildcards(base + test::Cp949(c.pattern));
+        ASSERT_TRUE(expanded.has_value()) << c.pattern;
+        if (c.matched.empty()) {
+            ASSERT_FALSE(*expanded) << c.pattern;
+            EXPECT_EQ(expanded->error().code, ENOENT) << c.pattern;
+            continue;
+        }
+        ASSERT_TRUE(*expanded) << c.pattern;
+        std::vector<std::string> expected;
+        for (const std::string& name : c.matched) expected.push_back(base + test::Cp949(name));
+        if (c.pattern == "*.*") {  // Explorer's order of ASCII names differs from Wine's
+            std::ranges::sort(expected);
+            std::vector<std::string> got = **expanded;
+            std::ranges::sort(got);
+            EXPECT_EQ(got, expected) << c.pattern;
+        } else {
+            EXPECT_EQ(**expanded, expected) << c.pattern;
+        }
+    }
+    // A name without wildcards in its last part is taken as it stands, found or not.
+    for (const char* name : {"노래1.mp3", "없는.mp3", "s*b\\in.flac"}) {
+        EXPECT_FALSE(ExpandWildcards(base + test::Cp949(name)).has_value()) << name;
+    }
+
+    // Relative to the current folder, as typed in cmd.
+    wchar_t current[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, current);
+    ASSERT_TRUE(SetCurrentDirectoryW(dir.path().c_str()));
+    const auto relative = ExpandWildcards(test::Cp949("노래?.mp3"));
+    SetCurrentDirectoryW(current);
+    ASSERT_TRUE(relative.has_value() && *relative);
+    EXPECT_EQ(**relative,
+              (std::vector<std::string>{test::Cp949("노래1.mp3"), test::Cp949("노래2.mp3"),
+                                        test::Cp949("노래A.MP3")}));
 }
 
 // A whole drive, or a folder given with a separator at its end, can be listed.

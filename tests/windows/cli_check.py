@@ -9,6 +9,8 @@ import sys
 import tempfile
 
 wine, cli, linux_cli = sys.argv[1:4]
+# Some runs start in a folder of their own.
+cli, linux_cli = os.path.abspath(cli), os.path.abspath(linux_cli)
 failures = []
 
 
@@ -69,11 +71,85 @@ with tempfile.TemporaryDirectory() as work:
 # Text piped in: in the system's code page, CP949 on Korean Windows; UTF-8 after a byte-order
 # mark.
 korean = {**os.environ, "LC_ALL": "ko_KR.UTF-8"}
+# Messages in English, code page 949 all the same.
+english = {**korean, "LC_ALL": "", "LC_CTYPE": "ko_KR.UTF-8", "LC_MESSAGES": "C"}
 for piped, expected in (("한글\n".encode("cp949"), b"HanGeul\r\n"),
                         (b"\xef\xbb\xbf" + "한글\n".encode(), b"\xef\xbb\xbfHanGeul\r\n")):
     done = subprocess.run([wine, cli, "romanize"], input=piped, capture_output=True, timeout=120,
                           env=korean)
     check(f"romanize < {piped!r}", (done.returncode, done.stdout), (0, expected))
+
+# Lines piped in: CP949 (what cmd's pipes and Notepad's "ANSI" files hold on Korean Windows)
+# and UTF-8 without a byte-order mark (what PowerShell 7 and most programs write) give the same
+# lines; so do both one after the other; a line that is neither is said by its number.
+lines = "한글 첫 줄\n두 번째 줄 김치\n大韓民國\n"
+romanized = b"HanGeul Cheos Jul\r\nDu BeonJjae Jul GimChi\r\nDaeHanMinGuk\r\n"
+for name, piped, expected in (
+        ("CP949", lines.encode("cp949"), romanized),
+        ("UTF-8", lines.encode(), romanized),
+        ("UTF-8 then CP949", lines.encode() + lines.encode("cp949"), romanized * 2),
+        ("CP949 then UTF-8", lines.encode("cp949") + lines.encode(), romanized * 2),
+        ("CR LF", lines.replace("\n", "\r\n").encode("cp949"), romanized)):
+    done = subprocess.run([wine, cli, "romanize"], input=piped, capture_output=True, timeout=120,
+                          env=korean)
+    check(f"romanize < {name} lines", (done.returncode, done.stdout), (0, expected))
+done = subprocess.run([wine, cli, "romanize"], input=b"ok\n\xff\xfe\n", capture_output=True,
+                      timeout=120, env=english)
+check("romanize < a line that is neither", (done.returncode, done.stdout,
+                                            done.stderr.decode("utf-8", "replace").strip()),
+      (1, b"ok\r\n", "tavelin-cli: line 2 is neither UTF-8 nor text of code page 949"))
+
+# The help names the code page piped text falls back to: without a console (a pipe here),
+# the system's ANSI code page.
+for env, expected in ((english, "else in code page 949\n(the system's ANSI code page)"),
+                      (korean, "아니면 코드 페이지 949(시스템의\nANSI 코드 페이지)로")):
+    done = subprocess.run([wine, cli, "--help"], capture_output=True, timeout=120, env=env,
+                          stdin=subprocess.DEVNULL)
+    help_text = done.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+    check(f"the help names code page 949 ({expected[:20]}...)",
+          (done.returncode, expected in help_text, "locale's encoding" in help_text), (0, True, False))
+
+# Wildcards, which cmd and PowerShell leave to the program: a table of patterns, each run as
+# a dry run in a folder of files, with the lines it gives.
+with tempfile.TemporaryDirectory() as work:
+    for name in ("노래1.mp3", "노래2.mp3", "노래10.mp3", "가.mp3", "노래A.MP3", "x.mp3x",
+                 "봄.flac"):
+        with open(os.path.join(work, name), "wb") as f:
+            f.write(b"x")
+    os.makedirs(os.path.join(work, "앨범"))
+    with open(os.path.join(work, "앨범", "곡.txt"), "wb") as f:
+        f.write(b"x")
+    out_dir = windows_path(os.path.join(work, "출력"))
+    table = [
+        (["*.mp3"], 0, ["가.mp3 --> Ga.mp3", "노래1.mp3 --> NoRae1.mp3", "노래2.mp3 --> NoRae2.mp3",
+                        "노래10.mp3 --> NoRae10.mp3", "노래A.MP3 --> NoRaeA.MP3"]),
+        (["노래?.mp3"], 0, ["노래1.mp3 --> NoRae1.mp3", "노래2.mp3 --> NoRae2.mp3",
+                          "노래A.MP3 --> NoRaeA.MP3"]),
+        (["노래??.MP3"], 0, ["노래10.mp3 --> NoRae10.mp3"]),
+        (["앨*"], 0, ["앨범 --> AelBeom", "곡.txt --> Gok.txt"]),
+        ([windows_path(work) + "\\*.FLAC"], 0, ["봄.flac --> Bom.flac"]),
+        (["*.wav", "가.mp3"], 1, ["*.wav: no file or folder matches it", "가.mp3 --> Ga.mp3"]),
+        (["없는 폴더\\*.mp3"], 1, ["없는 폴더\\*.mp3: no file or folder matches it"]),
+        (["가.mp3"], 0, ["가.mp3 --> Ga.mp3"]),
+    ]
+    for arguments, status, expected in table:
+        done = subprocess.run([wine, cli, "convert", "--dry-run", "--out", out_dir, *arguments],
+                              capture_output=True, timeout=120, cwd=work, env=english)
+        got = [line for line in done.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
+               .splitlines() if not line.startswith("    ") and "not done" not in line]
+        check(f"convert --dry-run {' '.join(arguments)}", (done.returncode, got), (status, expected))
+    # A run: each file a pattern matches is copied, one that matches nothing is a failure
+    # listed with the others, and the run goes on.
+    done = subprocess.run([wine, cli, "convert", "--out", out_dir, "노래?.mp3", "*.ogg"],
+                          capture_output=True, timeout=120, cwd=work, env=english)
+    check("convert 노래?.mp3 *.ogg", (done.returncode, done.stdout.decode("utf-8", "replace")
+                                       .replace("\r\n", "\n").splitlines()),
+          (1, ["*.ogg: no file or folder matches it", "노래1.mp3 --> NoRae1.mp3",
+               "노래2.mp3 --> NoRae2.mp3", "노래A.MP3 --> NoRaeA.MP3", "3 copied, 1 failed",
+               "Failed: *.ogg — no file or folder matches it"]))
+    check("the copies of 노래?.mp3",
+          sorted(name for name in os.listdir(os.path.join(work, "출력")) if name[0] != "."),
+          ["NoRae1.mp3", "NoRae2.mp3", "NoRaeA.MP3"])
 
 with tempfile.TemporaryDirectory() as work:
     audio = (b"\xff\xfb\x90\x64" + bytes(413)) * 8

@@ -57,6 +57,14 @@ const char* LocaleCodeset() {
 
 const char* InputCodeset() { return LocaleCodeset(); }
 
+unsigned InputCodePage() { return 0; }
+
+bool InputUtf8WhereValid() { return false; }  // the locale says how input is encoded
+
+bool WriteLocaleText(std::FILE* stream, std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
+
 std::optional<std::u16string> CodesetToUtf16(const char* codeset, std::string_view text) {
     const std::optional<std::string> bytes = Convert(kUtf16Native, codeset, text);
     if (!bytes) return std::nullopt;

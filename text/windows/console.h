@@ -1,14 +1,16 @@
-// Windows: the console's code pages for the program's run.
+// Windows: the console the command line runs in, for the program's run.
 #pragma once
 
 namespace tavelin {
 
-// Sets the console to UTF-8 for input and output; its own code pages come back when the
-// program ends (see RestoreConsole). The ones it had decide InputCodeset.
-void UseUtf8Console();
+// Lets the console take the terminal's escape sequences (the progress line clears itself
+// with "\033[K"); the console gets its own modes back when the program ends (see
+// RestoreConsole). Its code pages stay as they are: the program's text goes to and from the
+// console as UTF-16 (see WriteLocaleText and os/console.h), which any code page shows.
+void PrepareConsole();
 
-// Gives the console its own code pages back now, where the program ends other than by exit
-// (a console closed under it).
+// Gives the console its own modes back now, where the program ends other than by exit (a
+// console closed under it).
 void RestoreConsole();
 
 }  // namespace tavelin

@@ -1,21 +1,31 @@
 #include "text/locale_codeset.h"
 
+#include <io.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
+#include "text/utf8.h"
 #include "text/windows/console.h"
 
 namespace tavelin {
 namespace {
 
-UINT original_input_page = 0;
-UINT original_output_page = 0;
+// The modes the console's screen had before the program changed them, for RestoreConsole.
+struct SavedMode {
+    HANDLE console = nullptr;
+    DWORD mode = 0;
+};
+SavedMode saved_modes[2];
 
-void RestoreConsoleCodePages() {
-    if (original_output_page != 0) SetConsoleOutputCP(original_output_page);
-    if (original_input_page != 0) SetConsoleCP(original_input_page);
+void RestoreConsoleModes() {
+    for (const SavedMode& saved : saved_modes) {
+        if (saved.console != nullptr) SetConsoleMode(saved.console, saved.mode);
+    }
 }
 
 // "CP949" -> 949; 0 for a name that is no code page.
@@ -24,28 +34,81 @@ UINT CodePageOf(const char* codeset) {
     return static_cast<UINT>(std::strtoul(codeset + 2, nullptr, 10));
 }
 
-}  // namespace
-
-void UseUtf8Console() {
-    original_input_page = GetConsoleCP();
-    original_output_page = GetConsoleOutputCP();
-    // cmd reads the rest of a batch file in the console's code page: it gets its own back.
-    if (original_input_page != 0 || original_output_page != 0) std::atexit(RestoreConsoleCodePages);
-    SetConsoleOutputCP(CP_UTF8);
-    SetConsoleCP(CP_UTF8);
+// The console screen a stream writes to, or nullptr where it writes to a pipe, a file or a
+// device.
+HANDLE ConsoleScreenOf(std::FILE* stream) {
+    const int fd = _fileno(stream);
+    if (fd < 0) return nullptr;
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
 }
 
-void RestoreConsole() { RestoreConsoleCodePages(); }
+}  // namespace
 
-// The consoles the programs write to are set to UTF-8 as they start (see UseUtf8Console).
+void PrepareConsole() {
+    bool changed = false;
+    for (std::size_t i = 0; i < std::size(saved_modes); ++i) {
+        const HANDLE console = GetStdHandle(i == 0 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+        DWORD mode = 0;
+        if (!GetConsoleMode(console, &mode) || (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING))
+            continue;
+        if (!SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) continue;
+        saved_modes[i] = {console, mode};
+        changed = true;
+    }
+    // cmd and PowerShell share the console: they get it back as they left it.
+    if (changed) std::atexit(RestoreConsoleModes);
+}
+
+void RestoreConsole() { RestoreConsoleModes(); }
+
+// Windows' own text is UTF-16: the console takes it so (see WriteLocaleText), pipes and files
+// get UTF-8.
 const char* LocaleCodeset() { return nullptr; }
 
-const char* InputCodeset() {
+unsigned InputCodePage() {
     // Without a console (started by another program with a pipe) the system's ANSI code page.
-    const UINT page = original_input_page != 0 ? original_input_page : GetACP();
+    static const unsigned page = [] {
+        const UINT console = GetConsoleCP();
+        return console != 0 ? console : GetACP();
+    }();
+    return page;
+}
+
+const char* InputCodeset() {
+    const unsigned page = InputCodePage();
     if (page == CP_UTF8) return nullptr;
     static const std::string name = "CP" + std::to_string(page);
     return name.c_str();
+}
+
+bool InputUtf8WhereValid() { return true; }
+
+bool WriteLocaleText(std::FILE* stream, std::string_view text) {
+    const HANDLE console = ConsoleScreenOf(stream);
+    if (console == nullptr) return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    // What the stream holds goes first, in its place.
+    if (std::fflush(stream) != 0) return false;
+    const std::u16string wide = Utf8ToUtf16(text);
+    constexpr std::size_t kPiece = 8192;  // old consoles take no more at once
+    for (std::size_t start = 0; start < wide.size();) {
+        std::size_t count = std::min(kPiece, wide.size() - start);
+        // A character of two units goes whole.
+        if (start + count < wide.size() && wide[start + count - 1] >= 0xD800 &&
+            wide[start + count - 1] < 0xDC00) {
+            --count;
+        }
+        DWORD written = 0;
+        if (!WriteConsoleW(console, wide.data() + start, static_cast<DWORD>(count), &written,
+                           nullptr) ||
+            written == 0) {
+            errno = EIO;
+            return false;
+        }
+        start += written;
+    }
+    return true;
 }
 
 std::optional<std::u16string> CodesetToUtf16(const char* codeset, std::string_view text) {
