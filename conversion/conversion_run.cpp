@@ -546,17 +546,24 @@ std::vector<EntryPreview> PreviewEntries(const std::vector<std::string>& listed,
     return previews;
 }
 
-std::vector<FilePreview> PreviewFiles(const std::vector<std::string>& listed,
-                                      const COptions& options, std::size_t entry,
-                                      const Cancelled& cancelled) {
-    std::vector<FilePreview> files;
-    bool own_step = true;
+std::vector<std::vector<FilePreview>> PreviewFiles(const std::vector<std::string>& listed,
+                                                   const COptions& options,
+                                                   const std::vector<std::size_t>& entries,
+                                                   const Cancelled& cancelled) {
+    std::vector<std::vector<FilePreview>> trees(entries.size());
+    // Of each listed entry, where its files go among trees, and whether its own step came.
+    std::map<std::size_t, std::size_t> tree_of;
+    for (std::size_t i = 0; i < entries.size(); ++i) tree_of.emplace(entries[i], i);
+    std::set<std::size_t> own_step_seen;
     WalkPreview(
         listed, options,
         [&](const RunStep& step, bool exists, bool updating) {
-            if (step.entry != entry) return;
+            const auto tree = tree_of.find(step.entry);
+            if (tree == tree_of.end()) return;
             // The folder's own step is the entry's; its tree's files follow.
-            if (std::exchange(own_step, false) || step.kind != RunStep::Kind::kFile) return;
+            if (own_step_seen.insert(step.entry).second || step.kind != RunStep::Kind::kFile) {
+                return;
+            }
             EntryPreview preview;
             preview.target_name = step.target.target_name;
             preview.usable = step.target.usable();
@@ -564,10 +571,10 @@ std::vector<FilePreview> PreviewFiles(const std::vector<std::string>& listed,
             preview.exists = exists;
             preview.updating = updating ? 1 : 0;
             preview.source_error = SourceErrorOf(step);
-            files.push_back({step.source, step.target.target_path, preview});
+            trees[tree->second].push_back({step.source, step.target.target_path, preview});
         },
         cancelled);
-    return files;
+    return trees;
 }
 
 const DeviceProfile& DeviceOf(const COptions& options) {

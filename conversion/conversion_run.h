@@ -128,10 +128,12 @@ struct FilePreview {
     std::string target_path;  // CP949: where its copy goes
     EntryPreview preview;     // of its copy (files, existing and unusable stay 0)
 };
-// The files of the tree of listed entry `entry`, in the run's order; none for a file.
-std::vector<FilePreview> PreviewFiles(const std::vector<std::string>& entries,
-                                      const COptions& options, std::size_t entry,
-                                      const Cancelled& cancelled = {});
+// The files of the trees of the listed entries at `folders`, each in the run's order (none for
+// a file), from one walk of the run.
+std::vector<std::vector<FilePreview>> PreviewFiles(const std::vector<std::string>& entries,
+                                                   const COptions& options,
+                                                   const std::vector<std::size_t>& folders,
+                                                   const Cancelled& cancelled = {});
 
 // The settings of a run with these options.
 ConversionSettings SettingsOf(const COptions& options);

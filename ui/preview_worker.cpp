@@ -110,11 +110,15 @@ std::vector<EntryPreview> PreviewWorker::Targets(const Request& request,
 
 std::vector<PreviewWorker::FolderFiles> PreviewWorker::Files(const Request& request,
                                                              const Cancelled& cancelled) {
-    std::vector<FolderFiles> folders;
+    std::vector<std::size_t> open;
     for (const std::size_t entry : request.open) {
-        if (entry >= request.entries.size() || cancelled()) continue;
-        folders.push_back({request.entries[entry],
-                           PreviewFiles(request.entries, request.options, entry, cancelled)});
+        if (entry < request.entries.size()) open.push_back(entry);
+    }
+    std::vector<std::vector<FilePreview>> trees =
+        PreviewFiles(request.entries, request.options, open, cancelled);
+    std::vector<FolderFiles> folders;
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        folders.push_back({request.entries[open[i]], std::move(trees[i])});
     }
     return folders;
 }

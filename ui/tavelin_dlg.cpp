@@ -468,7 +468,7 @@ void CTavelinDlg::OnUndoRemoval() {
 void CTavelinDlg::OnOpenEntry(unsigned index, bool open) {
     if (index >= m_listFiles->GetCount() || !m_listFiles->IsFolder(index)) return;
     m_listFiles->SetOpen(index, open);
-    if (open) RefreshOpenFolders();
+    if (open) RefreshOpenFolders(ListedEntries());
 }
 
 void CTavelinDlg::ShowListMenu(const wxPoint& where) {
@@ -700,12 +700,12 @@ void CTavelinDlg::OnPreviewTargets(const std::vector<EntryPreview>& targets) {
                                           FailuresOf(entries[i], m_lastFailures)));
     }
     m_listFiles->Thaw();
-    RefreshOpenFolders();
+    RefreshOpenFolders(entries);
 }
 
-void CTavelinDlg::RefreshOpenFolders() {
+void CTavelinDlg::RefreshOpenFolders(std::vector<std::string> entries) {
     std::vector<std::size_t> open = m_listFiles->OpenEntries();
-    if (!open.empty()) m_preview.PlanFiles(ListedEntries(), std::move(open), m_options);
+    if (!open.empty()) m_preview.PlanFiles(std::move(entries), std::move(open), m_options);
 }
 
 void CTavelinDlg::OnPreviewFiles(const std::vector<PreviewWorker::FolderFiles>& folders) {

@@ -151,8 +151,8 @@ class CTavelinDlg : public wxDialog, private LogSink {
     void OnPreviewTargets(const std::vector<EntryPreview>& targets);
     void OnPreviewLines(const std::vector<LogEntry>& lines);
     void OnPreviewFiles(const std::vector<PreviewWorker::FolderFiles>& folders);
-    // Asks for the files of the open folders' trees.
-    void RefreshOpenFolders();
+    // Asks for the files of the open folders' trees; entries: the list's (see ListedEntries).
+    void RefreshOpenFolders(std::vector<std::string> entries);
     // The pane's lines asked for once the selection has settled: selecting all selects rows
     // one by one.
     void RefreshPreviewLinesSoon();

@@ -147,6 +147,30 @@ TEST_F(ConversionRunTest, OutputFolderThatCannotBeMadeFailsEveryCopy) {
     EXPECT_EQ(RunEntries(std::vector<std::string>{}, options_, captured_.log).failed, 1u);
 }
 
+// One walk gives the files of several listed folders' trees, each its own, in the run's order;
+// a listed file has none.
+TEST_F(ConversionRunTest, TheFilesOfSeveralFoldersComeFromOneWalk) {
+    for (const char* folder : {"가요", "동요"}) {
+        std::filesystem::create_directories(sources_.folder() / Utf8Path(folder));
+    }
+    sources_.Add("가요/봄.txt", "1");
+    sources_.Add("가요/여름.txt", "2");
+    sources_.Add("동요/나비.txt", "3");
+    const std::vector<std::string> entries = {Cp949Path(sources_.folder() / Utf8Path("가요")),
+                                              sources_.Add("겨울.txt", "4"),
+                                              Cp949Path(sources_.folder() / Utf8Path("동요"))};
+    const std::vector<std::vector<FilePreview>> trees = PreviewFiles(entries, options_, {2, 0, 1});
+    ASSERT_EQ(trees.size(), 3u);
+    const auto names = [](const std::vector<FilePreview>& files) {
+        std::vector<std::string> targets;
+        for (const FilePreview& file : files) targets.push_back(file.preview.target_name);
+        return targets;
+    };
+    EXPECT_THAT(names(trees[0]), ElementsAre("NaBi.txt"));
+    EXPECT_THAT(names(trees[1]), ElementsAre("Bom.txt", "YeoReum.txt"));
+    EXPECT_THAT(trees[2], IsEmpty());
+}
+
 // A listed source that is gone is a failure, also where a copy of its name is there from an
 // earlier run: a listed folder that went, whose copy is a folder, is no copy "already there".
 TEST_F(ConversionRunTest, AListedSourceThatIsGoneFailsWhateverItsCopy) {
