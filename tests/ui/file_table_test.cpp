@@ -15,6 +15,7 @@
 #include "tests/support/mp3_builder.h"
 #include "tests/support/test_text.h"
 #include "tests/ui/main_window_fixture.h"
+#include "tests/ui/window_events.h"
 #include "ui/colours.h"
 #include "ui/list_states.h"
 
@@ -26,14 +27,6 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
-
-// Handles the window's events for a while: what the X server was sent comes back as events.
-void Settle(int rounds = 60) {
-    for (int i = 0; i < rounds; ++i) {
-        wxYield();
-        wxMilliSleep(2);
-    }
-}
 
 class FileTableTest : public TavelinDlgTest {
   protected:

@@ -15,11 +15,12 @@
 #include <optional>
 #include <string>
 
-#include "text/locale_text.h"
 #include "os/system_error.h"
 #include "res/templates.h"
 #include "tests/support/test_text.h"
 #include "tests/ui/main_window_fixture.h"
+#include "tests/ui/window_events.h"
+#include "text/locale_text.h"
 #include "ui/colours.h"
 #include "ui/tavelin_app.h"
 
@@ -364,12 +365,6 @@ TEST_F(MainWindowPreviewTest, ATypedOutputFolderIsTakenWhenEnterIsPressedOrTheBo
     const std::string file = (dir_ / "a file").string();
     WriteFile(dir_ / "a file", "x");
     std::filesystem::create_directories(other);
-    const auto settle = [] {
-        for (int i = 0; i < 100; ++i) {
-            wxYield();
-            wxMilliSleep(2);
-        }
-    };
     std::vector<std::string> shown;
     window_->CallAfter([&] {
         wxTextCtrl& box = *window_->m_editOutDir;
@@ -378,21 +373,21 @@ TEST_F(MainWindowPreviewTest, ATypedOutputFolderIsTakenWhenEnterIsPressedOrTheBo
         wxUIActionSimulator keys;
         keys.Text(stick.c_str());
         keys.Char(WXK_RETURN);
-        settle();
+        Settle();
         shown.push_back(box.GetValue().utf8_string());
         box.SelectAll();
         keys.Text("music");
         keys.Char(WXK_RETURN);
-        settle();
+        Settle();
         shown.push_back(box.GetValue().utf8_string());
         // A file's path is refused, and stays in the box to be mended.
         box.ChangeValue(file);
         keys.Char(WXK_RETURN);
-        settle();
+        Settle();
         shown.push_back(box.GetValue().utf8_string());
         box.ChangeValue("'" + other + "'");
         keys.Char(WXK_TAB);
-        settle();
+        Settle();
         shown.push_back(box.GetValue().utf8_string());
         window_->EndModal(wxID_OK);
     });

@@ -21,10 +21,13 @@
 #include "i18n/messages.h"
 #include "res/templates.h"
 #include "romanize/jamo_tables.h"
+#include "tests/ui/window_events.h"
 #include "ui/wx_text.h"
 
 namespace tavelin {
 namespace {
+
+using test::Settle;
 
 // Shows the window modally on record, lets act look and change, then closes it with the
 // given button (or the close box) and returns the result and the window's record.
@@ -49,14 +52,6 @@ Outcome RunWindow(const COptions& record, const std::function<void(COptionDlg&)>
     });
     const int result = dialog.ShowModal();
     return {result, dialog.m_options};
-}
-
-// Lets the window come up on the screen and lay itself out.
-void Settle(int rounds = 100) {
-    for (int i = 0; i < rounds; ++i) {
-        wxYield();
-        wxMilliSleep(2);
-    }
 }
 
 // Real key presses, to the window with the focus, each handled before the next.
